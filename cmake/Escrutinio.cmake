@@ -1,0 +1,31 @@
+# Project helpers shared by every subsystem.
+
+# esc_library(<name> SOURCES ... [LIBS ...]): a static library of one subsystem.
+function(esc_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${A_LIBS})
+endfunction()
+
+# esc_test(<name> SOURCES ... LIBS ... [GUI]): one GoogleTest binary, one CTest entry.
+# GUI tests run on Qt's offscreen platform with a 1280x1024 screen.
+function(esc_test name)
+  cmake_parse_arguments(A "GUI" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_test(NAME ${name} COMMAND ${name})
+  set(env "ESCRUTINIO_APPDIR=${ESCRUTINIO_APPDIR}"
+          "ESCRUTINIO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+          "QT_QPA_PLATFORM=offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/offscreen-1280x1024.json"
+          "ESCRUTINIO_UNIDAD_J=${CMAKE_BINARY_DIR}/tests/no-J")
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${A_TIMEOUT})
+  if(TARGET escrutinio_plantilla)
+    add_dependencies(${name} escrutinio_plantilla)
+  endif()
+endfunction()

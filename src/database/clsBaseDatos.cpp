@@ -1,0 +1,329 @@
+#include "database/clsBaseDatos.h"
+
+#include "database/Internos.h"
+#include "shell/Globales.h"
+#include "shell/Ini.h"
+#include "shell/Mensajes.h"
+#include "shell/Textos.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+using platform::DbError;
+
+namespace bd_interno {
+
+int ConvertirAByte(const QString& texto) {
+    bool ok = false;
+    double v = texto.trimmed().toDouble(&ok);
+    if (!ok) throw DbError(errores_bd::kTiposNoCoinciden, QStringLiteral("No coinciden los tipos"));
+    long n = std::lround(v);
+    if (n < 0 || n > 255) throw DbError(errores_bd::kDesbordamiento, QStringLiteral("Desbordamiento"));
+    return static_cast<int>(n);
+}
+
+QVariant NoNulo(const QVariant& v) {
+    if (v.isNull()) throw DbError(kUsoNoValidoDeNull, QStringLiteral("Uso no válido de Null"));
+    return v;
+}
+
+}  // namespace bd_interno
+
+using namespace bd_interno;
+
+clsBaseDatos::clsBaseDatos() = default;
+
+clsBaseDatos::~clsBaseDatos() {
+    if (abierta_) CerrarBase();
+    db_.reset();
+}
+
+void clsBaseDatos::EnsureAbierta() const {
+    if (!db_) throw DbError(platform::errores::kOperacionNoValida, QStringLiteral("La base de datos no está abierta."));
+}
+
+QString clsBaseDatos::NumeroProvincias() const {
+    if (provincias_.empty())
+        throw DbError(kSubindiceFueraDeIntervalo, QStringLiteral("Subíndice fuera del intervalo"));
+    return QString::number(provincias_.size());
+}
+
+QString clsBaseDatos::NumeroComarcas() const {
+    return HayComarcas ? QString::number(comarcas_.size()) : QStringLiteral("0");
+}
+
+bool clsBaseDatos::ExisteFicheroINI(const QString& ruta) {
+    QFileInfo fi(ruta);
+    return fi.exists() && !fi.isDir();
+}
+
+void clsBaseDatos::MostrarErrorAccesoDatos(int nNumero, const QString& sDescripcion, const QString& sCodigo,
+                                           bool bTerminar) {
+    modFunciones::MostrarMensaje(QStringLiteral("Error de Acceso a Datos - ") + sCodigo,
+                                 QString::number(nNumero) + QStringLiteral(": ") + sDescripcion, QStringLiteral(" "),
+                                 QStringLiteral("Contacte con Mesa de Ayuda, indicando este mensaje."),
+                                 modFunciones::kSoloAceptar, modFunciones::kIconoError, 0);
+    if (bTerminar) modFunciones::TerminarPrograma(1);
+}
+
+int clsBaseDatos::AbrirBase(const QString& ruta, bool exclusivo, bool soloLectura) {
+    auto fallo = Intentar([&] { AbrirBaseInterna(ruta, exclusivo, soloLectura); });
+    if (!fallo) return 0;
+
+    EstadoAplicacion& a = App();
+    if (Msg(45).isEmpty()) {
+        a.aMensajes[43] = QStringLiteral("Ha ocurrido el error");
+        a.aMensajes[45] = QStringLiteral("Apertura de BB.DD.");
+    }
+    QString motivo = fallo->numero() == errores_bd::kFicheroIniNoDefinido ? QStringLiteral("Fichero INI no definido.")
+                     : fallo->numero() == errores_bd::kSinParametrosCERA
+                         ? QStringLiteral("No definidos en Fichero INI los parametros de acceso a Voto CERA.")
+                         : fallo->descripcion();
+    modFunciones::MostrarMensaje(Msg(45), Msg(43) + " " + QString::number(fallo->numero()) + ".\r", motivo + "\r",
+                                 QString(), modFunciones::kSoloAceptar, modFunciones::kIconoError, 0);
+    abierta_ = false;
+    // The file is let go: nothing may run on a database whose opening failed.
+    if (db_) db_->Close();
+    db_.reset();
+    return fallo->numero();
+}
+
+void clsBaseDatos::AbrirBaseInterna(const QString& ruta, bool exclusivo, bool soloLectura) {
+    EstadoAplicacion& a = App();
+    // 1. The full mode needs its settings file.
+    if (!a.bSoloConsulta && !ExisteFicheroINI(a.sFicheroIni))
+        throw DbError(errores_bd::kFicheroIniNoDefinido, QStringLiteral("Fichero INI no definido."));
+
+    // 2. The database itself.
+    if (db_) db_->Close();
+    db_ = platform::Database::Open(ruta, exclusivo, soloLectura);
+    abierta_ = true;
+
+    // 3. Board groups: one per region, province and zone.
+    Comunidad = Provincia = Zona = 0;
+    NombreProvincia.clear();
+    NombreZona.clear();
+    {
+        auto rs = db_->OpenRecordset(QStringLiteral("SELECT CODCOM, CODPRO, CODZON, Max(NOMPRO) AS CNOMPRO, "
+                                                    "Max(NOMZON) AS CNOMZON FROM JCONTR GROUP BY CODCOM, CODPRO, CODZON"),
+                                     TipoRecordset::ForwardOnly);
+        std::vector<int> provincias;
+        std::vector<QString> nombres;
+        for (; !rs->EOF_(); rs->MoveNext()) {
+            provincias.push_back(static_cast<int>(rs->Int("CODPRO")));
+            nombres.push_back(rs->Text("CNOMPRO").trimmed());
+            if (provincias.size() == 1) {
+                Comunidad = static_cast<int>(rs->Int("CODCOM"));
+                Provincia = provincias.front();
+                NombreProvincia = nombres.front();
+                if (!rs->Field("CODZON").isNull()) {
+                    Zona = static_cast<int>(rs->Int("CODZON"));
+                    NombreZona = rs->Text("CNOMZON").trimmed();
+                }
+            }
+        }
+        if (!provincias.empty()) {
+            provincias_ = std::move(provincias);
+            nombresProvincias_ = std::move(nombres);
+        }
+    }
+
+    // 4. Comarcas, by name.
+    Comarca = 0;
+    NombreComarca.clear();
+    {
+        auto rs = db_->OpenRecordset(QStringLiteral("SELECT COMARC, NOMTOT FROM JTOTCO "
+                                                    "WHERE COMARC <> 0 AND COMARC <> 99 ORDER BY NOMTOT"),
+                                     TipoRecordset::ForwardOnly);
+        if (rs->EOF_()) {
+            HayComarcas = false;
+        } else {
+            comarcas_.clear();
+            nombresComarcas_.clear();
+            for (; !rs->EOF_(); rs->MoveNext()) {
+                comarcas_.push_back(static_cast<int>(rs->Int("COMARC")));
+                nombresComarcas_.push_back(rs->Text("NOMTOT").trimmed());
+            }
+            Comarca = comarcas_.front();
+            NombreComarca = nombresComarcas_.front();
+            HayComarcas = true;
+        }
+    }
+
+    // 5. With no board, the settings file may name the region.
+    if (Comunidad == 0) {
+        QString valor = modFunciones::LeerIni(a.sFicheroIni, QStringLiteral("COMUNIDAD"), QStringLiteral("Actual"));
+        if (valor != QLatin1String("ERROR")) Comunidad = ConvertirAByte(valor);
+    }
+
+    // 6. Interface language by region, and its texts.
+    if (!a.bReabriendoBase) {
+        switch (Comunidad) {
+        case 4: a.nIdioma = 7; break;
+        case 9: a.nIdioma = 2; break;
+        case 17: a.nIdioma = 3; break;
+        default: a.nIdioma = 1;
+        }
+        a.nIdiomaRegional = modFunciones::DameIdiomaDeComunidad(Comunidad);
+        if (CargarMensajes() != 0) {
+            a.nIdioma = 1;
+            CargarMensajes();
+        }
+    }
+
+    // 7. The full mode's settings: workstation province, voters-abroad access, scrutiny phase.
+    if (!a.bSoloConsulta) {
+        provinciaIni_ = ConvertirAByte(
+            modFunciones::LeerIni(a.sFicheroIni, QStringLiteral("CIRCUNSCRIPCION"), QStringLiteral("Actual")));
+        if (provinciaIni_ == 0) provinciaIni_ = Provincia;
+        if (provinciaIni_ != 0) {
+            QString clave = QString::number(provinciaIni_);
+            QString valor = modFunciones::LeerIni(a.sFicheroIni, QStringLiteral("PROVINCIAS"), clave);
+            if (valor == QLatin1String("ERROR"))
+                throw DbError(errores_bd::kSinParametrosCERA,
+                              QStringLiteral("No definidos en Fichero INI los parametros de acceso a Voto CERA."));
+            LeerCadenaProvincia(clave + "=" + valor);
+        }
+        QString fase = modFunciones::LeerIni(a.sFicheroIni, QStringLiteral("VARIOS"), QStringLiteral("FASE_ESCRUTINIO"));
+        if (fase == QLatin1String("1") || fase == QLatin1String("2"))
+            a.nFaseEscrutinio = fase.toInt();
+        else
+            a.nFaseEscrutinio = Comunidad == 17 ? 1 : 2;
+        if (Comunidad == 17 && a.nFaseEscrutinio == 2 && !ExisteCampoMarcaEnTOTPA()) a.nFaseEscrutinio = 1;
+    }
+}
+
+void clsBaseDatos::LeerCadenaProvincia(const QString& sCadena) {
+    qsizetype igual = sCadena.indexOf('=');
+    qsizetype abre = sCadena.indexOf('{', igual < 0 ? 0 : igual);
+    qsizetype cierra = abre < 0 ? -1 : sCadena.indexOf('}', abre + 1);
+    if (abre < 0 || cierra < 0)
+        throw DbError(errores_bd::kArgumentoNoValido, QStringLiteral("Argumento o llamada a procedimiento no válida"));
+    TipoBD = sCadena.mid(abre + 1, cierra - abre - 1);
+}
+
+int clsBaseDatos::CerrarBase() {
+    auto fallo = Intentar([&] {
+        if (db_) db_->Close();
+    });
+    if (fallo) return fallo->numero();
+    db_.reset();
+    abierta_ = false;
+    return 0;
+}
+
+// --- Board questions -----------------------------------------------------------------
+
+bool clsBaseDatos::HayMesasSinSumar() {
+    EnsureAbierta();
+    QString tabla = App().nTipEleSel == 4 ? QStringLiteral("JMUNCO") : QStringLiteral("JTOTCO");
+    return db_->Scalar(QStringLiteral("SELECT Max(SWDHON) FROM ") + tabla).toString().compare("S", Qt::CaseInsensitive) == 0;
+}
+
+bool clsBaseDatos::HayTotalProvincial(int nTipEle) {
+    bool hay = false;
+    auto fallo = Intentar([&] {
+        EnsureAbierta();
+        auto rs = db_->OpenRecordset(QStringLiteral("SELECT TIPELE FROM JTOTCO WHERE TIPELE = ? AND CODPRO = ? AND COMARC = ?"),
+                                     TipoRecordset::Snapshot, {nTipEle, Provincia, Comarca});
+        if (!rs->EOF_()) rs->MoveLast();
+        hay = rs->RecordCount() > 1;
+    });
+    if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("1-HTP"), true);
+    return hay;
+}
+
+bool clsBaseDatos::HayTotalComunidad() {
+    bool hay = false;
+    auto fallo = Intentar([&] {
+        EnsureAbierta();
+        auto rs = db_->OpenRecordset(QStringLiteral("SELECT TIPELE FROM JTOTCO WHERE CODPRO = 99"), TipoRecordset::Snapshot);
+        hay = !rs->EOF_();
+    });
+    if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("1-HTP"), true);
+    return hay;
+}
+
+bool clsBaseDatos::HayCalculoDHont(int nTipEle) {
+    bool hay = false;
+    auto fallo = Intentar([&] {
+        EnsureAbierta();
+        auto rs = db_->OpenRecordset(QStringLiteral("SELECT INDHON FROM JCONTR WHERE TIPELE = ? AND CODPRO = ?"),
+                                     TipoRecordset::Snapshot, {nTipEle, Provincia});
+        hay = NoNulo(rs->Field("INDHON")).toString() == QLatin1String("S");
+    });
+    if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("2-HCD"), true);
+    return hay;
+}
+
+bool clsBaseDatos::HayDatosCargados() {
+    bool hay = false;
+    auto fallo = Intentar([&] {
+        EnsureAbierta();
+        auto rs = db_->OpenRecordset(QStringLiteral("SELECT * FROM JCONTR"), TipoRecordset::Snapshot);
+        hay = !rs->EOF_();
+    });
+    if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("3-HDC"), true);
+    return hay;
+}
+
+// --- Board settings kept in JCONTR ------------------------------------------------------
+
+QString clsBaseDatos::TipoDato() {
+    QString r;
+    auto fallo = Intentar([&] {
+        EnsureAbierta();
+        r = NoNulo(db_->Scalar(QStringLiteral("SELECT Max(TIPDAT) FROM JCONTR"))).toString().toUpper();
+    });
+    if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("4-TD"), true);
+    return r;
+}
+
+void clsBaseDatos::TipoDato(const QString& nTipDat) {
+    auto fallo = Intentar([&] {
+        EnsureAbierta();
+        db_->Execute(QStringLiteral("UPDATE JCONTR SET TIPDAT = ?"), {nTipDat.toUpper()});
+    });
+    if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("5-TD"), true);
+}
+
+bool clsBaseDatos::ValidacionAutomatica() {
+    bool r = false;
+    auto fallo = Intentar([&] {
+        EnsureAbierta();
+        r = NoNulo(db_->Scalar(QStringLiteral("SELECT Min(INDVAL) FROM JCONTR"))).toString() == QLatin1String("S");
+    });
+    if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("6-VA"), true);
+    return r;
+}
+
+void clsBaseDatos::ValidacionAutomatica(bool nIndVal) {
+    EnsureAbierta();
+    db_->Execute(QStringLiteral("UPDATE JCONTR SET INDVAL = ?"), {nIndVal ? QStringLiteral("S") : QStringLiteral("N")});
+}
+
+bool clsBaseDatos::ImpresionAutomatica() {
+    bool r = false;
+    auto fallo = Intentar([&] {
+        EnsureAbierta();
+        r = NoNulo(db_->Scalar(QStringLiteral("SELECT Min(INDIMP) FROM JCONTR"))).toString() == QLatin1String("S");
+    });
+    if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("8-IA"), true);
+    return r;
+}
+
+void clsBaseDatos::ImpresionAutomatica(bool nIndImp) {
+    auto fallo = Intentar([&] {
+        EnsureAbierta();
+        db_->Execute(QStringLiteral("UPDATE JCONTR SET INDIMP = ?"), {nIndImp ? QStringLiteral("S") : QStringLiteral("N")});
+    });
+    if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("9-IA"), true);
+}
+
+bool clsBaseDatos::ExisteCampoMarcaEnTOTPA() {
+    return !Intentar([&] {
+                EnsureAbierta();
+                db_->OpenRecordset(QStringLiteral("SELECT MARCA FROM JTOTPA"), TipoRecordset::ForwardOnly);
+            }).has_value();
+}

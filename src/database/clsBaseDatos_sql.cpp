@@ -1,0 +1,99 @@
+// Transactions, generic SQL and table utilities.
+#include "database/Internos.h"
+#include "database/clsBaseDatos.h"
+#include "platform/Ficheros.h"
+
+#include <QFile>
+
+using namespace bd_interno;
+using platform::DbError;
+
+int clsBaseDatos::AbrirTransaccion() {
+    auto fallo = Intentar([&] {
+        EnsureAbierta();
+        db_->BeginTrans();
+    });
+    return fallo ? fallo->numero() : 0;
+}
+
+int clsBaseDatos::GuardarTransaccion() {
+    auto fallo = Intentar([&] {
+        EnsureAbierta();
+        db_->CommitTrans();
+    });
+    return fallo ? fallo->numero() : 0;
+}
+
+int clsBaseDatos::DeshacerTransaccion() {
+    auto fallo = Intentar([&] {
+        EnsureAbierta();
+        db_->Rollback();
+    });
+    return fallo ? fallo->numero() : 0;
+}
+
+int clsBaseDatos::Consultar(const QString& pQuery, TipoRecordset pTipo, Recordset& rs, const platform::Parametros& p) {
+    Recordset nuevo;
+    auto fallo = Intentar([&] {
+        EnsureAbierta();
+        nuevo = db_->OpenRecordset(pQuery, pTipo, p);
+    });
+    if (fallo) return fallo->numero();
+    rs = std::move(nuevo);
+    return 0;
+}
+
+int clsBaseDatos::Ejecutar(const QString& pQuery, const platform::Parametros& p) {
+    auto fallo = Intentar([&] {
+        EnsureAbierta();
+        db_->Execute(pQuery, p);
+    });
+    return fallo ? fallo->numero() : 0;
+}
+
+void clsBaseDatos::CargaTabla(const QString& sTabla, Recordset& rs) {
+    Recordset nuevo;
+    auto fallo = Intentar([&] {
+        EnsureAbierta();
+        nuevo = db_->OpenRecordset(sTabla, TipoRecordset::Tabla);
+    });
+    if (fallo) {
+        MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("32-CT-") + sTabla, false);
+        return;
+    }
+    rs = std::move(nuevo);
+}
+
+void clsBaseDatos::BorraTabla(const QString& sTabla) {
+    Intentar([&] {
+        EnsureAbierta();
+        db_->Execute(QStringLiteral("DELETE FROM ") + platform::CitarIdentificador(sTabla));
+    });
+}
+
+long clsBaseDatos::DameTotalRegistros(const QString& sTabla) {
+    long n = 0;
+    Intentar([&] {
+        Recordset rs;
+        if (Consultar(QStringLiteral("SELECT Count(*) FROM ") + platform::CitarIdentificador(sTabla), TipoRecordset::Dynaset,
+                      rs) == 0)
+            n = rs->EOF_() ? 0 : rs->Field(0).toLongLong();
+    });
+    return n;
+}
+
+bool clsBaseDatos::ExisteTabla(const QString& NombreTabla) {
+    EnsureAbierta();
+    const QStringList tablas = db_->TableNames();
+    for (const QString& t : tablas)
+        if (t.toUpper() == NombreTabla.toUpper()) return true;
+    return false;
+}
+
+void clsBaseDatos::CompactarBaseDatos(const QString& sFichDatos) {
+    const QString temporal = sFichDatos.left(sFichDatos.size() - 4) + QStringLiteral(".tmp.mdb");
+    // A temporary file left by an interrupted compaction is only a stale copy.
+    QFile::remove(temporal);
+    auto fallo = Intentar([&] { platform::Database::Compact(sFichDatos, temporal); });
+    if (fallo || !platform::ReemplazarFichero(temporal, sFichDatos)) QFile::remove(temporal);
+}

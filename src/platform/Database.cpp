@@ -1,0 +1,664 @@
+#include "platform/Database.h"
+
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+
+DbError::DbError(int numero, const QString& descripcion)
+    : std::runtime_error(descripcion.toStdString()), numero_(numero == 0 ? 1 : numero),
+      descripcion_(descripcion) {}
+
+QString CitarIdentificador(const QString& nombre) {
+    QString s = nombre;
+    s.replace('"', "\"\"");
+    return '"' + s + '"';
+}
+
+// ---------------------------------------------------------------------------
+// Collation
+
+namespace {
+
+// Decodes one UTF-8 code point; advances p. Invalid bytes read as themselves.
+char32_t SiguienteCodigo(const unsigned char*& p, const unsigned char* fin) {
+    unsigned char c = *p++;
+    if (c < 0x80) return c;
+    int extra = (c >= 0xF0) ? 3 : (c >= 0xE0) ? 2 : (c >= 0xC0) ? 1 : 0;
+    char32_t cp = c & (0x3F >> extra);
+    for (int i = 0; i < extra && p < fin && (*p & 0xC0) == 0x80; ++i) cp = (cp << 6) | (*p++ & 0x3F);
+    return cp;
+}
+
+char32_t AMinuscula(char32_t c) {
+    if (c >= 'A' && c <= 'Z') return c + 32;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
+    return c;
+}
+
+// Base letter of a lower-case Latin-1 letter, or 0 when it is not one.
+char32_t LetraBase(char32_t c) {
+    if (c >= 'a' && c <= 'z') return c;
+    switch (c) {
+    case 0xE0: case 0xE1: case 0xE2: case 0xE3: case 0xE4: case 0xE5: case 0xE6: return 'a';
+    case 0xE7: return 'c';
+    case 0xE8: case 0xE9: case 0xEA: case 0xEB: return 'e';
+    case 0xEC: case 0xED: case 0xEE: case 0xEF: return 'i';
+    case 0xF0: return 'd';
+    case 0xF2: case 0xF3: case 0xF4: case 0xF5: case 0xF6: case 0xF8: return 'o';
+    case 0xF9: case 0xFA: case 0xFB: case 0xFC: return 'u';
+    case 0xFD: case 0xFF: return 'y';
+    default: return 0;
+    }
+}
+
+// Primary weight: punctuation and digits before letters, accents ignored, ñ right after n.
+uint32_t PesoPrimario(char32_t minuscula) {
+    constexpr uint32_t kLetras = 0x1000;
+    if (minuscula == 0xF1) return kLetras + ('n' - 'a') * 4 + 2;
+    char32_t base = LetraBase(minuscula);
+    if (base) return kLetras + (base - 'a') * 4;
+    if (minuscula < kLetras) return minuscula;
+    return minuscula + 0x10000;
+}
+
+int CompararUtf8(const unsigned char* a, int na, const unsigned char* b, int nb) {
+    // Pass 1: primary weights; pass 2: lower-case code points (accents decide, case never).
+    for (int pasada = 0; pasada < 2; ++pasada) {
+        const unsigned char* pa = a; const unsigned char* fa = a + na;
+        const unsigned char* pb = b; const unsigned char* fb = b + nb;
+        while (pa < fa && pb < fb) {
+            char32_t ca = AMinuscula(SiguienteCodigo(pa, fa));
+            char32_t cb = AMinuscula(SiguienteCodigo(pb, fb));
+            uint32_t wa = pasada == 0 ? PesoPrimario(ca) : ca;
+            uint32_t wb = pasada == 0 ? PesoPrimario(cb) : cb;
+            if (wa != wb) return wa < wb ? -1 : 1;
+        }
+        if (pa < fa) return 1;
+        if (pb < fb) return -1;
+    }
+    return 0;
+}
+
+int ColacionSqlite(void*, int na, const void* a, int nb, const void* b) {
+    return CompararUtf8(static_cast<const unsigned char*>(a), na, static_cast<const unsigned char*>(b), nb);
+}
+
+// fecha_orden('DD/MM/YYYY') -> 'YYYYMMDD', so that dates kept as text order chronologically.
+void FuncionFechaOrden(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0]))).trimmed();
+    static const QRegularExpression re(R"(^(\d{1,2})/(\d{1,2})/(\d{4}))");
+    auto m = re.match(s);
+    QByteArray r = m.hasMatch()
+                       ? QStringLiteral("%1%2%3").arg(m.captured(3)).arg(m.captured(2).toInt(), 2, 10, QChar('0'))
+                             .arg(m.captured(1).toInt(), 2, 10, QChar('0')).toUtf8()
+                       : s.toUtf8();
+    sqlite3_result_text(ctx, r.constData(), static_cast<int>(r.size()), SQLITE_TRANSIENT);
+}
+
+bool EsNombreTabla(const QString& s) {
+    static const QRegularExpression re(R"(^\s*[A-Za-z_][A-Za-z0-9_]*\s*$)");
+    return re.match(s).hasMatch();
+}
+
+}  // namespace
+
+int CompararTextos(const QString& a, const QString& b) {
+    QByteArray ua = a.toUtf8(), ub = b.toUtf8();
+    return CompararUtf8(reinterpret_cast<const unsigned char*>(ua.constData()), static_cast<int>(ua.size()),
+                        reinterpret_cast<const unsigned char*>(ub.constData()), static_cast<int>(ub.size()));
+}
+
+// ---------------------------------------------------------------------------
+// Database
+
+Database::Database(sqlite3* db, QString ruta) : db_(db), ruta_(std::move(ruta)) {}
+
+Database::~Database() { Close(); }
+
+[[noreturn]] void Database::Fallo(int rc) const {
+    QString desc = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
+    throw DbError(rc, desc);
+}
+
+std::unique_ptr<Database> Database::AbrirConFlags(const QString& ruta, int flags, bool exclusivo, bool soloLectura) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        QString desc = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        throw DbError(rc, desc + QStringLiteral(" (%1)").arg(ruta));
+    }
+    std::unique_ptr<Database> d(new Database(db, ruta));
+    d->Configurar(exclusivo, soloLectura);
+    return d;
+}
+
+std::unique_ptr<Database> Database::Open(const QString& ruta, bool exclusivo, bool soloLectura) {
+    int flags = soloLectura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    return AbrirConFlags(ruta, flags, exclusivo, soloLectura);
+}
+
+std::unique_ptr<Database> Database::Create(const QString& ruta) {
+    if (QFileInfo::exists(ruta)) throw DbError(SQLITE_CANTOPEN, QStringLiteral("El fichero ya existe: %1").arg(ruta));
+    return AbrirConFlags(ruta, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false, false);
+}
+
+void Database::Configurar(bool exclusivo, bool soloLectura) {
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 2000);
+    int rc = sqlite3_create_collation(db_, kColacion, SQLITE_UTF8, nullptr, ColacionSqlite);
+    if (rc != SQLITE_OK) Fallo(rc);
+    rc = sqlite3_create_function(db_, "fecha_orden", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                 FuncionFechaOrden, nullptr, nullptr);
+    if (rc != SQLITE_OK) Fallo(rc);
+    if (!soloLectura) {
+        ExecuteScript(QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"));
+    }
+    if (exclusivo) ExecuteScript(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE;"));
+    // Reading the catalogue proves the file is a database we can use.
+    Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+}
+
+void Database::Close() {
+    if (!db_) return;
+    for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
+    cache_.clear();
+    if (nivel_ > 0 && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    nivel_ = 0;
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+sqlite3_stmt* Database::Preparar(const QString& sql, bool cache) {
+    if (!db_) throw DbError(errores::kOperacionNoValida, QStringLiteral("La base de datos no está abierta."));
+    if (cache) {
+        auto it = cache_.find(sql);
+        if (it != cache_.end()) {
+            sqlite3_reset(it->second);
+            sqlite3_clear_bindings(it->second);
+            return it->second;
+        }
+    }
+    QByteArray u = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const char* resto = nullptr;
+    int rc = sqlite3_prepare_v3(db_, u.constData(), static_cast<int>(u.size()), cache ? SQLITE_PREPARE_PERSISTENT : 0,
+                                &stmt, &resto);
+    if (rc != SQLITE_OK) Fallo(rc);
+    if (!stmt) throw DbError(SQLITE_MISUSE, QStringLiteral("Sentencia SQL vacía."));
+    for (; resto && *resto; ++resto) {
+        if (!std::strchr(" \t\r\n;", *resto)) {
+            sqlite3_finalize(stmt);
+            throw DbError(SQLITE_MISUSE, QStringLiteral("Se esperaba una sola sentencia SQL."));
+        }
+    }
+    if (cache) {
+        if (cache_.size() > 64) {
+            for (auto& [s, st] : cache_) sqlite3_finalize(st);
+            cache_.clear();
+        }
+        cache_[sql] = stmt;
+    }
+    return stmt;
+}
+
+void Database::Liberar(sqlite3_stmt* stmt, bool cache) {
+    if (cache) {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    } else {
+        sqlite3_finalize(stmt);
+    }
+}
+
+void Database::Vincular(sqlite3_stmt* stmt, const Parametros& parametros) {
+    int n = sqlite3_bind_parameter_count(stmt);
+    if (n != static_cast<int>(parametros.size()))
+        throw DbError(SQLITE_RANGE, QStringLiteral("La sentencia espera %1 parámetros y recibe %2.").arg(n).arg(parametros.size()));
+    for (int i = 0; i < n; ++i) {
+        const QVariant& v = parametros[static_cast<size_t>(i)];
+        int rc;
+        if (v.isNull() || !v.isValid()) {
+            rc = sqlite3_bind_null(stmt, i + 1);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Bool: rc = sqlite3_bind_int(stmt, i + 1, v.toBool() ? -1 : 0); break;
+            case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+            case QMetaType::Short: case QMetaType::UShort: case QMetaType::UChar: case QMetaType::SChar:
+            case QMetaType::Char: case QMetaType::Long: case QMetaType::ULong:
+                rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
+                break;
+            case QMetaType::Double: case QMetaType::Float:
+                rc = sqlite3_bind_double(stmt, i + 1, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob(stmt, i + 1, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                QByteArray u = v.toString().toUtf8();
+                rc = sqlite3_bind_text(stmt, i + 1, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+            }
+            }
+        }
+        if (rc != SQLITE_OK) Fallo(rc);
+    }
+}
+
+int Database::Execute(const QString& sql, const Parametros& parametros) {
+    sqlite3_stmt* stmt = Preparar(sql, true);
+    try {
+        Vincular(stmt, parametros);
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) Fallo(rc);
+    } catch (...) {
+        Liberar(stmt, true);
+        throw;
+    }
+    Liberar(stmt, true);
+    return sqlite3_changes(db_);
+}
+
+void Database::ExecuteScript(const QString& sql) {
+    if (!db_) throw DbError(errores::kOperacionNoValida, QStringLiteral("La base de datos no está abierta."));
+    char* err = nullptr;
+    int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        QString desc = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_free(err);
+        throw DbError(rc, desc);
+    }
+}
+
+QVariant Database::Scalar(const QString& sql, const Parametros& parametros) {
+    auto rs = OpenRecordset(sql, TipoRecordset::ForwardOnly, parametros);
+    return rs->EOF_() ? QVariant() : rs->Field(0);
+}
+
+void Database::BeginTrans() {
+    if (nivel_ == 0) {
+        ExecuteScript(QStringLiteral("BEGIN"));
+    } else {
+        ExecuteScript(QStringLiteral("SAVEPOINT nivel%1").arg(nivel_ + 1));
+    }
+    ++nivel_;
+}
+
+void Database::CommitTrans() {
+    if (nivel_ == 0) throw DbError(errores::kSinTransaccion, QStringLiteral("No hay ninguna transacción abierta."));
+    // An I/O error or a full disk may have rolled the whole transaction back already.
+    if (sqlite3_get_autocommit(db_)) {
+        nivel_ = 0;
+        throw DbError(SQLITE_ABORT, QStringLiteral("La transacción se ha deshecho por un error anterior."));
+    }
+    if (nivel_ == 1) {
+        try {
+            ExecuteScript(QStringLiteral("COMMIT"));
+        } catch (...) {
+            // A commit that fails leaves nothing half-stored and no transaction open.
+            if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            nivel_ = 0;
+            throw;
+        }
+    } else {
+        ExecuteScript(QStringLiteral("RELEASE nivel%1").arg(nivel_));
+    }
+    --nivel_;
+}
+
+void Database::Rollback() {
+    if (nivel_ == 0) throw DbError(errores::kSinTransaccion, QStringLiteral("No hay ninguna transacción abierta."));
+    if (sqlite3_get_autocommit(db_)) {
+        nivel_ = 0;
+        return;
+    }
+    int nivel = nivel_;
+    --nivel_;
+    if (nivel == 1) {
+        ExecuteScript(QStringLiteral("ROLLBACK"));
+    } else {
+        ExecuteScript(QStringLiteral("ROLLBACK TO nivel%1; RELEASE nivel%1").arg(nivel));
+    }
+}
+
+QStringList Database::TableNames() {
+    QStringList r;
+    auto rs = OpenRecordset(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"),
+                            TipoRecordset::ForwardOnly);
+    for (; !rs->EOF_(); rs->MoveNext()) r << rs->Field(0).toString();
+    return r;
+}
+
+bool Database::HasColumn(const QString& tabla, const QString& columna) {
+    auto rs = OpenRecordset(QStringLiteral("SELECT name FROM pragma_table_info(?1)"), TipoRecordset::ForwardOnly, {tabla});
+    for (; !rs->EOF_(); rs->MoveNext())
+        if (rs->Field(0).toString().compare(columna, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+void Database::CreateTable(const QString& nombre, const std::vector<DefinicionCampo>& campos) {
+    QStringList defs;
+    for (const auto& c : campos) {
+        QString id = CitarIdentificador(c.nombre);
+        if (c.tipo == DefinicionCampo::Tipo::SiNo) {
+            defs << id + QStringLiteral(" INTEGER NOT NULL DEFAULT 0");
+        } else {
+            defs << QStringLiteral("%1 TEXT COLLATE %2 CHECK (length(%1) <= %3)").arg(id, kColacion).arg(c.tamano);
+        }
+    }
+    Execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(CitarIdentificador(nombre), defs.join(QStringLiteral(", "))));
+}
+
+void Database::DeleteTable(const QString& nombre) {
+    for (auto& [s, st] : cache_) sqlite3_finalize(st);
+    cache_.clear();
+    Execute(QStringLiteral("DROP TABLE %1").arg(CitarIdentificador(nombre)));
+}
+
+void Database::Compact(const QString& origen, const QString& destino) {
+    if (QFileInfo::exists(destino))
+        throw DbError(SQLITE_CANTOPEN, QStringLiteral("El fichero de destino ya existe: %1").arg(destino));
+    auto db = Open(origen, false, true);
+    db->Execute(QStringLiteral("VACUUM INTO ?1"), {destino});
+    db->Close();
+}
+
+sqlite3_stmt* Database::InsercionPara(const QString& tabla, const QStringList& columnas) {
+    QStringList ids, marcas;
+    for (int i = 0; i < columnas.size(); ++i) {
+        ids << CitarIdentificador(columnas[i]);
+        marcas << QStringLiteral("?%1").arg(i + 1);
+    }
+    QString sql = columnas.isEmpty()
+                      ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(CitarIdentificador(tabla))
+                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(CitarIdentificador(tabla), ids.join(','), marcas.join(','));
+    return Preparar(sql, true);
+}
+
+std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sqlEntrada, TipoRecordset tipo,
+                                                   const Parametros& parametros) {
+    std::unique_ptr<Recordset> rs(new Recordset(this, tipo));
+    QString sql = sqlEntrada;
+    bool esTabla = EsNombreTabla(sqlEntrada);
+    if (tipo == TipoRecordset::Tabla && !esTabla)
+        throw DbError(errores::kOperacionNoValida, QStringLiteral("Un recordset de tabla necesita un nombre de tabla."));
+    if (esTabla) {
+        rs->tablaBase_ = sqlEntrada.trimmed();
+        sql = QStringLiteral("SELECT * FROM %1").arg(CitarIdentificador(rs->tablaBase_));
+    }
+
+    bool actualizable = tipo == TipoRecordset::Tabla || tipo == TipoRecordset::Dynaset;
+    sqlite3_stmt* stmt = Preparar(sql, false);
+    if (actualizable && !esTabla) {
+        // A dynaset on one table's columns can be edited: find that table.
+        int n = sqlite3_column_count(stmt);
+        QString tabla;
+        bool unica = n > 0;
+        for (int i = 0; i < n && unica; ++i) {
+            const char* t = sqlite3_column_table_name(stmt, i);
+            if (!t || (!tabla.isEmpty() && tabla.compare(QString::fromUtf8(t), Qt::CaseInsensitive) != 0)) unica = false;
+            else tabla = QString::fromUtf8(t);
+        }
+        rs->tablaBase_ = unica ? tabla : QString();
+    }
+    if (actualizable && !rs->tablaBase_.isEmpty()) {
+        static const QRegularExpression reSelect(R"(^\s*select\s+(?!distinct\b))", QRegularExpression::CaseInsensitiveOption);
+        auto m = reSelect.match(sql);
+        if (m.hasMatch()) {
+            QString resto = sql.mid(m.capturedEnd());
+            for (const QString& rowid : {CitarIdentificador(rs->tablaBase_) + ".rowid", QStringLiteral("rowid")}) {
+                QByteArray u = (QStringLiteral("SELECT ") + rowid + QStringLiteral(" AS \"__rowid__\", ") + resto).toUtf8();
+                sqlite3_stmt* conId = nullptr;
+                if (sqlite3_prepare_v2(db_, u.constData(), static_cast<int>(u.size()), &conId, nullptr) == SQLITE_OK && conId) {
+                    sqlite3_finalize(stmt);
+                    stmt = conId;
+                    rs->conRowid_ = true;
+                    break;
+                }
+                sqlite3_finalize(conId);
+            }
+        }
+        if (!rs->conRowid_) rs->tablaBase_.clear();
+    }
+    rs->stmt_ = stmt;
+    try {
+        Vincular(stmt, parametros);
+    } catch (...) {
+        sqlite3_finalize(stmt);
+        rs->stmt_ = nullptr;
+        throw;
+    }
+    int n = sqlite3_column_count(stmt);
+    for (int i = rs->conRowid_ ? 1 : 0; i < n; ++i) {
+        QString nombre = QString::fromUtf8(sqlite3_column_name(stmt, i));
+        rs->indices_.emplace(nombre.toUpper(), static_cast<int>(rs->columnas_.size()));
+        rs->columnas_.push_back(nombre);
+    }
+
+    if (tipo == TipoRecordset::Snapshot || tipo == TipoRecordset::Dynaset) {
+        rs->PasoSentencia();
+        while (!rs->eof_) {
+            rs->filas_.push_back(rs->actual_);
+            if (rs->conRowid_) rs->rowids_.push_back(rs->rowidActual_);
+            rs->PasoSentencia();
+        }
+        sqlite3_finalize(rs->stmt_);
+        rs->stmt_ = nullptr;
+        rs->FijarPosicion(0);
+    } else {
+        rs->PasoSentencia();
+    }
+    rs->bof_ = rs->eof_;
+    return rs;
+}
+
+// ---------------------------------------------------------------------------
+// Recordset
+
+Recordset::Recordset(Database* db, TipoRecordset tipo) : db_(db), tipo_(tipo) {}
+
+Recordset::~Recordset() { Close(); }
+
+void Recordset::Close() {
+    if (stmt_) sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+    filas_.clear();
+    rowids_.clear();
+    actual_.clear();
+    eof_ = true;
+}
+
+void Recordset::LeerFilaSentencia() {
+    int n = sqlite3_column_count(stmt_);
+    int desde = conRowid_ ? 1 : 0;
+    actual_.assign(static_cast<size_t>(n - desde), QVariant());
+    if (conRowid_) rowidActual_ = sqlite3_column_int64(stmt_, 0);
+    for (int i = desde; i < n; ++i) {
+        QVariant& v = actual_[static_cast<size_t>(i - desde)];
+        switch (sqlite3_column_type(stmt_, i)) {
+        case SQLITE_INTEGER: v = static_cast<qlonglong>(sqlite3_column_int64(stmt_, i)); break;
+        case SQLITE_FLOAT: v = sqlite3_column_double(stmt_, i); break;
+        case SQLITE_TEXT:
+            v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i)), sqlite3_column_bytes(stmt_, i));
+            break;
+        case SQLITE_BLOB:
+            v = QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, i)), sqlite3_column_bytes(stmt_, i));
+            break;
+        default: break;
+        }
+    }
+}
+
+void Recordset::PasoSentencia() {
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) {
+        LeerFilaSentencia();
+        eof_ = false;
+        ++leidas_;
+    } else if (rc == SQLITE_DONE) {
+        eof_ = true;
+        actual_.clear();
+    } else {
+        eof_ = true;
+        actual_.clear();
+        db_->Fallo(rc);
+    }
+}
+
+void Recordset::FijarPosicion(size_t i) {
+    pos_ = i;
+    eof_ = pos_ >= filas_.size();
+    if (eof_) {
+        actual_.clear();
+    } else {
+        actual_ = filas_[pos_];
+        if (conRowid_) rowidActual_ = rowids_[pos_];
+    }
+}
+
+void Recordset::MoveNext() {
+    if (eof_) throw DbError(errores::kSinRegistroActual, QStringLiteral("No hay registro activo."));
+    edicion_ = Edicion::Ninguna;
+    if (stmt_) PasoSentencia();
+    else FijarPosicion(pos_ + 1);
+}
+
+void Recordset::Materializar() {
+    // A table record set moved to its first or last row keeps its rows from then on.
+    sqlite3_reset(stmt_);
+    leidas_ = 0;
+    filas_.clear();
+    rowids_.clear();
+    for (PasoSentencia(); !eof_; PasoSentencia()) {
+        filas_.push_back(actual_);
+        if (conRowid_) rowids_.push_back(rowidActual_);
+    }
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+}
+
+void Recordset::MoveFirst() {
+    edicion_ = Edicion::Ninguna;
+    if (tipo_ == TipoRecordset::ForwardOnly)
+        throw DbError(errores::kOperacionNoValida, QStringLiteral("Operación no válida en un recordset de solo avance."));
+    if (stmt_) Materializar();
+    FijarPosicion(0);
+}
+
+void Recordset::MoveLast() {
+    edicion_ = Edicion::Ninguna;
+    if (tipo_ == TipoRecordset::ForwardOnly)
+        throw DbError(errores::kOperacionNoValida, QStringLiteral("Operación no válida en un recordset de solo avance."));
+    if (stmt_) Materializar();
+    FijarPosicion(filas_.empty() ? 0 : filas_.size() - 1);
+}
+
+int Recordset::RecordCount() {
+    switch (tipo_) {
+    case TipoRecordset::Snapshot:
+    case TipoRecordset::Dynaset: return static_cast<int>(filas_.size());
+    case TipoRecordset::Tabla:
+        return db_->Scalar(QStringLiteral("SELECT count(*) FROM %1").arg(CitarIdentificador(tablaBase_))).toInt();
+    case TipoRecordset::ForwardOnly: return leidas_;
+    }
+    return 0;
+}
+
+int Recordset::Indice(const QString& nombre) const {
+    auto it = indices_.find(nombre.toUpper());
+    if (it == indices_.end())
+        throw DbError(errores::kCampoInexistente, QStringLiteral("Elemento no encontrado en esta colección: %1").arg(nombre));
+    return it->second;
+}
+
+bool Recordset::HasField(const QString& nombre) const { return indices_.count(nombre.toUpper()) > 0; }
+
+QVariant Recordset::Field(const QString& nombre) const { return Field(Indice(nombre)); }
+
+QVariant Recordset::Field(int i) const {
+    if (eof_ || actual_.empty()) throw DbError(errores::kSinRegistroActual, QStringLiteral("No hay registro activo."));
+    if (i < 0 || i >= static_cast<int>(actual_.size()))
+        throw DbError(errores::kCampoInexistente, QStringLiteral("Elemento no encontrado en esta colección: %1").arg(i));
+    return actual_[static_cast<size_t>(i)];
+}
+
+void Recordset::AddNew() {
+    if (tablaBase_.isEmpty()) throw DbError(errores::kOperacionNoValida, QStringLiteral("No se pueden añadir filas a este recordset."));
+    edicion_ = Edicion::Nueva;
+    cambios_.clear();
+}
+
+void Recordset::Edit() {
+    if (tablaBase_.isEmpty() || !conRowid_) throw DbError(errores::kOperacionNoValida, QStringLiteral("No se pueden editar filas de este recordset."));
+    if (eof_) throw DbError(errores::kSinRegistroActual, QStringLiteral("No hay registro activo."));
+    edicion_ = Edicion::Edita;
+    cambios_.clear();
+}
+
+void Recordset::SetField(const QString& nombre, const QVariant& valor) {
+    if (edicion_ == Edicion::Ninguna) throw DbError(errores::kSinEdicion, QStringLiteral("Actualizar sin AddNew ni Edit."));
+    int i = Indice(nombre);
+    cambios_[columnas_[static_cast<size_t>(i)]] = valor;
+}
+
+void Recordset::CancelUpdate() {
+    edicion_ = Edicion::Ninguna;
+    cambios_.clear();
+}
+
+void Recordset::Update() {
+    if (edicion_ == Edicion::Ninguna) throw DbError(errores::kSinEdicion, QStringLiteral("Actualizar sin AddNew ni Edit."));
+    QStringList columnas;
+    Parametros valores;
+    for (const auto& [c, v] : cambios_) {
+        columnas << c;
+        valores.push_back(v);
+    }
+    Edicion edicion = edicion_;
+    edicion_ = Edicion::Ninguna;
+    if (edicion == Edicion::Nueva) {
+        sqlite3_stmt* stmt = db_->InsercionPara(tablaBase_, columnas);
+        try {
+            db_->Vincular(stmt, valores);
+            int rc = sqlite3_step(stmt);
+            if (rc != SQLITE_DONE) db_->Fallo(rc);
+        } catch (...) {
+            db_->Liberar(stmt, true);
+            throw;
+        }
+        db_->Liberar(stmt, true);
+    } else {
+        if (columnas.isEmpty()) return;
+        QStringList asignaciones;
+        for (int i = 0; i < columnas.size(); ++i)
+            asignaciones << QStringLiteral("%1 = ?%2").arg(CitarIdentificador(columnas[i])).arg(i + 1);
+        valores.push_back(rowidActual_);
+        db_->Execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+                         .arg(CitarIdentificador(tablaBase_), asignaciones.join(QStringLiteral(", ")))
+                         .arg(columnas.size() + 1),
+                     valores);
+        for (const auto& [c, v] : cambios_) {
+            size_t i = static_cast<size_t>(Indice(c));
+            actual_[i] = v;
+            if (!stmt_ && pos_ < filas_.size()) filas_[pos_][i] = v;
+        }
+    }
+    cambios_.clear();
+}
+
+}  // namespace platform

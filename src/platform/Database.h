@@ -1,0 +1,184 @@
+// Engine layer over SQLite: the election database, its record sets,
+// nested transactions and compaction.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+// Error raised by every failing engine operation: a number (never 0) and a description.
+class DbError : public std::runtime_error {
+public:
+    DbError(int numero, const QString& descripcion);
+    int numero() const { return numero_; }
+    const QString& descripcion() const { return descripcion_; }
+
+private:
+    int numero_;
+    QString descripcion_;
+};
+
+// Error numbers of the layer itself (the engine's own numbers are SQLite's result codes).
+namespace errores {
+constexpr int kSinRegistroActual = 3021;
+constexpr int kOperacionNoValida = 3251;
+constexpr int kSinEdicion = 3020;
+constexpr int kCampoInexistente = 3265;
+constexpr int kSinTransaccion = 3034;
+}  // namespace errores
+
+enum class TipoRecordset { Tabla = 1, Dynaset = 2, Snapshot = 4, ForwardOnly = 8 };
+
+using Parametros = std::vector<QVariant>;
+
+class Database;
+
+// A record set positioned on its first row (EOF at once when empty).
+// Forward-only and table record sets read rows as they go; snapshots and
+// dynasets hold their rows and can move to the first and last row.
+// Table and dynaset record sets add rows; dynasets also edit them.
+class Recordset {
+public:
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    TipoRecordset tipo() const { return tipo_; }
+    bool EOF_() const { return eof_; }
+    bool BOF() const { return bof_; }
+    void MoveNext();
+    void MoveFirst();
+    void MoveLast();
+    // Rows held (snapshot, dynaset), rows of the table (table), rows read so far (forward-only).
+    int RecordCount();
+
+    int FieldCount() const { return static_cast<int>(columnas_.size()); }
+    QString FieldName(int i) const { return columnas_.at(static_cast<size_t>(i)); }
+    bool HasField(const QString& nombre) const;
+    // A missing value reads as a null (invalid) QVariant.
+    QVariant Field(const QString& nombre) const;
+    QVariant Field(int i) const;
+    // Convenience readers: null reads as 0 or empty.
+    qlonglong Int(const QString& nombre) const { return Field(nombre).toLongLong(); }
+    double Real(const QString& nombre) const { return Field(nombre).toDouble(); }
+    QString Text(const QString& nombre) const { return Field(nombre).toString(); }
+
+    void AddNew();
+    void Edit();
+    void SetField(const QString& nombre, const QVariant& valor);
+    void Update();
+    void CancelUpdate();
+    void Close();
+
+private:
+    friend class Database;
+    Recordset(Database* db, TipoRecordset tipo);
+    int Indice(const QString& nombre) const;
+    void LeerFilaSentencia();
+    void PasoSentencia();
+    void FijarPosicion(size_t i);
+    void Materializar();
+
+    Database* db_;
+    TipoRecordset tipo_;
+    sqlite3_stmt* stmt_ = nullptr;      // streaming kinds
+    std::vector<QString> columnas_;     // visible columns
+    std::map<QString, int> indices_;    // upper-cased name -> column
+    std::vector<std::vector<QVariant>> filas_;  // held kinds
+    std::vector<qlonglong> rowids_;     // dynaset/table rows, when updatable
+    std::vector<QVariant> actual_;
+    qlonglong rowidActual_ = -1;
+    size_t pos_ = 0;
+    int leidas_ = 0;
+    bool eof_ = true;
+    bool bof_ = true;
+    bool conRowid_ = false;              // the first column of stmt_ is the hidden rowid
+    QString tablaBase_;                  // table rows are added to or edited in
+    enum class Edicion { Ninguna, Nueva, Edita } edicion_ = Edicion::Ninguna;
+    std::map<QString, QVariant> cambios_;  // column (as named by the table) -> value
+};
+
+struct DefinicionCampo {
+    enum class Tipo { Texto, SiNo } tipo = Tipo::Texto;
+    QString nombre;
+    int tamano = 255;
+};
+
+class Database {
+public:
+    // Opens an existing database file; a missing or unreadable file is an error.
+    static std::unique_ptr<Database> Open(const QString& ruta, bool exclusivo, bool soloLectura);
+    // Creates a new, empty database file (the build's template maker and tests use it).
+    static std::unique_ptr<Database> Create(const QString& ruta);
+    // Writes a compacted copy of a closed database file into destino, which must not exist.
+    static void Compact(const QString& origen, const QString& destino);
+
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const QString& ruta() const { return ruta_; }
+    void Close();
+    bool abierta() const { return db_ != nullptr; }
+
+    // sql is a SELECT, or a bare table name for the table kind.
+    std::unique_ptr<Recordset> OpenRecordset(const QString& sql, TipoRecordset tipo,
+                                             const Parametros& parametros = {});
+    // Runs one statement; returns the number of rows it changed.
+    int Execute(const QString& sql, const Parametros& parametros = {});
+    // Runs several statements separated by semicolons, without parameters.
+    void ExecuteScript(const QString& sql);
+    // Single value of the first column of the first row; null when no row.
+    QVariant Scalar(const QString& sql, const Parametros& parametros = {});
+
+    // Transactions nest: the outermost level is a transaction, inner levels are savepoints.
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback();
+    int NivelTransaccion() const { return nivel_; }
+
+    QStringList TableNames();
+    bool HasColumn(const QString& tabla, const QString& columna);
+    void CreateTable(const QString& nombre, const std::vector<DefinicionCampo>& campos);
+    void DeleteTable(const QString& nombre);
+
+    sqlite3* handle() const { return db_; }
+
+private:
+    friend class Recordset;
+    Database(sqlite3* db, QString ruta);
+    static std::unique_ptr<Database> AbrirConFlags(const QString& ruta, int flags, bool exclusivo, bool soloLectura);
+    void Configurar(bool exclusivo, bool soloLectura);
+    sqlite3_stmt* Preparar(const QString& sql, bool cache);
+    void Liberar(sqlite3_stmt* stmt, bool cache);
+    [[noreturn]] void Fallo(int rc) const;
+    void Vincular(sqlite3_stmt* stmt, const Parametros& parametros);
+    sqlite3_stmt* InsercionPara(const QString& tabla, const QStringList& columnas);
+
+    sqlite3* db_;
+    QString ruta_;
+    int nivel_ = 0;
+    std::map<QString, sqlite3_stmt*> cache_;
+};
+
+// Quotes an identifier for SQL ("JMESCO" -> "\"JMESCO\"").
+QString CitarIdentificador(const QString& nombre);
+
+// Name of the collation every text column uses: Access-like comparison
+// (case ignored, accents kept, accented letters beside their base, ñ after n).
+inline constexpr const char* kColacion = "ESCRUTINIO";
+
+// Collation compare on two UTF-8 texts, exposed for tests.
+int CompararTextos(const QString& a, const QString& b);
+
+}  // namespace platform

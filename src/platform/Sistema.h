@@ -1,0 +1,19 @@
+// Seams to the operating system that tests replace: the clock and the computer name.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+namespace platform {
+
+// Current local date and time; tests fix it with FijarReloj.
+QDateTime Ahora();
+void FijarReloj(std::function<QDateTime()> reloj);  // empty function: the real clock
+
+// Computer name as the system gives it; tests fix it with FijarNombreMaquina.
+QString NombreMaquina();
+void FijarNombreMaquina(std::function<QString()> nombre);  // empty function: the real name
+
+}  // namespace platform

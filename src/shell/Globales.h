@@ -1,0 +1,111 @@
+// The program-wide state of the working selection: mode, folders, database objects,
+// interface language, board settings, the user's selection, the region's look and
+// the message-dialog request. One object, reached through App().
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class clsBaseDatos;
+
+// A list indexed from 1, as the lists of the working selection are.
+template <class T>
+class Lista1 {
+public:
+    T& operator()(int i) { return v_.at(static_cast<size_t>(i - 1)); }
+    const T& operator()(int i) const { return v_.at(static_cast<size_t>(i - 1)); }
+    int size() const { return static_cast<int>(v_.size()); }
+    bool empty() const { return v_.empty(); }
+    void clear() { v_.clear(); }
+    void push_back(const T& x) { v_.push_back(x); }
+    void resize(int n) { v_.resize(static_cast<size_t>(n)); }
+    auto begin() const { return v_.begin(); }
+    auto end() const { return v_.end(); }
+
+private:
+    std::vector<T> v_;
+};
+
+// Shows the message dialog for the request held in the globals (sMsgTitulo ... nMsgModo)
+// and leaves the pressed button in nMsgRespuesta (1 Aceptar, 2 Cancelar).
+class IDialogoMensaje {
+public:
+    virtual ~IDialogoMensaje() = default;
+    virtual void Mostrar() = 0;
+};
+
+// Raised by the test double of the program end, so that a test sees where the program would stop.
+struct ProgramaTerminado {
+    int codigo = 0;
+};
+
+struct EstadoAplicacion {
+    // Mode and environment
+    bool bSoloConsulta = false;
+    bool bUnidadJ = false;
+    bool bReabriendoBase = false;
+    QString sTituloAplicacion;
+
+    // Folders and files (each folder ends in "/")
+    QString sRutaRaiz, sRutaDatos, sRutaBackup, sRutaImagenes, sRutaPlantillas, sRutaActas;
+    QString sFicheroIni, sFicheroBaseDatos, sRutaFicheros;
+
+    // Database objects
+    std::shared_ptr<clsBaseDatos> oBaseDatos;
+    std::shared_ptr<clsBaseDatos> oBaseDatosCERA;
+
+    // Language and texts
+    int nIdioma = 0;
+    int nIdiomaRegional = 0;
+    bool bBilingue = false;
+    std::array<QString, 1001> aMensajes;  // 1 to 1000; 0 unused
+
+    // Board and database facts
+    QString sTipoDato;
+    bool bValidacionAutomatica = false;
+    bool bImpresionAutomatica = false;
+    int nFaseEscrutinio = 0;
+    bool bHayElectores = false;
+
+    // Working selection
+    Lista1<int> aElecciones;
+    Lista1<int> aCircunscripciones;
+    int nTipEleSel = 0;
+    int nDisEleSel = 0;
+    int nCodMunSel = 0;
+    int nDisMunSel = 0;
+    QString sCodSecSel;
+    QString sCodMesSel;
+    int nOrdenMunicipios = 0;
+    float nOrdenPresentacion = 0;
+    int nConsultaSiglasP1 = 0;
+    int nConsultaSiglasP2 = 0;
+
+    // Look of the region (colours as 0x00BBGGRR, red in the low byte)
+    QString sBannerComunidad;
+    int nColorPestana = 0, nColorPrincipal = 0, nColorSecundario = 0;
+    int nColorTextoBoton = 0, nColorBoton = 0, nColorLineas = 0;
+
+    // Message dialog request
+    QString sMsgTitulo, sMsgLinea1, sMsgLinea2, sMsgLinea3;
+    int nMsgRespuesta = 0, nMsgIcono = 0, nMsgModo = 0;
+
+    // Drawing scale of the page-layout services
+    float nFactorEscalaX = 0, nFactorEscalaY = 0;
+    int nOffsetFisicoX = 0, nOffsetFisicoY = 0;
+
+    // Services the screens and tests install
+    std::shared_ptr<IDialogoMensaje> dialogoMensaje;
+    // Ends the program at once; the default leaves the process with the code given.
+    std::function<void(int)> terminar;
+};
+
+EstadoAplicacion& App();
+// Back to the start values (tests).
+void ReiniciarApp();
+// Text of a message number; empty outside 1 to 1000.
+QString Msg(int numero);

@@ -1,0 +1,25 @@
+// Entry point of both executables; ESCRUTINIO_SOLO_CONSULTA fixes the mode of each.
+#include "shell/DialogoMensajeProvisional.h"
+#include "shell/Globales.h"
+#include "shell/Pantallas.h"
+#include "shell/modPrincipal.h"
+
+#include "results/frmEscAutonomicas.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(true);
+    App().dialogoMensaje = std::make_shared<DialogoMensajeProvisional>();
+    Pantallas::Registrar(Pantallas::Pantalla::EscAutonomicas, [] { return new frmEscAutonomicas; });
+
+    modPrincipal::Main(ESCRUTINIO_SOLO_CONSULTA != 0);
+    // With no screen shown the program ends.
+    bool hayPantalla = false;
+    for (QWidget* w : QApplication::topLevelWidgets()) hayPantalla |= w->isVisible();
+    if (!hayPantalla) return 1;
+    int codigo = app.exec();
+    App().oBaseDatos.reset();
+    return codigo;
+}

@@ -1,0 +1,32 @@
+// The entry routine and the end of the program.
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+namespace modPrincipal {
+
+// Runs once before the message loop: mode, folders, refusals, the database, the first screen.
+void Main(bool bSoloConsulta);
+
+// Closes the database and ends the program at once.
+[[noreturn]] void FinalizarAplicacion();
+
+// True when the folder standing for drive J: holds at least one ordinary, visible file.
+bool ExisteUnidadJ();
+
+// Applies the region's colours, banner and title for an election.
+void AplicarAspectoComunidad(int nTipEle);
+
+// The application folder (the executable's folder), ending in "/".
+QString CarpetaAplicacion();
+// The folder standing for drive J: (ESCRUTINIO_UNIDAD_J, /mnt/J by default).
+QString CarpetaUnidadJ();
+
+// Seams for tests: the application folder and the screen size.
+void FijarCarpetaAplicacion(const QString& carpeta);
+void FijarTamanoPantalla(std::optional<QSize> tamano);
+
+}  // namespace modPrincipal

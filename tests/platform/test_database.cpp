@@ -1,0 +1,191 @@
+#include "platform/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using platform::Database;
+using platform::DbError;
+using platform::TipoRecordset;
+
+namespace {
+
+class BaseTemporal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ruta = dir.path() + "/ESCRUTINIO.MDB";
+        db = Database::Create(ruta);
+        db->ExecuteScript("CREATE TABLE T (ID INTEGER, NOMBRE TEXT COLLATE ESCRUTINIO);");
+    }
+    qlonglong Filas() { return db->Scalar("SELECT count(*) FROM T").toLongLong(); }
+    void Insertar(int id) { db->Execute("INSERT INTO T (ID, NOMBRE) VALUES (?, ?)", {id, QString("n%1").arg(id)}); }
+
+    QTemporaryDir dir;
+    QString ruta;
+    std::unique_ptr<Database> db;
+};
+
+TEST_F(BaseTemporal, TransaccionesAnidadasComoPuntosDeGuardado) {
+    // Each case: the work of an outer and an inner level, and which rows survive.
+    struct Caso {
+        const char* nombre;
+        bool confirmaInterior, confirmaExterior;
+        int filas;
+    };
+    const Caso casos[] = {
+        {"ambas confirman", true, true, 2},
+        {"el interior deshace, el exterior conserva lo suyo", false, true, 1},
+        {"el exterior deshace también lo confirmado dentro", true, false, 0},
+        {"ambas deshacen", false, false, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        db->Execute("DELETE FROM T");
+        db->BeginTrans();
+        Insertar(1);
+        db->BeginTrans();
+        Insertar(2);
+        EXPECT_EQ(db->NivelTransaccion(), 2);
+        c.confirmaInterior ? db->CommitTrans() : db->Rollback();
+        c.confirmaExterior ? db->CommitTrans() : db->Rollback();
+        EXPECT_EQ(db->NivelTransaccion(), 0);
+        EXPECT_EQ(Filas(), c.filas);
+    }
+}
+
+TEST_F(BaseTemporal, UnaConfirmacionFallidaNoDejaNadaAMedias) {
+    db->ExecuteScript(
+        "PRAGMA foreign_keys = ON;"
+        "CREATE TABLE P (ID INTEGER PRIMARY KEY);"
+        "CREATE TABLE H (P INTEGER REFERENCES P(ID) DEFERRABLE INITIALLY DEFERRED);");
+    db->BeginTrans();
+    Insertar(1);
+    db->Execute("INSERT INTO H (P) VALUES (7)");  // only checked at commit
+    EXPECT_THROW(db->CommitTrans(), DbError);
+    EXPECT_EQ(db->NivelTransaccion(), 0);
+    EXPECT_EQ(Filas(), 0);
+    EXPECT_THROW(db->CommitTrans(), DbError);  // nothing left open
+}
+
+TEST_F(BaseTemporal, LaColacionOrdenaYComparaComoElMotorOriginal) {
+    EXPECT_LT(platform::CompararTextos("Ávila", "Badajoz"), 0);
+    EXPECT_LT(platform::CompararTextos("Badajoz", "Zamora"), 0);
+    EXPECT_EQ(platform::CompararTextos("a", "A"), 0);
+    EXPECT_NE(platform::CompararTextos("a", "á"), 0);
+    EXPECT_LT(platform::CompararTextos("Nules", "Ñora"), 0);
+    EXPECT_LT(platform::CompararTextos("Ñora", "Oviedo"), 0);
+    EXPECT_GT(platform::CompararTextos("Peña", "Penzo"), 0);  // ñ after every n
+
+    for (const char* n : {"Zamora", "Ávila", "Badajoz", "Oviedo", "Ñora", "Nules", "avila"})
+        db->Execute("INSERT INTO T (NOMBRE) VALUES (?)", {QString::fromUtf8(n)});
+    QStringList orden;
+    auto rs = db->OpenRecordset("SELECT NOMBRE FROM T ORDER BY NOMBRE", TipoRecordset::ForwardOnly);
+    for (; !rs->EOF_(); rs->MoveNext()) orden << rs->Text("NOMBRE");
+    EXPECT_EQ(orden, (QStringList{"avila", "Ávila", "Badajoz", "Nules", "Ñora", "Oviedo", "Zamora"}));
+    EXPECT_EQ(db->Scalar("SELECT count(*) FROM T WHERE NOMBRE = 'ZAMORA'").toInt(), 1);
+    EXPECT_EQ(db->Scalar("SELECT count(*) FROM T WHERE NOMBRE = 'Avila'").toInt(), 1);
+}
+
+TEST_F(BaseTemporal, LosValoresConComillasSonDatos) {
+    const QString valor = "0'12";
+    db->Execute("INSERT INTO T (ID, NOMBRE) VALUES (?, ?)", {1, valor});
+    EXPECT_EQ(db->Scalar("SELECT NOMBRE FROM T WHERE NOMBRE = ?", {valor}).toString(), valor);
+    EXPECT_EQ(db->Scalar("SELECT count(*) FROM T").toInt(), 1);
+}
+
+TEST_F(BaseTemporal, ClasesDeRecordset) {
+    for (int i = 1; i <= 3; ++i) Insertar(i);
+
+    auto avance = db->OpenRecordset("SELECT ID FROM T ORDER BY ID", TipoRecordset::ForwardOnly);
+    EXPECT_EQ(avance->Int("id"), 1);  // field names ignore case
+    EXPECT_THROW(avance->MoveLast(), DbError);
+
+    auto foto = db->OpenRecordset("SELECT ID FROM T ORDER BY ID", TipoRecordset::Snapshot);
+    foto->MoveLast();
+    EXPECT_EQ(foto->Int("ID"), 3);
+    EXPECT_EQ(foto->RecordCount(), 3);
+    foto->MoveFirst();
+    EXPECT_EQ(foto->Int("ID"), 1);
+    EXPECT_THROW(foto->Edit(), DbError);
+
+    auto vacio = db->OpenRecordset("SELECT ID FROM T WHERE ID > 9", TipoRecordset::Snapshot);
+    EXPECT_TRUE(vacio->EOF_());
+    EXPECT_THROW(vacio->Field("ID"), DbError);
+
+    auto nulo = db->OpenRecordset("SELECT NULL AS X", TipoRecordset::ForwardOnly);
+    EXPECT_TRUE(nulo->Field("X").isNull());
+}
+
+TEST_F(BaseTemporal, DynasetAnadeYEdita) {
+    Insertar(1);
+    auto rs = db->OpenRecordset("SELECT ID, NOMBRE FROM T WHERE ID = 1", TipoRecordset::Dynaset);
+    rs->Edit();
+    rs->SetField("NOMBRE", "cambiado");
+    rs->Update();
+    EXPECT_EQ(rs->Text("NOMBRE"), "cambiado");
+    rs->AddNew();
+    rs->SetField("ID", 2);
+    rs->Update();
+    EXPECT_EQ(db->Scalar("SELECT NOMBRE FROM T WHERE ID = 1").toString(), "cambiado");
+    EXPECT_EQ(Filas(), 2);
+
+    auto agregado = db->OpenRecordset("SELECT Max(ID) FROM T", TipoRecordset::Dynaset);
+    EXPECT_THROW(agregado->Edit(), DbError);
+}
+
+TEST_F(BaseTemporal, RecordsetDeTablaAnadePorNombreYLeeEntera) {
+    auto rs = db->OpenRecordset("T", TipoRecordset::Tabla);
+    for (int i = 1; i <= 3; ++i) {
+        rs->AddNew();
+        rs->SetField("ID", i);
+        rs->SetField("nombre", QString("fila %1").arg(i));
+        rs->Update();
+    }
+    EXPECT_EQ(rs->RecordCount(), 3);
+    EXPECT_THROW(rs->SetField("NO_EXISTE", 1), DbError);
+    auto lectura = db->OpenRecordset("T", TipoRecordset::Tabla);
+    int n = 0;
+    for (; !lectura->EOF_(); lectura->MoveNext()) ++n;
+    EXPECT_EQ(n, 3);
+    EXPECT_THROW(db->OpenRecordset("NO_EXISTE", TipoRecordset::Tabla), DbError);
+}
+
+TEST_F(BaseTemporal, DefinicionesDeTabla) {
+    db->CreateTable("ELECTORES", {{platform::DefinicionCampo::Tipo::Texto, "PAIS", 5},
+                                  {platform::DefinicionCampo::Tipo::SiNo, "VOTO", 0}});
+    EXPECT_TRUE(db->TableNames().contains("ELECTORES"));
+    db->Execute("INSERT INTO ELECTORES (PAIS, VOTO) VALUES ('Perú', -1)");
+    EXPECT_THROW(db->Execute("INSERT INTO ELECTORES (PAIS) VALUES ('Argentina')"), DbError);  // longer than 5
+    db->DeleteTable("ELECTORES");
+    EXPECT_FALSE(db->TableNames().contains("ELECTORES"));
+}
+
+TEST(Database, AbrirUnFicheroQueNoExisteOQueNoEsUnaBaseFalla) {
+    QTemporaryDir dir;
+    EXPECT_THROW(Database::Open(dir.path() + "/NO.MDB", false, false), DbError);
+    EXPECT_FALSE(QFile::exists(dir.path() + "/NO.MDB"));
+    QFile basura(dir.path() + "/BASURA.MDB");
+    ASSERT_TRUE(basura.open(QIODevice::WriteOnly));
+    basura.write(QByteArray(4096, 'x'));
+    basura.close();
+    EXPECT_THROW(Database::Open(basura.fileName(), false, false), DbError);
+}
+
+TEST(Database, CompactarCopiaTodasLasFilasEnUnFicheroNuevo) {
+    QTemporaryDir dir;
+    const QString origen = dir.path() + "/A.MDB", destino = dir.path() + "/B.MDB";
+    {
+        auto db = Database::Create(origen);
+        db->ExecuteScript("CREATE TABLE T (ID INTEGER);");
+        db->BeginTrans();
+        for (int i = 0; i < 500; ++i) db->Execute("INSERT INTO T VALUES (?)", {i});
+        db->CommitTrans();
+    }
+    Database::Compact(origen, destino);
+    EXPECT_EQ(Database::Open(destino, false, true)->Scalar("SELECT count(*) FROM T").toInt(), 500);
+    EXPECT_THROW(Database::Compact(origen, destino), DbError);  // the target must not exist
+}
+
+}  // namespace

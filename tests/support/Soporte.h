@@ -1,0 +1,46 @@
+// Test support: a recording message dialog, a program end that throws, and
+// scratch folders holding copies of the shipped empty database.
+#pragma once
+
+#include "shell/Globales.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+struct MensajeMostrado {
+    QString titulo, linea1, linea2, linea3;
+    int botones = 0, icono = 0, modo = 0;
+};
+
+// Records every message and answers Aceptar unless told otherwise.
+class DialogoRegistro : public IDialogoMensaje {
+public:
+    void Mostrar() override;
+    std::vector<MensajeMostrado> mensajes;
+    std::deque<bool> respuestas;  // true Aceptar, false Cancelar; empty: Aceptar
+};
+
+// Fresh globals with the recording dialog and a program end that throws ProgramaTerminado.
+class EntornoPrueba {
+public:
+    EntornoPrueba();
+    ~EntornoPrueba();
+    DialogoRegistro& dialogo() { return *dialogo_; }
+    // A scratch folder that lives as long as the environment.
+    QString carpeta() const { return dir_.path() + "/"; }
+    // Copies the shipped empty database to <carpeta>/Datos/ESCRUTINIO.MDB and returns its path.
+    QString CopiarBaseVacia(const QString& subcarpeta = QStringLiteral("Datos/")) const;
+
+private:
+    std::shared_ptr<DialogoRegistro> dialogo_;
+    QTemporaryDir dir_;
+};
+
+// Folder of the shipped files (the build's application folder).
+QString CarpetaAplicacionConstruida();
+// The project's source folder (test data under tests/).
+QString CarpetaFuentes();
