@@ -134,7 +134,8 @@ static void Arrancar(EstadoAplicacion& a) {
                                      modFunciones::kSoloAceptar, modFunciones::kIconoAviso, 0);
         FinalizarAplicacion();
     }
-    if (!fichero.isWritable())
+    // A read-only file is made writable (the permission bit, whoever runs the program).
+    if (!(QFile::permissions(a.sFicheroBaseDatos) & QFileDevice::WriteOwner))
         QFile::setPermissions(a.sFicheroBaseDatos, QFile::permissions(a.sFicheroBaseDatos) | QFileDevice::WriteOwner);
 
     // 14, 15, 16, 17.
