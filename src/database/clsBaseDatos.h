@@ -13,6 +13,9 @@
 using Recordset = std::unique_ptr<platform::Recordset>;
 using platform::TipoRecordset;
 
+template <class T>
+class Lista1;
+
 // Error numbers of the class itself.
 namespace errores_bd {
 constexpr int kFicheroIniNoDefinido = 10001;
@@ -92,14 +95,89 @@ public:
     void CompactarBaseDatos(const QString& sFichDatos);
 
     // --- Election and territory lists (clsBaseDatos_listas.cpp) ----------------------
+    // Record sets come back open, also when empty; nullptr only after a failure.
     Recordset DameListaDeElecciones();
     Recordset DameListaDeCircunscripciones(int nTipEle);
+    Recordset DameListaDePJudiciales(int nTipEle);
+    // nOrdena 1 by code, 2 by name; codes from 990 up always last. sListaMunicipios:
+    // codes separated by commas, or empty for all.
+    Recordset DameListadeMunicipios(int nTipEle, int nDisEle, int nOrdena, const QString& sListaMunicipios);
+    // Tipo 0 all, 1 with a validation error, 2 modified or annulled (in the window when
+    // sFechaInicio is given), 3 not modified.
+    Recordset DameListaDeMesasMunicipio(int nTipEle, int nCodMun, int Tipo, const QString& sFechaInicio,
+                                        const QString& sFechaFin, const QString& sHoraInicio,
+                                        const QString& sHoraFin);
+    Recordset DameListaTotales(int nTipEle);
+    int DameTipoMunicipio(int nCodMun);
+    QString DameNombreMunicipio(int nCodMun);
+    QString DameNombreProvincia(int nCodPro);
+    QString DameNombreCircunscripcion(int nTipEle, int nDisEle);
+    QString DameNombreProcesoElectoral(int nTipEle);
+    int DameCandidatosaElegir(int nTipEle, int nDisEle);
+    int DameCandidatosaElegirMuni(int nTipEle, int nCodMun);
+    int DameProvinciaDeComarca(int nComarc);
+    int DameNumerodeMesasdelMunicipio(int nTipEle, int nCodMun);
+    int DameCircunscripcionDelMunicipio(int nTipEle, int nCodMun);
+    bool HayCircunscripcSenado(int nTipEle);
+    // The municipalities of Municipios (from 1) with a modified or annulled polling station
+    // in the window, with their names; returns how many.
+    int FiltrarMunMesasModPorFechaHora(int nTipEle, const QString& sFechaInicio, const QString& sFechaFin,
+                                       const QString& sHoraInicio, const QString& sHoraFin,
+                                       const Lista1<int>& Municipios, const Lista1<QString>& Nombres,
+                                       Lista1<int>& MunicipiosFiltrados, Lista1<QString>& NombresFiltrados);
+    void DameFechaHoraMenosMesaModificada(int nTipEle, QString& sFechaInicio, QString& sHoraInicio);
 
     // --- Result data queries (clsBaseDatos_consultas.cpp) ----------------------------
+    // Level 0 polling station, 1 municipality, 2 and 3 totals. The three main queries give
+    // nullptr when no row matches.
+    Recordset DameDatosComunes(int Nivel, int TIPELE, int DISELE, int CODMUN, int DISMUN, const QString& CODSEC,
+                               const QString& CODMES);
+    Recordset DameDatosCandidaturas(int nNivel, int TIPELE, int DISELE, int CODMUN, int DISMUN, const QString& CODSEC,
+                                    const QString& CODMES, int OrdenPresentacion, int yTipoMun, int OrderPartidos);
+    Recordset DameDatosCandidaturasEsc(int Nivel, int TIPELE, int DISELE, int CODMUN, int DISMUN,
+                                       const QString& CODSEC, const QString& CODMES, int OrdenPresentacion,
+                                       int yTipoMun, int OrderPartidos);
+    Recordset DameCandidatosElectosPartido(int nTipEle, int nDisEle, int nCodMun, int nCodPar, int nNumCand);
+    Recordset DameListaPartidos(int nTipEle);
+    Recordset DameListaPartidosMuni(int nTipEle);
+    // "N" gives the name, anything else the acronym. Its failure reaches the caller.
+    QString DameNombreSiglasPartido(int nCodPar, const QString& sReturn);
+    Recordset DameListaCandSenado(int TIPELE);
+    int DameNumeroCandidatosEleccion(int nTipEle, int nDisEle);
 
     // --- Board records and observations (clsBaseDatos_actas.cpp) --------------------
+    Recordset DameDatosActa(int nTipEle, int nDisEle, int nCodMun, int nTipActa);
+    Recordset DameMiembrosActa(int nTipEle, int nDisEle, int nCodMun, int nTipActa);
+    // Headings of the region and election of the application's database object and selection.
+    Recordset DameEpigrafes(int nCodActa, int nCodIdiom);
+    // The member's name; without one, the same role and order in another record.
+    QString DameMiembroDelActa(int nTipEle, int nTipAct, int nDisEle, int nCodMun, int nTipMie, int nOrden);
+    // nullptr when the station or the election has no observation.
+    Recordset DameObservMesa(int nTipEle, int nDisEle, int nCodMun, int nDisMun, const QString& sCodSec,
+                             const QString& sCodMes);
+    Recordset DameObservMesaTot(int nTipEle);
+    // Replace the members of one record; all or nothing.
+    bool GrabarMiembrosDelActa(int TIPELE, int DISELE, int CODMUN, int tipacta, const std::vector<int>& TipMiembros,
+                               const std::vector<int>& Orden, const std::vector<QString>& NOMBRE);
+    // Provincia and Hora are always written; every other text only when not empty.
+    bool GrabarDatosDelActa(int TIPELE, int DISELE, int CODMUN, int tipacta, const QString& Provincia,
+                            const QString& Hora, const QString& Dia, const QString& Mes, const QString& Anio,
+                            const QString& Hora2, const QString& Dia2, const QString& Mes2, const QString& Anio2,
+                            const QString& Reclamaciones, const QString& Recursos, const QString& Incidencias,
+                            const QString& IncidenciasSesion, const QString& Resultados);
 
     // --- Polling-station writes (clsBaseDatos_mesas.cpp) -----------------------------
+    // ValoresComunes 0 to 7: CENELE, CERTIF, CERCOR, VOTTOT, VOTINT, VOTELE, VOTNUL, VOTBLA.
+    // Votos(i) goes to the line ORDPRE = Candidatos(i). State "R" stores neither the votes nor
+    // the marks. One transaction: True after commit, False after rollback.
+    bool ModificarMesa(int nTipEle, int nDisEle, int nCodMun, int nDisMun, const QString& sCodSec,
+                       const QString& sCodMes, const std::vector<int>& ValoresComunes,
+                       const std::vector<int>& Candidatos, const std::vector<int>& Votos, int nCodErr,
+                       QString& sFecha, QString& sHora, const QString& sEstado);
+    bool AnularMesa(int nTipEle, int nDisEle, int nCodMun, int nDisMun, const QString& sCodSec, const QString& sCodMes,
+                    QString& sFecha, QString& sHora);
+    void DameTextodeError(int iError, QString& sTxtLar, QString& sTxtCor);
+    bool PonSWDHONaN();
 
     // --- Totals summing (clsBaseDatos_totales.cpp) -----------------------------------
 
