@@ -91,6 +91,7 @@ frmMensaje::frmMensaje(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
 
     lblTitulo = new QLabel(this);
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    lblTitulo->setTextFormat(Qt::PlainText);
     lblTitulo->setFont(Fuente(21.75, false));
     PonerColorTexto(lblTitulo, 0xFFFFFF);
     lblTitulo->move(Px(420), Px(285));
@@ -102,6 +103,7 @@ frmMensaje::frmMensaje(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
     for (int i = 0; i < 3; ++i) {
         auto* l = new QLabel(this);
         l->setObjectName(QStringLiteral("lblTexto%1").arg(i + 1));
+        l->setTextFormat(Qt::PlainText);  // a text with "<" is shown as typed
         l->setFont(Fuente(12, true));
         PonerColorTexto(l, 0x646464);
         l->setWordWrap(true);

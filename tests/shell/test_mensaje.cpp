@@ -134,6 +134,30 @@ TEST_F(Mensaje, UnaLineaVaciaNoOcupaSitio) {
     }
 }
 
+TEST_F(Mensaje, LosTextosSeMuestranTalCual) {
+    const QString linea = "Votos <b>nulos</b> > votantes en la mesa 3-0012-B";
+    Mostrar("Validación", linea, "", "", modFunciones::kSoloAceptar, modFunciones::kIconoError, 0,
+            [&](frmMensaje& f) {
+                QLabel* l1 = f.lblTexto(1);
+                // The same text drawn as plain text, in the same font and place.
+                QLabel plano;
+                plano.setTextFormat(Qt::PlainText);
+                plano.setWordWrap(true);
+                plano.setAlignment(l1->alignment());
+                plano.setFont(l1->font());
+                plano.setPalette(l1->palette());
+                plano.setText(linea);
+                plano.resize(l1->size());
+                auto dibujo = [](QLabel* l) {
+                    QImage img(l->size(), QImage::Format_RGB32);
+                    img.fill(Qt::white);
+                    l->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+                    return img;
+                };
+                EXPECT_EQ(dibujo(l1), dibujo(&plano));
+            });
+}
+
 TEST_F(Mensaje, TitulosDeLosBotonesSegunElModo) {
     struct Caso {
         int modo;
