@@ -8,6 +8,16 @@
 using namespace bd_interno;
 using platform::DbError;
 
+namespace {
+// Drops leading and trailing blanks (spaces only: other white space is part of the text).
+QString QuitarBlancos(const QString& t) {
+    qsizetype i = 0, j = t.size();
+    while (i < j && t[i] == QLatin1Char(' ')) ++i;
+    while (j > i && t[j - 1] == QLatin1Char(' ')) --j;
+    return t.mid(i, j - i);
+}
+}  // namespace
+
 int clsBaseDatos::CargarMensajes() {
     EstadoAplicacion& a = App();
     bool sinFilas = false;
@@ -24,7 +34,7 @@ int clsBaseDatos::CargarMensajes() {
             qlonglong numero = rs->Int("COD_MENSAJE");
             if (numero < 1 || numero > 1000)
                 throw DbError(kSubindiceFueraDeIntervalo, QStringLiteral("Subíndice fuera del intervalo"));
-            a.aMensajes[static_cast<size_t>(numero)] = NoNulo(rs->Field("LIT_MENSAJE")).toString().trimmed();
+            a.aMensajes[static_cast<size_t>(numero)] = QuitarBlancos(NoNulo(rs->Field("LIT_MENSAJE")).toString());
         }
     });
     if (sinFilas) {
@@ -47,8 +57,8 @@ void clsBaseDatos::InsertaLog(const QString& sTraza) {
         EnsureAbierta();
         const QString maquina = modFunciones::DameNombreMaquina().left(10);
         const QDateTime ahora = platform::Ahora();
-        // A text of blanks only is stored empty.
-        const QString guardado = texto.trimmed().isEmpty() ? QString("") : texto;
+        // A text of blanks only is stored empty; a bound parameter keeps quotes as typed.
+        const QString guardado = QuitarBlancos(texto).isEmpty() ? QString("") : texto;
         db_->Execute(QStringLiteral("INSERT INTO LOG_SISTEMA (MAQUINA, FECHA, HORA, TRAZA) VALUES (?, ?, ?, ?)"),
                      {maquina, ahora.date().toString(QStringLiteral("dd/MM/yyyy")),
                       ahora.time().toString(QStringLiteral("HH:mm")), guardado});

@@ -45,7 +45,11 @@ bool MostrarMensaje(const QString& titulo, const QString& linea1, const QString&
     return a.nMsgRespuesta == 1;
 }
 
-QString DameNombreMaquina() { return platform::NombreMaquina(); }
+QString DameNombreMaquina() {
+    const QString nombre = platform::NombreMaquina();
+    const qsizetype nulo = nombre.indexOf(QChar(0));
+    return nulo < 0 ? nombre : nombre.left(nulo);
+}
 
 void TerminarPrograma(int codigo) {
     if (App().terminar) App().terminar(codigo);

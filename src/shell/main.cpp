@@ -1,7 +1,7 @@
 // Entry point of both executables; ESCRUTINIO_SOLO_CONSULTA fixes the mode of each.
-#include "shell/DialogoMensajeProvisional.h"
 #include "shell/Globales.h"
 #include "shell/Pantallas.h"
+#include "shell/frmMensaje.h"
 #include "shell/modPrincipal.h"
 
 #include "results/frmEscAutonomicas.h"
@@ -11,7 +11,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(true);
-    App().dialogoMensaje = std::make_shared<DialogoMensajeProvisional>();
+    App().dialogoMensaje = std::make_shared<DialogoMensaje>();
     Pantallas::Registrar(Pantallas::Pantalla::EscAutonomicas, [] { return new frmEscAutonomicas; });
 
     modPrincipal::Main(ESCRUTINIO_SOLO_CONSULTA != 0);
