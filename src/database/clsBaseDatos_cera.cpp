@@ -127,18 +127,16 @@ bool clsBaseDatos::CreaTablasCERA() {
         EnsureAbierta();
         if (ExisteTabla(kTablaElectores)) return;
         using Tipo = platform::DefinicionCampo::Tipo;
-        db_->CreateTable(kTablaElectores, {
-                                              {Tipo::Texto, QStringLiteral("PAIS"), 25},
-                                              {Tipo::Texto, QStringLiteral("VOTOSOLICITADO"), 1},
-                                              {Tipo::Texto, QStringLiteral("CODCIR"), 8},
-                                              {Tipo::Texto, QStringLiteral("NOMCIR"), 50},
-                                              {Tipo::SiNo, QStringLiteral("VOTO"), 0},
-                                              {Tipo::SiNo, QStringLiteral("CONGRESO"), 0},
-                                              {Tipo::SiNo, QStringLiteral("SENADO"), 0},
-                                              {Tipo::SiNo, QStringLiteral("AUTONOMICAS"), 0},
-                                              {Tipo::SiNo, QStringLiteral("LOCALES"), 0},
-                                              {Tipo::SiNo, QStringLiteral("PEUROPEO"), 0},
-                                          });
+        db_->CreateTable(kTablaElectores, {{Tipo::Texto, QStringLiteral("PAIS"), 25},
+                                           {Tipo::Texto, QStringLiteral("VOTOSOLICITADO"), 1},
+                                           {Tipo::Texto, QStringLiteral("CODCIR"), 8},
+                                           {Tipo::Texto, QStringLiteral("NOMCIR"), 50},
+                                           {Tipo::SiNo, QStringLiteral("VOTO"), 0},
+                                           {Tipo::SiNo, QStringLiteral("CONGRESO"), 0},
+                                           {Tipo::SiNo, QStringLiteral("SENADO"), 0},
+                                           {Tipo::SiNo, QStringLiteral("AUTONOMICAS"), 0},
+                                           {Tipo::SiNo, QStringLiteral("LOCALES"), 0},
+                                           {Tipo::SiNo, QStringLiteral("PEUROPEO"), 0}});
         creada = true;
     });
     if (fallo) modFunciones::TerminarPrograma(1);

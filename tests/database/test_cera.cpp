@@ -208,6 +208,10 @@ TEST(BaseCERA, TablaLocalDeElectores) {
     bd.BorraELECTORES();
     EXPECT_FALSE(bd.ExisteTabla("ELECTORES"));
     EXPECT_THROW(bd.BorraELECTORES(), platform::DbError);
+
+    // A table that cannot be created ends the program, without a message.
+    clsBaseDatos cerrada;
+    EXPECT_THROW(cerrada.CreaTablasCERA(), ProgramaTerminado);
     EXPECT_TRUE(raiz.dialogo().mensajes.empty());
 }
 
