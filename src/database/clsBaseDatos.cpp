@@ -204,6 +204,7 @@ void clsBaseDatos::LeerCadenaProvincia(const QString& sCadena) {
 }
 
 int clsBaseDatos::CerrarBase() {
+    CerrarCERA();
     auto fallo = Intentar([&] {
         if (db_) db_->Close();
     });

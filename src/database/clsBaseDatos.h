@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/Database.h"
+#include "platform/Odbc.h"
 
 #include <QString>
 
@@ -186,6 +187,36 @@ public:
     // --- Quotient and party lists (clsBaseDatos_cocientes.cpp) -----------------------
 
     // --- Voters abroad (clsBaseDatos_cera.cpp) ---------------------------------------
+    // A second instance works on the database of voters abroad: TipoBD, then
+    // InicializaCERA and AbrirBaseCERA; Consultar (rows read forward only), Ejecutar,
+    // DameTotalRegistros and CerrarBase then act on that database.
+    using RecordsetCERA = std::unique_ptr<platform::OdbcRecordset>;
+    // Reads the SQL-Server settings; a kind other than "SQL" or "ACC" is refused with a message.
+    void InicializaCERA();
+    // 0, or the error number; shows nothing.
+    int AbrirBaseCERA();
+    // Creates the local ELECTORES when missing; a failure ends the program.
+    bool CreaTablasCERA();
+    // Drops ELECTORES; its failure reaches the caller as a platform::DbError.
+    void BorraELECTORES();
+    // Census, requested and cast votes of a constituency by country; its failure reaches the caller.
+    Recordset DameVotantesPorPaises(const QString& nCodCir, const QString& sOrden);
+    int Consultar(const QString& pQuery, TipoRecordset pTipo, RecordsetCERA& rs, const platform::Parametros& p = {});
+    // Description of the last failure on the database of voters abroad (never with the password).
+    QString DescripcionErrorCERA() const { return ceraUltimoError_; }
+
+private:
+    QString CadenaConexionCERA() const;
+    int EjecutarCERA(const QString& pQuery, const platform::Parametros& p);
+    long DameTotalRegistrosCERA(const QString& sTabla);
+    void CerrarCERA();
+
+    QString ceraServidor_, ceraUsuario_, ceraClave_;
+    bool ceraPreparada_ = false;
+    QString ceraUltimoError_;
+    std::unique_ptr<platform::OdbcConnection> cera_;
+
+public:
 
     // The engine, for the members of this class spread over several files and for tests.
     platform::Database* Motor() const { return db_.get(); }

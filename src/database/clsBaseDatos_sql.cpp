@@ -44,6 +44,7 @@ int clsBaseDatos::Consultar(const QString& pQuery, TipoRecordset pTipo, Recordse
 }
 
 int clsBaseDatos::Ejecutar(const QString& pQuery, const platform::Parametros& p) {
+    if (cera_) return EjecutarCERA(pQuery, p);
     auto fallo = Intentar([&] {
         EnsureAbierta();
         db_->Execute(pQuery, p);
@@ -72,6 +73,7 @@ void clsBaseDatos::BorraTabla(const QString& sTabla) {
 }
 
 long clsBaseDatos::DameTotalRegistros(const QString& sTabla) {
+    if (cera_) return DameTotalRegistrosCERA(sTabla);
     long n = 0;
     Intentar([&] {
         Recordset rs;
