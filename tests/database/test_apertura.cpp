@@ -95,6 +95,7 @@ TEST(AbrirBase, ModoConsultaNoNecesitaConfiguracionYSoloLeeLaComunidad) {
     {
         RaizDatos raiz(true);
         raiz.EscribirIni("[COMUNIDAD]\r\nActual=9\r\n");
+        raiz.Preparar("DELETE FROM MENSAJES WHERE COD_IDIOMA = 2;");
         auto bd = raiz.Abrir();
         EXPECT_TRUE(bd->Abierta());
         EXPECT_EQ(bd->Comunidad, 9);  // JCONTR is empty
