@@ -98,7 +98,8 @@ BarraPestanas::BarraPestanas(Pantallas::Pantalla propia, QWidget* pantalla) : QW
     setObjectName(QStringLiteral("pctOpciones"));
     const int ancho = 4 + 6 * kAnchoPestana + 5 * kSeparacion + kSeparacion;
     resize(ancho, kArribaPestanas + kAltoPestana);
-    QFont letra(QStringLiteral("Arial"), 9);
+    QFont letra(QStringLiteral("Arial"));
+    letra.setPointSizeF(8.25);
     letra.setBold(true);
     int x = 4;
     for (const DefPestana& d : kPestanas) {
