@@ -11,6 +11,7 @@
 #include <vector>
 
 class clsBaseDatos;
+class IProgreso;
 
 // A list indexed from 1, as the lists of the working selection are.
 template <class T>
@@ -100,6 +101,7 @@ struct EstadoAplicacion {
 
     // Services the screens and tests install
     std::shared_ptr<IDialogoMensaje> dialogoMensaje;
+    std::shared_ptr<IProgreso> frmProgreso, frmCarga;  // the progress windows (shell/Progreso.h)
     // Ends the program at once; the default leaves the process with the code given.
     std::function<void(int)> terminar;
 };

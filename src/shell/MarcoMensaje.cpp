@@ -25,7 +25,7 @@ void DibujarMarcoMensaje(frmMensaje& frm) {
 
     const int ancho = frm.width(), alto = frm.height();
     QPixmap lienzo(ancho, alto);
-    lienzo.fill(ColorBGR(0xFFFFFF));
+    lienzo.fill(ColorQt(0xFFFFFF));
     {
         QPainter p(&lienzo);
         // The top-left picture is also the window's background picture, drawn at the origin.

@@ -61,7 +61,7 @@ int AnchoMedido(const QString& texto) {
 
 void PonerColorTexto(QLabel* l, int nColor) {
     QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, ColorBGR(nColor));
+    p.setColor(QPalette::WindowText, ColorQt(nColor));
     l->setPalette(p);
 }
 
@@ -71,7 +71,7 @@ QPushButton* BotonGris(QWidget* padre, const QString& nombre, const QString& tit
     b->setFont(Fuente(12, true));
     b->setAutoDefault(false);  // Enter belongs to the window, whatever has the focus
     b->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; }")
-                         .arg(ColorBGR(0xC0C0C0).name(), ColorBGR(0x000000).name()));
+                         .arg(ColorQt(0xC0C0C0).name(), ColorQt(0x000000).name()));
     return b;
 }
 
@@ -86,7 +86,7 @@ frmMensaje::frmMensaje(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(Px(kAnchoDiseno), Px(kAltoDiseno));
     QPalette fondo = palette();
-    fondo.setColor(QPalette::Window, ColorBGR(0xFFFFFF));
+    fondo.setColor(QPalette::Window, ColorQt(0xFFFFFF));
     setPalette(fondo);
 
     lblTitulo = new QLabel(this);
@@ -230,7 +230,7 @@ void frmMensaje::showEvent(QShowEvent* e) {
 void frmMensaje::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (imagen_.isNull())
-        p.fillRect(rect(), ColorBGR(0xFFFFFF));
+        p.fillRect(rect(), ColorQt(0xFFFFFF));
     else
         p.drawPixmap(0, 0, imagen_);
 }

@@ -2,6 +2,7 @@
 #include "shell/Globales.h"
 #include "shell/Pantallas.h"
 #include "shell/frmMensaje.h"
+#include "shell/frmProgreso.h"
 #include "shell/modPrincipal.h"
 
 #include "results/frmEscAutonomicas.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(true);
     App().dialogoMensaje = std::make_shared<DialogoMensaje>();
+    modFunciones::InstalarVentanasProgreso();
     Pantallas::Registrar(Pantallas::Pantalla::EscAutonomicas, [] { return new frmEscAutonomicas; });
 
     modPrincipal::Main(ESCRUTINIO_SOLO_CONSULTA != 0);
@@ -20,6 +22,8 @@ int main(int argc, char** argv) {
     for (QWidget* w : QApplication::topLevelWidgets()) hayPantalla |= w->isVisible();
     if (!hayPantalla) return 1;
     int codigo = app.exec();
+    App().frmProgreso.reset();
+    App().frmCarga.reset();
     App().oBaseDatos.reset();
     return codigo;
 }

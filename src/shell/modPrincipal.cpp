@@ -141,7 +141,7 @@ static void Arrancar(EstadoAplicacion& a) {
     // 14, 15, 16, 17.
     if (a.oBaseDatos->AbrirBase(a.sFicheroBaseDatos, false, false) != 0) FinalizarAplicacion();
     a.oBaseDatos->InsertaLog(QStringLiteral("Entrada al Sistema."));
-    AplicarAspectoComunidad(5);
+    AplicarAspectoComunidad();
     a.bHayElectores = a.oBaseDatos->ExisteTabla(QStringLiteral("ELECTORES"));
 
     clsBaseDatos& bd = *a.oBaseDatos;
@@ -160,7 +160,7 @@ static void Arrancar(EstadoAplicacion& a) {
             rs->Close();
             if (!a.aElecciones.empty()) {
                 a.nTipEleSel = a.aElecciones(1);
-                AplicarAspectoComunidad(a.nTipEleSel);
+                AplicarAspectoComunidad();
             }
             if (auto rc = bd.DameListaDeCircunscripciones(a.nTipEleSel)) {
                 for (; !rc->EOF_(); rc->MoveNext()) a.aCircunscripciones.push_back(static_cast<int>(rc->Int("DISELE")));

@@ -17,8 +17,8 @@ void Main(bool bSoloConsulta);
 // True when the folder standing for drive J: holds at least one ordinary, visible file.
 bool ExisteUnidadJ();
 
-// Applies the region's colours, banner and title for an election.
-void AplicarAspectoComunidad(int nTipEle);
+// Applies the region's colours, banner and title (for region 5 also by the working election).
+void AplicarAspectoComunidad();
 
 // The application folder (the executable's folder), ending in "/".
 QString CarpetaAplicacion();

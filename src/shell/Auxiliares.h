@@ -1,0 +1,56 @@
+// Small shared services: running an external program, the confirmation file of a
+// transmission, a board-record file from its template, the CD interface check, date
+// helpers, the polling-station validation message and the report of the error in hand.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <functional>
+
+namespace modFunciones {
+
+// Time a program such as gzip may take before it is stopped.
+inline constexpr std::chrono::milliseconds kLimiteProgramaExterno{std::chrono::minutes(10)};
+
+// Runs a program in the folder of the current result-file operation (sRutaFicheros) and
+// waits for it; arguments with "*" or "?" become the matching file names of that folder,
+// without regard to case. True only when the program ran to its end with code 0. A program
+// that cannot be started is reported to the user; every failure leaves its reason in *error.
+[[nodiscard]] bool EjecutarYEsperar(const QString& programa, const QStringList& argumentos, QString* error = nullptr,
+                                    std::chrono::milliseconds limite = kLimiteProgramaExterno);
+
+// Writes the confirmation file "P" + province + zone + ".DAT" (two digits each) into the data
+// folder, holding the time stamp yyyymmddhhnnss and CR LF, and returns the stamp. An older
+// file of that name is replaced whole. Throws std::runtime_error when it cannot be written.
+QString CrearFicheroConfirmacion();
+
+// Makes the record file sActa in the records folder from the template sPlantilla of the
+// templates folder, unless it exists already (a filled record stays untouched), and makes it
+// writable. Returns its path; after a refusal for a missing template, an empty text. Throws
+// std::runtime_error when the folder or the copy cannot be made.
+QString PrepararPlantillaActa(const QString& sActa, const QString& sPlantilla);
+
+// True when the CD component finds a recording interface; otherwise reports it and answers False.
+bool ComprobarGrabadoraCD();
+// The CD layer installs its search for recording interfaces (its argument: the ASPI switch).
+void FijarBuscadorInterfacesCD(std::function<bool(bool bAspi)> buscador);
+// The ASPI switch: the whole command line after the program is exactly "-aspi".
+bool InterruptorAspi(const QStringList& argumentos);
+
+// Days of a month (1 to 12) of a year, by the Gregorian calendar. Throws std::out_of_range
+// for a month outside 1 to 12.
+int DiasDelMes(int mes, int anio);
+// True when the text is a date: day, month and year separated by "/", "-" or ".", with a
+// year of two or four digits, or a year first (yyyy-mm-dd).
+bool EsFecha(const QString& texto);
+
+// Shows the message of a polling-station validation error; nModo 1 refuses the save (Aceptar
+// only), any other mode warns and lets the user go on. True when the user answered Aceptar.
+bool DameTextoErrorValidacion(int nCodigo, int nModo, int nSubcodigo);
+
+// Reports the error in hand under the first line the caller left in sMsgLinea1.
+void MostrarErrorActual(int nNumero, const QString& sDescripcion);
+
+}  // namespace modFunciones
