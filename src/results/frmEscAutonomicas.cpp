@@ -1,6 +1,9 @@
 #include "results/frmEscAutonomicas.h"
 
 #include "database/clsBaseDatos.h"
+#include "shell/BarraPestanas.h"
+#include "shell/Cabecera.h"
+#include "shell/Decoracion.h"
 #include "shell/Globales.h"
 
 #include <QGuiApplication>
@@ -15,11 +18,13 @@ frmEscAutonomicas::frmEscAutonomicas(QWidget* parent) : QWidget(parent) {
     setFixedSize(1024, 768);
     if (QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
 
-    clsBaseDatos* bd = a.oBaseDatos.get();
-    QString junta = bd ? bd->NombreProvincia : QString();
-    if (bd && bd->Zona != 0 && !bd->NombreZona.isEmpty()) junta += QStringLiteral(" - ") + bd->NombreZona;
+    // The region's banner is the screen's background; the tab bar and the board header go on it.
+    modFunciones::CargarFondo(this, a.sRutaImagenes + a.sBannerComunidad);
+    auto* barra = new BarraPestanas(Pantallas::Pantalla::EscAutonomicas, this);
+    connect(barra, &BarraPestanas::pestanaPulsada, this,
+            [this](Pantallas::Pantalla destino) { BarraPestanas::IrAPantalla(this, destino); });
 
-    lblNombreJunta = new QLabel(junta, this);
+    lblNombreJunta = new QLabel(this);
     lblNombreJunta->setObjectName(QStringLiteral("lblNombreJunta"));
     lblNombreJunta->setGeometry(20, 90, 700, 30);
     QFont f = lblNombreJunta->font();
@@ -27,7 +32,7 @@ frmEscAutonomicas::frmEscAutonomicas(QWidget* parent) : QWidget(parent) {
     f.setBold(true);
     lblNombreJunta->setFont(f);
 
-    lblTipoDatos = new QLabel(a.sTipoDato, this);
+    lblTipoDatos = new QLabel(this);
     lblTipoDatos->setObjectName(QStringLiteral("lblTipoDatos"));
     lblTipoDatos->setGeometry(740, 90, 260, 30);
 
@@ -47,4 +52,7 @@ frmEscAutonomicas::frmEscAutonomicas(QWidget* parent) : QWidget(parent) {
     lstMesas = new QListWidget(this);
     lstMesas->setObjectName(QStringLiteral("lstMesas"));
     lstMesas->setGeometry(340, 170, 200, 560);
+
+    barra->Configurar();
+    modFunciones::ConfigurarCabecera(this);
 }

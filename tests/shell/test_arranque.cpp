@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -84,7 +85,10 @@ TEST_F(Arranque, ConLaResolucionMinimaMuestraLaJunta) {
     EXPECT_TRUE(mensajes().empty());
     auto* pantalla = qobject_cast<frmEscAutonomicas*>(PantallaVisible());
     ASSERT_NE(pantalla, nullptr);
-    EXPECT_EQ(pantalla->lblNombreJunta->text(), "Sevilla");
+    EXPECT_EQ(pantalla->lblNombreJunta->text(), "Junta Electoral de Sevilla");
+    // Kept for a reviewer to look at.
+    QDir().mkpath("artefactos");
+    pantalla->grab().save("artefactos/arranque-frmEscAutonomicas.png");
     EXPECT_EQ(App().nTipEleSel, 5);
     EXPECT_EQ(App().nDisEleSel, 0);  // the only constituency is the province row
     EXPECT_EQ(App().sTipoDato, "D");
