@@ -181,6 +181,14 @@ public:
     bool PonSWDHONaN();
 
     // --- Totals summing (clsBaseDatos_totales.cpp) -----------------------------------
+    // Each sums in one transaction and, when asked, allocates the seats inside it: true after
+    // the commit; false after a rollback, also when the seat step failed (nothing is stored then).
+    bool ActualizarMunicipio(int nTipEle, int nCodMun, bool bHayCalculoDHont, int yTipoMun);
+    bool ActualizarCircunscripcion(int nTipEle, int nDisEle, bool bHayCalculoDHont);
+    bool ActualizarTotalProvincia(int nTipEle, int nDisEle, bool bHayCalculoDHont);
+    // Totals of a region above 17, one row per municipality. All or nothing; its failure
+    // reaches the caller as a platform::DbError.
+    void CreaTotalesDesdeMunicipios();
 
     // --- Seats: quotients, majority, ties (clsBaseDatos_escanos.cpp) -----------------
     // Quotients and seats of one constituency in one transaction: true after the commit,
@@ -206,6 +214,8 @@ private:
     bool AsignaCargosMayoritario(int nTipEle, int nDisEle);
     bool AsignaCargosMayoritarioMuni(int nTipEle, int nCodMun);
     bool HayEmpateEn(int nTipEle, int nCodPro, int nDisEle);
+    // The seats of a totals row by its election's rule; true when there is nothing to allocate.
+    bool AsignarEscanosFila(int nTipEle, int nDisEle);
     // The tie warning waits for the outermost commit: the level it belongs to, or -1.
     void AvisarEmpate();
     void TrasCerrarNivel(bool bGuardado);
