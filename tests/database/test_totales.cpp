@@ -230,6 +230,28 @@ TEST_F(Totales, MayoritarioSieteEntreDoce) {
     EXPECT_TRUE(Mensajes().empty());
 }
 
+TEST_F(Totales, SoloBloqueanLasMarcasQueUnaSumaPuedeQuitar) {
+    App().nTipEleSel = 5;
+    Total(5, 0, 0, 0, 0, "N");
+    Total(5, 1, 0, 0, 0, "N");
+    Total(5, 1, 0, 0, 4, "S");             // comarca row marked by a save
+    Total(5, 1, 0, 0, 0, "S", 99);         // the region's row marked by a candidature mark
+    EXPECT_FALSE(bd->HayMesasSinSumar());
+
+    Sql("UPDATE JTOTCO SET SWDHON = 'S'");  // what the candidature mark does
+    EXPECT_TRUE(bd->HayMesasSinSumar());
+    ASSERT_TRUE(bd->ActualizarCircunscripcion(5, 1, false));
+    EXPECT_TRUE(bd->HayMesasSinSumar());  // the province row is still to be summed
+    ASSERT_TRUE(bd->ActualizarTotalProvincia(5, 0, false));
+    EXPECT_FALSE(bd->HayMesasSinSumar());
+
+    App().nTipEleSel = 4;  // a municipal election asks about its municipalities
+    Municipio(4, 1, 0);
+    EXPECT_TRUE(bd->HayMesasSinSumar());
+    ASSERT_TRUE(bd->ActualizarMunicipio(4, 1, false, 0));
+    EXPECT_FALSE(bd->HayMesasSinSumar());
+}
+
 TEST_F(Totales, TotalesDeUnaComunidadDesdeSusMunicipios) {
     bd->NombreProvincia = "Ceuta";
     Municipio(5, 1, 1, 25, {{10, 0}, {20, 0}});
