@@ -224,6 +224,11 @@ private:
 public:
 
     // --- Quotient and party lists (clsBaseDatos_cocientes.cpp) -----------------------
+    // Open record sets, also when empty; nullptr only after a failure.
+    Recordset DameListaCocientes(int nTipEle, int nCodMun, int nDisEle, bool lOnlySel);
+    Recordset DameListaCocientesPartido(int nTipEle, int nCodMun, int nDisEle, int CodPar, int NumCocientes);
+    Recordset DameListaPartidosenDHont(int nTipEle, int nDisEle, int VotMin);
+    Recordset DameListaPartidosenDHontMuni(int nTipEle, int nCodMun, int VotMin);
 
     // --- Voters abroad (clsBaseDatos_cera.cpp) ---------------------------------------
     // A second instance works on the database of voters abroad: TipoBD, then
