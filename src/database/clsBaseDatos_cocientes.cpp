@@ -23,12 +23,13 @@ Recordset clsBaseDatos::DameListaCocientes(int nTipEle, int nCodMun, int nDisEle
     Recordset rs;
     Intentar([&] {
         EnsureAbierta();
-        rs = db_->OpenRecordset(QStringLiteral("SELECT C.CODPAR, P.SIGLAS, P.NOMBRE, C.IDCOCIENTE, C.VALOR, C.SELECCIONADO, "
-                                               "C.VOTPAR FROM JCOCIEN C JOIN JPARTI P ON P.CODPAR = C.CODPAR "
-                                               "WHERE C.TIPELE = ? AND C.CODPRO = ? AND C.CODMUN = ? AND C.DISELE = ?") +
-                                    (lOnlySel ? QStringLiteral(" AND C.SELECCIONADO = -1") : QString()) +
-                                    QStringLiteral(" ORDER BY ") + kOrdenDeEscanos + QStringLiteral(", C.CODPAR, C.IDCOCIENTE"),
-                                TipoRecordset::ForwardOnly, {nTipEle, Provincia, nCodMun, nDisEle});
+        rs = db_->OpenRecordset(
+            QStringLiteral("SELECT C.CODPAR, P.SIGLAS, P.NOMBRE, C.IDCOCIENTE, C.VALOR, C.SELECCIONADO, "
+                           "C.VOTPAR FROM JCOCIEN C JOIN JPARTI P ON P.CODPAR = C.CODPAR "
+                           "WHERE C.TIPELE = ? AND C.CODPRO = ? AND C.CODMUN = ? AND C.DISELE = ?") +
+                (lOnlySel ? QStringLiteral(" AND C.SELECCIONADO = -1") : QString()) + QStringLiteral(" ORDER BY ") +
+                kOrdenDeEscanos + QStringLiteral(", C.CODPAR, C.IDCOCIENTE"),
+            TipoRecordset::ForwardOnly, {nTipEle, Provincia, nCodMun, nDisEle});
     });
     return rs;
 }
@@ -64,12 +65,13 @@ Recordset clsBaseDatos::DameListaPartidosenDHont(int nTipEle, int nDisEle, int V
             return;
         }
         const bool soloMarcadas = Comunidad == 17 && App().nFaseEscrutinio == 2 && ExisteCampoMarcaEnTOTPA();
-        rs = db_->OpenRecordset(QStringLiteral("SELECT T.CODPAR, P.SIGLAS, T.CANPAR FROM JTOTPA T "
-                                               "JOIN JPARTI P ON P.CODPAR = T.CODPAR WHERE T.TIPELE = ? AND T.CODPRO = ? "
-                                               "AND T.COMARC = 0 AND T.DISELE = ? AND T.VOTPAR >= ?") +
-                                    (soloMarcadas ? QStringLiteral(" AND T.MARCA = 1") : QString()) +
-                                    QStringLiteral(" ORDER BY T.CANPAR DESC, T.VOTPAR DESC, T.CODPAR"),
-                                TipoRecordset::Dynaset, {nTipEle, Provincia, nDisEle, VotMin});
+        rs = db_->OpenRecordset(
+            QStringLiteral("SELECT T.CODPAR, P.SIGLAS, T.CANPAR FROM JTOTPA T "
+                           "JOIN JPARTI P ON P.CODPAR = T.CODPAR WHERE T.TIPELE = ? AND T.CODPRO = ? "
+                           "AND T.COMARC = 0 AND T.DISELE = ? AND T.VOTPAR >= ?") +
+                (soloMarcadas ? QStringLiteral(" AND T.MARCA = 1") : QString()) +
+                QStringLiteral(" ORDER BY T.CANPAR DESC, T.VOTPAR DESC, T.CODPAR"),
+            TipoRecordset::Dynaset, {nTipEle, Provincia, nDisEle, VotMin});
     });
     return rs;
 }
@@ -78,11 +80,12 @@ Recordset clsBaseDatos::DameListaPartidosenDHontMuni(int nTipEle, int nCodMun, i
     Recordset rs;
     Intentar([&] {
         EnsureAbierta();
-        rs = db_->OpenRecordset(QStringLiteral("SELECT M.CODPAR, P.SIGLAS, M.CANPAR FROM JMUNPA M "
-                                               "JOIN JPARTI P ON P.CODPAR = M.CODPAR WHERE M.TIPELE = ? AND M.CODPRO = ? "
-                                               "AND M.CODMUN = ? AND M.VOTPAR >= ? "
-                                               "ORDER BY M.CANPAR DESC, M.VOTPAR DESC, M.CODPAR"),
-                                TipoRecordset::Dynaset, {nTipEle, Provincia, nCodMun, VotMin});
+        rs = db_->OpenRecordset(
+            QStringLiteral("SELECT M.CODPAR, P.SIGLAS, M.CANPAR FROM JMUNPA M "
+                           "JOIN JPARTI P ON P.CODPAR = M.CODPAR WHERE M.TIPELE = ? AND M.CODPRO = ? "
+                           "AND M.CODMUN = ? AND M.VOTPAR >= ? "
+                           "ORDER BY M.CANPAR DESC, M.VOTPAR DESC, M.CODPAR"),
+            TipoRecordset::Dynaset, {nTipEle, Provincia, nCodMun, VotMin});
     });
     return rs;
 }

@@ -22,7 +22,9 @@ namespace bd_interno {
 
 namespace {
 
-DbError Desbordamiento() { return DbError(errores_bd::kDesbordamiento, QStringLiteral("Desbordamiento")); }
+DbError Desbordamiento() {
+    return DbError(errores_bd::kDesbordamiento, QStringLiteral("Desbordamiento"));
+}
 
 // a / b rounded down, for b > 0.
 qint64 DivisionPorDefecto(qint64 a, qint64 b) {
@@ -34,7 +36,8 @@ qint64 DivisionPorDefecto(qint64 a, qint64 b) {
 }  // namespace
 
 int Entero32(qint64 valor) {
-    if (valor < std::numeric_limits<qint32>::min() || valor > std::numeric_limits<qint32>::max()) throw Desbordamiento();
+    if (valor < std::numeric_limits<qint32>::min() || valor > std::numeric_limits<qint32>::max())
+        throw Desbordamiento();
     return static_cast<int>(valor);
 }
 
@@ -141,7 +144,8 @@ struct Cociente {
 // The order in which quotients take seats: the greater quotient, then more votes, then the
 // lower candidature code, then the lower divisor.
 bool Antes(const Cociente& a, const Cociente& b) {
-    if (!CocienteIgual(a.votos, a.divisor, b.votos, b.divisor)) return CocienteMayor(a.votos, a.divisor, b.votos, b.divisor);
+    if (!CocienteIgual(a.votos, a.divisor, b.votos, b.divisor))
+        return CocienteMayor(a.votos, a.divisor, b.votos, b.divisor);
     if (a.votos != b.votos) return a.votos > b.votos;
     if (a.codpar != b.codpar) return a.codpar < b.codpar;
     return a.divisor < b.divisor;
@@ -166,7 +170,9 @@ void EscribirCocientes(platform::Database& db, int nTipEle, int nCodPro, int nCo
     for (size_t i = 0; i < orden.size(); ++i) orden[i] = i;
     const size_t ganan = std::min(orden.size(), static_cast<size_t>(std::max(n, 0)));
     std::partial_sort(orden.begin(), orden.begin() + static_cast<std::ptrdiff_t>(ganan), orden.end(),
-                      [&](size_t a, size_t b) { return Antes(cocientes[a], cocientes[b]) || (!Antes(cocientes[b], cocientes[a]) && a < b); });
+                      [&](size_t a, size_t b) {
+                          return Antes(cocientes[a], cocientes[b]) || (!Antes(cocientes[b], cocientes[a]) && a < b);
+                      });
     std::vector<bool> marcado(cocientes.size(), false);
     for (size_t k = 0; k < ganan; ++k) marcado[orden[k]] = true;
 
@@ -175,8 +181,8 @@ void EscribirCocientes(platform::Database& db, int nTipEle, int nCodPro, int nCo
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (size_t i = 0; i < cocientes.size(); ++i) {
         const Cociente& c = cocientes[i];
-        db.Execute(kInsertar, {nTipEle, nCodPro, nCodMun, nDisEle, c.codpar, c.divisor, ValorCociente(c.votos, c.divisor),
-                               c.votos, marcado[i] ? -1 : 0});
+        db.Execute(kInsertar, {nTipEle, nCodPro, nCodMun, nDisEle, c.codpar, c.divisor,
+                               ValorCociente(c.votos, c.divisor), c.votos, marcado[i] ? -1 : 0});
     }
 }
 
@@ -188,7 +194,8 @@ std::vector<Entrante> LeerEntrantes(platform::Database& db, const QString& sql, 
 }
 
 // Counts per candidature of one set's marked quotients.
-std::vector<std::pair<qint64, qint64>> LeerPares(platform::Database& db, const QString& sql, const platform::Parametros& p) {
+std::vector<std::pair<qint64, qint64>> LeerPares(platform::Database& db, const QString& sql,
+                                                 const platform::Parametros& p) {
     std::vector<std::pair<qint64, qint64>> r;
     for (auto rs = db.OpenRecordset(sql, TipoRecordset::ForwardOnly, p); !rs->EOF_(); rs->MoveNext())
         r.emplace_back(NoNulo(rs->Field(0)).toLongLong(), rs->Field(1).toLongLong());
@@ -201,10 +208,11 @@ int clsBaseDatos::DameVotosMinimos(int nTipEle, int nDisEle, float& nPorExc, int
     EnsureAbierta();
     // Province 30 takes the threshold on its province row.
     const int fila = (Provincia == 30 && nTipEle == 5) ? 0 : nDisEle;
-    auto rs = db_->OpenRecordset(QStringLiteral("SELECT C.POREXC, T.VOTVAL FROM JCONTR C JOIN JTOTCO T ON T.TIPELE = C.TIPELE "
-                                                "WHERE C.TIPELE = ? AND T.CODPRO = ? AND T.DISELE = ? AND T.COMARC = 0 "
-                                                "ORDER BY C.CODPRO = T.CODPRO DESC LIMIT 1"),
-                                 TipoRecordset::ForwardOnly, {nTipEle, Provincia, fila});
+    auto rs = db_->OpenRecordset(
+        QStringLiteral("SELECT C.POREXC, T.VOTVAL FROM JCONTR C JOIN JTOTCO T ON T.TIPELE = C.TIPELE "
+                       "WHERE C.TIPELE = ? AND T.CODPRO = ? AND T.DISELE = ? AND T.COMARC = 0 "
+                       "ORDER BY C.CODPRO = T.CODPRO DESC LIMIT 1"),
+        TipoRecordset::ForwardOnly, {nTipEle, Provincia, fila});
     if (rs->EOF_()) throw DbError(platform::errores::kSinRegistroActual, QStringLiteral("No hay registro activo."));
     const double porcentaje = NoNulo(rs->Field("POREXC")).toDouble();
     const qint64 validos = NoNulo(rs->Field("VOTVAL")).toLongLong();
@@ -216,10 +224,11 @@ int clsBaseDatos::DameVotosMinimos(int nTipEle, int nDisEle, float& nPorExc, int
 
 int clsBaseDatos::DameVotosMinimosMuni(int nTipEle, int nCodMun, float& nPorExc, int& nVotVal) {
     EnsureAbierta();
-    auto rs = db_->OpenRecordset(QStringLiteral("SELECT C.POREXC, M.VOTVAL FROM JCONTR C JOIN JMUNCO M ON M.TIPELE = C.TIPELE "
-                                                "WHERE C.TIPELE = ? AND M.CODPRO = ? AND M.CODMUN = ? "
-                                                "ORDER BY C.CODPRO = M.CODPRO DESC LIMIT 1"),
-                                 TipoRecordset::ForwardOnly, {nTipEle, Provincia, nCodMun});
+    auto rs = db_->OpenRecordset(
+        QStringLiteral("SELECT C.POREXC, M.VOTVAL FROM JCONTR C JOIN JMUNCO M ON M.TIPELE = C.TIPELE "
+                       "WHERE C.TIPELE = ? AND M.CODPRO = ? AND M.CODMUN = ? "
+                       "ORDER BY C.CODPRO = M.CODPRO DESC LIMIT 1"),
+        TipoRecordset::ForwardOnly, {nTipEle, Provincia, nCodMun});
     if (rs->EOF_()) throw DbError(platform::errores::kSinRegistroActual, QStringLiteral("No hay registro activo."));
     const double porcentaje = NoNulo(rs->Field("POREXC")).toDouble();
     const qint64 validos = NoNulo(rs->Field("VOTVAL")).toLongLong();
@@ -236,16 +245,18 @@ bool clsBaseDatos::CalculaCocientes(int nTipEle, int nDisEle) {
             {nTipEle, Provincia, nDisEle}));
 
         NivelPropio nivel(*this);
-        db_->Execute(QStringLiteral("DELETE FROM JCOCIEN WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = 0 AND DISELE = ?"),
-                     {nTipEle, Provincia, nDisEle});
+        db_->Execute(
+            QStringLiteral("DELETE FROM JCOCIEN WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = 0 AND DISELE = ?"),
+            {nTipEle, Provincia, nDisEle});
         float porExc = 0;
         int votVal = 0;
         const int minimo = DameVotosMinimos(nTipEle, nDisEle, porExc, votVal);
         const bool soloMarcadas = Comunidad == 17 && App().nFaseEscrutinio == 2 && ExisteCampoMarcaEnTOTPA();
         const bool provincia30 = Provincia == 30 && nTipEle == 5;
 
-        const QString sql = QStringLiteral("SELECT CODPAR, VOTPAR, AGRCOM FROM JTOTPA "
-                                           "WHERE TIPELE = ? AND CODPRO = ? AND COMARC = 0 AND DISELE = ? AND VOTPAR >= ?") +
+        const QString sql = QStringLiteral(
+                                "SELECT CODPAR, VOTPAR, AGRCOM FROM JTOTPA "
+                                "WHERE TIPELE = ? AND CODPRO = ? AND COMARC = 0 AND DISELE = ? AND VOTPAR >= ?") +
                             (soloMarcadas ? QStringLiteral(" AND MARCA = 1") : QString()) +
                             QStringLiteral(" ORDER BY CODPAR, ORDCAN");
         std::vector<Entrante> entrantes;
@@ -253,13 +264,14 @@ bool clsBaseDatos::CalculaCocientes(int nTipEle, int nDisEle) {
             entrantes = LeerEntrantes(*db_, sql, {nTipEle, Provincia, nDisEle, minimo});
         } else {
             // Entry is decided on the province row; the votes are the constituency's, matched by AGRCOM.
-            for (auto rs = db_->OpenRecordset(sql, TipoRecordset::ForwardOnly, {nTipEle, Provincia, 0, minimo}); !rs->EOF_();
-                 rs->MoveNext()) {
-                auto aqui = LeerEntrantes(*db_,
-                                          QStringLiteral("SELECT CODPAR, VOTPAR FROM JTOTPA WHERE TIPELE = ? AND CODPRO = ? "
-                                                         "AND DISELE = ? AND COMARC = 0 AND AGRCOM = ? "
-                                                         "ORDER BY CODPAR, ORDCAN LIMIT 1"),
-                                          {nTipEle, Provincia, nDisEle, rs->Field("AGRCOM")});
+            for (auto rs = db_->OpenRecordset(sql, TipoRecordset::ForwardOnly, {nTipEle, Provincia, 0, minimo});
+                 !rs->EOF_(); rs->MoveNext()) {
+                auto aqui =
+                    LeerEntrantes(*db_,
+                                  QStringLiteral("SELECT CODPAR, VOTPAR FROM JTOTPA WHERE TIPELE = ? AND CODPRO = ? "
+                                                 "AND DISELE = ? AND COMARC = 0 AND AGRCOM = ? "
+                                                 "ORDER BY CODPAR, ORDCAN LIMIT 1"),
+                                  {nTipEle, Provincia, nDisEle, rs->Field("AGRCOM")});
                 if (!aqui.empty()) entrantes.push_back(aqui.front());
             }
         }
@@ -271,19 +283,22 @@ bool clsBaseDatos::CalculaCocientes(int nTipEle, int nDisEle) {
 bool clsBaseDatos::CalculaCocientesMuni(int nTipEle, int nCodMun) {
     return !Intentar([&] {
         EnsureAbierta();
-        const int n = Escanos(db_->Scalar(QStringLiteral("SELECT CANELE FROM JMUNCO WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = ?"),
-                                          {nTipEle, Provincia, nCodMun}));
+        const int n = Escanos(
+            db_->Scalar(QStringLiteral("SELECT CANELE FROM JMUNCO WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = ?"),
+                        {nTipEle, Provincia, nCodMun}));
 
         NivelPropio nivel(*this);
-        db_->Execute(QStringLiteral("DELETE FROM JCOCIEN WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = ? AND DISELE = 0"),
-                     {nTipEle, Provincia, nCodMun});
+        db_->Execute(
+            QStringLiteral("DELETE FROM JCOCIEN WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = ? AND DISELE = 0"),
+            {nTipEle, Provincia, nCodMun});
         float porExc = 0;
         int votVal = 0;
         const int minimo = DameVotosMinimosMuni(nTipEle, nCodMun, porExc, votVal);
-        auto entrantes = LeerEntrantes(*db_,
-                                       QStringLiteral("SELECT CODPAR, VOTPAR FROM JMUNPA WHERE TIPELE = ? AND CODPRO = ? "
-                                                      "AND CODMUN = ? AND VOTPAR >= ? ORDER BY CODPAR, ORDCAN"),
-                                       {nTipEle, Provincia, nCodMun, minimo});
+        auto entrantes =
+            LeerEntrantes(*db_,
+                          QStringLiteral("SELECT CODPAR, VOTPAR FROM JMUNPA WHERE TIPELE = ? AND CODPRO = ? "
+                                         "AND CODMUN = ? AND VOTPAR >= ? ORDER BY CODPAR, ORDCAN"),
+                          {nTipEle, Provincia, nCodMun, minimo});
         EscribirCocientes(*db_, nTipEle, Provincia, nCodMun, 0, n, entrantes);
         nivel.Guardar();
     });
@@ -294,17 +309,20 @@ bool clsBaseDatos::CalculaCocientesMuni(int nTipEle, int nCodMun) {
 bool clsBaseDatos::AsignaCargos(int nTipEle, int nDisEle) {
     auto fallo = Intentar([&] {
         EnsureAbierta();
-        const auto cuentas = LeerPares(*db_,
-                                       QStringLiteral("SELECT CODPAR, Count(*) FROM JCOCIEN WHERE TIPELE = ? AND CODPRO = ? "
-                                                      "AND CODMUN = 0 AND DISELE = ? AND SELECCIONADO = -1 "
-                                                      "GROUP BY CODPAR ORDER BY CODPAR"),
-                                       {nTipEle, Provincia, nDisEle});
+        const auto cuentas =
+            LeerPares(*db_,
+                      QStringLiteral("SELECT CODPAR, Count(*) FROM JCOCIEN WHERE TIPELE = ? AND CODPRO = ? "
+                                     "AND CODMUN = 0 AND DISELE = ? AND SELECCIONADO = -1 "
+                                     "GROUP BY CODPAR ORDER BY CODPAR"),
+                      {nTipEle, Provincia, nDisEle});
         NivelPropio nivel(*this);
         db_->Execute(QStringLiteral("UPDATE JTOTPA SET CANPAR = 0 WHERE TIPELE = ? AND CODPRO = ? AND DISELE = ?"),
                      {nTipEle, Provincia, nDisEle});
         for (const auto& [codpar, escanos] : cuentas)
-            db_->Execute(QStringLiteral("UPDATE JTOTPA SET CANPAR = ? WHERE TIPELE = ? AND CODPRO = ? AND DISELE = ? AND CODPAR = ?"),
-                         {escanos, nTipEle, Provincia, nDisEle, codpar});
+            db_->Execute(
+                QStringLiteral(
+                    "UPDATE JTOTPA SET CANPAR = ? WHERE TIPELE = ? AND CODPRO = ? AND DISELE = ? AND CODPAR = ?"),
+                {escanos, nTipEle, Provincia, nDisEle, codpar});
         nivel.Guardar();
     });
     if (fallo) return false;
@@ -315,17 +333,20 @@ bool clsBaseDatos::AsignaCargos(int nTipEle, int nDisEle) {
 bool clsBaseDatos::AsignaCargosMuni(int nTipEle, int nCodMun) {
     return !Intentar([&] {
         EnsureAbierta();
-        const auto cuentas = LeerPares(*db_,
-                                       QStringLiteral("SELECT CODPAR, Count(*) FROM JCOCIEN WHERE TIPELE = ? AND CODPRO = ? "
-                                                      "AND CODMUN = ? AND DISELE = 0 AND SELECCIONADO = -1 "
-                                                      "GROUP BY CODPAR ORDER BY CODPAR"),
-                                       {nTipEle, Provincia, nCodMun});
+        const auto cuentas =
+            LeerPares(*db_,
+                      QStringLiteral("SELECT CODPAR, Count(*) FROM JCOCIEN WHERE TIPELE = ? AND CODPRO = ? "
+                                     "AND CODMUN = ? AND DISELE = 0 AND SELECCIONADO = -1 "
+                                     "GROUP BY CODPAR ORDER BY CODPAR"),
+                      {nTipEle, Provincia, nCodMun});
         NivelPropio nivel(*this);
         db_->Execute(QStringLiteral("UPDATE JMUNPA SET CANPAR = 0 WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = ?"),
                      {nTipEle, Provincia, nCodMun});
         for (const auto& [codpar, escanos] : cuentas)
-            db_->Execute(QStringLiteral("UPDATE JMUNPA SET CANPAR = ? WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = ? AND CODPAR = ?"),
-                         {escanos, nTipEle, Provincia, nCodMun, codpar});
+            db_->Execute(
+                QStringLiteral(
+                    "UPDATE JMUNPA SET CANPAR = ? WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = ? AND CODPAR = ?"),
+                {escanos, nTipEle, Provincia, nCodMun, codpar});
         nivel.Guardar();
     });
 }
@@ -334,17 +355,20 @@ bool clsBaseDatos::ActualizaCargosNivelProvincial(int nTipEle, int nDisEle) {
     return !Intentar([&] {
         EnsureAbierta();
         // Only the constituency rows: comarca rows repeat their constituency's seats.
-        const auto sumas = LeerPares(*db_,
-                                     QStringLiteral("SELECT AGRPRO, Coalesce(Sum(CANPAR), 0) FROM JTOTPA WHERE TIPELE = ? "
-                                                    "AND CODPRO = ? AND DISELE <> ? AND COMARC = 0 "
-                                                    "GROUP BY AGRPRO ORDER BY AGRPRO"),
-                                     {nTipEle, Provincia, nDisEle});
+        const auto sumas =
+            LeerPares(*db_,
+                      QStringLiteral("SELECT AGRPRO, Coalesce(Sum(CANPAR), 0) FROM JTOTPA WHERE TIPELE = ? "
+                                     "AND CODPRO = ? AND DISELE <> ? AND COMARC = 0 "
+                                     "GROUP BY AGRPRO ORDER BY AGRPRO"),
+                      {nTipEle, Provincia, nDisEle});
         NivelPropio nivel(*this);
         db_->Execute(QStringLiteral("UPDATE JTOTPA SET CANPAR = 0 WHERE TIPELE = ? AND CODPRO = ? AND DISELE = ?"),
                      {nTipEle, Provincia, nDisEle});
         for (const auto& [agrpro, escanos] : sumas)
-            db_->Execute(QStringLiteral("UPDATE JTOTPA SET CANPAR = ? WHERE TIPELE = ? AND CODPRO = ? AND DISELE = ? AND CODPAR = ?"),
-                         {Entero32(escanos), nTipEle, Provincia, nDisEle, agrpro});
+            db_->Execute(
+                QStringLiteral(
+                    "UPDATE JTOTPA SET CANPAR = ? WHERE TIPELE = ? AND CODPRO = ? AND DISELE = ? AND CODPAR = ?"),
+                {Entero32(escanos), nTipEle, Provincia, nDisEle, agrpro});
         nivel.Guardar();
     });
 }
@@ -371,16 +395,19 @@ void AsignarMayoritario(clsBaseDatos& bd, platform::Database& db, const QString&
     const int n = canele.isNull() ? 0 : Escanos(canele);
     platform::Parametros p = clave;
     p.push_back(std::max(n, 0));
-    std::vector<std::pair<qint64, qint64>> electos = LeerPares(
-        db, QStringLiteral("SELECT CODPAR, ORDCAN FROM %1 WHERE %2 ORDER BY VOTPAR DESC, CODPAR, ORDCAN LIMIT ?").arg(tabla, donde),
-        p);
+    std::vector<std::pair<qint64, qint64>> electos =
+        LeerPares(db,
+                  QStringLiteral("SELECT CODPAR, ORDCAN FROM %1 WHERE %2 ORDER BY VOTPAR DESC, CODPAR, ORDCAN LIMIT ?")
+                      .arg(tabla, donde),
+                  p);
     NivelPropio nivel(bd);
     db.Execute(QStringLiteral("UPDATE %1 SET CANPAR = 0 WHERE %2").arg(tabla, donde), clave);
     for (const auto& [codpar, ordcan] : electos) {
         platform::Parametros q = clave;
         q.push_back(codpar);
         q.push_back(ordcan);
-        db.Execute(QStringLiteral("UPDATE %1 SET CANPAR = 1 WHERE %2 AND CODPAR = ? AND ORDCAN = ?").arg(tabla, donde), q);
+        db.Execute(QStringLiteral("UPDATE %1 SET CANPAR = 1 WHERE %2 AND CODPAR = ? AND ORDCAN = ?").arg(tabla, donde),
+                   q);
     }
     nivel.Guardar();
 }
@@ -403,17 +430,20 @@ bool clsBaseDatos::AsignaCargosMayoritario(int nTipEle, int nDisEle) {
 bool clsBaseDatos::AsignaCargosMayoritarioMuni(int nTipEle, int nCodMun) {
     return !Intentar([&] {
         EnsureAbierta();
-        const QVariant canele = db_->Scalar(
-            QStringLiteral("SELECT CANELE FROM JMUNCO WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = ?"),
-            {nTipEle, Provincia, nCodMun});
-        AsignarMayoritario(*this, *db_, QStringLiteral("JMUNPA"), QStringLiteral("TIPELE = ? AND CODPRO = ? AND CODMUN = ?"),
-                           {nTipEle, Provincia, nCodMun}, canele);
+        const QVariant canele =
+            db_->Scalar(QStringLiteral("SELECT CANELE FROM JMUNCO WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = ?"),
+                        {nTipEle, Provincia, nCodMun});
+        AsignarMayoritario(*this, *db_, QStringLiteral("JMUNPA"),
+                           QStringLiteral("TIPELE = ? AND CODPRO = ? AND CODMUN = ?"), {nTipEle, Provincia, nCodMun},
+                           canele);
     });
 }
 
 // --- Tie for the last seat --------------------------------------------------------------
 
-bool clsBaseDatos::HayEmpate(int nCodPro, int nDisEle) { return HayEmpateEn(App().nTipEleSel, nCodPro, nDisEle); }
+bool clsBaseDatos::HayEmpate(int nCodPro, int nDisEle) {
+    return HayEmpateEn(App().nTipEleSel, nCodPro, nDisEle);
+}
 
 bool clsBaseDatos::HayEmpateEn(int nTipEle, int nCodPro, int nDisEle) {
     bool empate = false;
@@ -448,8 +478,8 @@ void clsBaseDatos::AvisarEmpate() {
     nivelAvisoEmpate_ = -1;
     modFunciones::MostrarMensaje(
         QStringLiteral("Asignación de cargos electos."),
-        QStringLiteral("¡ATENCIÓN!. Se ha producido un empate durante la asignación de cargos electos."), QString(), QString(),
-        modFunciones::kSoloAceptar, modFunciones::kIconoAviso, 0);
+        QStringLiteral("¡ATENCIÓN!. Se ha producido un empate durante la asignación de cargos electos."), QString(),
+        QString(), modFunciones::kSoloAceptar, modFunciones::kIconoAviso, 0);
 }
 
 void clsBaseDatos::TrasCerrarNivel(bool bGuardado) {

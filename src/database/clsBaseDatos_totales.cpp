@@ -24,8 +24,8 @@ Comunes LeerSumas(platform::Database& db, const QString& sql, const platform::Pa
 }
 
 // Rewrites a totals row (the WHERE of `donde` with `clave`) as summed, with its percentages.
-void EscribirComunes(platform::Database& db, const QString& tabla, const QString& donde, const platform::Parametros& clave,
-                     const Comunes& c) {
+void EscribirComunes(platform::Database& db, const QString& tabla, const QString& donde,
+                     const platform::Parametros& clave, const Comunes& c) {
     const qint64 censo = Entero32(qint64(c.cenele) + c.certif);
     platform::Parametros p{c.cenele,
                            c.certif,
@@ -40,10 +40,11 @@ void EscribirComunes(platform::Database& db, const QString& tabla, const QString
                            Porcentaje(c.votbla, c.vottot),
                            Porcentaje(c.votnul, c.vottot)};
     p.insert(p.end(), clave.begin(), clave.end());
-    db.Execute(QStringLiteral("UPDATE %1 SET SWDHON = 'N', CENELE = ?, CERTIF = ?, VOTTOT = ?, ABSTEN = ?, VOTBLA = ?, "
-                              "VOTNUL = ?, VOTCAN = ?, VOTVAL = ?, PVOTOT = ?, PABSTE = ?, PVOBLA = ?, PVONUL = ? WHERE %2")
-                   .arg(tabla, donde),
-               p);
+    db.Execute(
+        QStringLiteral("UPDATE %1 SET SWDHON = 'N', CENELE = ?, CERTIF = ?, VOTTOT = ?, ABSTEN = ?, VOTBLA = ?, "
+                       "VOTNUL = ?, VOTCAN = ?, VOTVAL = ?, PVOTOT = ?, PABSTE = ?, PVOBLA = ?, PVONUL = ? WHERE %2")
+            .arg(tabla, donde),
+        p);
 }
 
 struct Candidatura {
@@ -59,9 +60,12 @@ std::vector<Candidatura> LeerCandidaturas(platform::Database& db, const QString&
 }
 
 const QString kSumasDeTotales = QStringLiteral(
-    "SELECT Sum(CENELE), Sum(CERTIF), Sum(VOTTOT), Sum(ABSTEN), Sum(VOTBLA), Sum(VOTNUL), Sum(VOTCAN), Sum(VOTVAL) FROM ");
+    "SELECT Sum(CENELE), Sum(CERTIF), Sum(VOTTOT), Sum(ABSTEN), Sum(VOTBLA), Sum(VOTNUL), Sum(VOTCAN), Sum(VOTVAL) "
+    "FROM ");
 
-DbError FalloEscanos() { return DbError(kErrorInterno, QStringLiteral("No se han podido asignar los escaños.")); }
+DbError FalloEscanos() {
+    return DbError(kErrorInterno, QStringLiteral("No se han podido asignar los escaños."));
+}
 
 }  // namespace
 
@@ -81,9 +85,10 @@ bool clsBaseDatos::ActualizarMunicipio(int nTipEle, int nCodMun, bool bHayCalcul
         if (!listaAbierta)
             for (const Candidatura& g : grupos) c.votcan = Entero32(qint64(c.votcan) + g.votos);
 
-        auto rs = db_->OpenRecordset(QStringLiteral("SELECT Count(*), Sum(CENELE), Sum(CERTIF), Sum(VOTTOT), Sum(VOTBLA), "
-                                                    "Sum(VOTNUL) FROM JMESCO WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = ?"),
-                                     TipoRecordset::ForwardOnly, clave);
+        auto rs =
+            db_->OpenRecordset(QStringLiteral("SELECT Count(*), Sum(CENELE), Sum(CERTIF), Sum(VOTTOT), Sum(VOTBLA), "
+                                              "Sum(VOTNUL) FROM JMESCO WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = ?"),
+                               TipoRecordset::ForwardOnly, clave);
         if (rs->Field(0).toLongLong() > 0) {
             c.cenele = Entero32(rs->Field(1).toLongLong());
             c.certif = Entero32(rs->Field(2).toLongLong());
@@ -104,7 +109,8 @@ bool clsBaseDatos::ActualizarMunicipio(int nTipEle, int nCodMun, bool bHayCalcul
             db_->Execute(QStringLiteral("UPDATE JMUNPA SET VOTPAR = ?, PVOPAR = ? WHERE TIPELE = ? AND CODPRO = ? "
                                         "AND CODMUN = ? AND CODPAR = ? AND ORDCAN = ?"),
                          {g.votos, Porcentaje(g.votos, c.votval), nTipEle, Provincia, nCodMun, g.codpar, g.ordcan});
-        EscribirComunes(*db_, QStringLiteral("JMUNCO"), QStringLiteral("TIPELE = ? AND CODPRO = ? AND CODMUN = ?"), clave, c);
+        EscribirComunes(*db_, QStringLiteral("JMUNCO"), QStringLiteral("TIPELE = ? AND CODPRO = ? AND CODMUN = ?"),
+                        clave, c);
 
         if (bHayCalculoDHont && nTipEle == 4) {
             const bool hecho = yTipoMun != 0 ? AsignaCargosMayoritarioMuni(4, nCodMun)
@@ -119,18 +125,20 @@ bool clsBaseDatos::ActualizarCircunscripcion(int nTipEle, int nDisEle, bool bHay
     return !Intentar([&] {
         EnsureAbierta();
         NivelPropio nivel(*this);
-        const Comunes c = LeerSumas(*db_, kSumasDeTotales + QStringLiteral("JMUNCO WHERE TIPELE = ? AND CODPRO = ? AND DISELE = ?"),
-                                    {nTipEle, Provincia, nDisEle});
-        EscribirComunes(*db_, QStringLiteral("JTOTCO"), QStringLiteral("TIPELE = ? AND CODPRO = ? AND COMARC = 0 AND DISELE = ?"),
+        const Comunes c =
+            LeerSumas(*db_, kSumasDeTotales + QStringLiteral("JMUNCO WHERE TIPELE = ? AND CODPRO = ? AND DISELE = ?"),
+                      {nTipEle, Provincia, nDisEle});
+        EscribirComunes(*db_, QStringLiteral("JTOTCO"),
+                        QStringLiteral("TIPELE = ? AND CODPRO = ? AND COMARC = 0 AND DISELE = ?"),
                         {nTipEle, Provincia, nDisEle}, c);
 
-        const auto candidaturas = LeerCandidaturas(
-            *db_,
-            QStringLiteral("SELECT P.CODPAR, P.ORDCAN, Sum(P.VOTPAR) FROM JMUNPA P JOIN JMUNCO M "
-                           "ON M.TIPELE = P.TIPELE AND M.CODPRO = P.CODPRO AND M.CODMUN = P.CODMUN "
-                           "WHERE P.TIPELE = ? AND P.CODPRO = ? AND M.DISELE = ? "
-                           "GROUP BY P.CODPAR, P.ORDCAN ORDER BY P.CODPAR, P.ORDCAN"),
-            {nTipEle, Provincia, nDisEle});
+        const auto candidaturas =
+            LeerCandidaturas(*db_,
+                             QStringLiteral("SELECT P.CODPAR, P.ORDCAN, Sum(P.VOTPAR) FROM JMUNPA P JOIN JMUNCO M "
+                                            "ON M.TIPELE = P.TIPELE AND M.CODPRO = P.CODPRO AND M.CODMUN = P.CODMUN "
+                                            "WHERE P.TIPELE = ? AND P.CODPRO = ? AND M.DISELE = ? "
+                                            "GROUP BY P.CODPAR, P.ORDCAN ORDER BY P.CODPAR, P.ORDCAN"),
+                             {nTipEle, Provincia, nDisEle});
         for (const Candidatura& g : candidaturas)
             db_->Execute(QStringLiteral("UPDATE JTOTPA SET VOTPAR = ?, PVOPAR = ? WHERE TIPELE = ? AND CODPRO = ? "
                                         "AND COMARC = 0 AND DISELE = ? AND CODPAR = ? AND ORDCAN = ?"),
@@ -146,18 +154,21 @@ bool clsBaseDatos::ActualizarTotalProvincia(int nTipEle, int nDisEle, bool bHayC
         EnsureAbierta();
         NivelPropio nivel(*this);
         // The constituency rows only: a comarca row is part of its constituency already.
-        const Comunes c =
-            LeerSumas(*db_, kSumasDeTotales + QStringLiteral("JTOTCO WHERE TIPELE = ? AND CODPRO = ? AND COMARC = 0 AND DISELE <> ?"),
-                      {nTipEle, Provincia, nDisEle});
-        EscribirComunes(*db_, QStringLiteral("JTOTCO"), QStringLiteral("TIPELE = ? AND CODPRO = ? AND COMARC = 0 AND DISELE = ?"),
+        const Comunes c = LeerSumas(
+            *db_,
+            kSumasDeTotales + QStringLiteral("JTOTCO WHERE TIPELE = ? AND CODPRO = ? AND COMARC = 0 AND DISELE <> ?"),
+            {nTipEle, Provincia, nDisEle});
+        EscribirComunes(*db_, QStringLiteral("JTOTCO"),
+                        QStringLiteral("TIPELE = ? AND CODPRO = ? AND COMARC = 0 AND DISELE = ?"),
                         {nTipEle, Provincia, nDisEle}, c);
 
         // Each constituency candidature counted once, gathered under its AGRPRO.
-        const auto candidaturas = LeerCandidaturas(*db_,
-                                                   QStringLiteral("SELECT AGRPRO, ORDCAN, Sum(VOTPAR) FROM JTOTPA "
-                                                                  "WHERE TIPELE = ? AND CODPRO = ? AND COMARC = 0 AND DISELE <> ? "
-                                                                  "GROUP BY AGRPRO, ORDCAN ORDER BY AGRPRO, ORDCAN"),
-                                                   {nTipEle, Provincia, nDisEle});
+        const auto candidaturas =
+            LeerCandidaturas(*db_,
+                             QStringLiteral("SELECT AGRPRO, ORDCAN, Sum(VOTPAR) FROM JTOTPA "
+                                            "WHERE TIPELE = ? AND CODPRO = ? AND COMARC = 0 AND DISELE <> ? "
+                                            "GROUP BY AGRPRO, ORDCAN ORDER BY AGRPRO, ORDCAN"),
+                             {nTipEle, Provincia, nDisEle});
         for (const Candidatura& g : candidaturas)
             db_->Execute(QStringLiteral("UPDATE JTOTPA SET VOTPAR = ?, PVOPAR = ? WHERE TIPELE = ? AND CODPRO = ? "
                                         "AND COMARC = 0 AND DISELE = ? AND CODPAR = ? AND ORDCAN = ?"),
@@ -170,27 +181,32 @@ bool clsBaseDatos::ActualizarTotalProvincia(int nTipEle, int nDisEle, bool bHayC
 
 bool clsBaseDatos::AsignarEscanosFila(int nTipEle, int nDisEle) {
     switch (nTipEle) {
-    case 2:
-    case 5:
-    case 6: return CalculaCocientes(nTipEle, nDisEle) && AsignaCargos(nTipEle, nDisEle);
-    case 3: return AsignaCargosMayoritario(nTipEle, nDisEle);
-    default: return true;
+        case 2:
+        case 5:
+        case 6:
+            return CalculaCocientes(nTipEle, nDisEle) && AsignaCargos(nTipEle, nDisEle);
+        case 3:
+            return AsignaCargosMayoritario(nTipEle, nDisEle);
+        default:
+            return true;
     }
 }
 
 void clsBaseDatos::CreaTotalesDesdeMunicipios() {
     EnsureAbierta();
     NivelPropio nivel(*this);
-    db_->Execute(QStringLiteral("INSERT INTO JTOTCO (TIPELE, CODCOM, CODPRO, DISELE, COMARC, PARJUD, NOMTOT, SWDHON, CENELE, "
-                                "CERTIF, VOTTOT, ABSTEN, VOTBLA, VOTNUL, VOTCAN, VOTVAL, NUMCAN, CANELE, PVOTOT, PABSTE, "
-                                "PVOBLA, PVONUL) "
-                                "SELECT TIPELE, CODCOM, CODPRO, DISELE, COMARC, PARJUD, ?, SWDHON, CENELE, CERTIF, VOTTOT, "
-                                "ABSTEN, VOTBLA, VOTNUL, VOTCAN, VOTVAL, NUMCAN, CANELE, PVOTOT, PABSTE, PVOBLA, PVONUL "
-                                "FROM JMUNCO ORDER BY rowid"),
-                 {NombreProvincia});
-    db_->Execute(QStringLiteral("INSERT INTO JTOTPA (TIPELE, CODCOM, CODPRO, DISELE, COMARC, PARJUD, ORDPRE, CODPAR, ORDCAN, "
-                                "AGRPRO, AGRCOM, AGREST, VOTPAR, CANPAR, PVOPAR) "
-                                "SELECT TIPELE, CODCOM, CODPRO, 0, 0, 0, ORDPRE, CODPAR, ORDCAN, AGRPRO, AGRCOM, AGREST, "
-                                "VOTPAR, CANPAR, PVOPAR FROM JMUNPA ORDER BY rowid"));
+    db_->Execute(
+        QStringLiteral("INSERT INTO JTOTCO (TIPELE, CODCOM, CODPRO, DISELE, COMARC, PARJUD, NOMTOT, SWDHON, CENELE, "
+                       "CERTIF, VOTTOT, ABSTEN, VOTBLA, VOTNUL, VOTCAN, VOTVAL, NUMCAN, CANELE, PVOTOT, PABSTE, "
+                       "PVOBLA, PVONUL) "
+                       "SELECT TIPELE, CODCOM, CODPRO, DISELE, COMARC, PARJUD, ?, SWDHON, CENELE, CERTIF, VOTTOT, "
+                       "ABSTEN, VOTBLA, VOTNUL, VOTCAN, VOTVAL, NUMCAN, CANELE, PVOTOT, PABSTE, PVOBLA, PVONUL "
+                       "FROM JMUNCO ORDER BY rowid"),
+        {NombreProvincia});
+    db_->Execute(
+        QStringLiteral("INSERT INTO JTOTPA (TIPELE, CODCOM, CODPRO, DISELE, COMARC, PARJUD, ORDPRE, CODPAR, ORDCAN, "
+                       "AGRPRO, AGRCOM, AGREST, VOTPAR, CANPAR, PVOPAR) "
+                       "SELECT TIPELE, CODCOM, CODPRO, 0, 0, 0, ORDPRE, CODPAR, ORDCAN, AGRPRO, AGRCOM, AGREST, "
+                       "VOTPAR, CANPAR, PVOPAR FROM JMUNPA ORDER BY rowid"));
     nivel.Guardar();
 }
