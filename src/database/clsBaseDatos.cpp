@@ -218,8 +218,11 @@ int clsBaseDatos::CerrarBase() {
 
 bool clsBaseDatos::HayMesasSinSumar() {
     EnsureAbierta();
-    QString tabla = App().nTipEleSel == 4 ? QStringLiteral("JMUNCO") : QStringLiteral("JTOTCO");
-    return db_->Scalar(QStringLiteral("SELECT Max(SWDHON) FROM ") + tabla).toString().compare("S", Qt::CaseInsensitive) == 0;
+    // Only rows that a summing rewrites: a mark on a comarca row or on the region's rows
+    // (province 99) could never be cleared.
+    QString sql = App().nTipEleSel == 4 ? QStringLiteral("SELECT Max(SWDHON) FROM JMUNCO")
+                                        : QStringLiteral("SELECT Max(SWDHON) FROM JTOTCO WHERE COMARC = 0 AND CODPRO <> 99");
+    return db_->Scalar(sql).toString().compare("S", Qt::CaseInsensitive) == 0;
 }
 
 bool clsBaseDatos::HayTotalProvincial(int nTipEle) {

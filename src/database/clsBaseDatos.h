@@ -181,10 +181,54 @@ public:
     bool PonSWDHONaN();
 
     // --- Totals summing (clsBaseDatos_totales.cpp) -----------------------------------
+    // Each sums in one transaction and, when asked, allocates the seats inside it: true after
+    // the commit; false after a rollback, also when the seat step failed (nothing is stored then).
+    bool ActualizarMunicipio(int nTipEle, int nCodMun, bool bHayCalculoDHont, int yTipoMun);
+    bool ActualizarCircunscripcion(int nTipEle, int nDisEle, bool bHayCalculoDHont);
+    bool ActualizarTotalProvincia(int nTipEle, int nDisEle, bool bHayCalculoDHont);
+    // Totals of a region above 17, one row per municipality. All or nothing; its failure
+    // reaches the caller as a platform::DbError.
+    void CreaTotalesDesdeMunicipios();
 
     // --- Seats: quotients, majority, ties (clsBaseDatos_escanos.cpp) -----------------
+    // Quotients and seats of one constituency in one transaction: true after the commit,
+    // false when either step failed (nothing changes then).
+    bool RepestaDHont(int nTipEle, int nDisEle);
+    // Rebuild and mark the quotient set; true after the commit, false after a rollback.
+    bool CalculaCocientes(int nTipEle, int nDisEle);
+    bool CalculaCocientesMuni(int nTipEle, int nCodMun);
+    // Minimum votes to enter: the threshold percentage of the valid votes, rounded up.
+    // Their failure (no totals row, for one) reaches the caller as a platform::DbError.
+    int DameVotosMinimos(int nTipEle, int nDisEle, float& nPorExc, int& nVotVal);
+    int DameVotosMinimosMuni(int nTipEle, int nCodMun, float& nPorExc, int& nVotVal);
+    // Seats per candidature from the marked quotients, then the tie check and its warning.
+    bool AsignaCargos(int nTipEle, int nDisEle);
+    // Seats of the province row: the sums of the constituency seats by AGRPRO.
+    bool ActualizaCargosNivelProvincial(int nTipEle, int nDisEle);
+    // A tie for the last seat among the quotients of the current election nTipEleSel.
+    // Its failure shows the data-access box and ends the program.
+    bool HayEmpate(int nCodPro, int nDisEle);
+
+private:
+    bool AsignaCargosMuni(int nTipEle, int nCodMun);
+    bool AsignaCargosMayoritario(int nTipEle, int nDisEle);
+    bool AsignaCargosMayoritarioMuni(int nTipEle, int nCodMun);
+    bool HayEmpateEn(int nTipEle, int nCodPro, int nDisEle);
+    // The seats of a totals row by its election's rule; true when there is nothing to allocate.
+    bool AsignarEscanosFila(int nTipEle, int nDisEle);
+    // The tie warning waits for the outermost commit: the level it belongs to, or -1.
+    void AvisarEmpate();
+    void TrasCerrarNivel(bool bGuardado);
+    int nivelAvisoEmpate_ = -1;
+
+public:
 
     // --- Quotient and party lists (clsBaseDatos_cocientes.cpp) -----------------------
+    // Open record sets, also when empty; nullptr only after a failure.
+    Recordset DameListaCocientes(int nTipEle, int nCodMun, int nDisEle, bool lOnlySel);
+    Recordset DameListaCocientesPartido(int nTipEle, int nCodMun, int nDisEle, int CodPar, int NumCocientes);
+    Recordset DameListaPartidosenDHont(int nTipEle, int nDisEle, int VotMin);
+    Recordset DameListaPartidosenDHontMuni(int nTipEle, int nCodMun, int VotMin);
 
     // --- Voters abroad (clsBaseDatos_cera.cpp) ---------------------------------------
     // A second instance works on the database of voters abroad: TipoBD, then

@@ -21,6 +21,7 @@ int clsBaseDatos::GuardarTransaccion() {
         EnsureAbierta();
         db_->CommitTrans();
     });
+    TrasCerrarNivel(!fallo);
     return fallo ? fallo->numero() : 0;
 }
 
@@ -29,6 +30,7 @@ int clsBaseDatos::DeshacerTransaccion() {
         EnsureAbierta();
         db_->Rollback();
     });
+    TrasCerrarNivel(false);
     return fallo ? fallo->numero() : 0;
 }
 
