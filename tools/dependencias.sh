@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the program need, when missing.
 set -euo pipefail
-paquetes=(cmake ninja-build g++ pkgconf ccache qt6-base-dev fonts-dejavu-core fonts-liberation2 xvfb xauth
-  poppler-utils libsqlite3-dev sqlite3 unixodbc-dev unixodbc libsqliteodbc tdsodbc libcurl4-openssl-dev
-  python3-pyftpdlib libxlsxwriter-dev libzip-dev zipcmp zipmerge ziptool libpugixml-dev libburn-dev
-  libisofs-dev xorriso gzip zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev)
+# What the build and the tests use; "--bench" adds what the benchmarks need.
+paquetes=(cmake ninja-build g++ pkgconf ccache qt6-base-dev fonts-dejavu-core fonts-liberation2
+  libsqlite3-dev unixodbc-dev unixodbc libsqliteodbc tdsodbc zlib1g-dev gzip libgtest-dev libgmock-dev)
+[ "${1:-}" = "--bench" ] && paquetes+=(libbenchmark-dev)
 faltan=()
 for p in "${paquetes[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltan+=("$p")

@@ -136,6 +136,23 @@ TEST(AbrirBase, UnFicheroQueNoEsUnaBaseSeRechazaConSuMensaje) {
     ASSERT_EQ(raiz.entorno.dialogo().mensajes.size(), 1u);
 }
 
+TEST(AbrirBase, UnaBaseBloqueadaPorOtroProcesoSeRechazaSinPerderNada) {
+    RaizDatos raiz;
+    raiz.EscribirIni(kIniSevilla);
+    raiz.Preparar(FilaJcontr(5, 1, 41, 0, "Sevilla"));
+    auto otro = platform::Database::Open(raiz.base, false, false);
+    otro->ExecuteScript("BEGIN EXCLUSIVE;");
+    int r = 0;
+    auto bd = raiz.Abrir(&r);
+    EXPECT_NE(r, 0);
+    EXPECT_FALSE(bd->Abierta());
+    ASSERT_EQ(raiz.entorno.dialogo().mensajes.size(), 1u);
+    EXPECT_EQ(raiz.entorno.dialogo().mensajes[0].titulo, "Apertura de BB.DD.");
+    otro->ExecuteScript("ROLLBACK;");
+    otro.reset();
+    EXPECT_EQ(raiz.Abrir()->DameTotalRegistros("JCONTR"), 1);
+}
+
 TEST(PreguntasYAjustes, ValoresAgregadosDeJcontr) {
     RaizDatos raiz;
     raiz.EscribirIni(kIniSevilla);
