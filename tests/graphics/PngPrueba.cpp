@@ -6,8 +6,11 @@
 #include "graphics/CajaMensaje.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 #include <zlib.h>
 
+#include <cstdio>
+#include <memory>
 #include <stdexcept>
 
 std::vector<QString>& CajasMostradas() {
@@ -28,6 +31,38 @@ public:
 [[maybe_unused]] ::testing::Environment* const kCajaRegistradora =
     ::testing::AddGlobalTestEnvironment(new CajaRegistradora);
 }  // namespace
+
+QImage LeerConLibpng(const QString& ruta) {
+    FILE* f = std::fopen(QFile::encodeName(ruta).constData(), "rb");
+    if (!f) return {};
+    png_structp p = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(p);
+    // Only the heap changes after setjmp, so that a longjmp leaves these pointers intact.
+    const auto imagen = std::make_unique<QImage>();
+    const auto filas = std::make_unique<std::vector<png_bytep>>();
+    if (setjmp(png_jmpbuf(p))) {
+        png_destroy_read_struct(&p, &info, nullptr);
+        std::fclose(f);
+        return {};
+    }
+    png_init_io(p, f);
+    png_read_info(p, info);
+    png_set_expand(p);
+    png_set_gray_to_rgb(p);
+    png_set_tRNS_to_alpha(p);
+    png_set_add_alpha(p, 0xFFFF, PNG_FILLER_AFTER);
+    png_set_expand_16(p);
+    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) png_set_swap(p);
+    png_set_interlace_handling(p);
+    png_read_update_info(p, info);
+    *imagen = QImage(static_cast<int>(png_get_image_width(p, info)), static_cast<int>(png_get_image_height(p, info)),
+                    QImage::Format_RGBA64);
+    for (int y = 0; y < imagen->height(); ++y) filas->push_back(imagen->scanLine(y));
+    png_read_image(p, filas->data());
+    png_destroy_read_struct(&p, &info, nullptr);
+    std::fclose(f);
+    return *imagen;
+}
 
 Bytes Big32(uint32_t v) {
     return {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),

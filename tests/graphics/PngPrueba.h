@@ -5,6 +5,7 @@
 #include "graphics/Errores.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 
 #include <cstdint>
@@ -31,6 +32,9 @@ bool InflarConZlib(const Bytes& deflate, Bytes& salida);
 // A whole PNG: signature, IHDR, the extra chunks, the filtered rows compressed as one
 // IDAT, IEND.
 Bytes Png(const Bytes& ihdr, const Bytes& filasFiltradas, const Bytes& otrosChunks = {});
+
+// libpng's reading of a PNG file, every colour type as 16-bit RGBA.
+QImage LeerConLibpng(const QString& ruta);
 
 // Every message box the graphics classes show in a test, as "title|text"; no test ever
 // waits on a real box.
