@@ -396,7 +396,8 @@ bool clsLoadPNG::InflarBloque(bool deflate64) {
         if (OutPos + n > OutBuffer.size())
             OutBuffer.resize(std::min(OutCapacidad, std::max(2 * OutBuffer.size(), OutPos + n)));
         uint8_t* destino = OutBuffer.data() + OutPos;
-        for (size_t k = 0; k < n; ++k) destino[k] = destino[k - distancia];
+        const uint8_t* origen = destino - distancia;
+        for (size_t k = 0; k < n; ++k) destino[k] = origen[k];
         OutPos += n;
         if (n < longitud) {
             OutPos = OutCapacidad - 1;
