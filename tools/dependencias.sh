@@ -4,7 +4,7 @@ set -euo pipefail
 paquetes=(cmake ninja-build g++ pkgconf ccache qt6-base-dev fonts-dejavu-core fonts-liberation2 xvfb xauth
   poppler-utils libsqlite3-dev sqlite3 unixodbc-dev unixodbc libsqliteodbc tdsodbc libcurl4-openssl-dev
   python3-pyftpdlib libxlsxwriter-dev libzip-dev zipcmp zipmerge ziptool libpugixml-dev libburn-dev
-  libisofs-dev xorriso gzip zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev)
+  libisofs-dev xorriso gzip zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev libpng-dev)
 faltan=()
 for p in "${paquetes[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltan+=("$p")
