@@ -61,6 +61,7 @@ public:
     // Fills a 24-bit bitmap of rows of that length with one colour (red in the low byte).
     void FillWithColor(Bytes& buffer, int32_t color, int32_t rowLength) const;
 
+private:
     // One Huffman decoding table: a root table indexed by the next bits of the stream,
     // with sub-tables for the longer codes.
     struct CodeTable {
@@ -69,7 +70,6 @@ public:
         int MinBits = 0, MaxBits = 0;
     };
 
-private:
     // Reading
     void ReadHeader(const Bytes& datos);
     void ReadBackground();
