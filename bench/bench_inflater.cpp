@@ -1,0 +1,135 @@
+// Inflates the same zlib streams with the PNG reader's inflater and with zlib, at
+// compression levels 1, 6 and 9, and prints both speeds and the ratio of their times.
+//
+// The content is a few MB of real, mixed data: the project's own text files, this
+// program's machine code and the raw pixels of the PNG test suite.
+//   bench_inflater [source folder]
+#include "graphics/clsLoadPNG.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+
+using graficos::Bytes;
+
+namespace {
+
+void Anadir(Bytes& destino, const QByteArray& b, size_t maximo) {
+    const size_t n = std::min(static_cast<size_t>(b.size()), maximo);
+    destino.insert(destino.end(), b.begin(), b.begin() + static_cast<qsizetype>(n));
+}
+
+Bytes Contenido(const QString& fuentes) {
+    Bytes texto, codigo, pixeles;
+    for (const char* carpeta : {"/src", "/tests", "/tools", "/data", "/bench"}) {
+        QDirIterator it(fuentes + carpeta, {"*.cpp", "*.h", "*.txt", "*.sql", "*.tsv", "*.sh", "*.md"}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (f.open(QIODevice::ReadOnly)) Anadir(texto, f.readAll(), 1 << 20);
+        }
+    }
+    QFile exe(QCoreApplication::applicationFilePath());
+    if (exe.open(QIODevice::ReadOnly)) Anadir(codigo, exe.readAll(), 2u << 20);
+    // The suite's broken images (x*) are left out: they read as nothing.
+    QDirIterator png(fuentes + "/tests/graphics/data/pngsuite", {"[a-w]*.png"}, QDir::Files);
+    while (png.hasNext()) {
+        const QImage img = QImage(png.next()).convertToFormat(QImage::Format_RGB888);
+        for (int y = 0; y < img.height(); ++y)
+            pixeles.insert(pixeles.end(), img.constScanLine(y), img.constScanLine(y) + 3 * img.width());
+    }
+    // Interleaved in blocks so that every stream mixes the three kinds.
+    Bytes todo;
+    size_t a = 0, b = 0, c = 0;
+    const size_t bloque = 64 * 1024;
+    while (a < texto.size() || b < codigo.size() || c < pixeles.size()) {
+        for (auto [v, i] : {std::pair{&texto, &a}, std::pair{&codigo, &b}, std::pair{&pixeles, &c}}) {
+            const size_t n = std::min(bloque, v->size() - *i);
+            todo.insert(todo.end(), v->begin() + static_cast<std::ptrdiff_t>(*i),
+                        v->begin() + static_cast<std::ptrdiff_t>(*i + n));
+            *i += n;
+        }
+    }
+    std::printf("content: %zu bytes of text, %zu of machine code, %zu of pixels\n", texto.size(), codigo.size(),
+                pixeles.size());
+    return todo;
+}
+
+Bytes Comprimir(const Bytes& datos, int nivel) {
+    uLongf n = compressBound(static_cast<uLong>(datos.size()));
+    Bytes salida(n);
+    if (compress2(salida.data(), &n, datos.data(), static_cast<uLong>(datos.size()), nivel) != Z_OK)
+        throw std::runtime_error("compress2");
+    salida.resize(n);
+    return salida;
+}
+
+// The best of several runs, in seconds.
+template <class F>
+double Mejor(F&& f) {
+    double mejor = 1e9;
+    for (int i = 0; i < 15; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        f();
+        const auto t1 = std::chrono::steady_clock::now();
+        mejor = std::min(mejor, std::chrono::duration<double>(t1 - t0).count());
+    }
+    return mejor;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QString fuentes = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(ESCRUTINIO_SOURCE_DIR);
+    const Bytes datos = Contenido(fuentes);
+    const double mb = static_cast<double>(datos.size()) / 1e6;
+    std::printf("%.2f MB inflated per run\n\n", mb);
+    std::printf("level  compressed   zlib MB/s   ours MB/s   ours/zlib time\n");
+    double sumaZlib = 0, sumaNuestro = 0;
+    for (int nivel : {1, 6, 9}) {
+        const Bytes zlib = Comprimir(datos, nivel);
+        const Bytes deflate(zlib.begin() + 2, zlib.end());  // what the reader hands its inflater
+
+        Bytes salida(datos.size());
+        const double tZlib = Mejor([&] {
+            z_stream z{};
+            inflateInit2(&z, -15);
+            z.next_in = const_cast<Bytef*>(deflate.data());
+            z.avail_in = static_cast<uInt>(deflate.size());
+            z.next_out = salida.data();
+            z.avail_out = static_cast<uInt>(salida.size());
+            if (inflate(&z, Z_FINISH) != Z_STREAM_END) throw std::runtime_error("zlib inflate");
+            inflateEnd(&z);
+        });
+        if (salida != datos) throw std::runtime_error("zlib output differs");
+
+        clsLoadPNG png;
+        Bytes nuestro;
+        double tNuestro = 1e9;
+        for (int i = 0; i < 15; ++i) {
+            nuestro = deflate;
+            auto size = static_cast<int32_t>(datos.size());
+            const auto t0 = std::chrono::steady_clock::now();
+            png.Inflate(nuestro, size, false);
+            const auto t1 = std::chrono::steady_clock::now();
+            tNuestro = std::min(tNuestro, std::chrono::duration<double>(t1 - t0).count());
+        }
+        if (nuestro != datos) throw std::runtime_error("our output differs");
+
+        sumaZlib += tZlib;
+        sumaNuestro += tNuestro;
+        std::printf("%5d  %10zu  %10.1f  %10.1f  %15.2f\n", nivel, zlib.size(), mb / tZlib, mb / tNuestro,
+                    tNuestro / tZlib);
+    }
+    std::printf("\nall levels: ours/zlib time %.2f (goal: 1.5 or less)\n", sumaNuestro / sumaZlib);
+    return 0;
+}

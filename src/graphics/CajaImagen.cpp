@@ -1,0 +1,67 @@
+#include "graphics/CajaImagen.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace graficos {
+
+QRgb ColorARgb(uint32_t color) { return qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
+
+uint32_t RgbAColor(QRgb rgb) {
+    return static_cast<uint32_t>(qRed(rgb)) | static_cast<uint32_t>(qGreen(rgb)) << 8 |
+           static_cast<uint32_t>(qBlue(rgb)) << 16;
+}
+
+CajaImagen::CajaImagen(int anchoTwips, int altoTwips, int bordePixeles, uint32_t backColor)
+    : anchoPx_(APixeles(anchoTwips)), altoPx_(APixeles(altoTwips)), borde_(std::max(0, bordePixeles)),
+      backColor_(backColor) {
+    AjustarImagen();
+}
+
+int CajaImagen::APixeles(int twips) { return twips <= 0 ? 0 : (twips + kTwipsPorPixel / 2) / kTwipsPorPixel; }
+
+void CajaImagen::SetWidth(int twips) {
+    anchoPx_ = APixeles(twips);
+    AjustarImagen();
+}
+
+void CajaImagen::SetHeight(int twips) {
+    altoPx_ = APixeles(twips);
+    AjustarImagen();
+}
+
+int CajaImagen::AnchoInterior() const { return std::max(0, anchoPx_ - 2 * borde_); }
+int CajaImagen::AltoInterior() const { return std::max(0, altoPx_ - 2 * borde_); }
+
+int CajaImagen::ScaleWidth() const {
+    return scaleMode_ == kEscalaPixeles ? AnchoInterior() : AnchoInterior() * kTwipsPorPixel;
+}
+
+int CajaImagen::ScaleHeight() const {
+    return scaleMode_ == kEscalaPixeles ? AltoInterior() : AltoInterior() * kTwipsPorPixel;
+}
+
+// The persistent drawing follows the inside's size, keeping what it holds; new parts
+// show the background colour.
+void CajaImagen::AjustarImagen() {
+    const int w = AnchoInterior(), h = AltoInterior();
+    if (imagen_.width() == w && imagen_.height() == h && !imagen_.isNull()) return;
+    QImage nueva(w, h, QImage::Format_RGB32);
+    nueva.fill(ColorARgb(backColor_));
+    if (!imagen_.isNull() && w > 0 && h > 0) {
+        QPainter p(&nueva);
+        p.drawImage(0, 0, imagen_);
+    }
+    imagen_ = nueva;
+}
+
+void CajaImagen::Cls() {
+    imagen_.fill(ColorARgb(backColor_));
+    if (!picture_.isNull() && !imagen_.isNull()) {
+        QPainter p(&imagen_);
+        p.drawImage(0, 0, picture_);
+    }
+}
+
+}  // namespace graficos

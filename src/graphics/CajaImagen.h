@@ -1,0 +1,64 @@
+// A picture box: a drawing surface whose drawing persists (the box draws with
+// AutoRedraw on), sized in twips like the forms that hold it. Image() is the drawing
+// the device context paints on, Picture() the persistent picture that Cls shows again.
+#pragma once
+
+#include <QImage>
+
+#include <cstdint>
+
+namespace graficos {
+
+class CajaImagen {
+public:
+    static constexpr int kTwipsPorPixel = 15;
+    static constexpr int kEscalaTwips = 1;
+    static constexpr int kEscalaPixeles = 3;
+
+    // Outer size in twips, a border of that many pixels on each side (0: none),
+    // background colour as &HBBGGRR.
+    explicit CajaImagen(int anchoTwips = 0, int altoTwips = 0, int bordePixeles = 0, uint32_t backColor = 0xFFFFFF);
+
+    // Outer size in twips; the box snaps to whole pixels.
+    int Width() const { return anchoPx_ * kTwipsPorPixel; }
+    int Height() const { return altoPx_ * kTwipsPorPixel; }
+    void SetWidth(int twips);
+    void SetHeight(int twips);
+
+    int ScaleMode() const { return scaleMode_; }
+    void SetScaleMode(int modo) { scaleMode_ = modo; }
+    // The inside (outer size less the border) in the current scale: twips or pixels.
+    int ScaleWidth() const;
+    int ScaleHeight() const;
+
+    uint32_t BackColor() const { return backColor_; }
+    void SetBackColor(uint32_t color) { backColor_ = color; }
+
+    // Clears the drawing to the background colour with the persistent picture on it.
+    void Cls();
+
+    QImage& Image() { return imagen_; }
+    const QImage& Image() const { return imagen_; }
+    const QImage& Picture() const { return picture_; }
+    void SetPicture(const QImage& picture) { picture_ = picture; }
+
+    // Inside size in pixels.
+    int AnchoInterior() const;
+    int AltoInterior() const;
+
+private:
+    void AjustarImagen();
+    static int APixeles(int twips);
+
+    int anchoPx_ = 0, altoPx_ = 0, borde_ = 0;
+    int scaleMode_ = kEscalaTwips;
+    uint32_t backColor_;
+    QImage imagen_;
+    QImage picture_;
+};
+
+// &HBBGGRR to a Qt colour, and back.
+QRgb ColorARgb(uint32_t color);
+uint32_t RgbAColor(QRgb rgb);
+
+}  // namespace graficos

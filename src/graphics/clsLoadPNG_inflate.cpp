@@ -1,0 +1,466 @@
+// The inflater: DEFLATE data (RFC 1951) into a buffer of a capacity the caller gives.
+//
+// Huffman codes decode through tables indexed by the next bits of the stream (a root
+// table with sub-tables for the longer codes), and a fast loop decodes while at least 8
+// input bytes and a whole longest copy of output room are left, loading 8 bytes at a time
+// into a 64-bit bit buffer. The careful loop finishes the stream: it reads past the end of
+// the input as zero bits and raises the out-of-range error as soon as a bit that is not
+// there has been used.
+#include "graphics/clsLoadPNG.h"
+
+#include "graphics/CajaMensaje.h"
+#include "shell/Globales.h"
+
+#include <bit>
+#include <cstring>
+#include <limits>
+
+using graficos::Bytes;
+
+namespace {
+
+constexpr uint16_t kLenBase[32] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27, 31,
+                                   35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258, 0,  0,  0};
+constexpr uint8_t kLenExtra[32] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2,
+                                   3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0, 0, 0, 0};
+constexpr uint16_t kDistBase[32] = {1,    2,    3,    4,    5,    7,     9,     13,    17,    25,   33,
+                                    49,   65,   97,   129,  193,  257,   385,   513,   769,   1025, 1537,
+                                    2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577, 32769, 49153};
+constexpr uint8_t kDistExtra[32] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6,
+                                    7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14};
+constexpr uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+
+// Table kinds and their root sizes.
+constexpr int kTablaLongitudes = 0, kTablaLiterales = 1, kTablaDistancias = 2;
+constexpr int kRaizLongitudes = 7, kRaizLiterales = 10, kRaizDistancias = 8;
+
+// An entry: bits 0-7 the bits to drop, 8-11 its kind, 12-15 the extra bits (the sub-table's
+// bits for a link), 16-31 its value (literal, base length or distance, sub-table offset).
+enum : uint32_t { kInvalido = 0, kLiteral = 1, kCopia = 2, kFinBloque = 3, kSubtabla = 4 };
+
+constexpr uint32_t Entrada(uint32_t bits, uint32_t tipo, uint32_t extra, uint32_t valor) {
+    return bits | tipo << 8 | extra << 12 | valor << 16;
+}
+constexpr uint32_t Bits(uint32_t e) { return e & 0xFF; }
+constexpr uint32_t Tipo(uint32_t e) { return (e >> 8) & 0xF; }
+constexpr uint32_t Extra(uint32_t e) { return (e >> 12) & 0xF; }
+constexpr uint32_t Valor(uint32_t e) { return e >> 16; }
+
+uint32_t EntradaSimbolo(int tipoTabla, int simbolo, uint32_t bits) {
+    switch (tipoTabla) {
+    case kTablaLiterales:
+        if (simbolo < 256) return Entrada(bits, kLiteral, 0, static_cast<uint32_t>(simbolo));
+        if (simbolo == 256) return Entrada(bits, kFinBloque, 0, 0);
+        return Entrada(bits, kCopia, kLenExtra[simbolo - 257], kLenBase[simbolo - 257]);
+    case kTablaDistancias: return Entrada(bits, kCopia, kDistExtra[simbolo], kDistBase[simbolo]);
+    default: return Entrada(bits, kLiteral, 0, static_cast<uint32_t>(simbolo));
+    }
+}
+
+inline uint64_t Cargar64(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+    return v;
+}
+
+[[noreturn]] void Desbordamiento() { throw graficos::ErrorEjecucion(6, QStringLiteral("Overflow")); }
+
+}  // namespace
+
+uint32_t clsLoadPNG::ReverseBits(uint32_t code, int n) {
+    uint32_t r = 0;
+    for (int i = 0; i < n; ++i) {
+        r = r << 1 | (code & 1);
+        code >>= 1;
+    }
+    return r;
+}
+
+// Builds a table from the code lengths of symbols 0 to n - 1. Returns 0 when the code is
+// taken; below 0 for an over-subscribed code, above 0 for an incomplete one. Code-length
+// codes must be complete; a literal/length or distance code may also be a single code of
+// one bit or have no code at all, as RFC 1951 allows (a block with one distance, a block
+// of literals only): a bit pattern no code has is an error when it is met.
+int clsLoadPNG::BuildCodeTable(const uint8_t* longitudes, int n, CodeTable& tabla, int tipo) {
+    int cuenta[16] = {};
+    for (int s = 0; s < n; ++s) {
+        if (longitudes[s] > 15) graficos::FueraDeRango();
+        ++cuenta[longitudes[s]];
+    }
+    int maxBits = 0, minBits = 16;
+    for (int l = 1; l <= 15; ++l) {
+        if (cuenta[l] == 0) continue;
+        maxBits = l;
+        minBits = std::min(minBits, l);
+    }
+    int izquierda = 1;
+    for (int l = 1; l <= maxBits; ++l) {
+        izquierda = 2 * izquierda - cuenta[l];
+        if (izquierda < 0) return izquierda;
+    }
+    if (izquierda > 0 && (tipo == kTablaLongitudes || maxBits > 1)) return izquierda;
+
+    const int raiz = tipo == kTablaLongitudes ? kRaizLongitudes
+                     : tipo == kTablaLiterales ? kRaizLiterales
+                                               : kRaizDistancias;
+    const uint32_t tamRaiz = 1u << raiz, mascaraRaiz = tamRaiz - 1;
+    tabla.BitsRaiz = raiz;
+    tabla.MinBits = minBits;
+    tabla.MaxBits = maxBits;
+
+    // Canonical codes (RFC 1951, 3.2.2), stored with their bits reversed: the order in which
+    // they arrive.
+    uint32_t siguiente[16] = {};
+    uint32_t codigo = 0;
+    for (int l = 1; l <= 15; ++l) {
+        codigo = (codigo + static_cast<uint32_t>(cuenta[l - 1] * (l > 1))) << 1;
+        siguiente[l] = codigo;
+    }
+    uint32_t invertido[320];
+    uint8_t subBits[1u << kRaizLiterales] = {};
+    for (int s = 0; s < n; ++s) {
+        const int l = longitudes[s];
+        if (l == 0) continue;
+        invertido[s] = ReverseBits(siguiente[l]++, l);
+        if (l > raiz) {
+            uint8_t& b = subBits[invertido[s] & mascaraRaiz];
+            b = std::max<uint8_t>(b, static_cast<uint8_t>(l - raiz));
+        }
+    }
+    uint32_t total = tamRaiz;
+    for (uint32_t p = 0; p < tamRaiz; ++p)
+        if (subBits[p]) total += 1u << subBits[p];
+    tabla.Entradas.assign(total, Entrada(0, kInvalido, 0, 0));
+    uint32_t desplazamiento = tamRaiz;
+    for (uint32_t p = 0; p < tamRaiz; ++p) {
+        if (!subBits[p]) continue;
+        tabla.Entradas[p] = Entrada(static_cast<uint32_t>(raiz), kSubtabla, subBits[p], desplazamiento);
+        desplazamiento += 1u << subBits[p];
+    }
+    for (int s = 0; s < n; ++s) {
+        const int l = longitudes[s];
+        if (l == 0) continue;
+        const uint32_t r = invertido[s];
+        if (l <= raiz) {
+            const uint32_t e = EntradaSimbolo(tipo, s, static_cast<uint32_t>(l));
+            for (uint32_t i = r; i < tamRaiz; i += 1u << l) tabla.Entradas[i] = e;
+        } else {
+            const uint32_t enlace = tabla.Entradas[r & mascaraRaiz];
+            const uint32_t tamSub = 1u << Extra(enlace);
+            const uint32_t e = EntradaSimbolo(tipo, s, static_cast<uint32_t>(l - raiz));
+            for (uint32_t i = r >> raiz; i < tamSub; i += 1u << (l - raiz)) tabla.Entradas[Valor(enlace) + i] = e;
+        }
+    }
+    return 0;
+}
+
+int clsLoadPNG::BuildStaticTrees() {
+    if (!StaticTreesBuilt) {
+        uint8_t l[288];
+        std::fill(l, l + 144, 8);
+        std::fill(l + 144, l + 256, 9);
+        std::fill(l + 256, l + 280, 7);
+        std::fill(l + 280, l + 288, 8);
+        if (BuildCodeTable(l, 288, StaticLitTree, kTablaLiterales) != 0) return -1;
+        std::fill(l, l + 32, 5);
+        const int estado = BuildCodeTable(l, 32, StaticDistTree, kTablaDistancias);
+        StaticTreesBuilt = true;
+        if (estado != 0) return estado;
+    }
+    LitActual = &StaticLitTree;
+    DistActual = &StaticDistTree;
+    return 0;
+}
+
+int clsLoadPNG::BuildDynamicTrees() {
+    const int hlit = static_cast<int>(GetBits(5)) + 257;
+    const int hdist = static_cast<int>(GetBits(5)) + 1;
+    const int hclen = static_cast<int>(GetBits(4)) + 4;
+    uint8_t longitudesLongitudes[19] = {};
+    for (int k = 0; k < hclen; ++k) longitudesLongitudes[kCodeLengthOrder[k]] = static_cast<uint8_t>(GetBits(3));
+    if (BuildCodeTable(longitudesLongitudes, 19, TablaLongitudes, kTablaLongitudes) != 0) return -1;
+
+    uint8_t longitudes[320] = {};
+    const int total = hlit + hdist;
+    int i = 0;
+    while (i < total) {
+        const uint32_t simbolo = Valor(DecodificarLento(TablaLongitudes));
+        if (simbolo < 16) {
+            longitudes[i++] = static_cast<uint8_t>(simbolo);
+            continue;
+        }
+        int repetir;
+        uint8_t valor = 0;
+        if (simbolo == 16) {
+            if (i == 0) return -5;
+            valor = longitudes[i - 1];
+            repetir = 3 + static_cast<int>(GetBits(2));
+        } else if (simbolo == 17) {
+            repetir = 3 + static_cast<int>(GetBits(3));
+        } else {
+            repetir = 11 + static_cast<int>(GetBits(7));
+        }
+        if (i + repetir > total) return -6;
+        std::fill(longitudes + i, longitudes + i + repetir, valor);
+        i += repetir;
+    }
+    if (BuildCodeTable(longitudes, hlit, LitTree, kTablaLiterales) != 0) return -1;
+    const int estado = BuildCodeTable(longitudes + hlit, hdist, DistTree, kTablaDistancias);
+    LitActual = &LitTree;
+    DistActual = &DistTree;
+    return estado;
+}
+
+void clsLoadPNG::InitInflate(int32_t size) {
+    if (size < 0) graficos::FueraDeRango();
+    OutCapacidad = static_cast<size_t>(size) + 1;
+    // DEFLATE gives at most 258 bytes for two bits; the rest of a large capacity is only
+    // taken if the stream really grows that far.
+    const size_t cota = InBuffer.size() * 1032 + 1024;
+    OutBuffer.clear();
+    OutBuffer.resize(std::min(OutCapacidad, cota));
+    OutPos = 0;
+    InPos = 0;
+    InSobrante = 0;
+    BitBuffer = 0;
+    BitCount = 0;
+    LitTree.Entradas.clear();
+    DistTree.Entradas.clear();
+    LitActual = DistActual = nullptr;
+}
+
+void clsLoadPNG::NeedBits(int n) {
+    while (BitCount < n) {
+        if (InPos < InBuffer.size())
+            BitBuffer |= uint64_t{InBuffer[InPos++]} << BitCount;
+        else
+            ++InSobrante;
+        BitCount += 8;
+    }
+}
+
+void clsLoadPNG::DropBits(int n) {
+    BitBuffer >>= n;
+    BitCount -= n;
+}
+
+// A bit past the end of the input has been used.
+void clsLoadPNG::ComprobarEntrada() const {
+    if (InSobrante * 8 > static_cast<size_t>(BitCount)) graficos::FueraDeRango();
+}
+
+uint32_t clsLoadPNG::GetBits(int n) {
+    NeedBits(n);
+    const auto v = static_cast<uint32_t>(BitBuffer & ((uint64_t{1} << n) - 1));
+    DropBits(n);
+    ComprobarEntrada();
+    return v;
+}
+
+uint32_t clsLoadPNG::DecodificarLento(const CodeTable& t) {
+    NeedBits(std::max(t.MaxBits, 1));
+    uint32_t e = t.Entradas[BitBuffer & ((1u << t.BitsRaiz) - 1)];
+    if (Tipo(e) == kSubtabla) {
+        DropBits(t.BitsRaiz);
+        e = t.Entradas[Valor(e) + (BitBuffer & ((1u << Extra(e)) - 1))];
+    }
+    if (Tipo(e) == kInvalido) graficos::FueraDeRango();
+    DropBits(static_cast<int>(Bits(e)));
+    ComprobarEntrada();
+    return e;
+}
+
+// Decodes one block of Huffman codes; false when the output capacity cut it short.
+bool clsLoadPNG::InflarBloque(bool deflate64) {
+    const CodeTable& lt = *LitActual;
+    const CodeTable& dt = *DistActual;
+
+    if (!deflate64) {
+        const uint8_t* in = InBuffer.data();
+        const size_t inLen = InBuffer.size();
+        size_t pos = InPos;
+        uint64_t bb = BitBuffer;
+        unsigned bc = static_cast<unsigned>(BitCount);
+        uint8_t* out = OutBuffer.data();
+        const size_t limite = OutBuffer.size();
+        size_t op = OutPos;
+        const uint32_t* lit = lt.Entradas.data();
+        const uint32_t* dist = dt.Entradas.data();
+        constexpr uint64_t mLit = (1u << kRaizLiterales) - 1, mDist = (1u << kRaizDistancias) - 1;
+        const auto guardar = [&] {
+            InPos = pos;
+            BitBuffer = bb;
+            BitCount = static_cast<int>(bc);
+            OutPos = op;
+        };
+        // 8 input bytes load at once; a copy may write up to 7 bytes past its end.
+        while (pos + 8 <= inLen && op + 258 + 8 <= limite) {
+            bb |= Cargar64(in + pos) << bc;
+            pos += (63 - bc) >> 3;
+            bc |= 56;
+            // At least 56 bits: a length, its extra bits, a distance and its extra bits fit.
+            uint32_t e = lit[bb & mLit];
+            if (Tipo(e) == kSubtabla) {
+                bb >>= kRaizLiterales;
+                bc -= kRaizLiterales;
+                e = lit[Valor(e) + (bb & ((1u << Extra(e)) - 1))];
+            }
+            bb >>= Bits(e);
+            bc -= Bits(e);
+            if (Tipo(e) == kLiteral) {
+                out[op++] = static_cast<uint8_t>(Valor(e));
+                // A second literal with the same load when enough bits remain.
+                if (bc >= 15) {
+                    uint32_t e2 = lit[bb & mLit];
+                    if (Tipo(e2) == kLiteral) {
+                        bb >>= Bits(e2);
+                        bc -= Bits(e2);
+                        out[op++] = static_cast<uint8_t>(Valor(e2));
+                    }
+                }
+                continue;
+            }
+            if (Tipo(e) == kFinBloque) {
+                guardar();
+                return true;
+            }
+            if (Tipo(e) != kCopia) {
+                guardar();
+                graficos::FueraDeRango();
+            }
+            const size_t longitud = Valor(e) + (bb & ((1u << Extra(e)) - 1));
+            bb >>= Extra(e);
+            bc -= Extra(e);
+            uint32_t d = dist[bb & mDist];
+            if (Tipo(d) == kSubtabla) {
+                bb >>= kRaizDistancias;
+                bc -= kRaizDistancias;
+                d = dist[Valor(d) + (bb & ((1u << Extra(d)) - 1))];
+            }
+            if (Tipo(d) != kCopia) {
+                guardar();
+                graficos::FueraDeRango();
+            }
+            bb >>= Bits(d);
+            bc -= Bits(d);
+            const size_t distancia = Valor(d) + (bb & ((1u << Extra(d)) - 1));
+            bb >>= Extra(d);
+            bc -= Extra(d);
+            if (longitud == 0) continue;
+            if (distancia > op) {
+                guardar();
+                graficos::FueraDeRango();
+            }
+            uint8_t* destino = out + op;
+            const uint8_t* origen = destino - distancia;
+            uint8_t* const fin = destino + longitud;
+            if (distancia >= 8) {
+                do {
+                    std::memcpy(destino, origen, 8);
+                    destino += 8;
+                    origen += 8;
+                } while (destino < fin);
+            } else if (distancia == 1) {
+                std::memset(destino, *origen, longitud);
+            } else {
+                // Short distances repeat the bytes just written: widen the pattern first.
+                while (destino < fin) *destino++ = *origen++;
+            }
+            op += longitud;
+        }
+        guardar();
+    }
+
+    for (;;) {
+        const uint32_t e = DecodificarLento(lt);
+        if (Tipo(e) == kLiteral) {
+            if (OutPos >= OutCapacidad) graficos::FueraDeRango();
+            if (OutPos >= OutBuffer.size()) OutBuffer.resize(std::min(OutCapacidad, 2 * OutBuffer.size() + 1024));
+            OutBuffer[OutPos++] = static_cast<uint8_t>(Valor(e));
+            continue;
+        }
+        if (Tipo(e) == kFinBloque) return true;
+        size_t longitud = Valor(e) + GetBits(static_cast<int>(Extra(e)));
+        if (deflate64 && longitud == 258) longitud = 3 + GetBits(16);
+        const uint32_t d = DecodificarLento(dt);
+        const size_t distancia = Valor(d) + GetBits(static_cast<int>(Extra(d)));
+        if (longitud == 0) continue;
+        // A copy stops at the capacity: the output is then cut to its last index.
+        if (OutPos >= OutCapacidad) {
+            OutPos = OutCapacidad - 1;
+            return false;
+        }
+        if (distancia > OutPos) graficos::FueraDeRango();
+        const size_t n = std::min(longitud, OutCapacidad - OutPos);
+        if (OutPos + n > OutBuffer.size())
+            OutBuffer.resize(std::min(OutCapacidad, std::max(2 * OutBuffer.size(), OutPos + n)));
+        uint8_t* destino = OutBuffer.data() + OutPos;
+        const uint8_t* origen = destino - distancia;
+        for (size_t k = 0; k < n; ++k) destino[k] = origen[k];
+        OutPos += n;
+        if (n < longitud) {
+            OutPos = OutCapacidad - 1;
+            return false;
+        }
+    }
+}
+
+int32_t clsLoadPNG::Inflate(Bytes& data, int32_t& size, bool deflate64) {
+    if (size > std::numeric_limits<int32_t>::max() - 100) Desbordamiento();
+    size += 100;
+    InBuffer = data;
+    InitInflate(size);
+    Resultado = 0;
+    for (;;) {
+        const uint32_t bfinal = GetBits(1);
+        const uint32_t btype = GetBits(2);
+        if (btype == 0) {
+            // Stored: to the byte boundary, giving back the whole bytes already loaded.
+            DropBits(BitCount & 7);
+            size_t devolver = static_cast<size_t>(BitCount) >> 3;
+            const size_t virtuales = std::min(devolver, InSobrante);
+            InSobrante -= virtuales;
+            InPos -= devolver - virtuales;
+            BitBuffer = 0;
+            BitCount = 0;
+            if (InBuffer.size() - InPos < 5) {
+                Resultado = -1;
+                break;
+            }
+            const size_t len = InBuffer[InPos] | size_t{InBuffer[InPos + 1]} << 8;
+            const size_t nlen = InBuffer[InPos + 2] | size_t{InBuffer[InPos + 3]} << 8;
+            InPos += 4;
+            if (len != (~nlen & 0xFFFF)) Resultado = -2;
+            if (InPos + len > InBuffer.size() || OutPos + len > OutCapacidad) {
+                Resultado = -1;
+                break;
+            }
+            if (OutPos + len > OutBuffer.size())
+                OutBuffer.resize(std::min(OutCapacidad, std::max(2 * OutBuffer.size(), OutPos + len)));
+            std::memcpy(OutBuffer.data() + OutPos, InBuffer.data() + InPos, len);
+            OutPos += len;
+            InPos += len;
+        } else if (btype == 3) {
+            Resultado = -1;
+            break;
+        } else {
+            const int estado = btype == 1 ? BuildStaticTrees() : BuildDynamicTrees();
+            if (estado != 0) {
+                graficos::MsgBox(QStringLiteral("Error in tree creation (Static)"), App().sTituloAplicacion);
+                InBuffer.clear();
+                return kTablaRechazada;
+            }
+            if (!InflarBloque(deflate64)) break;
+        }
+        if (bfinal) break;
+    }
+    OutBuffer.resize(OutPos);
+    data = std::move(OutBuffer);
+    OutBuffer.clear();
+    InBuffer.clear();
+    InBuffer.shrink_to_fit();
+    LitTree.Entradas.clear();
+    DistTree.Entradas.clear();
+    return Resultado;
+}
