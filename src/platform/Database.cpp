@@ -693,6 +693,14 @@ std::unique_ptr<Lectura> Recordset::LeerColumnas(const QStringList& columnas) {
     if (tablaBase_.isEmpty() || tipo_ != TipoRecordset::Tabla)
         throw DbError(errores::kOperacionNoValida, QStringLiteral("Operación no válida en este recordset."));
     sqlite3_stmt* stmt = db_->Preparar(SelectColumnas(tablaBase_, columnas), false);
+    // SQLite reads a quoted name that is no column as a text: that is a missing field here.
+    for (int i = 0; i < columnas.size(); ++i) {
+        if (!sqlite3_column_table_name(stmt, i)) {
+            sqlite3_finalize(stmt);
+            throw DbError(errores::kCampoInexistente,
+                          QStringLiteral("Elemento no encontrado en esta colección: %1").arg(columnas[i]));
+        }
+    }
     return std::unique_ptr<Lectura>(new Lectura(db_, stmt));
 }
 
