@@ -105,9 +105,8 @@ void EscribirTexto(char* destino, const Campo& c, std::string_view texto, const 
         const int byte = cp <= 0xFFFF ? platform::ByteWindows1252(static_cast<char16_t>(cp)) : -1;
         if (byte < 0 || cp == 0xFFFD)
             donde.Lanzar(kCaracterNoValido, QStringLiteral("el carácter «%1» (U+%2) no se puede escribir en Windows-1252.")
-                                                .arg(QString::fromUcs4(&cp, 1))
-                                                .arg(static_cast<uint>(cp), 4, 16, QChar('0'))
-                                                .toUpper());
+                                                .arg(QString::fromUcs4(&cp, 1),
+                                                     QStringLiteral("%1").arg(static_cast<uint>(cp), 4, 16, QChar('0')).toUpper()));
         destino[i] = static_cast<char>(byte);
     }
     for (; i < c.ancho; ++i) destino[i] = ' ';

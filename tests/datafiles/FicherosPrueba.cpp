@@ -79,23 +79,35 @@ void FicherosPrueba::EscribirBytes(const QString& ruta, const QByteArray& datos)
         throw std::runtime_error("no se puede escribir " + ruta.toStdString());
 }
 
+namespace {
+
+// Byte position in the file and width of a field of record fila.
+std::pair<qsizetype, int> Posicion(const FicheroResultados& f, int fila, const char* campo) {
+    int desde = 0;
+    for (const Campo& c : f.campos) {
+        if (QLatin1String(c.nombre) == QLatin1String(campo)) return {(fila - 1) * (f.longitud + 2) + desde, c.ancho};
+        desde += c.ancho;
+    }
+    throw std::logic_error(std::string("campo desconocido ") + campo);
+}
+
+}  // namespace
+
 void FicherosPrueba::Parchear(const QString& carpeta, const char* tabla, int fila, const char* campo,
                               const QByteArray& texto) {
     const FicheroResultados& f = *BuscarFichero(QLatin1String(tabla));
-    int desde = 0;
-    const Campo* elegido = nullptr;
-    for (const Campo& c : f.campos) {
-        if (QLatin1String(c.nombre) == QLatin1String(campo)) {
-            elegido = &c;
-            break;
-        }
-        desde += c.ancho;
-    }
-    if (!elegido || texto.size() != elegido->ancho) throw std::logic_error("campo o ancho erróneo");
+    const auto [desde, ancho] = Posicion(f, fila, campo);
+    if (texto.size() != ancho) throw std::logic_error(std::string("ancho erróneo para ") + campo);
     const QString ruta = carpeta + f.Nombre();
     QByteArray datos = Leer(ruta);
-    datos.replace((fila - 1) * (f.longitud + 2) + desde, texto.size(), texto);
+    datos.replace(desde, texto.size(), texto);
     EscribirBytes(ruta, datos);
+}
+
+QByteArray FicherosPrueba::CampoEscrito(const QString& carpeta, const char* tabla, int fila, const char* campo) {
+    const FicheroResultados& f = *BuscarFichero(QLatin1String(tabla));
+    const auto [desde, ancho] = Posicion(f, fila, campo);
+    return Leer(carpeta + f.Nombre()).mid(desde, ancho);
 }
 
 void FicherosPrueba::GenerarTodos(const QString& carpeta) {

@@ -6,6 +6,7 @@
 #include "datafiles/CargaDatos.h"
 #include "datafiles/VentanaCarga.h"
 #include "generador/GeneradorFicheros.h"
+#include "shell/Mensajes.h"
 #include "support/Soporte.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ struct VentanaRegistro : modCargaDatos::IVentanaCarga {
 };
 
 class FicherosPrueba : public ::testing::Test {
-protected:
+public:
     static constexpr int kComunidad = 10;
     static constexpr int kProvincia = 8;
 
@@ -58,6 +59,9 @@ protected:
     static void EscribirBytes(const QString& ruta, const QByteArray& datos);
     // Puts texto in place of a field of record fila (from 1) of a file written with CR LF line ends.
     static void Parchear(const QString& carpeta, const char* tabla, int fila, const char* campo, const QByteArray& texto);
+
+    // The bytes of a field of record fila (from 1) of a file written with CR LF line ends.
+    static QByteArray CampoEscrito(const QString& carpeta, const char* tabla, int fila, const char* campo);
 
     // Writes all eleven files into carpeta, or stops at the writer that ends the program.
     static void GenerarTodos(const QString& carpeta);
