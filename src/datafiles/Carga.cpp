@@ -2,10 +2,11 @@
 #include "database/clsBaseDatos.h"
 #include "datafiles/CargaDatos.h"
 #include "datafiles/Internos.h"
-#include "datafiles/VentanaCarga.h"
+#include "datafiles/Avance.h"
 #include "platform/Texto1252.h"
 #include "shell/Globales.h"
 #include "shell/Mensajes.h"
+#include "shell/Progreso.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -95,9 +96,9 @@ bool EsAscii(const char* p, int n) {
 
 // The two bars and their labels, written when what they show changes; the window gets its
 // turn then, a few hundred times per file at most, whatever the file's size.
-class Avance {
+class AvanceCarga {
 public:
-    explicit Avance(IVentanaCarga& ventana) : ventana_(ventana) {}
+    explicit AvanceCarga(IProgreso& ventana) : ventana_(ventana) {}
     void Registro(long n, long esperados, long cargados, long total) {
         const int barra1 = ValorBarra(n, esperados), barra2 = ValorBarra(cargados, total);
         const long long pct1 = esperados > 0 ? n * 100LL / esperados : 0;
@@ -111,7 +112,7 @@ public:
     }
 
 private:
-    IVentanaCarga& ventana_;
+    IProgreso& ventana_;
     int barra1_ = 0, barra2_ = -1;  // the loader has just set bar 1 to 0
     long long pct1_ = -1, pct2_ = -1;
 };
@@ -158,7 +159,7 @@ int CargarRegistros(const FicheroResultados& f, clsBaseDatos& bd) {
     const int paso = f.longitud + e.nFinLinea;
     std::string texto;
     texto.reserve(static_cast<size_t>(f.longitud) * 3);  // never grows: the bound texts stay put
-    Avance avance(VentanaCarga());
+    AvanceCarga avance(modFunciones::VentanaCarga());
     long n = 0;
 
     for (qint64 p = 0; p + f.longitud <= tam; p += paso) {
@@ -225,7 +226,7 @@ void Cargar(const FicheroResultados& f, int& nError) {
         const QFileInfo info(RutaFichero(f));
         if (!info.exists() || info.size() < f.longitud) return;
     }
-    VentanaCarga().Barra(1, 0);
+    modFunciones::VentanaCarga().Barra(1, 0);
 
     std::optional<DbError> fallo;
     try {

@@ -2,10 +2,11 @@
 #include "database/clsBaseDatos.h"
 #include "datafiles/CargaDatos.h"
 #include "datafiles/Internos.h"
-#include "datafiles/VentanaCarga.h"
+#include "datafiles/Avance.h"
 #include "platform/Texto1252.h"
 #include "shell/Globales.h"
 #include "shell/Mensajes.h"
+#include "shell/Progreso.h"
 
 #include <QDir>
 #include <QFile>
@@ -157,7 +158,7 @@ void EscribirFichero(const FicheroResultados& f) {
         const int longitud = f.longitud + 2;
         QByteArray bloque;
         bloque.reserve(kBloque + longitud + 2);
-        IVentanaCarga& ventana = VentanaCarga();
+        IProgreso& ventana = modFunciones::VentanaCarga();
         int barra = -1;
         long long porcentaje = -1;
         long i = 0;

@@ -20,8 +20,7 @@ constexpr int kObjetoNoEstablecido = 91;
 constexpr int kUsoNoValidoDeNull = 94;
 constexpr int kCaracterNoValido = 5;
 
-// The report of the error in hand: the first line the caller left in sMsgLinea1, then the
-// error's number and description.
+// The report of the error in hand (the first line the caller left in sMsgLinea1) for an engine error.
 void MostrarErrorActual(const platform::DbError& e);
 
 // The path of a file of the folder App().sRutaFicheros, found whatever the case of its name.

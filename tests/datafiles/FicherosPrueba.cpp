@@ -18,11 +18,10 @@ void FicherosPrueba::SetUp() {
     for (int n : {1, 9, 10, 43, 44, 414, 558, 559, 609, 610}) App().aMensajes[static_cast<size_t>(n)] = QStringLiteral("<%1>").arg(n);
     Estado() = EstadoFicheros();
     ventana = std::make_shared<VentanaRegistro>();
-    InstalarVentanaCarga(ventana);
+    App().frmCarga = ventana;
 }
 
 void FicherosPrueba::TearDown() {
-    InstalarVentanaCarga(nullptr);
     Estado() = EstadoFicheros();
     entorno.reset();
 }

@@ -4,9 +4,10 @@
 
 #include "database/clsBaseDatos.h"
 #include "datafiles/CargaDatos.h"
-#include "datafiles/VentanaCarga.h"
+#include "datafiles/Avance.h"
 #include "generador/GeneradorFicheros.h"
 #include "shell/Mensajes.h"
+#include "shell/Progreso.h"
 #include "support/Soporte.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,14 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // Records what the loaders and writers show on the load-progress window.
-struct VentanaRegistro : modCargaDatos::IVentanaCarga {
+struct VentanaRegistro : IProgreso {
+    void Abrir() override {}
+    void Cerrar() override {}
+    bool Abierta() const override { return true; }
+    void Titulo(const QString&) override {}
+    void Proceso(const QString&) override {}
+    void Paso(const QString&) override {}
+    void Elemento(const QString&) override {}
     void Barra(int barra, int valor) override { (barra == 1 ? barras1 : barras2).push_back(valor); }
     void Porcentaje(int barra, const QString& t) override { (barra == 1 ? textos1 : textos2).push_back(t); }
     void Ceder() override { ++cesiones; }

@@ -1,6 +1,6 @@
 // The reading of number fields and the figures of the progress window.
 #include "datafiles/Formato.h"
-#include "datafiles/VentanaCarga.h"
+#include "datafiles/Avance.h"
 
 #include <gtest/gtest.h>
 
