@@ -306,6 +306,17 @@ bool CargarFicheros() {
         if (nError != 0) return Deshacer(*bd);
     }
 
+    // The totals of a region above 17 come from its municipalities, in the same transaction,
+    // so that a failure there takes the whole load back.
+    if (bd->Comunidad > 17) {
+        try {
+            bd->CreaTotalesDesdeMunicipios();
+        } catch (const DbError& e) {
+            informar(QStringLiteral("JTOTCO"), e);
+            return Deshacer(*bd);
+        }
+    }
+
     if (int r = bd->GuardarTransaccion(); r != 0) {
         informar(QString(), DbError(r, QStringLiteral("No se puede guardar la transacción.")));
         // A commit that fails at the outermost level has already rolled everything back.

@@ -89,6 +89,32 @@ TEST_F(Carga, TipoDeEleccionEnUnaRegionPorEncimaDe17) {
     }
 }
 
+TEST_F(Carga, UnaRegionPorEncimaDe17ConstruyeSusTotalesDesdeLosMunicipios) {
+    generador::ProvinciaSintetica p;
+    p.tablasVacias = {"JTOTCO", "JTOTPA"};
+    Generar(Carpeta("entrada"), p);
+    bd().Comunidad = 18;
+    bd().NombreProvincia = "Provincia de la junta";
+    ASSERT_TRUE(CargarFicheros());
+    EXPECT_EQ(Columna("JTOTCO", "TIPELE || '-' || DISELE || '-' || CENELE"),
+              Columna("JMUNCO", "TIPELE || '-' || DISELE || '-' || CENELE"));
+    EXPECT_EQ(Valor("SELECT count(*) FROM JTOTCO").toInt(), Valor("SELECT count(*) FROM JMUNCO").toInt());
+    EXPECT_EQ(Valor("SELECT count(*) FROM JTOTPA").toInt(), Valor("SELECT count(*) FROM JMUNPA").toInt());
+    EXPECT_EQ(Valor("SELECT group_concat(DISTINCT NOMTOT) FROM JTOTCO").toString(), "Provincia de la junta");
+    EXPECT_EQ(Valor("SELECT sum(VOTTOT) FROM JTOTCO").toLongLong(), Valor("SELECT sum(VOTTOT) FROM JMESCO").toLongLong());
+
+    // A failure there takes the whole load back.
+    const QString antes = Volcado();
+    bd().Ejecutar("CREATE TRIGGER rechazo BEFORE INSERT ON JTOTPA BEGIN SELECT RAISE(ABORT, 'rechazada'); END");
+    generador::ProvinciaSintetica otra = p;
+    otra.semilla = 5;
+    Generar(Carpeta("otra"), otra);
+    EXPECT_FALSE(CargarFicheros());
+    ASSERT_EQ(dialogo().mensajes.size(), 1u);
+    EXPECT_EQ(dialogo().mensajes[0].linea1, "<9>JTOTCO\r");
+    EXPECT_EQ(Volcado(), antes);
+}
+
 TEST_F(Carga, EscanosDeLaRegion17SegunLaFase) {
     struct Caso {
         QByteArray codcom;
