@@ -3,11 +3,6 @@
 // in one transaction, and reading them through. Prints the times and their ratios.
 //
 //   bench_ficheros [polling stations] [candidatures]   (default 10000 and 20)
-#include "database/clsBaseDatos.h"
-#include "datafiles/CargaDatos.h"
-#include "generador/GeneradorFicheros.h"
-#include "shell/Globales.h"
-
 #include <sqlite3.h>
 
 #include <QCoreApplication>
@@ -15,11 +10,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "database/clsBaseDatos.h"
+#include "datafiles/CargaDatos.h"
+#include "generador/GeneradorFicheros.h"
+#include "shell/Globales.h"
 
 namespace {
 
@@ -64,7 +63,8 @@ Tabla Leer(sqlite3* db, const std::string& nombre, const std::vector<std::string
             v.tipo = sqlite3_column_type(st, static_cast<int>(i));
             if (v.tipo == SQLITE_INTEGER) v.entero = sqlite3_column_int64(st, static_cast<int>(i));
             if (v.tipo == SQLITE_FLOAT) v.real = sqlite3_column_double(st, static_cast<int>(i));
-            if (v.tipo == SQLITE_TEXT) v.texto = reinterpret_cast<const char*>(sqlite3_column_text(st, static_cast<int>(i)));
+            if (v.tipo == SQLITE_TEXT)
+                v.texto = reinterpret_cast<const char*>(sqlite3_column_text(st, static_cast<int>(i)));
         }
         t.filas.push_back(std::move(fila));
     }
@@ -81,17 +81,22 @@ void InsertarEnBloque(sqlite3* db, const std::vector<Tabla>& tablas) {
         std::string marcas;
         for (size_t i = 0; i < t.columnas.size(); ++i) marcas += i ? ",?" : "?";
         sqlite3_stmt* st = nullptr;
-        Comprobar(sqlite3_prepare_v2(db, ("INSERT INTO " + t.nombre + " (" + Columnas(t) + ") VALUES (" + marcas + ")").c_str(),
-                                     -1, &st, nullptr),
+        Comprobar(sqlite3_prepare_v2(
+                      db, ("INSERT INTO " + t.nombre + " (" + Columnas(t) + ") VALUES (" + marcas + ")").c_str(), -1,
+                      &st, nullptr),
                   db);
         for (const auto& fila : t.filas) {
             for (size_t i = 0; i < fila.size(); ++i) {
                 const Valor& v = fila[i];
                 const int n = static_cast<int>(i) + 1;
-                if (v.tipo == SQLITE_INTEGER) sqlite3_bind_int64(st, n, v.entero);
-                else if (v.tipo == SQLITE_FLOAT) sqlite3_bind_double(st, n, v.real);
-                else if (v.tipo == SQLITE_TEXT) sqlite3_bind_text(st, n, v.texto.data(), static_cast<int>(v.texto.size()), SQLITE_STATIC);
-                else sqlite3_bind_null(st, n);
+                if (v.tipo == SQLITE_INTEGER)
+                    sqlite3_bind_int64(st, n, v.entero);
+                else if (v.tipo == SQLITE_FLOAT)
+                    sqlite3_bind_double(st, n, v.real);
+                else if (v.tipo == SQLITE_TEXT)
+                    sqlite3_bind_text(st, n, v.texto.data(), static_cast<int>(v.texto.size()), SQLITE_STATIC);
+                else
+                    sqlite3_bind_null(st, n);
             }
             Comprobar(sqlite3_step(st), db);
             sqlite3_reset(st);
@@ -106,17 +111,24 @@ long long LeerEnBloque(sqlite3* db, const std::vector<Tabla>& tablas) {
     long long control = 0;
     for (const Tabla& t : tablas) {
         sqlite3_stmt* st = nullptr;
-        Comprobar(sqlite3_prepare_v2(db, ("SELECT " + Columnas(t) + " FROM " + t.nombre + " ORDER BY rowid").c_str(), -1,
-                                     &st, nullptr),
+        Comprobar(sqlite3_prepare_v2(db, ("SELECT " + Columnas(t) + " FROM " + t.nombre + " ORDER BY rowid").c_str(),
+                                     -1, &st, nullptr),
                   db);
         const int n = static_cast<int>(t.columnas.size());
         while (sqlite3_step(st) == SQLITE_ROW) {
             for (int i = 0; i < n; ++i) {
                 switch (sqlite3_column_type(st, i)) {
-                case SQLITE_INTEGER: control += sqlite3_column_int64(st, i); break;
-                case SQLITE_FLOAT: control += static_cast<long long>(sqlite3_column_double(st, i)); break;
-                case SQLITE_TEXT: control += sqlite3_column_bytes(st, i); break;
-                default: break;
+                    case SQLITE_INTEGER:
+                        control += sqlite3_column_int64(st, i);
+                        break;
+                    case SQLITE_FLOAT:
+                        control += static_cast<long long>(sqlite3_column_double(st, i));
+                        break;
+                    case SQLITE_TEXT:
+                        control += sqlite3_column_bytes(st, i);
+                        break;
+                    default:
+                        break;
                 }
             }
         }

@@ -3,14 +3,13 @@
 //   preparar_demo <raíz de datos> <carpeta de ficheros>
 // The data root holds Quelmar.Ini and Datos/ESCRUTINIO.MDB; the board's region and province
 // are those of the settings file, as after the board's identification.
+#include <QCoreApplication>
+#include <QDir>
+#include <cstdio>
+
 #include "database/clsBaseDatos.h"
 #include "datafiles/CargaDatos.h"
 #include "shell/Globales.h"
-
-#include <QCoreApplication>
-#include <QDir>
-
-#include <cstdio>
 
 namespace {
 

@@ -1,20 +1,19 @@
 // Loading of the result files into their tables, in the caller's transaction.
-#include "database/clsBaseDatos.h"
-#include "datafiles/CargaDatos.h"
-#include "datafiles/Internos.h"
-#include "datafiles/Avance.h"
-#include "platform/Texto1252.h"
-#include "shell/Globales.h"
-#include "shell/Mensajes.h"
-#include "shell/Progreso.h"
-
 #include <QFile>
 #include <QFileInfo>
-
 #include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "database/clsBaseDatos.h"
+#include "datafiles/Avance.h"
+#include "datafiles/CargaDatos.h"
+#include "datafiles/Internos.h"
+#include "platform/Texto1252.h"
+#include "shell/Globales.h"
+#include "shell/Mensajes.h"
+#include "shell/Progreso.h"
 
 using platform::DbError;
 
@@ -61,8 +60,10 @@ qlonglong Entero16(double v) {
 }
 
 void VincularNumero(platform::Anexion& anexion, int i, double v) {
-    if (v == std::floor(v) && std::fabs(v) < 9.0e15) anexion.Entero(i, static_cast<qlonglong>(v));
-    else anexion.Real(i, v);
+    if (v == std::floor(v) && std::fabs(v) < 9.0e15)
+        anexion.Entero(i, static_cast<qlonglong>(v));
+    else
+        anexion.Real(i, v);
 }
 
 // Windows-1252 bytes as UTF-8, appended to destino, which has room for three bytes each.
@@ -180,31 +181,33 @@ int CargarRegistros(const FicheroResultados& f, clsBaseDatos& bd) {
             const Ranura& r = ranuras[i];
             const int col = static_cast<int>(i);
             switch (r.tipo) {
-            case TipoCampo::N: {
-                double v = Valor(registro, r);
-                if (r.regla == Ranura::Regla::Tipele && bd.Comunidad > 17) v = 5;
-                if (r.regla == Ranura::Regla::Canpar) {
-                    const bool region17 = Valor(registro, ranuras[static_cast<size_t>(codcom)]) == 17;
-                    v = region17 && App().nFaseEscrutinio != 2 ? 0 : static_cast<double>(Entero16(v));
+                case TipoCampo::N: {
+                    double v = Valor(registro, r);
+                    if (r.regla == Ranura::Regla::Tipele && bd.Comunidad > 17) v = 5;
+                    if (r.regla == Ranura::Regla::Canpar) {
+                        const bool region17 = Valor(registro, ranuras[static_cast<size_t>(codcom)]) == 17;
+                        v = region17 && App().nFaseEscrutinio != 2 ? 0 : static_cast<double>(Entero16(v));
+                    }
+                    if (esTotales && f.campos[i].nombre == std::string_view("TIPELE")) tipele = v;
+                    if (esTotales && f.campos[i].nombre == std::string_view("DISELE")) disele = v;
+                    VincularNumero(*anexion, col, v);
+                    break;
                 }
-                if (esTotales && f.campos[i].nombre == std::string_view("TIPELE")) tipele = v;
-                if (esTotales && f.campos[i].nombre == std::string_view("DISELE")) disele = v;
-                VincularNumero(*anexion, col, v);
-                break;
-            }
-            case TipoCampo::P:
-            case TipoCampo::Q: anexion->Real(col, Valor(registro, r) / 100); break;
-            case TipoCampo::T:
-            case TipoCampo::D:
-            case TipoCampo::H:
-                if (EsAscii(registro + r.desde, r.ancho)) {
-                    anexion->Texto(col, registro + r.desde, r.ancho);
-                } else {
-                    const size_t inicio = texto.size();
-                    AUtf8(registro + r.desde, r.ancho, texto);
-                    anexion->Texto(col, texto.data() + inicio, static_cast<qsizetype>(texto.size() - inicio));
-                }
-                break;
+                case TipoCampo::P:
+                case TipoCampo::Q:
+                    anexion->Real(col, Valor(registro, r) / 100);
+                    break;
+                case TipoCampo::T:
+                case TipoCampo::D:
+                case TipoCampo::H:
+                    if (EsAscii(registro + r.desde, r.ancho)) {
+                        anexion->Texto(col, registro + r.desde, r.ancho);
+                    } else {
+                        const size_t inicio = texto.size();
+                        AUtf8(registro + r.desde, r.ancho, texto);
+                        anexion->Texto(col, texto.data() + inicio, static_cast<qsizetype>(texto.size() - inicio));
+                    }
+                    break;
             }
         }
         anexion->Insertar();
@@ -281,7 +284,8 @@ bool CargarFicheros() {
         MostrarErrorActual(e);
     };
     if (!bd) {
-        informar(QString(), DbError(kObjetoNoEstablecido, QStringLiteral("Variable de objeto o bloque With no establecido")));
+        informar(QString(),
+                 DbError(kObjetoNoEstablecido, QStringLiteral("Variable de objeto o bloque With no establecido")));
         return false;
     }
 

@@ -2,11 +2,10 @@
 // their check, their loading into the election database and their writing from it.
 #pragma once
 
-#include "datafiles/Formato.h"
-
 #include <QString>
-
 #include <array>
+
+#include "datafiles/Formato.h"
 
 namespace modCargaDatos {
 

@@ -1,13 +1,12 @@
 // Check of a folder of result files before a load: the same line end as JCONTR.DAT in
 // every file, whole records only, and the record counts for the progress bars.
-#include "datafiles/CargaDatos.h"
-#include "datafiles/Internos.h"
-
-#include "platform/Ficheros.h"
-#include "shell/Globales.h"
-
 #include <QFile>
 #include <QFileInfo>
+
+#include "datafiles/CargaDatos.h"
+#include "datafiles/Internos.h"
+#include "platform/Ficheros.h"
+#include "shell/Globales.h"
 
 namespace modCargaDatos {
 
@@ -36,7 +35,7 @@ long RegistrosEsperados(const FicheroResultados& f) {
 
 // The order in which the set is checked: JCONTR.DAT first, JERROR.DAT after the references.
 constexpr const char* kOrdenComprobacion[] = {"JNOMMU", "JPARTI", "JCANDI", "JERROR", "JMESCO",
-                                               "JMESPA", "JMUNCO", "JMUNPA", "JTOTCO", "JTOTPA"};
+                                              "JMESPA", "JMUNCO", "JMUNPA", "JTOTCO", "JTOTPA"};
 
 }  // namespace
 

@@ -10,9 +10,9 @@ namespace {
 using enum TipoCampo;
 
 constexpr Campo kJCONTR[] = {
-    {"TIPELE", 1, N}, {"CODCOM", 2, N}, {"CODPRO", 2, N},  {"CODZON", 2, N}, {"TIPJUN", 1, T}, {"NOMPRO", 22, T},
+    {"TIPELE", 1, N},  {"CODCOM", 2, N},  {"CODPRO", 2, N},  {"CODZON", 2, N}, {"TIPJUN", 1, T}, {"NOMPRO", 22, T},
     {"NOMCOM", 20, T}, {"NOMZON", 50, T}, {"NOMELE", 60, T}, {"TIPDAT", 1, T}, {"INDVAL", 1, T}, {"INDIMP", 1, T},
-    {"INDHON", 1, T}, {"POREXC", 3, Q}, {"NIDHON", 1, T},  {"INDDPR", 1, T},
+    {"INDHON", 1, T},  {"POREXC", 3, Q},  {"NIDHON", 1, T},  {"INDDPR", 1, T},
 };
 
 constexpr Campo kJERROR[] = {{"CODIDI", 2, N}, {"CODERR", 2, N}, {"TEXCOR", 20, T}, {"TEXLAR", 80, T}};
@@ -28,12 +28,12 @@ constexpr Campo kJCANDI[] = {{"TIPELE", 1, N}, {"CODPRO", 2, N}, {"DISELE", 1, N
                              {"CODPAR", 4, N}, {"ORDCAN", 3, N}, {"NOMBRE", 90, T}};
 
 constexpr Campo kJMESCO[] = {
-    {"TIPELE", 1, N},     {"CODPRO", 2, N},  {"CODMUN", 3, N},     {"DISMUN", 2, N},     {"CODSEC", 4, T},
-    {"CODMES", 1, T},     {"DISELE", 1, N},  {"PARJUD", 3, N},     {"ESTADO", 1, T},     {"CODERR", 2, N},
-    {"ACTDIA", 10, D},    {"ACTHOR", 5, H},  {"CENELEPROV", 6, N}, {"CENELE", 6, N},     {"CERTIFPROV", 5, N},
-    {"CERTIF", 5, N},     {"CERCORPROV", 5, N}, {"CERCOR", 5, N},  {"VOTTOTPROV", 5, N}, {"VOTTOT", 5, N},
-    {"VOTELEPROV", 5, N}, {"VOTELE", 5, N},  {"VOTINTPROV", 2, N}, {"VOTINT", 2, N},     {"VOTBLAPROV", 5, N},
-    {"VOTBLA", 5, N},     {"VOTNULPROV", 5, N}, {"VOTNUL", 5, N},  {"NUMCAN", 2, N},
+    {"TIPELE", 1, N},     {"CODPRO", 2, N},     {"CODMUN", 3, N},     {"DISMUN", 2, N},     {"CODSEC", 4, T},
+    {"CODMES", 1, T},     {"DISELE", 1, N},     {"PARJUD", 3, N},     {"ESTADO", 1, T},     {"CODERR", 2, N},
+    {"ACTDIA", 10, D},    {"ACTHOR", 5, H},     {"CENELEPROV", 6, N}, {"CENELE", 6, N},     {"CERTIFPROV", 5, N},
+    {"CERTIF", 5, N},     {"CERCORPROV", 5, N}, {"CERCOR", 5, N},     {"VOTTOTPROV", 5, N}, {"VOTTOT", 5, N},
+    {"VOTELEPROV", 5, N}, {"VOTELE", 5, N},     {"VOTINTPROV", 2, N}, {"VOTINT", 2, N},     {"VOTBLAPROV", 5, N},
+    {"VOTBLA", 5, N},     {"VOTNULPROV", 5, N}, {"VOTNUL", 5, N},     {"NUMCAN", 2, N},
 };
 
 constexpr Campo kJMESPA[] = {
@@ -55,10 +55,10 @@ constexpr Campo kJMUNPA[] = {
 };
 
 constexpr Campo kJTOTCO[] = {
-    {"TIPELE", 1, N}, {"CODCOM", 2, N}, {"CODPRO", 2, N}, {"DISELE", 1, N},  {"COMARC", 2, N}, {"PARJUD", 3, N},
+    {"TIPELE", 1, N},  {"CODCOM", 2, N}, {"CODPRO", 2, N}, {"DISELE", 1, N}, {"COMARC", 2, N}, {"PARJUD", 3, N},
     {"NOMTOT", 50, T}, {"SWDHON", 1, T}, {"CENELE", 8, N}, {"CERTIF", 8, N}, {"VOTTOT", 8, N}, {"ABSTEN", 8, N},
-    {"VOTBLA", 8, N}, {"VOTNUL", 8, N}, {"VOTCAN", 8, N}, {"VOTVAL", 8, N},  {"NUMCAN", 2, N}, {"CANELE", 3, N},
-    {"PVOTOT", 5, P}, {"PABSTE", 5, P}, {"PVOBLA", 5, P}, {"PVONUL", 5, P},
+    {"VOTBLA", 8, N},  {"VOTNUL", 8, N}, {"VOTCAN", 8, N}, {"VOTVAL", 8, N}, {"NUMCAN", 2, N}, {"CANELE", 3, N},
+    {"PVOTOT", 5, P},  {"PABSTE", 5, P}, {"PVOBLA", 5, P}, {"PVONUL", 5, P},
 };
 
 // MARCA, a column of some databases, does not travel in the file.
@@ -148,7 +148,8 @@ double LeerNumero(const char* texto, int n) {
         } else if (c == '.' && (parte == Parte::Signo || parte == Parte::Entera)) {
             numero += c;
             parte = Parte::Decimal;
-        } else if ((c == 'E' || c == 'e' || c == 'D' || c == 'd') && parte != Parte::Exponente && parte != Parte::Signo) {
+        } else if ((c == 'E' || c == 'e' || c == 'D' || c == 'd') && parte != Parte::Exponente &&
+                   parte != Parte::Signo) {
             // An exponent counts only when digits follow it.
             int j = i + 1;
             while (j < n && EsBlanco(texto[j])) ++j;

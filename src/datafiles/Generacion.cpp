@@ -1,20 +1,19 @@
 // Writing of the result files from their tables.
-#include "database/clsBaseDatos.h"
-#include "datafiles/CargaDatos.h"
-#include "datafiles/Internos.h"
-#include "datafiles/Avance.h"
-#include "platform/Texto1252.h"
-#include "shell/Globales.h"
-#include "shell/Mensajes.h"
-#include "shell/Progreso.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-
 #include <cmath>
 #include <optional>
+
+#include "database/clsBaseDatos.h"
+#include "datafiles/Avance.h"
+#include "datafiles/CargaDatos.h"
+#include "datafiles/Internos.h"
+#include "platform/Texto1252.h"
+#include "shell/Globales.h"
+#include "shell/Mensajes.h"
+#include "shell/Progreso.h"
 
 using platform::DbError;
 using platform::Lectura;
@@ -26,8 +25,8 @@ namespace {
 using namespace interno;
 
 constexpr qsizetype kBloque = 1 << 20;
-constexpr long long kPotencias[] = {1,      10,      100,      1000,      10000,      100000,
-                                     1000000, 10000000, 100000000, 1000000000, 10000000000LL};
+constexpr long long kPotencias[] = {1,       10,       100,       1000,       10000,        100000,
+                                    1000000, 10000000, 100000000, 1000000000, 10000000000LL};
 
 // A value the layout cannot hold, named by file, row and field.
 class ValorNoCabe {
@@ -57,23 +56,25 @@ void EscribirCifras(char* destino, int ancho, long long v) {
 // The value of a number column, rounded to a whole number.
 long long Numero(const Lectura& fila, int col, double factor, const ValorNoCabe& donde) {
     switch (fila.TipoDe(col)) {
-    case Lectura::Tipo::Entero:
-        if (factor == 1) return fila.Entero(col);
-        [[fallthrough]];
-    case Lectura::Tipo::Real: {
-        const double v = (fila.TipoDe(col) == Lectura::Tipo::Entero ? static_cast<double>(fila.Entero(col))
-                                                                    : fila.Real(col)) *
-                         factor;
-        if (!std::isfinite(v) || std::fabs(v) >= 9.0e18)
-            donde.Lanzar(kDesbordamiento, QStringLiteral("el valor no es un número que quepa en el fichero."));
-        return std::llround(v);  // a half away from zero
+        case Lectura::Tipo::Entero:
+            if (factor == 1) return fila.Entero(col);
+            [[fallthrough]];
+        case Lectura::Tipo::Real: {
+            const double v =
+                (fila.TipoDe(col) == Lectura::Tipo::Entero ? static_cast<double>(fila.Entero(col)) : fila.Real(col)) *
+                factor;
+            if (!std::isfinite(v) || std::fabs(v) >= 9.0e18)
+                donde.Lanzar(kDesbordamiento, QStringLiteral("el valor no es un número que quepa en el fichero."));
+            return std::llround(v);  // a half away from zero
+        }
+        case Lectura::Tipo::Nulo:
+            donde.Lanzar(kUsoNoValidoDeNull, QStringLiteral("no tiene valor."));
+        default:
+            break;
     }
-    case Lectura::Tipo::Nulo: donde.Lanzar(kUsoNoValidoDeNull, QStringLiteral("no tiene valor."));
-    default: break;
-    }
-    donde.Lanzar(kTiposNoCoinciden, QStringLiteral("el valor «%1» no es un número.")
-                                        .arg(QString::fromUtf8(fila.Texto(col).data(),
-                                                               static_cast<qsizetype>(fila.Texto(col).size()))));
+    donde.Lanzar(kTiposNoCoinciden,
+                 QStringLiteral("el valor «%1» no es un número.")
+                     .arg(QString::fromUtf8(fila.Texto(col).data(), static_cast<qsizetype>(fila.Texto(col).size()))));
 }
 
 void EscribirNumero(char* destino, const Campo& c, long long v, const ValorNoCabe& donde) {
@@ -105,9 +106,10 @@ void EscribirTexto(char* destino, const Campo& c, std::string_view texto, const 
         const char32_t cp = SiguienteCaracter(p, fin);
         const int byte = cp <= 0xFFFF ? platform::ByteWindows1252(static_cast<char16_t>(cp)) : -1;
         if (byte < 0 || cp == 0xFFFD)
-            donde.Lanzar(kCaracterNoValido, QStringLiteral("el carácter «%1» (U+%2) no se puede escribir en Windows-1252.")
-                                                .arg(QString::fromUcs4(&cp, 1),
-                                                     QStringLiteral("%1").arg(static_cast<uint>(cp), 4, 16, QChar('0')).toUpper()));
+            donde.Lanzar(kCaracterNoValido,
+                         QStringLiteral("el carácter «%1» (U+%2) no se puede escribir en Windows-1252.")
+                             .arg(QString::fromUcs4(&cp, 1),
+                                  QStringLiteral("%1").arg(static_cast<uint>(cp), 4, 16, QChar('0')).toUpper()));
         destino[i] = static_cast<char>(byte);
     }
     for (; i < c.ancho; ++i) destino[i] = ' ';
@@ -115,15 +117,20 @@ void EscribirTexto(char* destino, const Campo& c, std::string_view texto, const 
 
 void EscribirCampo(char* destino, const Campo& c, const Lectura& fila, int col, const ValorNoCabe& donde) {
     switch (c.tipo) {
-    case TipoCampo::N: EscribirNumero(destino, c, Numero(fila, col, 1, donde), donde); break;
-    case TipoCampo::P:
-    case TipoCampo::Q: EscribirNumero(destino, c, Numero(fila, col, 100, donde), donde); break;
-    case TipoCampo::T:
-    case TipoCampo::D:
-    case TipoCampo::H:
-        if (fila.TipoDe(col) == Lectura::Tipo::Nulo) donde.Lanzar(kUsoNoValidoDeNull, QStringLiteral("no tiene valor."));
-        EscribirTexto(destino, c, fila.Texto(col), donde);
-        break;
+        case TipoCampo::N:
+            EscribirNumero(destino, c, Numero(fila, col, 1, donde), donde);
+            break;
+        case TipoCampo::P:
+        case TipoCampo::Q:
+            EscribirNumero(destino, c, Numero(fila, col, 100, donde), donde);
+            break;
+        case TipoCampo::T:
+        case TipoCampo::D:
+        case TipoCampo::H:
+            if (fila.TipoDe(col) == Lectura::Tipo::Nulo)
+                donde.Lanzar(kUsoNoValidoDeNull, QStringLiteral("no tiene valor."));
+            EscribirTexto(destino, c, fila.Texto(col), donde);
+            break;
     }
 }
 
@@ -195,7 +202,8 @@ void EscribirFichero(const FicheroResultados& f) {
     // One file per table: another spelling of the name, from a received set, goes.
     const QStringList entradas = QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& e : entradas)
-        if (e != f.Nombre() && e.compare(f.Nombre(), Qt::CaseInsensitive) == 0) QFile::remove(QDir(carpeta).filePath(e));
+        if (e != f.Nombre() && e.compare(f.Nombre(), Qt::CaseInsensitive) == 0)
+            QFile::remove(QDir(carpeta).filePath(e));
 }
 
 void Generar(const char* tabla) {

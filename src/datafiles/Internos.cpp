@@ -8,6 +8,8 @@ namespace modCargaDatos::interno {
 
 void MostrarErrorActual(const platform::DbError& e) { modFunciones::MostrarErrorActual(e.numero(), e.descripcion()); }
 
-QString RutaFichero(const FicheroResultados& f) { return platform::BuscarSinMayusculas(App().sRutaFicheros, f.Nombre()); }
+QString RutaFichero(const FicheroResultados& f) {
+    return platform::BuscarSinMayusculas(App().sRutaFicheros, f.Nombre());
+}
 
 }  // namespace modCargaDatos::interno

@@ -1,10 +1,10 @@
 // Helpers shared by the files of the result-file module; not part of its interface.
 #pragma once
 
+#include <QString>
+
 #include "datafiles/Formato.h"
 #include "platform/Database.h"
-
-#include <QString>
 
 namespace modCargaDatos::interno {
 

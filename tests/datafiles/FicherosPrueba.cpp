@@ -15,7 +15,8 @@ void FicherosPrueba::SetUp() {
     // The board as its identification leaves it before a restore.
     bd().Comunidad = kComunidad;
     bd().Provincia = kProvincia;
-    for (int n : {1, 9, 10, 43, 44, 414, 558, 559, 609, 610}) App().aMensajes[static_cast<size_t>(n)] = QStringLiteral("<%1>").arg(n);
+    for (int n : {1, 9, 10, 43, 44, 414, 558, 559, 609, 610})
+        App().aMensajes[static_cast<size_t>(n)] = QStringLiteral("<%1>").arg(n);
     Estado() = EstadoFicheros();
     ventana = std::make_shared<VentanaRegistro>();
     App().frmCarga = ventana;
@@ -42,7 +43,8 @@ std::map<QString, int> FicherosPrueba::Generar(const QString& carpeta, generador
 QString FicherosPrueba::Volcado() {
     QStringList tablas;
     for (const FicheroResultados& f : Ficheros()) tablas << QLatin1String(f.tabla);
-    tablas << "JACTA" << "JMIEMBROSACTA";
+    tablas << "JACTA"
+           << "JMIEMBROSACTA";
     QStringList lineas;
     for (const QString& t : tablas) {
         auto rs = bd().Motor()->OpenRecordset("SELECT * FROM " + t + " ORDER BY rowid", TipoRecordset::ForwardOnly);
@@ -56,7 +58,9 @@ QString FicherosPrueba::Volcado() {
     return lineas.join('\n');
 }
 
-QVariant FicherosPrueba::Valor(const QString& sql, const platform::Parametros& p) { return bd().Motor()->Scalar(sql, p); }
+QVariant FicherosPrueba::Valor(const QString& sql, const platform::Parametros& p) {
+    return bd().Motor()->Scalar(sql, p);
+}
 
 QString FicherosPrueba::Columna(const QString& tabla, const QString& columna) {
     auto rs = bd().Motor()->OpenRecordset("SELECT " + columna + " FROM " + tabla + " ORDER BY rowid",

@@ -2,24 +2,23 @@
 // files written by the synthetic-province generator.
 #pragma once
 
-#include "database/clsBaseDatos.h"
-#include "datafiles/CargaDatos.h"
-#include "datafiles/Avance.h"
-#include "generador/GeneradorFicheros.h"
-#include "shell/Mensajes.h"
-#include "shell/Progreso.h"
-#include "support/Soporte.h"
-
 #include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
-
 #include <memory>
 #include <ostream>
 #include <vector>
+
+#include "database/clsBaseDatos.h"
+#include "datafiles/Avance.h"
+#include "datafiles/CargaDatos.h"
+#include "generador/GeneradorFicheros.h"
+#include "shell/Mensajes.h"
+#include "shell/Progreso.h"
+#include "support/Soporte.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -66,7 +65,8 @@ public:
     static QByteArray Leer(const QString& ruta);
     static void EscribirBytes(const QString& ruta, const QByteArray& datos);
     // Puts texto in place of a field of record fila (from 1) of a file written with CR LF line ends.
-    static void Parchear(const QString& carpeta, const char* tabla, int fila, const char* campo, const QByteArray& texto);
+    static void Parchear(const QString& carpeta, const char* tabla, int fila, const char* campo,
+                         const QByteArray& texto);
 
     // The bytes of a field of record fila (from 1) of a file written with CR LF line ends.
     static QByteArray CampoEscrito(const QString& carpeta, const char* tabla, int fila, const char* campo);

@@ -1,8 +1,8 @@
 // Loading the result files: values by field kind, the region rules, the board-record rows,
 // the progress, and loads that fail leaving the database as it was.
-#include "FicherosPrueba.h"
-
 #include <functional>
+
+#include "FicherosPrueba.h"
 
 using namespace modCargaDatos;
 
@@ -48,17 +48,23 @@ TEST_F(Carga, CadaTipoDeCampoSeGuardaComoDiceElFormato) {
         {"JMESCO", 2, "ESTADO", " ", " "},
         {"JMESCO", 1, "ACTDIA", "03/06/2011", "03/06/2011"},
         {"JMESCO", 2, "ACTHOR", "     ", "     "},
-        {"JNOMMU", 3, "NOMMUN", QByteArray("Pe\xF1" "aflor").leftJustified(50, ' '), QString("Peñaflor").leftJustified(50, ' ')},
-        {"JPARTI", 1, "SIGLAS", QByteArray("\x80 \xC7\xD1\xE0").leftJustified(60, ' '), QString("€ ÇÑà").leftJustified(60, ' ')},
+        {"JNOMMU", 3, "NOMMUN",
+         QByteArray("Pe\xF1"
+                    "aflor")
+             .leftJustified(50, ' '),
+         QString("Peñaflor").leftJustified(50, ' ')},
+        {"JPARTI", 1, "SIGLAS", QByteArray("\x80 \xC7\xD1\xE0").leftJustified(60, ' '),
+         QString("€ ÇÑà").leftJustified(60, ' ')},
     };
     for (const Caso& c : casos) Parchear(carpeta, c.tabla, c.fila, c.campo, c.texto);
 
     ASSERT_TRUE(CargarFicheros());
     for (const Caso& c : casos) {
         SCOPED_TRACE(QString("%1 %2 fila %3").arg(c.tabla, c.campo).arg(c.fila).toStdString());
-        const QVariant v = Valor(QString("SELECT %1 FROM %2 WHERE rowid = (SELECT rowid FROM %2 ORDER BY rowid LIMIT 1 OFFSET %3)")
-                                     .arg(c.campo, c.tabla)
-                                     .arg(c.fila - 1));
+        const QVariant v =
+            Valor(QString("SELECT %1 FROM %2 WHERE rowid = (SELECT rowid FROM %2 ORDER BY rowid LIMIT 1 OFFSET %3)")
+                      .arg(c.campo, c.tabla)
+                      .arg(c.fila - 1));
         if (c.guardado.typeId() == QMetaType::Double) {
             EXPECT_DOUBLE_EQ(v.toDouble(), c.guardado.toDouble());
         } else {
@@ -81,9 +87,11 @@ TEST_F(Carga, TipoDeEleccionEnUnaRegionPorEncimaDe17) {
         CargarUnoAUno();
         for (const char* tabla : {"JCONTR", "JCANDI", "JMESCO", "JMESPA", "JMUNCO", "JMUNPA"})
             EXPECT_EQ(Valor(QString("SELECT group_concat(DISTINCT TIPELE) FROM %1").arg(tabla)).toString(),
-                      c.tipeleMunicipios) << tabla;
+                      c.tipeleMunicipios)
+                << tabla;
         for (const char* tabla : {"JTOTCO", "JTOTPA"})
-            EXPECT_EQ(Valor(QString("SELECT group_concat(DISTINCT TIPELE) FROM %1").arg(tabla)).toString(), "2") << tabla;
+            EXPECT_EQ(Valor(QString("SELECT group_concat(DISTINCT TIPELE) FROM %1").arg(tabla)).toString(), "2")
+                << tabla;
         for (const FicheroResultados& f : Ficheros()) bd().BorraTabla(QLatin1String(f.tabla));
         bd().BorraTabla("JACTA");
     }
@@ -101,7 +109,8 @@ TEST_F(Carga, UnaRegionPorEncimaDe17ConstruyeSusTotalesDesdeLosMunicipios) {
     EXPECT_EQ(Valor("SELECT count(*) FROM JTOTCO").toInt(), Valor("SELECT count(*) FROM JMUNCO").toInt());
     EXPECT_EQ(Valor("SELECT count(*) FROM JTOTPA").toInt(), Valor("SELECT count(*) FROM JMUNPA").toInt());
     EXPECT_EQ(Valor("SELECT group_concat(DISTINCT NOMTOT) FROM JTOTCO").toString(), "Provincia de la junta");
-    EXPECT_EQ(Valor("SELECT sum(VOTTOT) FROM JTOTCO").toLongLong(), Valor("SELECT sum(VOTTOT) FROM JMESCO").toLongLong());
+    EXPECT_EQ(Valor("SELECT sum(VOTTOT) FROM JTOTCO").toLongLong(),
+              Valor("SELECT sum(VOTTOT) FROM JMESCO").toLongLong());
 
     // A failure there takes the whole load back.
     const QString antes = Volcado();
@@ -123,9 +132,14 @@ TEST_F(Carga, EscanosDeLaRegion17SegunLaFase) {
         int canpar;
     };
     const Caso casos[] = {
-        {"17", 1, "003", 0}, {"17", 2, "003", 3}, {"05", 1, "003", 3}, {"05", 2, "003", 3}, {"17", 0, "003", 0},
+        {"17", 1, "003", 0},
+        {"17", 2, "003", 3},
+        {"05", 1, "003", 3},
+        {"05", 2, "003", 3},
+        {"17", 0, "003", 0},
         // Rounded to a whole number, a half to the even neighbour.
-        {"05", 1, "2.5", 2}, {"17", 2, "3.5", 4},
+        {"05", 1, "2.5", 2},
+        {"17", 2, "3.5", 4},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(QString("región %1, fase %2").arg(QString(c.codcom)).arg(c.fase).toStdString());
@@ -148,7 +162,8 @@ TEST_F(Carga, CadaTotalDaSuFilaDeActa) {
     p.circunscripciones = 3;
     Generar(carpeta, p);
     ASSERT_TRUE(CargarFicheros());
-    EXPECT_EQ(Columna("JACTA", "TIPELE || '-' || DISELE || '-' || CODMUN || '-' || TIPACTA"), "5-0-0-0|5-1-0-0|5-2-0-0|5-3-0-0");
+    EXPECT_EQ(Columna("JACTA", "TIPELE || '-' || DISELE || '-' || CODMUN || '-' || TIPACTA"),
+              "5-0-0-0|5-1-0-0|5-2-0-0|5-3-0-0");
     EXPECT_EQ(Valor("SELECT count(*) FROM JACTA WHERE Provincia IS NOT NULL OR Hora IS NOT NULL").toInt(), 0);
 }
 
@@ -192,8 +207,9 @@ TEST_F(Carga, UnaCargaRechazadaDejaLaBaseComoEstaba) {
     anterior.semilla = 7;
     Generar(Carpeta("anterior"), anterior);
     ASSERT_TRUE(CargarFicheros());
-    bd().Ejecutar("INSERT INTO JMIEMBROSACTA (TIPELE, DISELE, CODMUN, TIPACTA, TIPMIEMBRO, ORDEN, NOMBRE) "
-                  "VALUES (5, 1, 0, 0, 1, 1, '[Miembro de prueba]')");
+    bd().Ejecutar(
+        "INSERT INTO JMIEMBROSACTA (TIPELE, DISELE, CODMUN, TIPACTA, TIPMIEMBRO, ORDEN, NOMBRE) "
+        "VALUES (5, 1, 0, 0, 1, 1, '[Miembro de prueba]')");
     const QString antes = Volcado();
 
     struct Caso {
@@ -218,8 +234,9 @@ TEST_F(Carga, UnaCargaRechazadaDejaLaBaseComoEstaba) {
          "<9><414>", "<609>"},
         {"una fila que la base rechaza a mitad de JMUNPA",
          [](Carga& t, const QString&) {
-             t.bd().Ejecutar("CREATE TRIGGER rechazo BEFORE INSERT ON JMUNPA WHEN NEW.CODMUN = 3 "
-                             "BEGIN SELECT RAISE(ABORT, 'fila rechazada'); END");
+             t.bd().Ejecutar(
+                 "CREATE TRIGGER rechazo BEFORE INSERT ON JMUNPA WHEN NEW.CODMUN = 3 "
+                 "BEGIN SELECT RAISE(ABORT, 'fila rechazada'); END");
          },
          "<44>", "<9>JMUNPA\r"},
     };

@@ -1,7 +1,7 @@
 // The check of a folder of result files: line ends, whole records, record counts.
-#include "FicherosPrueba.h"
-
 #include <functional>
+
+#include "FicherosPrueba.h"
 
 using namespace modCargaDatos;
 
@@ -36,11 +36,22 @@ TEST_F(Comprobacion, CasosDeUnConjuntoDeFicheros) {
     auto nada = [](Comprobacion&) {};
     const Caso casos[] = {
         {"escritos por el programa", "\r\n", true, nada, true, 2, 2},
-        {"sin JTOTCO ni JTOTPA", "\r\n", true,
-         [](Comprobacion& t) { QFile::remove(t.Ruta("JTOTCO")), QFile::remove(t.Ruta("JTOTPA")); }, true, 2, 2,
+        {"sin JTOTCO ni JTOTPA",
+         "\r\n",
+         true,
+         [](Comprobacion& t) { QFile::remove(t.Ruta("JTOTCO")), QFile::remove(t.Ruta("JTOTPA")); },
+         true,
+         2,
+         2,
          {"JTOTCO", "JTOTPA"}},
-        {"JNOMMU y JTOTPA vacíos", "\r\n", true,
-         [](Comprobacion& t) { t.Truncar("JNOMMU", 0), t.Truncar("JTOTPA", 0); }, true, 2, 2, {"JNOMMU", "JTOTPA"}},
+        {"JNOMMU y JTOTPA vacíos",
+         "\r\n",
+         true,
+         [](Comprobacion& t) { t.Truncar("JNOMMU", 0), t.Truncar("JTOTPA", 0); },
+         true,
+         2,
+         2,
+         {"JNOMMU", "JTOTPA"}},
         {"registros sin fin doble", "\r\n", false, nada, true, 2, 0},
         {"registros con CR y fin CR CR", "\r", true, nada, true, 1, 1},
         {"registros con LF", "\n", true, nada, true, 1, 0},
@@ -99,7 +110,8 @@ TEST_F(Comprobacion, CasosDeUnConjuntoDeFicheros) {
         EXPECT_EQ(e.nFinDoble, c.nFinDoble);
         long total = 0;
         for (const FicheroResultados& f : Ficheros()) {
-            const long esperados = c.sinRegistros.contains(QLatin1String(f.tabla)) ? 0 : registros.at(QLatin1String(f.tabla));
+            const long esperados =
+                c.sinRegistros.contains(QLatin1String(f.tabla)) ? 0 : registros.at(QLatin1String(f.tabla));
             EXPECT_EQ(e.nRegistrosFichero[static_cast<size_t>(IndiceFichero(f))], esperados) << f.tabla;
             total += esperados;
         }

@@ -16,10 +16,14 @@ struct Candidatura {
     int escanos;
 };
 const Candidatura kPublicadas[] = {
-    {"PSOE-A", 266875, 6}, {"ADELANTE ANDALUCÍA", 168290, 4}, {"Cs", 158345, 3}, {"PP", 147078, 3},
-    {"VOX", 95512, 2},     {"PACMA", 18508, 0},               {"AxSÍ", 5680, 0}, {"EQUO-INICIATIVA", 4278, 0},
-    {"P.C.O.E.", 2133, 0}, {"RECORTES CERO - M+J - GV", 1928, 0}, {"UPYD", 1900, 0}, {"NA", 1421, 0},
-    {"PCPA", 1203, 0},     {"ALTER", 930, 0},                 {"FE de las JONS", 672, 0},
+    {"PSOE-A", 266875, 6},      {"ADELANTE ANDALUCÍA", 168290, 4},
+    {"Cs", 158345, 3},          {"PP", 147078, 3},
+    {"VOX", 95512, 2},          {"PACMA", 18508, 0},
+    {"AxSÍ", 5680, 0},          {"EQUO-INICIATIVA", 4278, 0},
+    {"P.C.O.E.", 2133, 0},      {"RECORTES CERO - M+J - GV", 1928, 0},
+    {"UPYD", 1900, 0},          {"NA", 1421, 0},
+    {"PCPA", 1203, 0},          {"ALTER", 930, 0},
+    {"FE de las JONS", 672, 0},
 };
 
 class DemoSevilla : public FicherosPrueba {
@@ -93,7 +97,7 @@ TEST_F(DemoSevilla, SumadasSusMesasDanLosTotalesYLosEscanosPublicados) {
         ASSERT_EQ(bd().Ejecutar(sql), 0);
 
     auto municipios = bd().Motor()->OpenRecordset("SELECT CODMUN FROM JMUNCO WHERE TIPELE = 5 ORDER BY CODMUN",
-                                                   TipoRecordset::Snapshot);
+                                                  TipoRecordset::Snapshot);
     for (; !municipios->EOF_(); municipios->MoveNext())
         ASSERT_TRUE(bd().ActualizarMunicipio(5, static_cast<int>(municipios->Int("CODMUN")), false, 0));
     ASSERT_TRUE(bd().ActualizarCircunscripcion(5, 1, true));

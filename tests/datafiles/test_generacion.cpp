@@ -1,10 +1,9 @@
 // Writing the result files: round trip, record layout, progress, and the refusals that
 // leave the old file as it was.
-#include "FicherosPrueba.h"
-
 #include <QFileInfo>
-
 #include <functional>
+
+#include "FicherosPrueba.h"
 
 using namespace modCargaDatos;
 
@@ -36,7 +35,8 @@ TEST_F(Generacion, LoCargadoSeEscribeIgualByteAByte) {
     dosPartidos.tablasVacias = {"JMUNPA"};
     const Caso casos[] = {
         {"una provincia de 60 mesas y 7 candidaturas", mediana, {}},
-        {"una mesa y una candidatura, con tablas vacías", unaMesa,
+        {"una mesa y una candidatura, con tablas vacías",
+         unaMesa,
          {{"JMESPA", 34 + 4}, {"JERROR", 0}, {"JCANDI", 0}, {"JTOTCO", 0}, {"JTOTPA", 0}, {"JCONTR", 169 + 4}}},
         {"tres mesas de una candidatura", tresMesas, {{"JMESPA", 3 * 36 + 2}, {"JMUNPA", 43 + 4}}},
         {"dos candidaturas", dosPartidos, {{"JPARTI", 2 * 186 + 2}, {"JMUNPA", 0}}},
@@ -48,7 +48,8 @@ TEST_F(Generacion, LoCargadoSeEscribeIgualByteAByte) {
         const auto registros = Generar(entrada, c.provincia);
         ASSERT_TRUE(CargarFicheros());
         ASSERT_TRUE(dialogo().mensajes.empty());
-        for (const auto& [tabla, n] : registros) EXPECT_EQ(Valor("SELECT count(*) FROM " + tabla).toInt(), n) << tabla.toStdString();
+        for (const auto& [tabla, n] : registros)
+            EXPECT_EQ(Valor("SELECT count(*) FROM " + tabla).toInt(), n) << tabla.toStdString();
 
         GenerarTodos(salida);
         EXPECT_TRUE(dialogo().mensajes.empty());
@@ -73,20 +74,23 @@ TEST_F(Generacion, CadaCampoSeEscribeConSuAnchoYSuFormato) {
     const QString carpeta = Carpeta("salida");
     App().sRutaFicheros = carpeta;
     auto& db = *bd().Motor();
-    db.Execute("INSERT INTO JCONTR (TIPELE, CODCOM, CODPRO, CODZON, TIPJUN, NOMPRO, NOMCOM, NOMZON, NOMELE, TIPDAT, "
-               "INDVAL, INDIMP, INDHON, POREXC, NIDHON, INDDPR) VALUES (5, 1, 8, 3, 'P', ?, 'Comunidad', '', ?, 'D', "
-               "'S', 'N', 'S', 3, 'N', 'N'), (5, 1, 8, 12, 'Z', 'Sevilla', '', 'Zona', 'x', 'P', 'S', 'S', 'S', 5.5, "
-               "'N', 'N')",
-               {"Una provincia de nombre largo", QString(70, QChar(0x00E9))});
-    db.Execute("INSERT INTO JMUNPA (TIPELE, CODCOM, CODPRO, CODMUN, ORDPRE, CODPAR, ORDCAN, AGRPRO, AGRCOM, AGREST, "
-               "VOTPAR, CANPAR, PVOPAR) VALUES (5, 1, 8, 7, 1, 12, 0, 12, 12, 0, 1234567, 2, 0), "
-               "(5, 1, 8, 7, 2, 13, 0, 13, 13, 0, 0, 0, 12.34), (5, 1, 8, 7, 3, 14, 0, 14, 14, 0, 0, 0, 100), "
-               "(5, 1, 8, 7, 4, 15, 0, 15, 15, 0, 2.5, 0, 0.005)");
-    db.Execute("INSERT INTO JMESCO (TIPELE, CODPRO, CODMUN, DISMUN, CODSEC, CODMES, DISELE, PARJUD, ESTADO, CODERR, "
-               "ACTDIA, ACTHOR, CENELEPROV, CENELE, CERTIFPROV, CERTIF, CERCORPROV, CERCOR, VOTTOTPROV, VOTTOT, "
-               "VOTELEPROV, VOTELE, VOTINTPROV, VOTINT, VOTBLAPROV, VOTBLA, VOTNULPROV, VOTNUL, NUMCAN) VALUES "
-               "(5, 8, 7, 1, '1', 'A', 1, 3, 'M', 0, '02/12/2018', '21:35', 5, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
-               "0, 0, 0)");
+    db.Execute(
+        "INSERT INTO JCONTR (TIPELE, CODCOM, CODPRO, CODZON, TIPJUN, NOMPRO, NOMCOM, NOMZON, NOMELE, TIPDAT, "
+        "INDVAL, INDIMP, INDHON, POREXC, NIDHON, INDDPR) VALUES (5, 1, 8, 3, 'P', ?, 'Comunidad', '', ?, 'D', "
+        "'S', 'N', 'S', 3, 'N', 'N'), (5, 1, 8, 12, 'Z', 'Sevilla', '', 'Zona', 'x', 'P', 'S', 'S', 'S', 5.5, "
+        "'N', 'N')",
+        {"Una provincia de nombre largo", QString(70, QChar(0x00E9))});
+    db.Execute(
+        "INSERT INTO JMUNPA (TIPELE, CODCOM, CODPRO, CODMUN, ORDPRE, CODPAR, ORDCAN, AGRPRO, AGRCOM, AGREST, "
+        "VOTPAR, CANPAR, PVOPAR) VALUES (5, 1, 8, 7, 1, 12, 0, 12, 12, 0, 1234567, 2, 0), "
+        "(5, 1, 8, 7, 2, 13, 0, 13, 13, 0, 0, 0, 12.34), (5, 1, 8, 7, 3, 14, 0, 14, 14, 0, 0, 0, 100), "
+        "(5, 1, 8, 7, 4, 15, 0, 15, 15, 0, 2.5, 0, 0.005)");
+    db.Execute(
+        "INSERT INTO JMESCO (TIPELE, CODPRO, CODMUN, DISMUN, CODSEC, CODMES, DISELE, PARJUD, ESTADO, CODERR, "
+        "ACTDIA, ACTHOR, CENELEPROV, CENELE, CERTIFPROV, CERTIF, CERCORPROV, CERCOR, VOTTOTPROV, VOTTOT, "
+        "VOTELEPROV, VOTELE, VOTINTPROV, VOTINT, VOTBLAPROV, VOTBLA, VOTNULPROV, VOTNUL, NUMCAN) VALUES "
+        "(5, 8, 7, 1, '1', 'A', 1, 3, 'M', 0, '02/12/2018', '21:35', 5, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+        "0, 0, 0)");
     GenerarJCONTR();
     GenerarJMUNPA();
     GenerarJMESCO();
@@ -143,8 +147,7 @@ TEST_F(Generacion, ElAvanceDeCadaEscritor) {
         SCOPED_TRACE(c.filas);
         EscribirBytes(carpeta + "JERROR.DAT", "un fichero anterior");
         bd().BorraTabla("JERROR");
-        for (int i = 1; i <= c.filas; ++i)
-            bd().Ejecutar("INSERT INTO JERROR VALUES (1, ?, 'Corto', 'Largo')", {i});
+        for (int i = 1; i <= c.filas; ++i) bd().Ejecutar("INSERT INTO JERROR VALUES (1, ?, 'Corto', 'Largo')", {i});
         ventana->Limpiar();
         GenerarJERROR();
         EXPECT_EQ(ventana->barras1, c.barras);
@@ -186,8 +189,9 @@ TEST_F(Generacion, UnValorQueNoCabeSeNombraYElFicheroAnteriorQueda) {
         dialogo().mensajes.clear();
         const QString ruta = carpeta + c.tabla + ".DAT";
         const QByteArray anterior = Leer(ruta);
-        ASSERT_EQ(bd().Ejecutar(QString("UPDATE %1 SET %2 WHERE rowid = (SELECT rowid FROM %1 ORDER BY rowid LIMIT 1 OFFSET 1)")
-                                    .arg(c.tabla, c.cambio)),
+        ASSERT_EQ(bd().Ejecutar(
+                      QString("UPDATE %1 SET %2 WHERE rowid = (SELECT rowid FROM %1 ORDER BY rowid LIMIT 1 OFFSET 1)")
+                          .arg(c.tabla, c.cambio)),
                   0);
         EXPECT_THROW(GenerarTodos(carpeta), ProgramaTerminado);
 
@@ -242,8 +246,7 @@ TEST_F(Generacion, FallosDelFicheroOLaCarpeta) {
 TEST_F(Generacion, UnFicheroRecibidoConOtroNombreSeSustituye) {
     const QString carpeta = Carpeta("entrada");
     Generar(carpeta);
-    for (const FicheroResultados& f : Ficheros())
-        QFile::rename(carpeta + f.Nombre(), carpeta + f.Nombre().toLower());
+    for (const FicheroResultados& f : Ficheros()) QFile::rename(carpeta + f.Nombre(), carpeta + f.Nombre().toLower());
     ASSERT_TRUE(CargarFicheros());
     GenerarJMESCO();
     EXPECT_TRUE(QFileInfo::exists(carpeta + "JMESCO.DAT"));

@@ -1,12 +1,11 @@
 #include "GeneradorFicheros.h"
 
-#include "platform/Texto1252.h"
-
 #include <QDir>
 #include <QFile>
-
 #include <stdexcept>
 #include <vector>
+
+#include "platform/Texto1252.h"
 
 namespace generador {
 
@@ -35,7 +34,8 @@ public:
         return N(base == 0 ? 0 : (parte * 10000 * 2 + base) / (2 * base), 5);
     }
     void Fin() {
-        if (actual_.size() != longitud_) throw std::logic_error(std::string("registro de longitud errónea en ") + tabla_);
+        if (actual_.size() != longitud_)
+            throw std::logic_error(std::string("registro de longitud errónea en ") + tabla_);
         registros_.push_back(actual_);
         actual_.clear();
     }
@@ -96,8 +96,8 @@ void Porcentajes(Fichero& f, const Totales& t) {
     f.P(t.vottot, t.cenele + t.certif).P(t.Absten(), t.cenele + t.certif).P(t.votbla, t.vottot).P(t.votnul, t.vottot);
 }
 
-const char* const kNombres[] = {"Villanueva del Río", "Peñaflor", "Écija", "Sant Cugat del Vallès", "Alcalá",
-                                "Cañada Rosal", "Benicàssim", "Olivares"};
+const char* const kNombres[] = {"Villanueva del Río", "Peñaflor",   "Écija",   "Sant Cugat del Vallès", "Alcalá",
+                                "Cañada Rosal",       "Benicàssim", "Olivares"};
 
 }  // namespace
 
@@ -110,25 +110,36 @@ std::map<QString, int> GenerarProvincia(const QString& carpeta, const ProvinciaS
     const int M = std::max(1, (p.mesas + porMunicipio - 1) / porMunicipio);
 
     Fichero jcontr("JCONTR", 169), jerror("JERROR", 104), jnommu("JNOMMU", 64), jparti("JPARTI", 184),
-        jcandi("JCANDI", 104), jmesco("JMESCO", 113), jmespa("JMESPA", 34), jmunco("JMUNCO", 96),
-        jmunpa("JMUNPA", 43), jtotco("JTOTCO", 151), jtotpa("JTOTPA", 46);
+        jcandi("JCANDI", 104), jmesco("JMESCO", 113), jmespa("JMESPA", 34), jmunco("JMUNCO", 96), jmunpa("JMUNPA", 43),
+        jtotco("JTOTCO", 151), jtotpa("JTOTPA", 46);
 
     jcontr.N(p.tipele, 1).N(p.comunidad, 2).N(p.provincia, 2).N(0, 2).T("P", 1).T("Provincia Sintética", 22);
     jcontr.T("Comunidad Sintética", 20).T("", 50).T("Elecciones Sintéticas", 60).T("D", 1).T("S", 1).T("N", 1);
     jcontr.T("S", 1).N(300, 3).T("N", 1).T("N", 1).Fin();
 
     for (int e = 1; e <= 6; ++e)
-        jerror.N(1, 2).N(e, 2).T(QStringLiteral("Error %1").arg(e), 20)
-            .T(QStringLiteral("Descripción del error número %1 de validación").arg(e), 80).Fin();
+        jerror.N(1, 2)
+            .N(e, 2)
+            .T(QStringLiteral("Error %1").arg(e), 20)
+            .T(QStringLiteral("Descripción del error número %1 de validación").arg(e), 80)
+            .Fin();
 
     auto codpar = [](int k) { return 100 + k * 7; };
     for (int k = 1; k <= C; ++k) {
-        jparti.N(codpar(k), 4).T(QStringLiteral("P%1-ÇÑ").arg(k), 60)
-            .T(QStringLiteral("Partido Sintético número %1 (€)").arg(k), 120).Fin();
+        jparti.N(codpar(k), 4)
+            .T(QStringLiteral("P%1-ÇÑ").arg(k), 60)
+            .T(QStringLiteral("Partido Sintético número %1 (€)").arg(k), 120)
+            .Fin();
         for (int d = 1; d <= K; ++d)
             for (int o = 1; o <= p.candidatosPorLista; ++o)
-                jcandi.N(p.tipele, 1).N(p.provincia, 2).N(d, 1).N(0, 3).N(codpar(k), 4).N(o, 3)
-                    .T(QStringLiteral("[Candidato sintético %1 de la lista %2]").arg(o).arg(k), 90).Fin();
+                jcandi.N(p.tipele, 1)
+                    .N(p.provincia, 2)
+                    .N(d, 1)
+                    .N(0, 3)
+                    .N(codpar(k), 4)
+                    .N(o, 3)
+                    .T(QStringLiteral("[Candidato sintético %1 de la lista %2]").arg(o).arg(k), 90)
+                    .Fin();
     }
 
     std::vector<Totales> municipios(static_cast<size_t>(M), Totales(C));
@@ -169,9 +180,19 @@ std::map<QString, int> GenerarProvincia(const QString& carpeta, const ProvinciaS
         jmesco.N(t.vottot, 5).N(t.vottot, 5).N(votele, 5).N(votele, 5);
         jmesco.N(votint, 2).N(votint, 2).N(t.votbla, 5).N(t.votbla, 5).N(t.votnul, 5).N(t.votnul, 5).N(C, 2).Fin();
         for (int k = 0; k < C; ++k)
-            jmespa.N(p.tipele, 1).N(p.provincia, 2).N(m, 3).N(dismun, 2).T(codsec, 4).T(codmes, 1).N(k + 1, 2)
-                .N(codpar(k + 1), 4).N(0, 4).N(0, 1).N(t.votos[static_cast<size_t>(k)], 5)
-                .N(t.votos[static_cast<size_t>(k)], 5).Fin();
+            jmespa.N(p.tipele, 1)
+                .N(p.provincia, 2)
+                .N(m, 3)
+                .N(dismun, 2)
+                .T(codsec, 4)
+                .T(codmes, 1)
+                .N(k + 1, 2)
+                .N(codpar(k + 1), 4)
+                .N(0, 4)
+                .N(0, 1)
+                .N(t.votos[static_cast<size_t>(k)], 5)
+                .N(t.votos[static_cast<size_t>(k)], 5)
+                .Fin();
         municipios[static_cast<size_t>(m - 1)].Sumar(t);
     }
 
@@ -185,9 +206,20 @@ std::map<QString, int> GenerarProvincia(const QString& carpeta, const ProvinciaS
         Porcentajes(jmunco, t);
         jmunco.Fin();
         for (int k = 0; k < C; ++k)
-            jmunpa.N(p.tipele, 1).N(p.comunidad, 2).N(p.provincia, 2).N(m, 3).N(k + 1, 2).N(codpar(k + 1), 4).N(0, 1)
-                .N(codpar(k + 1), 4).N(codpar(k + 1), 4).N(0, 4).N(t.votos[static_cast<size_t>(k)], 8).N(0, 3)
-                .P(t.votos[static_cast<size_t>(k)], t.Votval()).Fin();
+            jmunpa.N(p.tipele, 1)
+                .N(p.comunidad, 2)
+                .N(p.provincia, 2)
+                .N(m, 3)
+                .N(k + 1, 2)
+                .N(codpar(k + 1), 4)
+                .N(0, 1)
+                .N(codpar(k + 1), 4)
+                .N(codpar(k + 1), 4)
+                .N(0, 4)
+                .N(t.votos[static_cast<size_t>(k)], 8)
+                .N(0, 3)
+                .P(t.votos[static_cast<size_t>(k)], t.Votval())
+                .Fin();
         circunscripciones[static_cast<size_t>(d)].Sumar(t);
         circunscripciones[0].Sumar(t);
     }
@@ -203,15 +235,27 @@ std::map<QString, int> GenerarProvincia(const QString& carpeta, const ProvinciaS
         Porcentajes(jtotco, t);
         jtotco.Fin();
         for (int k = 0; k < C; ++k)
-            jtotpa.N(p.tipele, 1).N(p.comunidad, 2).N(p.provincia, 2).N(d, 1).N(0, 2).N(d, 3).N(k + 1, 2)
-                .N(codpar(k + 1), 4).N(0, 1).N(codpar(k + 1), 4).N(codpar(k + 1), 4).N(0, 4)
-                .N(t.votos[static_cast<size_t>(k)], 8).N(k == 0 ? escanos : 0, 3)
-                .P(t.votos[static_cast<size_t>(k)], t.Votval()).Fin();
+            jtotpa.N(p.tipele, 1)
+                .N(p.comunidad, 2)
+                .N(p.provincia, 2)
+                .N(d, 1)
+                .N(0, 2)
+                .N(d, 3)
+                .N(k + 1, 2)
+                .N(codpar(k + 1), 4)
+                .N(0, 1)
+                .N(codpar(k + 1), 4)
+                .N(codpar(k + 1), 4)
+                .N(0, 4)
+                .N(t.votos[static_cast<size_t>(k)], 8)
+                .N(k == 0 ? escanos : 0, 3)
+                .P(t.votos[static_cast<size_t>(k)], t.Votval())
+                .Fin();
     }
 
     std::map<QString, int> registros;
-    for (const Fichero* f : {&jcontr, &jerror, &jnommu, &jparti, &jcandi, &jmesco, &jmespa, &jmunco, &jmunpa, &jtotco,
-                             &jtotpa}) {
+    for (const Fichero* f :
+         {&jcontr, &jerror, &jnommu, &jparti, &jcandi, &jmesco, &jmespa, &jmunco, &jmunpa, &jtotco, &jtotpa}) {
         f->Escribir(carpeta, p);
         registros[QLatin1String(f->tabla())] = p.tablasVacias.contains(QLatin1String(f->tabla())) ? 0 : f->Registros();
     }

@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
 #include <map>
 
 namespace generador {
@@ -21,7 +20,7 @@ struct ProvinciaSintetica {
     int tipele = 5;
     int candidatosPorLista = 3;
     QByteArray finLinea = "\r\n";
-    bool finDoble = true;  // CR LF CR LF (or CR CR) after the last record
+    bool finDoble = true;      // CR LF CR LF (or CR CR) after the last record
     QStringList tablasVacias;  // tables written as empty files
     unsigned semilla = 1;
 };

@@ -1,12 +1,11 @@
 // Writes the eleven result files of a synthetic province into a folder.
 //   generar_ficheros <carpeta> [mesas] [candidaturas]
-#include "GeneradorFicheros.h"
-
 #include <QCoreApplication>
 #include <QDir>
-
 #include <cstdio>
 #include <exception>
+
+#include "GeneradorFicheros.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
