@@ -41,9 +41,23 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s no dice la provincia de la junta.\n", qPrintable(a.sFicheroIni));
         return 1;
     }
-    const bool cargado = modCargaDatos::CargarFicheros();
+    if (!modCargaDatos::CargarFicheros()) {
+        bd->CerrarBase();
+        return 1;
+    }
+    // As after a restore: the quotients of every constituency from the loaded totals, whose
+    // seats stay those of the files.
+    Recordset totales;
+    bool ok = bd->Consultar("SELECT TIPELE, DISELE FROM JTOTCO WHERE COMARC = 0 AND DISELE <> 0 AND CANELE > 0",
+                            TipoRecordset::Snapshot, totales) == 0;
+    for (; ok && !totales->EOF_(); totales->MoveNext())
+        ok = bd->CalculaCocientes(static_cast<int>(totales->Int("TIPELE")), static_cast<int>(totales->Int("DISELE")));
+    totales.reset();
     bd->CerrarBase();
-    if (!cargado) return 1;
+    if (!ok) {
+        std::fprintf(stderr, "No se han podido calcular los cocientes.\n");
+        return 1;
+    }
     std::printf("Cargados los ficheros de %s en %s\n", qPrintable(a.sRutaFicheros), qPrintable(a.sFicheroBaseDatos));
     return 0;
 }
