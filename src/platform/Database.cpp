@@ -661,4 +661,101 @@ void Recordset::Update() {
     cambios_.clear();
 }
 
+// ---------------------------------------------------------------------------
+// Bulk paths
+
+namespace {
+
+QString SelectColumnas(const QString& tabla, const QStringList& columnas) {
+    QStringList ids;
+    for (const QString& c : columnas) ids << CitarIdentificador(c);
+    // Rowid order is the stored order; SQLite scans the table for it without sorting.
+    return QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(ids.join(','), CitarIdentificador(tabla));
+}
+
+}  // namespace
+
+std::unique_ptr<Anexion> Recordset::Anexar(const QStringList& columnas) {
+    if (tablaBase_.isEmpty() || tipo_ != TipoRecordset::Tabla)
+        throw DbError(errores::kOperacionNoValida, QStringLiteral("No se pueden añadir filas a este recordset."));
+    QStringList ids, marcas;
+    for (int i = 0; i < columnas.size(); ++i) {
+        ids << CitarIdentificador(columnas[i]);
+        marcas << QStringLiteral("?%1").arg(i + 1);
+    }
+    sqlite3_stmt* stmt = db_->Preparar(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                           .arg(CitarIdentificador(tablaBase_), ids.join(','), marcas.join(',')),
+                                       false);
+    return std::unique_ptr<Anexion>(new Anexion(db_, stmt));
+}
+
+std::unique_ptr<Lectura> Recordset::LeerColumnas(const QStringList& columnas) {
+    if (tablaBase_.isEmpty() || tipo_ != TipoRecordset::Tabla)
+        throw DbError(errores::kOperacionNoValida, QStringLiteral("Operación no válida en este recordset."));
+    sqlite3_stmt* stmt = db_->Preparar(SelectColumnas(tablaBase_, columnas), false);
+    // SQLite reads a quoted name that is no column as a text: that is a missing field here.
+    for (int i = 0; i < columnas.size(); ++i) {
+        if (!sqlite3_column_table_name(stmt, i)) {
+            sqlite3_finalize(stmt);
+            throw DbError(errores::kCampoInexistente,
+                          QStringLiteral("Elemento no encontrado en esta colección: %1").arg(columnas[i]));
+        }
+    }
+    return std::unique_ptr<Lectura>(new Lectura(db_, stmt));
+}
+
+Anexion::~Anexion() { sqlite3_finalize(stmt_); }
+
+void Anexion::Entero(int i, qlonglong v) {
+    if (int rc = sqlite3_bind_int64(stmt_, i + 1, v); rc != SQLITE_OK) db_->Fallo(rc);
+}
+
+void Anexion::Real(int i, double v) {
+    if (int rc = sqlite3_bind_double(stmt_, i + 1, v); rc != SQLITE_OK) db_->Fallo(rc);
+}
+
+void Anexion::Texto(int i, const char* utf8, qsizetype n) {
+    if (int rc = sqlite3_bind_text(stmt_, i + 1, utf8, static_cast<int>(n), SQLITE_STATIC); rc != SQLITE_OK)
+        db_->Fallo(rc);
+}
+
+void Anexion::Nulo(int i) {
+    if (int rc = sqlite3_bind_null(stmt_, i + 1); rc != SQLITE_OK) db_->Fallo(rc);
+}
+
+void Anexion::Insertar() {
+    int rc = sqlite3_step(stmt_);
+    sqlite3_reset(stmt_);
+    if (rc != SQLITE_DONE) db_->Fallo(rc);
+}
+
+Lectura::~Lectura() { sqlite3_finalize(stmt_); }
+
+bool Lectura::Siguiente() {
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) db_->Fallo(rc);
+    return false;
+}
+
+Lectura::Tipo Lectura::TipoDe(int i) const {
+    switch (sqlite3_column_type(stmt_, i)) {
+    case SQLITE_INTEGER: return Tipo::Entero;
+    case SQLITE_FLOAT: return Tipo::Real;
+    case SQLITE_TEXT: return Tipo::Texto;
+    case SQLITE_BLOB: return Tipo::Binario;
+    default: return Tipo::Nulo;
+    }
+}
+
+qlonglong Lectura::Entero(int i) const { return sqlite3_column_int64(stmt_, i); }
+
+double Lectura::Real(int i) const { return sqlite3_column_double(stmt_, i); }
+
+std::string_view Lectura::Texto(int i) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+    if (!p) return {};
+    return std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(stmt_, i)));
+}
+
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 struct sqlite3;
@@ -42,6 +43,8 @@ enum class TipoRecordset { Tabla = 1, Dynaset = 2, Snapshot = 4, ForwardOnly = 8
 using Parametros = std::vector<QVariant>;
 
 class Database;
+class Anexion;
+class Lectura;
 
 // A record set positioned on its first row (EOF at once when empty).
 // Forward-only and table record sets read rows as they go; snapshots and
@@ -80,6 +83,12 @@ public:
     void CancelUpdate();
     void Close();
 
+    // Bulk paths of a table record set, for the result files: many rows appended with the
+    // same columns through one prepared insert, or all rows read in stored order with their
+    // values read in place. Both work on the record set's table and outlive no transaction.
+    std::unique_ptr<Anexion> Anexar(const QStringList& columnas);
+    std::unique_ptr<Lectura> LeerColumnas(const QStringList& columnas);
+
 private:
     friend class Database;
     Recordset(Database* db, TipoRecordset tipo);
@@ -106,6 +115,52 @@ private:
     QString tablaBase_;                  // table rows are added to or edited in
     enum class Edicion { Ninguna, Nueva, Edita } edicion_ = Edicion::Ninguna;
     std::map<QString, QVariant> cambios_;  // column (as named by the table) -> value
+};
+
+// Appends rows through one prepared insert; the values are bound by column position.
+// Every column is bound for every row before Insertar.
+class Anexion {
+public:
+    ~Anexion();
+    Anexion(const Anexion&) = delete;
+    Anexion& operator=(const Anexion&) = delete;
+
+    void Entero(int i, qlonglong v);
+    void Real(int i, double v);
+    // UTF-8 bytes, read at Insertar: they must stay where they are until then.
+    void Texto(int i, const char* utf8, qsizetype n);
+    void Nulo(int i);
+    void Insertar();
+
+private:
+    friend class Recordset;
+    Anexion(Database* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+    Database* db_;
+    sqlite3_stmt* stmt_;
+};
+
+// Reads the rows of a table in stored order, one at a time; values by column position,
+// valid until the next Siguiente.
+class Lectura {
+public:
+    enum class Tipo { Nulo, Entero, Real, Texto, Binario };
+    ~Lectura();
+    Lectura(const Lectura&) = delete;
+    Lectura& operator=(const Lectura&) = delete;
+
+    // Moves to the next row (the first on the first call); false when there is none.
+    bool Siguiente();
+    Tipo TipoDe(int i) const;
+    qlonglong Entero(int i) const;
+    double Real(int i) const;
+    // The value as UTF-8 text (numbers converted); empty for a null.
+    std::string_view Texto(int i) const;
+
+private:
+    friend class Recordset;
+    Lectura(Database* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+    Database* db_;
+    sqlite3_stmt* stmt_;
 };
 
 struct DefinicionCampo {
@@ -156,6 +211,8 @@ public:
 
 private:
     friend class Recordset;
+    friend class Anexion;
+    friend class Lectura;
     Database(sqlite3* db, QString ruta);
     static std::unique_ptr<Database> AbrirConFlags(const QString& ruta, int flags, bool exclusivo, bool soloLectura);
     void Configurar(bool exclusivo, bool soloLectura);

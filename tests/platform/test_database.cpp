@@ -152,6 +152,44 @@ TEST_F(BaseTemporal, RecordsetDeTablaAnadePorNombreYLeeEntera) {
     EXPECT_THROW(db->OpenRecordset("NO_EXISTE", TipoRecordset::Tabla), DbError);
 }
 
+TEST_F(BaseTemporal, AnexionYLecturaEnBloqueDeUnaTabla) {
+    Insertar(1);
+    auto rs = db->OpenRecordset("T", TipoRecordset::Tabla);
+    {
+        auto anexion = rs->Anexar({"NOMBRE", "ID"});
+        const QByteArray nombres[] = {"Peña", QByteArray("con\0nulo", 8)};
+        for (int i = 0; i < 2; ++i) {
+            anexion->Texto(0, nombres[i].constData(), nombres[i].size());
+            anexion->Entero(1, 10 + i);
+            anexion->Insertar();
+        }
+        anexion->Nulo(0);
+        anexion->Real(1, 2.5);
+        anexion->Insertar();
+    }
+    auto lectura = rs->LeerColumnas({"ID", "NOMBRE"});
+    QStringList filas;
+    while (lectura->Siguiente()) {
+        QString tipo = lectura->TipoDe(0) == platform::Lectura::Tipo::Entero ? "E" : lectura->TipoDe(0) == platform::Lectura::Tipo::Real ? "R" : "?";
+        const auto texto = lectura->Texto(1);
+        filas << tipo + QString::number(lectura->Real(0)) + ":" +
+                     (lectura->TipoDe(1) == platform::Lectura::Tipo::Nulo ? "null" : QString::fromUtf8(texto.data(), texto.size()));
+    }
+    EXPECT_EQ(filas, QStringList({"E1:n1", "E10:Peña", QString("E11:") + QString::fromUtf8("con\0nulo", 8), "R2.5:null"}));
+
+    auto otra = db->OpenRecordset("SELECT ID FROM T", TipoRecordset::Snapshot);
+    EXPECT_THROW(otra->Anexar({"ID"}), DbError);
+    EXPECT_THROW(rs->LeerColumnas({"NO_EXISTE"}), DbError);
+    // A refused row raises the engine's error and leaves the statement ready for the next.
+    db->ExecuteScript("CREATE TRIGGER t BEFORE INSERT ON T WHEN NEW.ID = 99 BEGIN SELECT RAISE(ABORT, 'no'); END;");
+    auto anexion = rs->Anexar({"ID"});
+    anexion->Entero(0, 99);
+    EXPECT_THROW(anexion->Insertar(), DbError);
+    anexion->Entero(0, 100);
+    anexion->Insertar();
+    EXPECT_EQ(Filas(), 5);
+}
+
 TEST_F(BaseTemporal, DefinicionesDeTabla) {
     db->CreateTable("ELECTORES", {{platform::DefinicionCampo::Tipo::Texto, "PAIS", 5},
                                   {platform::DefinicionCampo::Tipo::SiNo, "VOTO", 0}});

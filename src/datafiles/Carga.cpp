@@ -1,0 +1,333 @@
+// Loading of the result files into their tables, in the caller's transaction.
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "database/clsBaseDatos.h"
+#include "datafiles/Avance.h"
+#include "datafiles/CargaDatos.h"
+#include "datafiles/Internos.h"
+#include "platform/Texto1252.h"
+#include "shell/Globales.h"
+#include "shell/Mensajes.h"
+#include "shell/Progreso.h"
+
+using platform::DbError;
+
+namespace modCargaDatos {
+
+namespace {
+
+using namespace interno;
+
+constexpr int kProvinciaDistinta = -2;  // the load stopped at the province check
+
+// Where each field lies in the record and the rule that may override its value.
+struct Ranura {
+    int desde;
+    int ancho;
+    TipoCampo tipo;
+    enum class Regla { Ninguna, Tipele, Canpar } regla = Regla::Ninguna;
+};
+
+std::vector<Ranura> Ranuras(const FicheroResultados& f, int* codcom, int* codpro) {
+    std::vector<Ranura> r;
+    int desde = 0;
+    for (const Campo& c : f.campos) {
+        Ranura ranura{desde, c.ancho, c.tipo};
+        const QLatin1String nombre(c.nombre);
+        if (nombre == QLatin1String("TIPELE") && f.reglaTipele) ranura.regla = Ranura::Regla::Tipele;
+        if (nombre == QLatin1String("CANPAR") && QLatin1String(f.tabla) == QLatin1String("JTOTPA"))
+            ranura.regla = Ranura::Regla::Canpar;
+        if (nombre == QLatin1String("CODCOM")) *codcom = static_cast<int>(r.size());
+        if (nombre == QLatin1String("CODPRO")) *codpro = static_cast<int>(r.size());
+        r.push_back(ranura);
+        desde += c.ancho;
+    }
+    return r;
+}
+
+double Valor(const char* registro, const Ranura& r) { return LeerNumero(registro + r.desde, r.ancho); }
+
+// A whole number rounded to the nearest, a half to the even neighbour, that must fit 16 bits.
+qlonglong Entero16(double v) {
+    const double redondo = std::nearbyint(v);
+    if (!(redondo >= -32768 && redondo <= 32767)) throw DbError(kDesbordamiento, QStringLiteral("Desbordamiento"));
+    return static_cast<qlonglong>(redondo);
+}
+
+void VincularNumero(platform::Anexion& anexion, int i, double v) {
+    if (v == std::floor(v) && std::fabs(v) < 9.0e15)
+        anexion.Entero(i, static_cast<qlonglong>(v));
+    else
+        anexion.Real(i, v);
+}
+
+// Windows-1252 bytes as UTF-8, appended to destino, which has room for three bytes each.
+void AUtf8(const char* origen, int n, std::string& destino) {
+    static const QString kTabla = [] {
+        QByteArray todos(256, '\0');
+        for (int b = 0; b < 256; ++b) todos[b] = static_cast<char>(b);
+        return platform::DesdeWindows1252(todos);
+    }();
+    for (int i = 0; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(origen[i]);
+        const char16_t c = kTabla[b].unicode();
+        if (c < 0x80) {
+            destino += static_cast<char>(c);
+        } else if (c < 0x800) {
+            destino += static_cast<char>(0xC0 | (c >> 6));
+            destino += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            destino += static_cast<char>(0xE0 | (c >> 12));
+            destino += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            destino += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+}
+
+bool EsAscii(const char* p, int n) {
+    for (int i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
+    return true;
+}
+
+// The two bars and their labels, written when what they show changes; the window gets its
+// turn then, a few hundred times per file at most, whatever the file's size.
+class AvanceCarga {
+public:
+    explicit AvanceCarga(IProgreso& ventana) : ventana_(ventana) {}
+    void Registro(long n, long esperados, long cargados, long total) {
+        const int barra1 = ValorBarra(n, esperados), barra2 = ValorBarra(cargados, total);
+        const long long pct1 = esperados > 0 ? n * 100LL / esperados : 0;
+        const long long pct2 = total > 0 ? cargados * 100LL / total : 0;
+        if (barra1 == barra1_ && barra2 == barra2_ && pct1 == pct1_ && pct2 == pct2_) return;
+        if (barra1 != barra1_) ventana_.Barra(1, barra1_ = barra1);
+        if (barra2 != barra2_) ventana_.Barra(2, barra2_ = barra2);
+        if (pct1 != pct1_) ventana_.Porcentaje(1, TextoPorcentaje(n, esperados)), pct1_ = pct1;
+        if (pct2 != pct2_) ventana_.Porcentaje(2, TextoPorcentaje(cargados, total)), pct2_ = pct2;
+        ventana_.Ceder();
+    }
+
+private:
+    IProgreso& ventana_;
+    int barra1_ = 0, barra2_ = -1;  // the loader has just set bar 1 to 0
+    long long pct1_ = -1, pct2_ = -1;
+};
+
+// Appends the records of one file; returns 0, kProvinciaDistinta, or throws.
+int CargarRegistros(const FicheroResultados& f, clsBaseDatos& bd) {
+    EstadoFicheros& e = Estado();
+    const QString tabla = QLatin1String(f.tabla);
+    const bool esControl = tabla == QLatin1String("JCONTR");
+    const bool esTotales = tabla == QLatin1String("JTOTCO");
+
+    QFile fichero(RutaFichero(f));
+    if (!fichero.open(QIODevice::ReadOnly))
+        throw DbError(fichero.exists() ? kErrorAccesoRuta : kArchivoNoEncontrado,
+                      fichero.errorString() + QStringLiteral(": ") + fichero.fileName());
+    const qint64 tam = fichero.size();
+    const char* datos = nullptr;
+    QByteArray copia;
+    if (tam > 0) {
+        datos = reinterpret_cast<const char*>(fichero.map(0, tam));
+        if (!datos) {
+            copia = fichero.readAll();
+            if (copia.size() != tam) throw DbError(kErrorEntradaSalida, fichero.errorString());
+            datos = copia.constData();
+        }
+    }
+
+    Recordset rs;
+    bd.CargaTabla(tabla, rs);
+    if (!rs) throw DbError(kObjetoNoEstablecido, QStringLiteral("Variable de objeto o bloque With no establecido"));
+    auto anexion = rs->Anexar(f.Columnas());
+    Recordset rsActa;
+    std::unique_ptr<platform::Anexion> anexionActa;
+    if (esTotales) {
+        bd.CargaTabla(QStringLiteral("JACTA"), rsActa);
+        if (!rsActa)
+            throw DbError(kObjetoNoEstablecido, QStringLiteral("Variable de objeto o bloque With no establecido"));
+        anexionActa = rsActa->Anexar({"TIPELE", "DISELE", "CODMUN", "TIPACTA"});
+    }
+
+    int codcom = -1, codpro = -1;
+    const std::vector<Ranura> ranuras = Ranuras(f, &codcom, &codpro);
+    const size_t indice = static_cast<size_t>(IndiceFichero(f));
+    const int paso = f.longitud + e.nFinLinea;
+    std::string texto;
+    texto.reserve(static_cast<size_t>(f.longitud) * 3);  // never grows: the bound texts stay put
+    AvanceCarga avance(modFunciones::VentanaCarga());
+    long n = 0;
+
+    for (qint64 p = 0; p + f.longitud <= tam; p += paso) {
+        const char* registro = datos + p;
+        ++e.nRegistrosCargados;
+        ++n;
+        avance.Registro(n, e.nRegistrosFichero[indice], e.nRegistrosCargados, e.nRegistrosTotal);
+
+        if (esControl && Valor(registro, ranuras[static_cast<size_t>(codpro)]) != bd.Provincia) {
+            modFunciones::MostrarMensaje(Msg(9) + Msg(414), Msg(609), Msg(610), QString(), modFunciones::kSoloAceptar,
+                                         modFunciones::kIconoError, 0);
+            return kProvinciaDistinta;
+        }
+
+        texto.clear();
+        double tipele = 0, disele = 0;
+        for (size_t i = 0; i < ranuras.size(); ++i) {
+            const Ranura& r = ranuras[i];
+            const int col = static_cast<int>(i);
+            switch (r.tipo) {
+                case TipoCampo::N: {
+                    double v = Valor(registro, r);
+                    if (r.regla == Ranura::Regla::Tipele && bd.Comunidad > 17) v = 5;
+                    if (r.regla == Ranura::Regla::Canpar) {
+                        const bool region17 = Valor(registro, ranuras[static_cast<size_t>(codcom)]) == 17;
+                        v = region17 && App().nFaseEscrutinio != 2 ? 0 : static_cast<double>(Entero16(v));
+                    }
+                    if (esTotales && f.campos[i].nombre == std::string_view("TIPELE")) tipele = v;
+                    if (esTotales && f.campos[i].nombre == std::string_view("DISELE")) disele = v;
+                    VincularNumero(*anexion, col, v);
+                    break;
+                }
+                case TipoCampo::P:
+                case TipoCampo::Q:
+                    anexion->Real(col, Valor(registro, r) / 100);
+                    break;
+                case TipoCampo::T:
+                case TipoCampo::D:
+                case TipoCampo::H:
+                    if (EsAscii(registro + r.desde, r.ancho)) {
+                        anexion->Texto(col, registro + r.desde, r.ancho);
+                    } else {
+                        const size_t inicio = texto.size();
+                        AUtf8(registro + r.desde, r.ancho, texto);
+                        anexion->Texto(col, texto.data() + inicio, static_cast<qsizetype>(texto.size() - inicio));
+                    }
+                    break;
+            }
+        }
+        anexion->Insertar();
+
+        if (anexionActa) {
+            VincularNumero(*anexionActa, 0, tipele);
+            VincularNumero(*anexionActa, 1, disele);
+            anexionActa->Entero(2, 0);
+            anexionActa->Entero(3, 0);
+            anexionActa->Insertar();
+        }
+    }
+    return 0;
+}
+
+void Cargar(const FicheroResultados& f, int& nError) {
+    nError = 0;
+    if (f.opcional) {
+        const QFileInfo info(RutaFichero(f));
+        if (!info.exists() || info.size() < f.longitud) return;
+    }
+    modFunciones::VentanaCarga().Barra(1, 0);
+
+    std::optional<DbError> fallo;
+    try {
+        clsBaseDatos* bd = App().oBaseDatos.get();
+        if (!bd) throw DbError(kObjetoNoEstablecido, QStringLiteral("Variable de objeto o bloque With no establecido"));
+        if (CargarRegistros(f, *bd) == kProvinciaDistinta) nError = -1;
+    } catch (const DbError& e) {
+        fallo = e;
+    } catch (const std::exception& e) {
+        fallo = DbError(51, QString::fromLocal8Bit(e.what()));
+    }
+    if (fallo) {
+        App().sMsgLinea1 = Msg(9) + QLatin1String(f.tabla);
+        MostrarErrorActual(*fallo);
+        nError = -1;
+    }
+}
+
+void CargarTabla(const char* tabla, int& nError) { Cargar(*BuscarFichero(QLatin1String(tabla)), nError); }
+
+// Rolls back the load's own level after a failure that has been reported.
+bool Deshacer(clsBaseDatos& bd) {
+    bd.DeshacerTransaccion();
+    return false;
+}
+
+}  // namespace
+
+void CargarJCONTR(int& nError) { CargarTabla("JCONTR", nError); }
+void CargarJERROR(int& nError) { CargarTabla("JERROR", nError); }
+void CargarJNOMMU(int& nError) { CargarTabla("JNOMMU", nError); }
+void CargarJPARTI(int& nError) { CargarTabla("JPARTI", nError); }
+void CargarJCANDI(int& nError) { CargarTabla("JCANDI", nError); }
+void CargarJMESCO(int& nError) { CargarTabla("JMESCO", nError); }
+void CargarJMESPA(int& nError) { CargarTabla("JMESPA", nError); }
+void CargarJMUNCO(int& nError) { CargarTabla("JMUNCO", nError); }
+void CargarJMUNPA(int& nError) { CargarTabla("JMUNPA", nError); }
+void CargarJTOTCO(int& nError) { CargarTabla("JTOTCO", nError); }
+void CargarJTOTPA(int& nError) { CargarTabla("JTOTPA", nError); }
+
+bool CargarFicheros() {
+    EstadoAplicacion& a = App();
+    // Nothing is emptied before the whole set is known to be loadable.
+    if (!ComprobarFicherosDat()) {
+        modFunciones::MostrarMensaje(Msg(1), Msg(558), Msg(559), QString(), modFunciones::kSoloAceptar,
+                                     modFunciones::kIconoError, 0);
+        return false;
+    }
+    clsBaseDatos* bd = a.oBaseDatos.get();
+    auto informar = [&](const QString& tabla, const DbError& e) {
+        a.sMsgLinea1 = Msg(9) + tabla;
+        MostrarErrorActual(e);
+    };
+    if (!bd) {
+        informar(QString(),
+                 DbError(kObjetoNoEstablecido, QStringLiteral("Variable de objeto o bloque With no establecido")));
+        return false;
+    }
+
+    const int nivel = bd->Motor() ? bd->Motor()->NivelTransaccion() : 0;
+    if (int r = bd->AbrirTransaccion(); r != 0) {
+        informar(QString(), DbError(r, QStringLiteral("No se puede abrir la transacción.")));
+        return false;
+    }
+    QStringList vaciar;
+    for (const FicheroResultados& f : Ficheros()) vaciar << QLatin1String(f.tabla);
+    vaciar << QStringLiteral("JACTA") << QStringLiteral("JMIEMBROSACTA");
+    for (const QString& tabla : vaciar) {
+        if (int r = bd->Ejecutar(QStringLiteral("DELETE FROM ") + platform::CitarIdentificador(tabla)); r != 0) {
+            informar(tabla, DbError(r, QStringLiteral("No se puede vaciar la tabla %1.").arg(tabla)));
+            return Deshacer(*bd);
+        }
+    }
+
+    for (const FicheroResultados& f : Ficheros()) {
+        int nError = 0;
+        Cargar(f, nError);
+        if (nError != 0) return Deshacer(*bd);
+    }
+
+    // The totals of a region above 17 come from its municipalities, in the same transaction,
+    // so that a failure there takes the whole load back.
+    if (bd->Comunidad > 17) {
+        try {
+            bd->CreaTotalesDesdeMunicipios();
+        } catch (const DbError& e) {
+            informar(QStringLiteral("JTOTCO"), e);
+            return Deshacer(*bd);
+        }
+    }
+
+    if (int r = bd->GuardarTransaccion(); r != 0) {
+        informar(QString(), DbError(r, QStringLiteral("No se puede guardar la transacción.")));
+        // A commit that fails at the outermost level has already rolled everything back.
+        if (bd->Motor() && bd->Motor()->NivelTransaccion() > nivel) bd->DeshacerTransaccion();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace modCargaDatos

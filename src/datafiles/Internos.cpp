@@ -1,0 +1,15 @@
+#include "datafiles/Internos.h"
+
+#include "platform/Ficheros.h"
+#include "shell/Auxiliares.h"
+#include "shell/Globales.h"
+
+namespace modCargaDatos::interno {
+
+void MostrarErrorActual(const platform::DbError& e) { modFunciones::MostrarErrorActual(e.numero(), e.descripcion()); }
+
+QString RutaFichero(const FicheroResultados& f) {
+    return platform::BuscarSinMayusculas(App().sRutaFicheros, f.Nombre());
+}
+
+}  // namespace modCargaDatos::interno

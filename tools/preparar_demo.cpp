@@ -1,0 +1,63 @@
+// Loads a folder of result files into the election database of a data root, through the
+// program's own loader, as a restore does: the demo board is prepared with it.
+//   preparar_demo <raíz de datos> <carpeta de ficheros>
+// The data root holds Quelmar.Ini and Datos/ESCRUTINIO.MDB; the board's region and province
+// are those of the settings file, as after the board's identification.
+#include <QCoreApplication>
+#include <QDir>
+#include <cstdio>
+
+#include "database/clsBaseDatos.h"
+#include "datafiles/CargaDatos.h"
+#include "shell/Globales.h"
+
+namespace {
+
+QString Carpeta(const QString& ruta) { return QDir(ruta).absolutePath() + "/"; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 3) {
+        std::fprintf(stderr, "uso: preparar_demo <raíz de datos> <carpeta de ficheros>\n");
+        return 2;
+    }
+    EstadoAplicacion& a = App();
+    a.bSoloConsulta = false;
+    a.nIdioma = 1;
+    a.sRutaRaiz = Carpeta(args[1]);
+    a.sRutaDatos = a.sRutaRaiz + "Datos/";
+    a.sFicheroIni = a.sRutaRaiz + "Quelmar.Ini";
+    a.sFicheroBaseDatos = a.sRutaDatos + "ESCRUTINIO.MDB";
+    a.sRutaFicheros = Carpeta(args[2]);
+
+    auto bd = std::make_shared<clsBaseDatos>();
+    a.oBaseDatos = bd;
+    if (bd->AbrirBase(a.sFicheroBaseDatos, false, false) != 0) return 1;
+    if (bd->Provincia == 0) bd->Provincia = bd->ProvinciaINI();
+    if (bd->Provincia == 0) {
+        std::fprintf(stderr, "%s no dice la provincia de la junta.\n", qPrintable(a.sFicheroIni));
+        return 1;
+    }
+    if (!modCargaDatos::CargarFicheros()) {
+        bd->CerrarBase();
+        return 1;
+    }
+    // As after a restore: the quotients of every constituency from the loaded totals, whose
+    // seats stay those of the files.
+    Recordset totales;
+    bool ok = bd->Consultar("SELECT TIPELE, DISELE FROM JTOTCO WHERE COMARC = 0 AND DISELE <> 0 AND CANELE > 0",
+                            TipoRecordset::Snapshot, totales) == 0;
+    for (; ok && !totales->EOF_(); totales->MoveNext())
+        ok = bd->CalculaCocientes(static_cast<int>(totales->Int("TIPELE")), static_cast<int>(totales->Int("DISELE")));
+    totales.reset();
+    bd->CerrarBase();
+    if (!ok) {
+        std::fprintf(stderr, "No se han podido calcular los cocientes.\n");
+        return 1;
+    }
+    std::printf("Cargados los ficheros de %s en %s\n", qPrintable(a.sRutaFicheros), qPrintable(a.sFicheroBaseDatos));
+    return 0;
+}
