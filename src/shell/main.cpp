@@ -3,6 +3,7 @@
 #include "shell/Pantallas.h"
 #include "shell/frmMensaje.h"
 #include "shell/frmProgreso.h"
+#include "shell/frmSelProvincia.h"
 #include "shell/modPrincipal.h"
 
 #include "results/frmEscAutonomicas.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     App().dialogoMensaje = std::make_shared<DialogoMensaje>();
     modFunciones::InstalarVentanasProgreso();
     Pantallas::Registrar(Pantallas::Pantalla::EscAutonomicas, [] { return new frmEscAutonomicas; });
+    Pantallas::Registrar(Pantallas::Pantalla::SelProvincia, [] { return new frmSelProvincia; });
 
     modPrincipal::Main(ESCRUTINIO_SOLO_CONSULTA != 0);
     // With no screen shown the program ends.
