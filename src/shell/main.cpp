@@ -1,6 +1,7 @@
 // Entry point of both executables; ESCRUTINIO_SOLO_CONSULTA fixes the mode of each.
 #include "shell/Globales.h"
 #include "shell/Pantallas.h"
+#include "shell/frmIdentificacion.h"
 #include "shell/frmMensaje.h"
 #include "shell/frmProgreso.h"
 #include "shell/frmSelProvincia.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     modFunciones::InstalarVentanasProgreso();
     Pantallas::Registrar(Pantallas::Pantalla::EscAutonomicas, [] { return new frmEscAutonomicas; });
     Pantallas::Registrar(Pantallas::Pantalla::SelProvincia, [] { return new frmSelProvincia; });
+    Pantallas::Registrar(Pantallas::Pantalla::Identificacion, [] { return new frmIdentificacion; });
 
     modPrincipal::Main(ESCRUTINIO_SOLO_CONSULTA != 0);
     // With no screen shown the program ends.
