@@ -7,6 +7,7 @@
 #include "shell/frmSelProvincia.h"
 #include "shell/modPrincipal.h"
 
+#include "consultation/frmTotalComunidad.h"
 #include "results/frmEscAutonomicas.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     Pantallas::Registrar(Pantallas::Pantalla::EscAutonomicas, [] { return new frmEscAutonomicas; });
     Pantallas::Registrar(Pantallas::Pantalla::SelProvincia, [] { return new frmSelProvincia; });
     Pantallas::Registrar(Pantallas::Pantalla::Identificacion, [] { return new frmIdentificacion; });
+    Pantallas::Registrar(Pantallas::Pantalla::TotalComunidad, [] { return new frmTotalComunidad; });
 
     modPrincipal::Main(ESCRUTINIO_SOLO_CONSULTA != 0);
     // With no screen shown the program ends.
