@@ -7,6 +7,7 @@
 #include "shell/frmSelProvincia.h"
 #include "shell/modPrincipal.h"
 
+#include "administration/frmAdministracion.h"
 #include "consultation/frmTotalComunidad.h"
 #include "results/frmEscAutonomicas.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     Pantallas::Registrar(Pantallas::Pantalla::SelProvincia, [] { return new frmSelProvincia; });
     Pantallas::Registrar(Pantallas::Pantalla::Identificacion, [] { return new frmIdentificacion; });
     Pantallas::Registrar(Pantallas::Pantalla::TotalComunidad, [] { return new frmTotalComunidad; });
+    Pantallas::Registrar(Pantallas::Pantalla::Administracion, [] { return new frmAdministracion; });
 
     modPrincipal::Main(ESCRUTINIO_SOLO_CONSULTA != 0);
     // With no screen shown the program ends.
