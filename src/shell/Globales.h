@@ -98,6 +98,7 @@ struct EstadoAplicacion {
     // Drawing scale of the page-layout services
     float nFactorEscalaX = 0, nFactorEscalaY = 0;
     int nOffsetFisicoX = 0, nOffsetFisicoY = 0;
+    float nMargenX = 0, nMargenY = 0;  // extra origin of every position, in centimetres
 
     // Services the screens and tests install
     std::shared_ptr<IDialogoMensaje> dialogoMensaje;

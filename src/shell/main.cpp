@@ -1,10 +1,14 @@
 // Entry point of both executables; ESCRUTINIO_SOLO_CONSULTA fixes the mode of each.
 #include "shell/Globales.h"
 #include "shell/Pantallas.h"
+#include "shell/frmIdentificacion.h"
 #include "shell/frmMensaje.h"
 #include "shell/frmProgreso.h"
+#include "shell/frmSelProvincia.h"
 #include "shell/modPrincipal.h"
 
+#include "administration/frmAdministracion.h"
+#include "consultation/frmTotalComunidad.h"
 #include "results/frmEscAutonomicas.h"
 
 #include <QApplication>
@@ -15,6 +19,10 @@ int main(int argc, char** argv) {
     App().dialogoMensaje = std::make_shared<DialogoMensaje>();
     modFunciones::InstalarVentanasProgreso();
     Pantallas::Registrar(Pantallas::Pantalla::EscAutonomicas, [] { return new frmEscAutonomicas; });
+    Pantallas::Registrar(Pantallas::Pantalla::SelProvincia, [] { return new frmSelProvincia; });
+    Pantallas::Registrar(Pantallas::Pantalla::Identificacion, [] { return new frmIdentificacion; });
+    Pantallas::Registrar(Pantallas::Pantalla::TotalComunidad, [] { return new frmTotalComunidad; });
+    Pantallas::Registrar(Pantallas::Pantalla::Administracion, [] { return new frmAdministracion; });
 
     modPrincipal::Main(ESCRUTINIO_SOLO_CONSULTA != 0);
     // With no screen shown the program ends.

@@ -1,0 +1,166 @@
+#include "administration/frmAdministracion.h"
+
+#include "database/clsBaseDatos.h"
+#include "shell/BarraPestanas.h"
+#include "shell/Cabecera.h"
+#include "shell/Controles.h"
+#include "shell/Decoracion.h"
+#include "shell/Globales.h"
+#include "shell/Mensajes.h"
+#include "shell/Twips.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+using namespace controles;
+
+namespace {
+
+constexpr int kGranate = 0x030366;
+constexpr int kAzulOscuro = 0x5E2C08;
+constexpr int kBlanco = 0xFFFFFF;
+constexpr int kGrisPanel = 0xF1F1F1;
+constexpr int kAltoBanda = 360;
+
+using Pantallas::Pantalla;
+
+// One row of a panel: its caption and its button.
+void Fila(QWidget* panel, QLabel*& etiqueta, QPushButton*& boton, const char* nombreEtiqueta, const char* nombreBoton,
+          int arriba) {
+    etiqueta = Etiqueta(panel, QLatin1String(nombreEtiqueta), RectTwips(300, arriba, 2900, 255), Arial(9), kAzulOscuro);
+    boton = BotonGris(panel, QLatin1String(nombreBoton), QStringLiteral("►"), RectTwips(3400, arriba, 290, 250),
+                      Arial(9, true));
+}
+
+}  // namespace
+
+frmAdministracion::frmAdministracion(QWidget* parent) : QWidget(parent) {
+    EstadoAplicacion& a = App();
+    setObjectName(QStringLiteral("frmAdministracion"));
+    VentanaFija(this, QSize(Px(15360), Px(11520)));
+    ColorFondo(this, kBlanco);
+    setFont(Verdana(8.25));
+    setWindowTitle(a.sTituloAplicacion);
+    setMouseTracking(true);
+
+    lblNombreJunta =
+        Etiqueta(this, "lblNombreJunta", RectTwips(60, 0, 15255, 345), Arial(15.75), kGranate, Qt::AlignCenter);
+    CrearSalir(this, 15000, cmdSalir, cmdSalirActivo, cmdSalirDesactivo);
+
+    pctTipoDatos = Caja(this, QStringLiteral("pctTipoDatos"), RectTwips(-75, 1425, 2460, 450));
+    lblTipoDatos = Etiqueta(pctTipoDatos, "lblTipoDatos", QRect(QPoint(0, 0), pctTipoDatos->size()), Arial(9, true),
+                            kGranate, Qt::AlignCenter);
+
+    pctOpciones = new BarraPestanas(Pantalla::Administracion, this);
+    pctOpciones->move(Px(2205), Px(1425));
+    connect(pctOpciones, &BarraPestanas::pestanaPulsada, this, [this](Pantalla destino) {
+        // The board records wait until every total is summed.
+        if (destino == Pantalla::Actas) {
+            bool sinSumar = true;
+            try {
+                sinSumar = App().oBaseDatos->HayMesasSinSumar();
+            } catch (const std::exception&) {
+            }
+            if (sinSumar) {
+                modFunciones::MostrarMensaje(Msg(120), Msg(210), QString(), QString(), modFunciones::kSoloAceptar,
+                                             modFunciones::kIconoAviso, 0);
+                return;
+            }
+        }
+        BarraPestanas::IrAPantalla(this, destino);
+    });
+
+    pctFondo = Caja(this, QStringLiteral("pctFondo"), RectTwips(300, 1755, 14760, 9765));
+    Shape1 = Caja(pctFondo, QStringLiteral("Shape1"), QRect(QPoint(0, 0), pctFondo->size()));
+    lblTitulo = Etiqueta(pctFondo, "lblTitulo", RectTwips(360, 600, 13920, 375), Arial(14.25, true), kBlanco);
+    pctDatos = Caja(pctFondo, QStringLiteral("pctDatos"), RectTwips(360, 1400, 13920, 7665));
+    lblBBDD = Etiqueta(pctDatos, "lblBBDD", RectTwips(300, 150, 6000, 300), Arial(12, true), kBlanco);
+
+    pctRecuperar = Caja(pctDatos, QStringLiteral("pctRecuperar"), RectTwips(300, 660, 3915, 1500));
+    ColorFondo(pctRecuperar, kGrisPanel);
+    lblTitRecuperar = Etiqueta(pctRecuperar, "lblTitRecuperar", RectTwips(0, 45, 3915, 270), Arial(9, true), kBlanco,
+                               Qt::AlignCenter);
+    Fila(pctRecuperar, lblRecuperarDesdeHost, cmdRecuperarDesdeHost, "lblRecuperarDesdeHost", "cmdRecuperarDesdeHost",
+         600);
+    lblRecuperarDesdeHost->setText(QStringLiteral("Host"));
+    Fila(pctRecuperar, lblRecuperar, cmdRecuperar, "lblRecuperar", "cmdRecuperar", 1050);
+
+    // Loading.
+    a.nFactorEscalaX = a.nFactorEscalaY = 1;
+    a.nOffsetFisicoX = a.nOffsetFisicoY = 0;
+    modFunciones::ConfigurarCabecera(this);
+    modFunciones::DibujarMarco(pctDatos, pctRecuperar, 135, 135, 135, 255, 255, 255);
+    PintarPaneles();
+    modFunciones::PintarFondoImagen(pctTipoDatos, nullptr);
+    bDatosCargados = a.oBaseDatos->HayDatosCargados();
+    EstablecerEstadoOpciones(false);
+    CargarTextos();
+    pctOpciones->Configurar();
+}
+
+void frmAdministracion::PintarPaneles() {
+    const EstadoAplicacion& a = App();
+    for (QPushButton* b : findChildren<QPushButton*>()) ColoresBotonGris(b, a.nColorTextoBoton, a.nColorBoton);
+    ColorFondo(Shape1, a.nColorPrincipal);
+    DibujarRecuadroEnCaja(pctRecuperar, -15, float(Twips(pctRecuperar->width())) / 567, -15, float(kAltoBanda) / 567,
+                          a.nColorSecundario, a.nColorPrincipal);
+    modFunciones::CargarFondo(this, a.sRutaImagenes + a.sBannerComunidad);
+}
+
+void frmAdministracion::EstablecerEstadoOpciones(bool bDeshabilitar) {
+    const EstadoAplicacion& a = App();
+    const clsBaseDatos& bd = *a.oBaseDatos;
+    const bool habilitado = !bDeshabilitar && bd.Provincia == bd.ProvinciaINI() && bDatosCargados;
+
+    for (QWidget* w : {static_cast<QWidget*>(lblRecuperarDesdeHost), static_cast<QWidget*>(cmdRecuperarDesdeHost),
+                       static_cast<QWidget*>(cmdRecuperar), static_cast<QWidget*>(lblRecuperar)})
+        w->setEnabled(true);
+    for (Pantalla p : {Pantalla::EscAutonomicas, Pantalla::Informes, Pantalla::Actas, Pantalla::ConAutonomicas}) {
+        pctOpciones->Pestana(p)->setEnabled(habilitado);
+        pctOpciones->Titulo(p)->setEnabled(habilitado);
+    }
+    pctOpciones->Titulo(Pantalla::VotoCERA)->setEnabled(habilitado);
+    pctOpciones->Pestana(Pantalla::Administracion)->setEnabled(!a.bUnidadJ);
+}
+
+void frmAdministracion::CargarTextos() {
+    modFunciones::ConfigurarCabecera(this);
+    pctOpciones->Titulo(Pantalla::Administracion)->setText(Msg(60));
+    pctOpciones->Titulo(Pantalla::Informes)->setText(Msg(58));
+    pctOpciones->Titulo(Pantalla::ConAutonomicas)->setText(Msg(230));
+    pctOpciones->Titulo(Pantalla::Actas)->setText(Msg(227));
+    pctOpciones->Titulo(Pantalla::EscAutonomicas)->setText(Msg(229));
+    lblTitulo->setText(Msg(120));
+    lblBBDD->setText(Msg(127));
+    lblTitRecuperar->setText(Msg(123));
+    lblRecuperar->setText(Msg(276));
+}
+
+void frmAdministracion::cmdSalir_Click() {
+    if (modFunciones::MostrarMensaje(Msg(233), Msg(234), QString(), QString(), modFunciones::kAceptarCancelar,
+                                     modFunciones::kIconoPregunta, 0))
+        close();
+}
+
+bool frmAdministracion::eventFilter(QObject* o, QEvent* e) {
+    if (o == cmdSalir) {
+        if (e->type() == QEvent::MouseMove) cmdSalir->setPixmap(cmdSalirActivo->pixmap());
+        if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+            cmdSalir_Click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void frmAdministracion::mouseMoveEvent(QMouseEvent* e) {
+    cmdSalir->setPixmap(cmdSalirDesactivo->pixmap());
+    QWidget::mouseMoveEvent(e);
+}
+
+bool frmAdministracion::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) setWindowTitle(App().sTituloAplicacion);
+    return QWidget::event(e);
+}

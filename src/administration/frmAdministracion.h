@@ -1,0 +1,50 @@
+// The administration screen of the full mode. This first form shows the board and its
+// restore functions, which stay available in every state; the tabs to the other main
+// screens are enabled only when the database holds the board of this workstation.
+#pragma once
+
+#include <QWidget>
+
+class BarraPestanas;
+class QLabel;
+class QPushButton;
+
+class frmAdministracion : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmAdministracion(QWidget* parent = nullptr);
+
+    QLabel* lblNombreJunta;
+    QLabel* cmdSalir;
+    QLabel* cmdSalirActivo;
+    QLabel* cmdSalirDesactivo;
+    QWidget* pctTipoDatos;
+    QLabel* lblTipoDatos;
+    BarraPestanas* pctOpciones;
+    QWidget* pctFondo;
+    QWidget* Shape1;
+    QLabel* lblTitulo;
+    QWidget* pctDatos;
+    QLabel* lblBBDD;
+    QWidget* pctRecuperar;
+    QLabel* lblTitRecuperar;
+    QLabel* lblRecuperarDesdeHost;
+    QPushButton* cmdRecuperarDesdeHost;
+    QLabel* lblRecuperar;
+    QPushButton* cmdRecuperar;
+
+    // The database holds board rows.
+    bool bDatosCargados = false;
+
+    // True disables what depends on the board's data; False enables it when the database
+    // holds the board of this workstation (the settings file's province).
+    void EstablecerEstadoOpciones(bool bDeshabilitar);
+    void CargarTextos();
+    void PintarPaneles();
+    void cmdSalir_Click();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    bool event(QEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+};

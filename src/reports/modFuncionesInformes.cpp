@@ -1,0 +1,45 @@
+#include "reports/modFuncionesInformes.h"
+
+#include "shell/Colores.h"
+#include "shell/Globales.h"
+
+#include <QPainter>
+
+namespace modFuncionesInformes {
+
+namespace {
+QPainter* gImpresora = nullptr;
+}  // namespace
+
+QPainter* Impresora() { return gImpresora; }
+void FijarImpresora(QPainter* impresora) { gImpresora = impresora; }
+
+double XDispositivo(float x) {
+    const EstadoAplicacion& a = App();
+    return double(a.nMargenX + x) * kTwipsPorCentimetro * a.nFactorEscalaX - a.nOffsetFisicoX;
+}
+
+double YDispositivo(float y) {
+    const EstadoAplicacion& a = App();
+    return double(a.nMargenY + y) * kTwipsPorCentimetro * a.nFactorEscalaY - a.nOffsetFisicoY;
+}
+
+void DibujarRecuadro(float X1, float X2, float Y1, float Y2, int nColorBorde, int nColorRelleno, QPainter* destino) {
+    if (!destino) destino = gImpresora;
+    if (!destino) return;
+    const QRectF caja =
+        QRectF(QPointF(XDispositivo(X1), YDispositivo(Y1)), QPointF(XDispositivo(X2), YDispositivo(Y2))).normalized();
+    destino->save();
+    QPen borde = destino->pen();
+    borde.setColor(ColorQt(nColorBorde));
+    borde.setStyle(Qt::SolidLine);
+    destino->setPen(borde);
+    destino->setBrush(ColorQt(nColorRelleno));
+    if (caja.height() == 0)
+        destino->drawLine(caja.topLeft(), caja.topRight());
+    else
+        destino->drawRect(caja);
+    destino->restore();
+}
+
+}  // namespace modFuncionesInformes
