@@ -173,7 +173,13 @@ static void Arrancar(EstadoAplicacion& a) {
         }
 
         if (bd.NumeroProvincias().toInt() == 1 && bd.NumeroComarcas().toInt() == 0) {
-            if (a.nTipEleSel != 0) Pantallas::Mostrar(Pantallas::Pantalla::EscAutonomicas);
+            if (a.nTipEleSel != 0) {
+                Pantallas::Mostrar(Pantallas::Pantalla::EscAutonomicas);
+            } else {
+                // No screen follows: say why the program ends.
+                modFunciones::MostrarMensaje(a.sTituloAplicacion, Msg(739), bd.NombreProvincia, Msg(13),
+                                             modFunciones::kSoloAceptar, modFunciones::kIconoAviso, 0);
+            }
         } else {
             Pantallas::Mostrar(Pantallas::Pantalla::SelProvincia);
         }

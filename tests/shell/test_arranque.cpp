@@ -114,6 +114,15 @@ TEST_F(Arranque, VariasZonasAbrenElSelectorDeProvincia) {
     EXPECT_EQ(PantallaVisible()->objectName(), "frmSelProvincia");
 }
 
+TEST_F(Arranque, SinEleccionValidaDiceQuePorQueTermina) {
+    PrepararJunta(QString(kJuntaSevilla) + "UPDATE JCONTR SET TIPELE = 0;");
+    modPrincipal::Main(false);
+    EXPECT_EQ(PantallaVisible(), nullptr);
+    ASSERT_EQ(mensajes().size(), 1u);
+    EXPECT_EQ(mensajes()[0].linea1, Msg(739));
+    EXPECT_EQ(mensajes()[0].linea2, "Sevilla");
+}
+
 TEST_F(Arranque, UnaSegundaCopiaSeRechaza) {
     PrepararJunta(kJuntaSevilla);
     auto bloqueo = platform::BloqueoInstancia::Tomar(
