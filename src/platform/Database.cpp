@@ -156,6 +156,9 @@ std::unique_ptr<Database> Database::Create(const QString& ruta) {
 
 void Database::Configurar(bool exclusivo, bool soloLectura) {
     sqlite3_extended_result_codes(db_, 1);
+    // A double-quoted name is always an identifier: a misspelt column is an error, not a text.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_busy_timeout(db_, 2000);
     int rc = sqlite3_create_collation(db_, kColacion, SQLITE_UTF8, nullptr, ColacionSqlite);
     if (rc != SQLITE_OK) Fallo(rc);

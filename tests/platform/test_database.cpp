@@ -95,6 +95,11 @@ TEST_F(BaseTemporal, LosValoresConComillasSonDatos) {
     EXPECT_EQ(db->Scalar("SELECT count(*) FROM T").toInt(), 1);
 }
 
+TEST_F(BaseTemporal, UnNombreEntreComillasDoblesEsSiempreUnaColumna) {
+    Insertar(1);
+    EXPECT_THROW(db->Scalar("SELECT \"NO_EXISTE\" FROM T"), DbError);
+}
+
 TEST_F(BaseTemporal, ClasesDeRecordset) {
     for (int i = 1; i <= 3; ++i) Insertar(i);
 
