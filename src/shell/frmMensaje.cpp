@@ -1,9 +1,11 @@
 #include "shell/frmMensaje.h"
 
+#include "platform/Ficheros.h"
 #include "shell/Colores.h"
 #include "shell/MarcoMensaje.h"
 #include "shell/Mensajes.h"
 #include "shell/Twips.h"
+#include "shell/modPrincipal.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -79,6 +81,14 @@ void Colocar(QWidget* w, int izq, int top, int ancho, int alto) {
     w->setGeometry(Px(izq), Px(top), Px(ancho), Px(alto));
 }
 
+// The icon files of the application folder, whatever the data root, by icon code.
+QString RutaIcono(int nIcono) {
+    static const char* const kIconos[] = {"icoNotifyError.png", "icoNotifyQuestion.png", "icoNotifyWarning.png",
+                                          "icoNotifySuccess.png"};
+    const QString img = platform::BuscarSinMayusculas(modPrincipal::CarpetaAplicacion(), QStringLiteral("IMG"));
+    return platform::BuscarSinMayusculas(img, QLatin1String(kIconos[nIcono]));
+}
+
 }  // namespace
 
 frmMensaje::frmMensaje(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
@@ -96,7 +106,7 @@ frmMensaje::frmMensaje(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
     PonerColorTexto(lblTitulo, 0xFFFFFF);
     lblTitulo->move(Px(420), Px(285));
 
-    Imagen = new QWidget(this);
+    Imagen = new CAEButton(this);
     Imagen->setObjectName(QStringLiteral("Imagen"));
     Colocar(Imagen, kIzqImagen, kTopImagen, kAnchoImagen, kAltoImagen);
 
@@ -181,6 +191,12 @@ void frmMensaje::Disponer() {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 
     modFunciones::DibujarMarcoMensaje(*this);
+
+    // A code above 3 shows no picture; a negative one leaves the icon as designed.
+    if (a.nMsgIcono >= 0) {
+        if (a.nMsgIcono <= 3) Imagen->SetImagenDisabled(RutaIcono(a.nMsgIcono));
+        Imagen->SetEstadoBoton(CAEButton::kDeshabilitado);
+    }
 
     btnAceptar->setEnabled(true);
     tmrReloj->setInterval(1000);

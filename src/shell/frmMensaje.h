@@ -4,6 +4,7 @@
 // nMsgRespuesta (1 Aceptar, 2 Cancelar).
 #pragma once
 
+#include "graphics/CAEButton.h"
 #include "shell/Globales.h"
 
 #include <QDialog>
@@ -16,15 +17,15 @@ class QLabel;
 class QPushButton;
 class QTimer;
 
-class frmMensaje : public QDialog {
+class frmMensaje : public QDialog, public graficos::IContenedorConImagen {
     Q_OBJECT
 public:
     explicit frmMensaje(QWidget* parent = nullptr);
 
     QLabel* lblTitulo;
     QLabel* lblTexto(int i) const { return lblTexto_.at(static_cast<size_t>(i - 1)); }  // 1 to 3
-    // Place of the icon; the picture button takes it over.
-    QWidget* Imagen;
+    // The icon: a picture button in its disabled state.
+    CAEButton* Imagen;
     QPushButton* btnAceptar;
     QPushButton* btnCancelar;
     QTimer* tmrReloj;
@@ -32,6 +33,8 @@ public:
     // Corner pictures; the frame painter fills them and the persistent image.
     QPixmap imgTopLeft, imgTopRight, imgBottomLeft, imgBottomRight;
     void FijarImagenPersistente(const QPixmap& imagen);
+    // The window's background picture: the top-left corner picture.
+    QImage Picture() const override { return imgTopLeft.toImage(); }
 
 public slots:
     void tmrReloj_Timer();

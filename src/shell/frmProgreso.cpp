@@ -1,6 +1,6 @@
 #include "shell/frmProgreso.h"
 
-#include "shell/BarraProgreso.h"
+#include "graphics/XP_ProgressBar.h"
 #include "shell/Cabecera.h"
 #include "shell/Colores.h"
 #include "shell/Decoracion.h"
@@ -79,10 +79,16 @@ QGroupBox* Marco(QWidget* padre, const char* nombre, const QRect& sitio) {
     return g;
 }
 
-BarraProgreso* Barra(QWidget* padre, const char* nombre, const QRect& sitio) {
-    auto* b = new BarraProgreso(padre);
+// The bars as designed: segmented, horizontal, without text.
+XP_ProgressBar* Barra(QWidget* padre, const char* nombre, const QRect& sitio) {
+    auto* b = new XP_ProgressBar(padre);
     b->setObjectName(QLatin1String(nombre));
     b->setGeometry(sitio);
+    QFont letra(QStringLiteral("MS Sans Serif"));
+    letra.setPointSizeF(8.25);
+    b->ReadProperties(graficos::PropertyBag({{QStringLiteral("Font"), letra},
+                                             {QStringLiteral("BrushStyle"), 0},
+                                             {QStringLiteral("Color"), 0x6A240A}}));
     return b;
 }
 
@@ -145,7 +151,7 @@ void VentanaProgresoBase::Preparar() {
     // Without its banner the window opens plain.
     modFunciones::CargarFondo(this, a.sRutaImagenes + a.sBannerComunidad);
 
-    for (BarraProgreso* b : findChildren<BarraProgreso*>()) b->setColor(a.nColorSecundario);
+    for (XP_ProgressBar* b : findChildren<XP_ProgressBar*>()) b->SetColor(a.nColorSecundario);
     Fondo(pctCabecera, a.nColorPrincipal);
     auto* banda = static_cast<Forma*>(Shape1);
     banda->relleno = a.nColorPrincipal;
@@ -156,7 +162,7 @@ void VentanaProgresoBase::Preparar() {
     modFunciones::DibujarMarco(pctFondo, pctProgreso, 187, 187, 187, 255, 255, 255);
 
     lblProcesoCurso->clear();
-    lblProgr1->setValue(0);
+    lblProgr1->SetValue(0);
 
     imgAnimacion->show();
     tmrAnimacion->setInterval(kIntervaloAnimacion);
@@ -198,7 +204,7 @@ frmCarga::frmCarga() : VentanaProgresoBase(true) {
     setWindowTitle(App().sTituloAplicacion);
 
     Preparar();
-    lblProgr2->setValue(0);
+    lblProgr2->SetValue(0);
     lblPorcent1->clear();
     lblPorcent2->clear();
 }
@@ -232,9 +238,9 @@ public:
         if constexpr (std::is_same_v<V, frmProgreso>) Abierta_().lblNombreMunic->setText(t);
     }
     void Barra(int barra, int valor) override {
-        if (barra == 1) Abierta_().lblProgr1->setValue(valor);
+        if (barra == 1) Abierta_().lblProgr1->SetValue(valor);
         if constexpr (std::is_same_v<V, frmCarga>)
-            if (barra == 2) Abierta_().lblProgr2->setValue(valor);
+            if (barra == 2) Abierta_().lblProgr2->SetValue(valor);
     }
     void Porcentaje(int barra, const QString& t) override {
         if constexpr (std::is_same_v<V, frmCarga>)

@@ -9,10 +9,10 @@
 
 #include <array>
 
-class BarraProgreso;
 class QGroupBox;
 class QLabel;
 class QTimer;
+class XP_ProgressBar;
 
 class VentanaProgresoBase : public QWidget {
     Q_OBJECT
@@ -31,7 +31,7 @@ public:
     QWidget* Shape1;
     QLabel* lblProcesoCurso;
     QLabel* imgAnimacion;
-    BarraProgreso* lblProgr1;
+    XP_ProgressBar* lblProgr1;
     QTimer* tmrAnimacion;
     std::array<QPixmap, kFotogramas> imgUrna;
 
@@ -69,7 +69,7 @@ class frmCarga : public VentanaProgresoBase {
 public:
     frmCarga();
 
-    BarraProgreso* lblProgr2;
+    XP_ProgressBar* lblProgr2;
     QLabel* lblPorcent1;
     QLabel* lblPorcent2;
     QGroupBox* FrameProgr1;

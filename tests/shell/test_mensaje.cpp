@@ -1,6 +1,8 @@
+#include "graphics/CajaMensaje.h"
 #include "platform/Sistema.h"
 #include "shell/Mensajes.h"
 #include "shell/frmMensaje.h"
+#include "shell/modPrincipal.h"
 #include "support/Soporte.h"
 
 #include <QApplication>
@@ -8,6 +10,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -34,6 +37,13 @@ protected:
     void SetUp() override {
         dialogo = std::make_shared<DialogoInspeccion>();
         App().dialogoMensaje = dialogo;
+        // The icons come from the built application folder; a box the icon shows is recorded.
+        modPrincipal::FijarCarpetaAplicacion(CarpetaAplicacionConstruida());
+        graficos::FijarMsgBox([this](const QString& texto, const QString&) { cajas.push_back(texto); });
+    }
+    void TearDown() override {
+        graficos::FijarMsgBox({});
+        modPrincipal::FijarCarpetaAplicacion({});
     }
     // Shows a request and runs the test's checks on the dialog; returns the dialog's answer.
     bool Mostrar(const QString& titulo, const QString& l1, const QString& l2, const QString& l3, int botones,
@@ -44,6 +54,7 @@ protected:
 
     EntornoPrueba entorno;
     std::shared_ptr<DialogoInspeccion> dialogo;
+    std::vector<QString> cajas;
 };
 
 // Height of one unwrapped line of a text label.
@@ -348,6 +359,100 @@ TEST_F(Mensaje, EsquinasDelMarco) {
         EXPECT_TRUE(Parecido(vista.pixel(f.width() - 2, f.height() - 2), Qt::white));
     });
     EXPECT_TRUE(mostrado);
+}
+
+// The icon file over the dialog's white, as Qt's own reader sees it.
+QImage IconoSobreBlanco(const QString& fichero) {
+    const QImage icono(CarpetaAplicacionConstruida() + "IMG/" + fichero);
+    QImage esperado(icono.size(), QImage::Format_RGB32);
+    esperado.fill(Qt::white);
+    QPainter p(&esperado);
+    p.drawImage(0, 0, icono);
+    return esperado;
+}
+
+TEST_F(Mensaje, ElIconoDeCadaClase) {
+    struct Caso {
+        int icono;
+        const char* fichero;
+    };
+    const Caso casos[] = {{modFunciones::kIconoError, "icoNotifyError.png"},
+                          {modFunciones::kIconoPregunta, "icoNotifyQuestion.png"},
+                          {modFunciones::kIconoAviso, "icoNotifyWarning.png"},
+                          {modFunciones::kIconoExito, "icoNotifySuccess.png"}};
+    std::vector<QImage> vistos;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.fichero);
+        Mostrar("Aviso", "Texto.", "", "", modFunciones::kSoloAceptar, c.icono, 0, [&](frmMensaje& f) {
+            EXPECT_EQ(f.Imagen->EstadoBoton(), CAEButton::kDeshabilitado);
+            EXPECT_EQ(f.Imagen->ImagenDisabled(), CarpetaAplicacionConstruida() + "IMG/" + c.fichero);
+            const QImage esperado = IconoSobreBlanco(c.fichero);
+            ASSERT_FALSE(esperado.isNull());
+            const QImage vista = f.grab().toImage().copy(f.Imagen->geometry());
+            int distintos = 0;
+            for (int y = 0; y < esperado.height(); ++y)
+                for (int x = 0; x < esperado.width(); ++x) {
+                    const QColor a = vista.pixelColor(x, y), b = esperado.pixelColor(x, y);
+                    if (std::abs(a.red() - b.red()) > 2 || std::abs(a.green() - b.green()) > 2 ||
+                        std::abs(a.blue() - b.blue()) > 2)
+                        ++distintos;
+                }
+            EXPECT_EQ(distintos, 0);
+            // Past the picture the button stays white.
+            EXPECT_EQ(vista.pixelColor(vista.width() - 1, vista.height() - 1), QColor(Qt::white));
+            vistos.push_back(vista);
+        });
+    }
+    ASSERT_EQ(vistos.size(), 4u);
+    for (size_t i = 0; i < vistos.size(); ++i)
+        for (size_t j = i + 1; j < vistos.size(); ++j) EXPECT_NE(vistos[i], vistos[j]) << i << " " << j;
+    EXPECT_TRUE(cajas.empty());
+}
+
+TEST_F(Mensaje, SinIconoOConElDeDiseno) {
+    struct Caso {
+        int icono;
+        int estado;
+    };
+    // Above 3: disabled with no picture; negative: left as designed.
+    for (const Caso& c : {Caso{4, CAEButton::kDeshabilitado}, Caso{7, CAEButton::kDeshabilitado}, Caso{-1, 0}}) {
+        SCOPED_TRACE(c.icono);
+        Mostrar("Aviso", "Texto.", "", "", modFunciones::kSoloAceptar, c.icono, 0, [&](frmMensaje& f) {
+            EXPECT_EQ(f.Imagen->EstadoBoton(), c.estado);
+            EXPECT_TRUE(f.Imagen->ImagenDisabled().isEmpty());
+            const QImage vista = f.grab().toImage().copy(f.Imagen->geometry());
+            for (int y = 0; y < vista.height(); y += 3)
+                for (int x = 0; x < vista.width(); x += 3)
+                    ASSERT_EQ(vista.pixelColor(x, y), QColor(Qt::white)) << x << ", " << y;
+        });
+    }
+}
+
+TEST_F(Mensaje, ElIconoSeDibujaSobreLaImagenDeFondo) {
+    // A background picture large enough to lie under the icon.
+    App().sRutaImagenes = entorno.carpeta() + "Img/";
+    QDir().mkpath(App().sRutaImagenes);
+    QImage fondo(200, 250, QImage::Format_RGB32);
+    fondo.fill(QColor(0, 0, 160));
+    ASSERT_TRUE(fondo.save(App().sRutaImagenes + "MsgTopLeft.jpg", "JPG", 100));
+    Mostrar("Aviso", "Texto.", "", "", modFunciones::kSoloAceptar, modFunciones::kIconoError, 0, [&](frmMensaje& f) {
+        const QImage vista = f.grab().toImage().copy(f.Imagen->geometry());
+        const QImage icono(CarpetaAplicacionConstruida() + "IMG/icoNotifyError.png");
+        ASSERT_EQ(qAlpha(icono.pixel(0, 0)), 0);
+        ASSERT_EQ(qAlpha(icono.pixel(32, 32)), 255);
+        EXPECT_TRUE(Parecido(vista.pixel(0, 0), QColor(0, 0, 160)));  // transparent: the background shows
+        EXPECT_TRUE(Parecido(vista.pixel(32, 32), icono.pixelColor(32, 32)));
+    });
+    QDir(App().sRutaImagenes).removeRecursively();
+}
+
+TEST_F(Mensaje, SinLaCarpetaDeIconosElBotonLoAvisa) {
+    modPrincipal::FijarCarpetaAplicacion(entorno.carpeta());
+    bool mostrado = false;
+    Mostrar("Aviso", "Texto.", "", "", modFunciones::kSoloAceptar, modFunciones::kIconoAviso, 0,
+            [&](frmMensaje& f) { mostrado = f.isVisible(); });
+    EXPECT_TRUE(mostrado);
+    EXPECT_EQ(cajas, (std::vector<QString>{"Error 76 - Path not found"}));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #include "database/clsBaseDatos.h"
-#include "shell/BarraProgreso.h"
+#include "graphics/XP_ProgressBar.h"
 #include "shell/Colores.h"
 #include "shell/Decoracion.h"
 #include "shell/Progreso.h"
@@ -164,6 +164,49 @@ TEST_F(Progreso, CargaConDosBarrasYSusPorcentajes) {
     EXPECT_EQ(c->lblProgr1->Value(), 100);
     EXPECT_EQ(c->lblPorcent1->text(), "100 %");
     v.Cerrar();
+}
+
+// Colour value of one pixel of the bar as it shows.
+int PixelBarra(XP_ProgressBar* b, int x, int y) { return ColorBGR(b->grab().toImage().pixelColor(x, y)); }
+
+TEST_F(Progreso, LasVentanasDibujanSusBarras) {
+    const int region = RGB(91, 44, 134), blanco = 0xFFFFFF, marco = 0x686868;
+    IProgreso& p = VentanaProgreso();
+    p.Abrir();
+    auto* f = Abierta<frmProgreso>("frmProgreso");
+    ASSERT_NE(f, nullptr);
+    XP_ProgressBar* b = f->lblProgr1;
+    // As designed: segmented, horizontal, no text, Min 0 and Max 100, the form's font.
+    EXPECT_EQ(b->size(), QSize(387, 23));
+    EXPECT_EQ(b->Scrolling(), 0);
+    EXPECT_EQ(b->Orientation(), 0);
+    EXPECT_FALSE(b->ShowText());
+    EXPECT_EQ(b->Min(), 0);
+    EXPECT_EQ(b->Max(), 100);
+    EXPECT_EQ(b->Font().family(), "MS Sans Serif");
+    EXPECT_EQ(b->Font().pointSizeF(), 8.25);
+    // 40 %: the bar ends at nearest(40 / 98 x 384 + 3) = 160, cut back to 155 by its blocks.
+    p.Barra(1, 40);
+    EXPECT_EQ(PixelBarra(b, 4, 11), region);
+    EXPECT_EQ(PixelBarra(b, 153, 11), region);
+    EXPECT_EQ(PixelBarra(b, 154, 11), blanco);
+    EXPECT_EQ(PixelBarra(b, 157, 11), blanco);
+    EXPECT_EQ(PixelBarra(b, 0, 11), marco);
+    p.Cerrar();
+
+    IProgreso& c = VentanaCarga();
+    c.Abrir();
+    auto* g = Abierta<frmCarga>("frmCarga");
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->lblProgr2->size(), QSize(356, 23));
+    // A whole bar, and the other still at its first block.
+    c.Barra(2, 100);
+    EXPECT_EQ(PixelBarra(g->lblProgr2, 4, 11), region);
+    EXPECT_EQ(PixelBarra(g->lblProgr2, 353, 11), region);
+    EXPECT_EQ(PixelBarra(g->lblProgr2, 355, 11), marco);
+    EXPECT_EQ(PixelBarra(g->lblProgr1, 9, 11), region);
+    EXPECT_EQ(PixelBarra(g->lblProgr1, 12, 11), blanco);
+    c.Cerrar();
 }
 
 TEST(ProgresoSinVentanas, SinInstalarNoHaceNada) {
