@@ -1,17 +1,16 @@
 #include "graphics/CajaImagen.h"
 
+#include "shell/Colores.h"
+
 #include <QPainter>
 
 #include <algorithm>
 
 namespace graficos {
 
-QRgb ColorARgb(uint32_t color) { return qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
+QRgb ColorARgb(uint32_t color) { return ColorQt(static_cast<int>(color & 0xFFFFFF)).rgb(); }
 
-uint32_t RgbAColor(QRgb rgb) {
-    return static_cast<uint32_t>(qRed(rgb)) | static_cast<uint32_t>(qGreen(rgb)) << 8 |
-           static_cast<uint32_t>(qBlue(rgb)) << 16;
-}
+uint32_t RgbAColor(QRgb rgb) { return static_cast<uint32_t>(ColorBGR(QColor(rgb))); }
 
 CajaImagen::CajaImagen(int anchoTwips, int altoTwips, int bordePixeles, uint32_t backColor)
     : anchoPx_(APixeles(anchoTwips)), altoPx_(APixeles(altoTwips)), borde_(std::max(0, bordePixeles)),
