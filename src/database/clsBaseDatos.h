@@ -216,6 +216,8 @@ private:
     bool HayEmpateEn(int nTipEle, int nCodPro, int nDisEle);
     // The seats of a totals row by its election's rule; true when there is nothing to allocate.
     bool AsignarEscanosFila(int nTipEle, int nDisEle);
+    bool SumarFilaTotales(int nTipEle, int nDisEle, bool bHayCalculoDHont, const QString& sqlComunes,
+                          const QString& sqlCandidaturas);
     // The tie warning waits for the outermost commit: the level it belongs to, or -1.
     void AvisarEmpate();
     void TrasCerrarNivel(bool bGuardado);

@@ -122,54 +122,39 @@ bool clsBaseDatos::ActualizarMunicipio(int nTipEle, int nCodMun, bool bHayCalcul
 }
 
 bool clsBaseDatos::ActualizarCircunscripcion(int nTipEle, int nDisEle, bool bHayCalculoDHont) {
-    return !Intentar([&] {
-        EnsureAbierta();
-        NivelPropio nivel(*this);
-        const Comunes c =
-            LeerSumas(*db_, kSumasDeTotales + QStringLiteral("JMUNCO WHERE TIPELE = ? AND CODPRO = ? AND DISELE = ?"),
-                      {nTipEle, Provincia, nDisEle});
-        EscribirComunes(*db_, QStringLiteral("JTOTCO"),
-                        QStringLiteral("TIPELE = ? AND CODPRO = ? AND COMARC = 0 AND DISELE = ?"),
-                        {nTipEle, Provincia, nDisEle}, c);
-
-        const auto candidaturas =
-            LeerCandidaturas(*db_,
-                             QStringLiteral("SELECT P.CODPAR, P.ORDCAN, Sum(P.VOTPAR) FROM JMUNPA P JOIN JMUNCO M "
-                                            "ON M.TIPELE = P.TIPELE AND M.CODPRO = P.CODPRO AND M.CODMUN = P.CODMUN "
-                                            "WHERE P.TIPELE = ? AND P.CODPRO = ? AND M.DISELE = ? "
-                                            "GROUP BY P.CODPAR, P.ORDCAN ORDER BY P.CODPAR, P.ORDCAN"),
-                             {nTipEle, Provincia, nDisEle});
-        for (const Candidatura& g : candidaturas)
-            db_->Execute(QStringLiteral("UPDATE JTOTPA SET VOTPAR = ?, PVOPAR = ? WHERE TIPELE = ? AND CODPRO = ? "
-                                        "AND COMARC = 0 AND DISELE = ? AND CODPAR = ? AND ORDCAN = ?"),
-                         {g.votos, Porcentaje(g.votos, c.votval), nTipEle, Provincia, nDisEle, g.codpar, g.ordcan});
-
-        if (bHayCalculoDHont && !AsignarEscanosFila(nTipEle, nDisEle)) throw FalloEscanos();
-        nivel.Guardar();
-    });
+    return SumarFilaTotales(
+        nTipEle, nDisEle, bHayCalculoDHont,
+        kSumasDeTotales + QStringLiteral("JMUNCO WHERE TIPELE = ? AND CODPRO = ? AND DISELE = ?"),
+        QStringLiteral("SELECT P.CODPAR, P.ORDCAN, Sum(P.VOTPAR) FROM JMUNPA P JOIN JMUNCO M "
+                       "ON M.TIPELE = P.TIPELE AND M.CODPRO = P.CODPRO AND M.CODMUN = P.CODMUN "
+                       "WHERE P.TIPELE = ? AND P.CODPRO = ? AND M.DISELE = ? "
+                       "GROUP BY P.CODPAR, P.ORDCAN ORDER BY P.CODPAR, P.ORDCAN"));
 }
 
 bool clsBaseDatos::ActualizarTotalProvincia(int nTipEle, int nDisEle, bool bHayCalculoDHont) {
+    // The constituency rows only (a comarca row is part of its constituency already), each
+    // constituency candidature counted once, gathered under its AGRPRO.
+    return SumarFilaTotales(
+        nTipEle, nDisEle, bHayCalculoDHont,
+        kSumasDeTotales + QStringLiteral("JTOTCO WHERE TIPELE = ? AND CODPRO = ? AND COMARC = 0 AND DISELE <> ?"),
+        QStringLiteral("SELECT AGRPRO, ORDCAN, Sum(VOTPAR) FROM JTOTPA "
+                       "WHERE TIPELE = ? AND CODPRO = ? AND COMARC = 0 AND DISELE <> ? "
+                       "GROUP BY AGRPRO, ORDCAN ORDER BY AGRPRO, ORDCAN"));
+}
+
+// Rewrites the totals row (COMARC 0) of a constituency or province from the common sums and
+// the candidature sums of the two queries (bound to election, province and constituency),
+// then allocates its seats, all in the member's own transaction level.
+bool clsBaseDatos::SumarFilaTotales(int nTipEle, int nDisEle, bool bHayCalculoDHont, const QString& sqlComunes,
+                                     const QString& sqlCandidaturas) {
     return !Intentar([&] {
         EnsureAbierta();
         NivelPropio nivel(*this);
-        // The constituency rows only: a comarca row is part of its constituency already.
-        const Comunes c = LeerSumas(
-            *db_,
-            kSumasDeTotales + QStringLiteral("JTOTCO WHERE TIPELE = ? AND CODPRO = ? AND COMARC = 0 AND DISELE <> ?"),
-            {nTipEle, Provincia, nDisEle});
+        const platform::Parametros clave{nTipEle, Provincia, nDisEle};
+        const Comunes c = LeerSumas(*db_, sqlComunes, clave);
         EscribirComunes(*db_, QStringLiteral("JTOTCO"),
-                        QStringLiteral("TIPELE = ? AND CODPRO = ? AND COMARC = 0 AND DISELE = ?"),
-                        {nTipEle, Provincia, nDisEle}, c);
-
-        // Each constituency candidature counted once, gathered under its AGRPRO.
-        const auto candidaturas =
-            LeerCandidaturas(*db_,
-                             QStringLiteral("SELECT AGRPRO, ORDCAN, Sum(VOTPAR) FROM JTOTPA "
-                                            "WHERE TIPELE = ? AND CODPRO = ? AND COMARC = 0 AND DISELE <> ? "
-                                            "GROUP BY AGRPRO, ORDCAN ORDER BY AGRPRO, ORDCAN"),
-                             {nTipEle, Provincia, nDisEle});
-        for (const Candidatura& g : candidaturas)
+                        QStringLiteral("TIPELE = ? AND CODPRO = ? AND COMARC = 0 AND DISELE = ?"), clave, c);
+        for (const Candidatura& g : LeerCandidaturas(*db_, sqlCandidaturas, clave))
             db_->Execute(QStringLiteral("UPDATE JTOTPA SET VOTPAR = ?, PVOPAR = ? WHERE TIPELE = ? AND CODPRO = ? "
                                         "AND COMARC = 0 AND DISELE = ? AND CODPAR = ? AND ORDCAN = ?"),
                          {g.votos, Porcentaje(g.votos, c.votval), nTipEle, Provincia, nDisEle, g.codpar, g.ordcan});
