@@ -2,6 +2,7 @@
 // a summing or seat member. Not part of the database class's interface.
 #pragma once
 
+#include "database/TransaccionPropia.h"
 #include "platform/Database.h"
 
 #include <QtGlobal>
@@ -31,20 +32,5 @@ inline bool CocienteIgual(qint64 votos1, qint64 divisor1, qint64 votos2, qint64 
 // shortest decimal text of its single-precision value (a stored 0.07 is exactly 7 hundredths).
 int VotosMinimos(double porcentaje, qint64 votosValidos);
 
-// The own level of a member: a transaction, or a savepoint inside the caller's. Rolled back
-// unless Guardar() committed it. Opening or committing a level that fails raises a DbError.
-class NivelPropio {
-public:
-    explicit NivelPropio(clsBaseDatos& bd);
-    ~NivelPropio();
-    NivelPropio(const NivelPropio&) = delete;
-    NivelPropio& operator=(const NivelPropio&) = delete;
-    void Guardar();
-
-private:
-    clsBaseDatos& bd_;
-    int nivel_ = 0;
-    bool abierto_ = false;
-};
 
 }  // namespace bd_interno

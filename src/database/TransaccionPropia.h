@@ -2,27 +2,37 @@
 #pragma once
 
 #include "database/Internos.h"
-#include "platform/Database.h"
+
+class clsBaseDatos;
 
 namespace bd_interno {
 
-// Runs f inside a transaction of its own (a savepoint when the caller has one open):
-// true after the commit; after any failure, its level is rolled back and false.
+// The own level of a member: a transaction, or a savepoint inside the caller's. Rolled back
+// unless Guardar() committed it. Opening or committing a level that fails raises a DbError.
+// It goes through the class's transaction members, so the deferred tie warning sees it.
+class NivelPropio {
+public:
+    explicit NivelPropio(clsBaseDatos& bd);
+    ~NivelPropio();
+    NivelPropio(const NivelPropio&) = delete;
+    NivelPropio& operator=(const NivelPropio&) = delete;
+    void Guardar();
+
+private:
+    clsBaseDatos& bd_;
+    int nivel_ = 0;
+    bool abierto_ = false;
+};
+
+// Runs f inside a level of its own: true after the commit; after any failure, its level
+// is rolled back and false.
 template <class F>
-bool EnTransaccion(platform::Database* db, F&& f) {
-    if (!db || !db->abierta()) return false;
-    const int nivel = db->NivelTransaccion();
-    auto fallo = Intentar([&] {
-        db->BeginTrans();
+bool EnTransaccion(clsBaseDatos& bd, F&& f) {
+    return !Intentar([&] {
+        NivelPropio nivel(bd);
         f();
-        db->CommitTrans();
+        nivel.Guardar();
     });
-    if (!fallo) return true;
-    // A failed commit may already have closed the level.
-    while (db->NivelTransaccion() > nivel) {
-        if (Intentar([&] { db->Rollback(); })) break;
-    }
-    return false;
 }
 
 }  // namespace bd_interno

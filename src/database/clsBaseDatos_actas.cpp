@@ -133,7 +133,7 @@ Recordset clsBaseDatos::DameObservMesaTot(int nTipEle) {
 bool clsBaseDatos::GrabarMiembrosDelActa(int TIPELE, int DISELE, int CODMUN, int tipacta,
                                          const std::vector<int>& TipMiembros, const std::vector<int>& Orden,
                                          const std::vector<QString>& NOMBRE) {
-    return EnTransaccion(db_.get(), [&] {
+    return EnTransaccion(*this, [&] {
         db_->Execute(QStringLiteral("DELETE FROM JMIEMBROSACTA WHERE ") + kClaveActa, {TIPELE, DISELE, CODMUN, tipacta});
         for (size_t i = 0; i < TipMiembros.size(); ++i) {
             if (i >= Orden.size() || i >= NOMBRE.size())
@@ -175,7 +175,7 @@ bool clsBaseDatos::GrabarDatosDelActa(int TIPELE, int DISELE, int CODMUN, int ti
     }
     const Parametros clave{TIPELE, DISELE, CODMUN, tipacta};
 
-    return EnTransaccion(db_.get(), [&] {
+    return EnTransaccion(*this, [&] {
         const QVariant primera = db_->Scalar(
             QStringLiteral("SELECT rowid FROM JACTA WHERE ") + kClaveActa + QStringLiteral(" ORDER BY rowid LIMIT 1"),
             clave);

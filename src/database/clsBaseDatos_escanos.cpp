@@ -103,25 +103,6 @@ int VotosMinimos(double porcentaje, qint64 votosValidos) {
     return static_cast<int>(q);
 }
 
-NivelPropio::NivelPropio(clsBaseDatos& bd) : bd_(bd) {
-    if (int n = bd_.AbrirTransaccion(); n != 0) throw DbError(n, QStringLiteral("No se pudo abrir la transacción."));
-    nivel_ = bd_.Motor()->NivelTransaccion();
-    abierto_ = true;
-}
-
-NivelPropio::~NivelPropio() {
-    if (abierto_) bd_.DeshacerTransaccion();
-}
-
-void NivelPropio::Guardar() {
-    abierto_ = false;
-    if (int n = bd_.GuardarTransaccion(); n != 0) {
-        // A commit that failed may leave its level open: undo it.
-        if (bd_.Motor() && bd_.Motor()->NivelTransaccion() >= nivel_) bd_.DeshacerTransaccion();
-        throw DbError(n, QStringLiteral("No se pudo guardar la transacción."));
-    }
-}
-
 }  // namespace bd_interno
 
 // --- Quotient sets ----------------------------------------------------------------------

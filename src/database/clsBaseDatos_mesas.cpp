@@ -35,7 +35,7 @@ bool clsBaseDatos::ModificarMesa(int nTipEle, int nDisEle, int nCodMun, int nDis
                                  QString& sFecha, QString& sHora, const QString& sEstado) {
     LeerReloj(sFecha, sHora);
     const Parametros clave{nTipEle, Provincia, nCodMun, nDisMun, sCodSec, sCodMes};
-    return EnTransaccion(db_.get(), [&] {
+    return EnTransaccion(*this, [&] {
         if (ValoresComunes.size() < 8)
             throw DbError(kSubindiceFueraDeIntervalo, QStringLiteral("Subíndice fuera del intervalo"));
         Parametros p{sEstado, nCodErr, sFecha, sHora};
@@ -71,7 +71,7 @@ bool clsBaseDatos::AnularMesa(int nTipEle, int nDisEle, int nCodMun, int nDisMun
                               const QString& sCodMes, QString& sFecha, QString& sHora) {
     LeerReloj(sFecha, sHora);
     const Parametros clave{nTipEle, Provincia, nCodMun, nDisMun, sCodSec, sCodMes};
-    return EnTransaccion(db_.get(), [&] {
+    return EnTransaccion(*this, [&] {
         // The census stays; every other current figure and every vote goes to 0.
         Parametros p{sFecha, sHora};
         p.insert(p.end(), clave.begin(), clave.end());

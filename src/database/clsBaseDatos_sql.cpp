@@ -1,5 +1,6 @@
 // Transactions, generic SQL and table utilities.
 #include "database/Internos.h"
+#include "database/TransaccionPropia.h"
 #include "database/clsBaseDatos.h"
 #include "platform/Ficheros.h"
 
@@ -101,3 +102,26 @@ void clsBaseDatos::CompactarBaseDatos(const QString& sFichDatos) {
     auto fallo = Intentar([&] { platform::Database::Compact(sFichDatos, temporal); });
     if (fallo || !platform::ReemplazarFichero(temporal, sFichDatos)) QFile::remove(temporal);
 }
+
+namespace bd_interno {
+
+NivelPropio::NivelPropio(clsBaseDatos& bd) : bd_(bd) {
+    if (int n = bd_.AbrirTransaccion(); n != 0) throw DbError(n, QStringLiteral("No se pudo abrir la transacción."));
+    nivel_ = bd_.Motor()->NivelTransaccion();
+    abierto_ = true;
+}
+
+NivelPropio::~NivelPropio() {
+    if (abierto_) bd_.DeshacerTransaccion();
+}
+
+void NivelPropio::Guardar() {
+    abierto_ = false;
+    if (int n = bd_.GuardarTransaccion(); n != 0) {
+        // A commit that failed may leave its level open: undo it.
+        if (bd_.Motor() && bd_.Motor()->NivelTransaccion() >= nivel_) bd_.DeshacerTransaccion();
+        throw DbError(n, QStringLiteral("No se pudo guardar la transacción."));
+    }
+}
+
+}  // namespace bd_interno
