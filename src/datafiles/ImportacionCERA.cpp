@@ -2,9 +2,10 @@
 
 #include "database/clsBaseDatos.h"
 #include "shell/Globales.h"
+#include "shell/Auxiliares.h"
 #include "shell/Mensajes.h"
+#include "shell/Progreso.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <cmath>
@@ -41,20 +42,10 @@ bool SiNo(const QVariant& v) {
     return v.toLongLong() != 0 || v.toDouble() != 0;
 }
 
-// The report of the error in hand: the caller's line in sMsgLinea1, then the number and description.
-void MostrarErrorActual(const DbError& e) {
-    const EstadoAplicacion& a = App();
-    modFunciones::MostrarMensaje(Msg(44), a.sMsgLinea1 + "\r", Msg(43) + " " + QString::number(e.numero()) + "\r",
-                                 e.descripcion() + "\r", modFunciones::kSoloAceptar, modFunciones::kIconoError, 0);
-}
-
-void Ceder() {
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
-}
-
 }  // namespace
 
-void ImportarVotoCERA(IVentanaImportacionCERA* ventana) {
+void ImportarVotoCERA(IProgreso* ventanaDada) {
+    IProgreso* ventana = ventanaDada ? ventanaDada : &modFunciones::VentanaCarga();
     EstadoAplicacion& a = App();
     clsBaseDatos* bd = a.oBaseDatos.get();
     clsBaseDatos* cera = a.oBaseDatosCERA.get();
@@ -65,10 +56,9 @@ void ImportarVotoCERA(IVentanaImportacionCERA* ventana) {
 
     std::optional<DbError> fallo;
     try {
-        if (ventana) {
-            ventana->Abrir();
-            ventanaAbierta = true;
-        }
+        ventana->Abrir();
+        ventana->Barra(2, 0);
+        ventanaAbierta = true;
         if (!bd || !cera) throw SinObjeto();
 
         // Every elector counts, also those whose constituency the source does not know.
@@ -84,7 +74,7 @@ void ImportarVotoCERA(IVentanaImportacionCERA* ventana) {
         if (r != 0) throw DbError(r, QStringLiteral("No se puede abrir la transacción."));
         enTransaccion = true;
 
-        if (ventana) ventana->Cabecera(QStringLiteral("Importando datos de Voto CERA"));
+        ventana->Titulo(QStringLiteral("Importando datos de Voto CERA"));
         long contador = 0;
         int valorMostrado = -1;
         QString textoMostrado;
@@ -97,10 +87,16 @@ void ImportarVotoCERA(IVentanaImportacionCERA* ventana) {
             const QString texto = QString::number(static_cast<long>(std::floor(p))) + QStringLiteral(" %");
             // The window changes only when its figures do; the interface still gets its turn regularly.
             if (valor != valorMostrado || texto != textoMostrado || reloj.elapsed() >= 100) {
-                if (ventana && (valor != valorMostrado || texto != textoMostrado)) ventana->Avance(valor, texto);
+                if (valor != valorMostrado || texto != textoMostrado) {
+                    // The file's bar and the overall bar move together.
+                    for (int barra : {1, 2}) {
+                        ventana->Barra(barra, valor);
+                        ventana->Porcentaje(barra, texto);
+                    }
+                }
                 valorMostrado = valor;
                 textoMostrado = texto;
-                Ceder();
+                ventana->Ceder();
                 reloj.restart();
             }
 
@@ -121,7 +117,7 @@ void ImportarVotoCERA(IVentanaImportacionCERA* ventana) {
         r = bd->GuardarTransaccion();
         if (r != 0) throw DbError(r, QStringLiteral("No se puede guardar la transacción."));
         enTransaccion = false;
-        if (ventana) ventana->Cerrar();
+        ventana->Cerrar();
         return;
     } catch (const DbError& e) {
         fallo = e;
@@ -134,13 +130,14 @@ void ImportarVotoCERA(IVentanaImportacionCERA* ventana) {
     destino.reset();
     if (enTransaccion) bd->DeshacerTransaccion();
     a.sMsgLinea1 = QStringLiteral("Error al importar datos del CERA.");
-    MostrarErrorActual(*fallo);
+    modFunciones::MostrarErrorActual(fallo->numero(), fallo->descripcion());
     if (ventanaAbierta) ventana->Cerrar();
     if (bd) {
         try {
             if (bd->ExisteTabla(QStringLiteral("ELECTORES"))) bd->BorraELECTORES();
         } catch (const DbError& e) {
-            MostrarErrorActual(e);
+            a.sMsgLinea1 = QStringLiteral("Error al importar datos del CERA.");
+            modFunciones::MostrarErrorActual(e.numero(), e.descripcion());
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "database/FuenteCERA.h"
 #include "datafiles/ImportacionCERA.h"
+#include "shell/Progreso.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +9,23 @@
 namespace {
 
 // Records what the import writes on the load-progress window.
-struct VentanaRegistro : modCargaDatos::IVentanaImportacionCERA {
+struct VentanaRegistro : IProgreso {
     void Abrir() override { abierta = true, ++aperturas; }
-    void Cabecera(const QString& t) override { cabecera = t; }
-    void Avance(int v, const QString& t) override { avances.push_back({v, t}); }
     void Cerrar() override { abierta = false; }
+    bool Abierta() const override { return abierta; }
+    void Titulo(const QString& t) override { cabecera = t; }
+    void Proceso(const QString&) override {}
+    void Paso(const QString&) override {}
+    void Elemento(const QString&) override {}
+    // Both bars move together: the overall bar's figures are recorded.
+    void Barra(int barra, int v) override {
+        if (barra == 2) valor = v;
+    }
+    void Porcentaje(int barra, const QString& t) override {
+        if (barra == 2) avances.push_back({valor, t});
+    }
+    void Ceder() override {}
+    int valor = 0;
     bool abierta = false;
     int aperturas = 0;
     QString cabecera;
