@@ -3,6 +3,7 @@
 // in one transaction, and reading them through. Prints the times and their ratios.
 //
 //   bench_ficheros [polling stations] [candidatures]   (default 10000 and 20)
+#include "Medir.h"
 #include <sqlite3.h>
 
 #include <QCoreApplication>
@@ -19,6 +20,8 @@
 #include "datafiles/CargaDatos.h"
 #include "generador/GeneradorFicheros.h"
 #include "shell/Globales.h"
+
+using medir::Mejor;
 
 namespace {
 
@@ -135,18 +138,6 @@ long long LeerEnBloque(sqlite3* db, const std::vector<Tabla>& tablas) {
         sqlite3_finalize(st);
     }
     return control;
-}
-
-template <class F>
-double Mejor(int veces, F&& f) {
-    double mejor = 1e300;
-    for (int i = 0; i < veces; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        mejor = std::min(mejor, static_cast<double>(t.nsecsElapsed()) / 1e6);
-    }
-    return mejor;
 }
 
 }  // namespace

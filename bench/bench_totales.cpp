@@ -2,6 +2,7 @@
 // the same polling-station rows. Prints both times and their ratio.
 //
 //   bench_totales [polling stations]   (default 10000: 20 candidatures, 3 constituencies)
+#include "Medir.h"
 #include "database/clsBaseDatos.h"
 #include "shell/Globales.h"
 
@@ -15,6 +16,8 @@
 #include <cstdio>
 #include <random>
 #include <vector>
+
+using medir::Mejor;
 
 namespace {
 
@@ -119,18 +122,6 @@ qint64 AgregadoSql(platform::Database& db) {
                           platform::TipoRecordset::ForwardOnly, {kTipEle, kProvincia});
     for (; !rs->EOF_(); rs->MoveNext()) control += rs->Field(3).toLongLong();
     return control;
-}
-
-template <class F>
-double Mejor(int veces, F&& f) {
-    double mejor = 1e300;
-    for (int i = 0; i < veces; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        mejor = std::min(mejor, static_cast<double>(t.nsecsElapsed()) / 1e6);
-    }
-    return mejor;
 }
 
 }  // namespace
