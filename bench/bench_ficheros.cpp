@@ -121,17 +121,10 @@ long long LeerEnBloque(sqlite3* db, const std::vector<Tabla>& tablas) {
         while (sqlite3_step(st) == SQLITE_ROW) {
             for (int i = 0; i < n; ++i) {
                 switch (sqlite3_column_type(st, i)) {
-                    case SQLITE_INTEGER:
-                        control += sqlite3_column_int64(st, i);
-                        break;
-                    case SQLITE_FLOAT:
-                        control += static_cast<long long>(sqlite3_column_double(st, i));
-                        break;
-                    case SQLITE_TEXT:
-                        control += sqlite3_column_bytes(st, i);
-                        break;
-                    default:
-                        break;
+                    case SQLITE_INTEGER: control += sqlite3_column_int64(st, i); break;
+                    case SQLITE_FLOAT: control += static_cast<long long>(sqlite3_column_double(st, i)); break;
+                    case SQLITE_TEXT: control += sqlite3_column_bytes(st, i); break;
+                    default: break;
                 }
             }
         }

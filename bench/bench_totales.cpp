@@ -46,13 +46,15 @@ std::vector<Municipio> Generar(platform::Database& db, int mesas) {
     for (int d = 0; d <= kCircunscripciones; ++d) {
         const int canele = d == 0 ? 0 : kEscanos[d - 1];
         total += canele;
-        db.Execute("INSERT INTO JTOTCO (TIPELE, CODCOM, CODPRO, DISELE, COMARC, PARJUD, NOMTOT, SWDHON, CANELE) "
-                   "VALUES (?, 1, ?, ?, 0, 0, ?, 'S', ?)",
-                   {kTipEle, kProvincia, d, QString("Circunscripción %1").arg(d), d == 0 ? 0 : canele});
+        db.Execute(
+            "INSERT INTO JTOTCO (TIPELE, CODCOM, CODPRO, DISELE, COMARC, PARJUD, NOMTOT, SWDHON, CANELE) "
+            "VALUES (?, 1, ?, ?, 0, 0, ?, 'S', ?)",
+            {kTipEle, kProvincia, d, QString("Circunscripción %1").arg(d), d == 0 ? 0 : canele});
         for (int p = 1; p <= kCandidaturas; ++p)
-            db.Execute("INSERT INTO JTOTPA (TIPELE, CODCOM, CODPRO, DISELE, COMARC, PARJUD, ORDPRE, CODPAR, ORDCAN, AGRPRO, "
-                       "AGRCOM, AGREST, VOTPAR, CANPAR, PVOPAR) VALUES (?, 1, ?, ?, 0, 0, ?, ?, 0, ?, ?, 0, 0, 0, 0)",
-                       {kTipEle, kProvincia, d, p, p, p, p});
+            db.Execute(
+                "INSERT INTO JTOTPA (TIPELE, CODCOM, CODPRO, DISELE, COMARC, PARJUD, ORDPRE, CODPAR, ORDCAN, AGRPRO, "
+                "AGRCOM, AGREST, VOTPAR, CANPAR, PVOPAR) VALUES (?, 1, ?, ?, 0, 0, ?, ?, 0, ?, ?, 0, 0, 0, 0)",
+                {kTipEle, kProvincia, d, p, p, p, p});
     }
     // Candidature weights: a few large ones and a long tail.
     std::vector<double> peso(kCandidaturas);
@@ -61,13 +63,15 @@ std::vector<Municipio> Generar(platform::Database& db, int mesas) {
     for (int m = 1; m <= numMunicipios; ++m) {
         const Municipio mun{m, 1 + (m - 1) % kCircunscripciones};
         municipios.push_back(mun);
-        db.Execute("INSERT INTO JMUNCO (TIPELE, CODCOM, CODPRO, CODMUN, DISELE, COMARC, PARJUD, SWDHON, CANELE) "
-                   "VALUES (?, 1, ?, ?, ?, 0, 0, 'S', 0)",
-                   {kTipEle, kProvincia, m, mun.disele});
+        db.Execute(
+            "INSERT INTO JMUNCO (TIPELE, CODCOM, CODPRO, CODMUN, DISELE, COMARC, PARJUD, SWDHON, CANELE) "
+            "VALUES (?, 1, ?, ?, ?, 0, 0, 'S', 0)",
+            {kTipEle, kProvincia, m, mun.disele});
         for (int p = 1; p <= kCandidaturas; ++p)
-            db.Execute("INSERT INTO JMUNPA (TIPELE, CODCOM, CODPRO, CODMUN, ORDPRE, CODPAR, ORDCAN, AGRPRO, AGRCOM, AGREST, "
-                       "VOTPAR, CANPAR, PVOPAR) VALUES (?, 1, ?, ?, ?, ?, 0, ?, ?, 0, 0, 0, 0)",
-                       {kTipEle, kProvincia, m, p, p, p, p});
+            db.Execute(
+                "INSERT INTO JMUNPA (TIPELE, CODCOM, CODPRO, CODMUN, ORDPRE, CODPAR, ORDCAN, AGRPRO, AGRCOM, AGREST, "
+                "VOTPAR, CANPAR, PVOPAR) VALUES (?, 1, ?, ?, ?, ?, 0, ?, ?, 0, 0, 0, 0)",
+                {kTipEle, kProvincia, m, p, p, p, p});
     }
     std::uniform_int_distribution<int> censo(300, 900);
     for (int i = 0; i < mesas; ++i) {
@@ -77,23 +81,25 @@ std::vector<Municipio> Generar(platform::Database& db, int mesas) {
         const int electores = censo(azar);
         const int votantes = electores * 6 / 10;
         const int nulos = votantes / 100, blancos = votantes / 80;
-        db.Execute("INSERT INTO JMESCO (TIPELE, CODPRO, CODMUN, DISMUN, CODSEC, CODMES, DISELE, PARJUD, ESTADO, CODERR, "
-                   "CENELE, CERTIF, CERCOR, VOTTOT, VOTELE, VOTINT, VOTBLA, VOTNUL) "
-                   "VALUES (?, ?, ?, 1, ?, ?, ?, 0, 'M', 0, ?, 0, 0, ?, ?, 0, ?, ?)",
-                   {kTipEle, kProvincia, mun.codigo, seccion, letra, mun.disele, electores, votantes, votantes, blancos,
-                    nulos});
+        db.Execute(
+            "INSERT INTO JMESCO (TIPELE, CODPRO, CODMUN, DISMUN, CODSEC, CODMES, DISELE, PARJUD, ESTADO, CODERR, "
+            "CENELE, CERTIF, CERCOR, VOTTOT, VOTELE, VOTINT, VOTBLA, VOTNUL) "
+            "VALUES (?, ?, ?, 1, ?, ?, ?, 0, 'M', 0, ?, 0, 0, ?, ?, 0, ?, ?)",
+            {kTipEle, kProvincia, mun.codigo, seccion, letra, mun.disele, electores, votantes, votantes, blancos,
+             nulos});
         int resto = votantes - nulos - blancos;
         std::discrete_distribution<int> voto(peso.begin(), peso.end());
         std::vector<int> votos(kCandidaturas, 0);
         for (; resto > 0; --resto) ++votos[static_cast<size_t>(voto(azar))];
         for (int p = 1; p <= kCandidaturas; ++p)
-            db.Execute("INSERT INTO JMESPA (TIPELE, CODPRO, CODMUN, DISMUN, CODSEC, CODMES, ORDPRE, CODPAR, AGREST, ORDCAN, "
-                       "VOTPARPROV, VOTPAR) VALUES (?, ?, ?, 1, ?, ?, ?, ?, 0, 0, 0, ?)",
-                       {kTipEle, kProvincia, mun.codigo, seccion, letra, p, p, votos[static_cast<size_t>(p - 1)]});
+            db.Execute(
+                "INSERT INTO JMESPA (TIPELE, CODPRO, CODMUN, DISMUN, CODSEC, CODMES, ORDPRE, CODPAR, AGREST, ORDCAN, "
+                "VOTPARPROV, VOTPAR) VALUES (?, ?, ?, 1, ?, ?, ?, ?, 0, 0, 0, ?)",
+                {kTipEle, kProvincia, mun.codigo, seccion, letra, p, p, votos[static_cast<size_t>(p - 1)]});
     }
     db.CommitTrans();
-    std::printf("Provincia generada: %d mesas, %d municipios, %d candidaturas, %d circunscripciones, %d escaños\n", mesas,
-                numMunicipios, kCandidaturas, kCircunscripciones, total);
+    std::printf("Provincia generada: %d mesas, %d municipios, %d candidaturas, %d circunscripciones, %d escaños\n",
+                mesas, numMunicipios, kCandidaturas, kCircunscripciones, total);
     return municipios;
 }
 
@@ -113,13 +119,15 @@ bool SumarYRepartir(clsBaseDatos& bd, const std::vector<Municipio>& municipios) 
 // The same polling-station rows, summed by the engine in two grouped queries and read through.
 qint64 AgregadoSql(platform::Database& db) {
     qint64 control = 0;
-    auto rs = db.OpenRecordset("SELECT CODMUN, ORDPRE, Max(CODPAR), Max(ORDCAN), Sum(VOTPAR) FROM JMESPA "
-                               "WHERE TIPELE = ? AND CODPRO = ? GROUP BY CODMUN, ORDPRE",
-                               platform::TipoRecordset::ForwardOnly, {kTipEle, kProvincia});
+    auto rs = db.OpenRecordset(
+        "SELECT CODMUN, ORDPRE, Max(CODPAR), Max(ORDCAN), Sum(VOTPAR) FROM JMESPA "
+        "WHERE TIPELE = ? AND CODPRO = ? GROUP BY CODMUN, ORDPRE",
+        platform::TipoRecordset::ForwardOnly, {kTipEle, kProvincia});
     for (; !rs->EOF_(); rs->MoveNext()) control += rs->Field(4).toLongLong();
-    rs = db.OpenRecordset("SELECT CODMUN, Sum(CENELE), Sum(CERTIF), Sum(VOTTOT), Sum(VOTBLA), Sum(VOTNUL) FROM JMESCO "
-                          "WHERE TIPELE = ? AND CODPRO = ? GROUP BY CODMUN",
-                          platform::TipoRecordset::ForwardOnly, {kTipEle, kProvincia});
+    rs = db.OpenRecordset(
+        "SELECT CODMUN, Sum(CENELE), Sum(CERTIF), Sum(VOTTOT), Sum(VOTBLA), Sum(VOTNUL) FROM JMESCO "
+        "WHERE TIPELE = ? AND CODPRO = ? GROUP BY CODMUN",
+        platform::TipoRecordset::ForwardOnly, {kTipEle, kProvincia});
     for (; !rs->EOF_(); rs->MoveNext()) control += rs->Field(3).toLongLong();
     return control;
 }

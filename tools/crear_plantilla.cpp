@@ -39,7 +39,8 @@ void CargarMensajes(platform::Database& db, const QString& carpeta) {
             qsizetype tab = l.indexOf('\t');
             int numero = tab > 0 ? l.left(tab).toInt(&ok) : 0;
             if (tab <= 0 || !ok || numero < 1 || numero > 1000)
-                throw std::runtime_error(QStringLiteral("%1: línea %2 no válida").arg(fi.fileName()).arg(numLinea).toStdString());
+                throw std::runtime_error(
+                    QStringLiteral("%1: línea %2 no válida").arg(fi.fileName()).arg(numLinea).toStdString());
             db.Execute("INSERT INTO MENSAJES (COD_IDIOMA, COD_MENSAJE, LIT_MENSAJE) VALUES (?, ?, ?)",
                        {idioma, numero, l.mid(tab + 1).trimmed()});
         }

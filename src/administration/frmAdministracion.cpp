@@ -61,8 +61,7 @@ frmAdministracion::frmAdministracion(QWidget* parent) : QWidget(parent) {
             bool sinSumar = true;
             try {
                 sinSumar = App().oBaseDatos->HayMesasSinSumar();
-            } catch (const std::exception&) {
-            }
+            } catch (const std::exception&) {}
             if (sinSumar) {
                 modFunciones::MostrarMensaje(Msg(120), Msg(210), QString(), QString(), modFunciones::kSoloAceptar,
                                              modFunciones::kIconoAviso, 0);

@@ -32,5 +32,4 @@ inline bool CocienteIgual(qint64 votos1, qint64 divisor1, qint64 votos2, qint64 
 // shortest decimal text of its single-precision value (a stored 0.07 is exactly 7 hundredths).
 int VotosMinimos(double porcentaje, qint64 votosValidos);
 
-
 }  // namespace bd_interno

@@ -44,8 +44,7 @@ void clsBaseDatos::EnsureAbierta() const {
 }
 
 QString clsBaseDatos::NumeroProvincias() const {
-    if (provincias_.empty())
-        throw DbError(kSubindiceFueraDeIntervalo, QStringLiteral("Subíndice fuera del intervalo"));
+    if (provincias_.empty()) throw DbError(kSubindiceFueraDeIntervalo, QStringLiteral("Subíndice fuera del intervalo"));
     return QString::number(provincias_.size());
 }
 
@@ -105,9 +104,10 @@ void clsBaseDatos::AbrirBaseInterna(const QString& ruta, bool exclusivo, bool so
     NombreProvincia.clear();
     NombreZona.clear();
     {
-        auto rs = db_->OpenRecordset(QStringLiteral("SELECT CODCOM, CODPRO, CODZON, Max(NOMPRO) AS CNOMPRO, "
-                                                    "Max(NOMZON) AS CNOMZON FROM JCONTR GROUP BY CODCOM, CODPRO, CODZON"),
-                                     TipoRecordset::ForwardOnly);
+        auto rs =
+            db_->OpenRecordset(QStringLiteral("SELECT CODCOM, CODPRO, CODZON, Max(NOMPRO) AS CNOMPRO, "
+                                              "Max(NOMZON) AS CNOMZON FROM JCONTR GROUP BY CODCOM, CODPRO, CODZON"),
+                               TipoRecordset::ForwardOnly);
         std::vector<int> provincias;
         std::vector<QString> nombres;
         for (; !rs->EOF_(); rs->MoveNext()) {
@@ -160,10 +160,10 @@ void clsBaseDatos::AbrirBaseInterna(const QString& ruta, bool exclusivo, bool so
     // 6. Interface language by region, and its texts.
     if (!a.bReabriendoBase) {
         switch (Comunidad) {
-        case 4: a.nIdioma = 7; break;
-        case 9: a.nIdioma = 2; break;
-        case 17: a.nIdioma = 3; break;
-        default: a.nIdioma = 1;
+            case 4: a.nIdioma = 7; break;
+            case 9: a.nIdioma = 2; break;
+            case 17: a.nIdioma = 3; break;
+            default: a.nIdioma = 1;
         }
         a.nIdiomaRegional = modFunciones::DameIdiomaDeComunidad(Comunidad);
         if (CargarMensajes() != 0) {
@@ -185,7 +185,8 @@ void clsBaseDatos::AbrirBaseInterna(const QString& ruta, bool exclusivo, bool so
                               QStringLiteral("No definidos en Fichero INI los parametros de acceso a Voto CERA."));
             LeerCadenaProvincia(clave + "=" + valor);
         }
-        QString fase = modFunciones::LeerIni(a.sFicheroIni, QStringLiteral("VARIOS"), QStringLiteral("FASE_ESCRUTINIO"));
+        QString fase =
+            modFunciones::LeerIni(a.sFicheroIni, QStringLiteral("VARIOS"), QStringLiteral("FASE_ESCRUTINIO"));
         if (fase == QLatin1String("1") || fase == QLatin1String("2"))
             a.nFaseEscrutinio = fase.toInt();
         else
@@ -220,8 +221,9 @@ bool clsBaseDatos::HayMesasSinSumar() {
     EnsureAbierta();
     // Only rows that a summing rewrites: a mark on a comarca row or on the region's rows
     // (province 99) could never be cleared.
-    QString sql = App().nTipEleSel == 4 ? QStringLiteral("SELECT Max(SWDHON) FROM JMUNCO")
-                                        : QStringLiteral("SELECT Max(SWDHON) FROM JTOTCO WHERE COMARC = 0 AND CODPRO <> 99");
+    QString sql = App().nTipEleSel == 4
+                      ? QStringLiteral("SELECT Max(SWDHON) FROM JMUNCO")
+                      : QStringLiteral("SELECT Max(SWDHON) FROM JTOTCO WHERE COMARC = 0 AND CODPRO <> 99");
     return db_->Scalar(sql).toString().compare("S", Qt::CaseInsensitive) == 0;
 }
 
@@ -229,8 +231,9 @@ bool clsBaseDatos::HayTotalProvincial(int nTipEle) {
     bool hay = false;
     auto fallo = Intentar([&] {
         EnsureAbierta();
-        auto rs = db_->OpenRecordset(QStringLiteral("SELECT TIPELE FROM JTOTCO WHERE TIPELE = ? AND CODPRO = ? AND COMARC = ?"),
-                                     TipoRecordset::Snapshot, {nTipEle, Provincia, Comarca});
+        auto rs = db_->OpenRecordset(
+            QStringLiteral("SELECT TIPELE FROM JTOTCO WHERE TIPELE = ? AND CODPRO = ? AND COMARC = ?"),
+            TipoRecordset::Snapshot, {nTipEle, Provincia, Comarca});
         if (!rs->EOF_()) rs->MoveLast();
         hay = rs->RecordCount() > 1;
     });
@@ -242,7 +245,8 @@ bool clsBaseDatos::HayTotalComunidad() {
     bool hay = false;
     auto fallo = Intentar([&] {
         EnsureAbierta();
-        auto rs = db_->OpenRecordset(QStringLiteral("SELECT TIPELE FROM JTOTCO WHERE CODPRO = 99"), TipoRecordset::Snapshot);
+        auto rs =
+            db_->OpenRecordset(QStringLiteral("SELECT TIPELE FROM JTOTCO WHERE CODPRO = 99"), TipoRecordset::Snapshot);
         hay = !rs->EOF_();
     });
     if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("1-HTP"), true);
@@ -320,7 +324,8 @@ bool clsBaseDatos::ImpresionAutomatica() {
 void clsBaseDatos::ImpresionAutomatica(bool nIndImp) {
     auto fallo = Intentar([&] {
         EnsureAbierta();
-        db_->Execute(QStringLiteral("UPDATE JCONTR SET INDIMP = ?"), {nIndImp ? QStringLiteral("S") : QStringLiteral("N")});
+        db_->Execute(QStringLiteral("UPDATE JCONTR SET INDIMP = ?"),
+                     {nIndImp ? QStringLiteral("S") : QStringLiteral("N")});
     });
     if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("9-IA"), true);
 }

@@ -106,8 +106,7 @@ public:
     // Tipo 0 all, 1 with a validation error, 2 modified or annulled (in the window when
     // sFechaInicio is given), 3 not modified.
     Recordset DameListaDeMesasMunicipio(int nTipEle, int nCodMun, int Tipo, const QString& sFechaInicio,
-                                        const QString& sFechaFin, const QString& sHoraInicio,
-                                        const QString& sHoraFin);
+                                        const QString& sFechaFin, const QString& sHoraInicio, const QString& sHoraFin);
     Recordset DameListaTotales(int nTipEle);
     int DameTipoMunicipio(int nCodMun);
     QString DameNombreMunicipio(int nCodMun);
@@ -135,9 +134,8 @@ public:
                                const QString& CODMES);
     Recordset DameDatosCandidaturas(int nNivel, int TIPELE, int DISELE, int CODMUN, int DISMUN, const QString& CODSEC,
                                     const QString& CODMES, int OrdenPresentacion, int yTipoMun, int OrderPartidos);
-    Recordset DameDatosCandidaturasEsc(int Nivel, int TIPELE, int DISELE, int CODMUN, int DISMUN,
-                                       const QString& CODSEC, const QString& CODMES, int OrdenPresentacion,
-                                       int yTipoMun, int OrderPartidos);
+    Recordset DameDatosCandidaturasEsc(int Nivel, int TIPELE, int DISELE, int CODMUN, int DISMUN, const QString& CODSEC,
+                                       const QString& CODMES, int OrdenPresentacion, int yTipoMun, int OrderPartidos);
     Recordset DameCandidatosElectosPartido(int nTipEle, int nDisEle, int nCodMun, int nCodPar, int nNumCand);
     Recordset DameListaPartidos(int nTipEle);
     Recordset DameListaPartidosMuni(int nTipEle);
@@ -173,8 +171,8 @@ public:
     // the marks. One transaction: True after commit, False after rollback.
     bool ModificarMesa(int nTipEle, int nDisEle, int nCodMun, int nDisMun, const QString& sCodSec,
                        const QString& sCodMes, const std::vector<int>& ValoresComunes,
-                       const std::vector<int>& Candidatos, const std::vector<int>& Votos, int nCodErr,
-                       QString& sFecha, QString& sHora, const QString& sEstado);
+                       const std::vector<int>& Candidatos, const std::vector<int>& Votos, int nCodErr, QString& sFecha,
+                       QString& sHora, const QString& sEstado);
     bool AnularMesa(int nTipEle, int nDisEle, int nCodMun, int nDisMun, const QString& sCodSec, const QString& sCodMes,
                     QString& sFecha, QString& sHora);
     void DameTextodeError(int iError, QString& sTxtLar, QString& sTxtCor);
@@ -224,7 +222,6 @@ private:
     int nivelAvisoEmpate_ = -1;
 
 public:
-
     // --- Quotient and party lists (clsBaseDatos_cocientes.cpp) -----------------------
     // Open record sets, also when empty; nullptr only after a failure.
     Recordset DameListaCocientes(int nTipEle, int nCodMun, int nDisEle, bool lOnlySel);
@@ -263,7 +260,6 @@ private:
     std::unique_ptr<platform::OdbcConnection> cera_;
 
 public:
-
     // The engine, for the members of this class spread over several files and for tests.
     platform::Database* Motor() const { return db_.get(); }
 

@@ -50,17 +50,16 @@ Recordset clsBaseDatos::DameEpigrafes(int nCodActa, int nCodIdiom) {
         const auto& principal = App().oBaseDatos;
         if (!principal)
             throw DbError(kVariableDeObjetoNoEstablecida, QStringLiteral("Variable de objeto no establecida"));
-        rs = db_->OpenRecordset(QStringLiteral("SELECT * FROM JACTAEPI WHERE CODCOM = ? AND TIPELE = ? AND CODACTA = ?"
-                                               " AND COD_IDIOM = ? ORDER BY CODCOM, TIPELE, CODACTA, COD_IDIOM, COD_FOR"),
-                                TipoRecordset::ForwardOnly,
-                                {principal->Comunidad, App().nTipEleSel, nCodActa, nCodIdiom});
+        rs = db_->OpenRecordset(
+            QStringLiteral("SELECT * FROM JACTAEPI WHERE CODCOM = ? AND TIPELE = ? AND CODACTA = ?"
+                           " AND COD_IDIOM = ? ORDER BY CODCOM, TIPELE, CODACTA, COD_IDIOM, COD_FOR"),
+            TipoRecordset::ForwardOnly, {principal->Comunidad, App().nTipEleSel, nCodActa, nCodIdiom});
     });
     if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("21-DDA"), true);
     return rs;
 }
 
-QString clsBaseDatos::DameMiembroDelActa(int nTipEle, int nTipAct, int nDisEle, int nCodMun, int nTipMie,
-                                         int nOrden) {
+QString clsBaseDatos::DameMiembroDelActa(int nTipEle, int nTipAct, int nDisEle, int nCodMun, int nTipMie, int nOrden) {
     QString nombre;
     auto fallo = Intentar([&] {
         EnsureAbierta();
@@ -97,9 +96,10 @@ Recordset clsBaseDatos::DameObservMesa(int nTipEle, int /*nDisEle*/, int nCodMun
     Recordset rs;
     auto fallo = Intentar([&] {
         EnsureAbierta();
-        rs = db_->OpenRecordset(QStringLiteral("SELECT * FROM OBSERV_MESA WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = ?"
-                                               " AND DISMUN = ? AND CODSEC = ? AND CODMES = ?"),
-                                TipoRecordset::ForwardOnly, {nTipEle, Provincia, nCodMun, nDisMun, sCodSec, sCodMes});
+        rs =
+            db_->OpenRecordset(QStringLiteral("SELECT * FROM OBSERV_MESA WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = ?"
+                                              " AND DISMUN = ? AND CODSEC = ? AND CODMES = ?"),
+                               TipoRecordset::ForwardOnly, {nTipEle, Provincia, nCodMun, nDisMun, sCodSec, sCodMes});
         if (rs->EOF_()) rs.reset();
     });
     if (fallo) {
@@ -134,7 +134,8 @@ bool clsBaseDatos::GrabarMiembrosDelActa(int TIPELE, int DISELE, int CODMUN, int
                                          const std::vector<int>& TipMiembros, const std::vector<int>& Orden,
                                          const std::vector<QString>& NOMBRE) {
     return EnTransaccion(*this, [&] {
-        db_->Execute(QStringLiteral("DELETE FROM JMIEMBROSACTA WHERE ") + kClaveActa, {TIPELE, DISELE, CODMUN, tipacta});
+        db_->Execute(QStringLiteral("DELETE FROM JMIEMBROSACTA WHERE ") + kClaveActa,
+                     {TIPELE, DISELE, CODMUN, tipacta});
         for (size_t i = 0; i < TipMiembros.size(); ++i) {
             if (i >= Orden.size() || i >= NOMBRE.size())
                 throw DbError(kSubindiceFueraDeIntervalo, QStringLiteral("Subíndice fuera del intervalo"));
@@ -188,16 +189,17 @@ bool clsBaseDatos::GrabarDatosDelActa(int TIPELE, int DISELE, int CODMUN, int ti
             }
             Parametros p = clave;
             p.insert(p.end(), valores.begin(), valores.end());
-            db_->Execute(QStringLiteral("INSERT INTO JACTA (TIPELE, DISELE, CODMUN, TIPACTA, %1) VALUES (?, ?, ?, ?, %2)")
-                             .arg(nombres.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
-                         p);
+            db_->Execute(
+                QStringLiteral("INSERT INTO JACTA (TIPELE, DISELE, CODMUN, TIPACTA, %1) VALUES (?, ?, ?, ?, %2)")
+                    .arg(nombres.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+                p);
             return;
         }
         QStringList asignaciones;
         for (const QString& c : columnas) asignaciones << platform::CitarIdentificador(c) + QStringLiteral(" = ?");
         Parametros p = valores;
         p.push_back(primera);
-        db_->Execute(
-            QStringLiteral("UPDATE JACTA SET %1 WHERE rowid = ?").arg(asignaciones.join(QStringLiteral(", "))), p);
+        db_->Execute(QStringLiteral("UPDATE JACTA SET %1 WHERE rowid = ?").arg(asignaciones.join(QStringLiteral(", "))),
+                     p);
     });
 }

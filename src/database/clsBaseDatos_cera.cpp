@@ -58,21 +58,24 @@ QString clsBaseDatos::CadenaConexionCERA() const {
         // The SQLite driver reads the path as it stands, without braces.
         const QString fichero = FicheroVotoCERA();
         if (fichero.contains(QRegularExpression(QStringLiteral("[;{}]"))))
-            throw DbError(kConexionCERAFallida,
-                          QStringLiteral("La ruta de la base de datos de Voto CERA no puede contener ';', '{' ni '}': %1")
-                              .arg(fichero));
+            throw DbError(
+                kConexionCERAFallida,
+                QStringLiteral("La ruta de la base de datos de Voto CERA no puede contener ';', '{' ni '}': %1")
+                    .arg(fichero));
         return QStringLiteral("DRIVER={SQLite3};DATABASE=") + fichero + QStringLiteral(";NoCreat=1;");
     }
-    throw DbError(kConexionCERAFallida,
-                  QStringLiteral("No hay conexión definida para la base de datos de Voto CERA de tipo \"%1\".").arg(TipoBD));
+    throw DbError(
+        kConexionCERAFallida,
+        QStringLiteral("No hay conexión definida para la base de datos de Voto CERA de tipo \"%1\".").arg(TipoBD));
 }
 
 int clsBaseDatos::AbrirBaseCERA() {
     CerrarCERA();
     auto fallo = Intentar([&] {
         if (!ceraPreparada_)
-            throw DbError(kConexionCERAFallida,
-                          QStringLiteral("La base de datos de Voto CERA de tipo \"%1\" no está preparada.").arg(TipoBD));
+            throw DbError(
+                kConexionCERAFallida,
+                QStringLiteral("La base de datos de Voto CERA de tipo \"%1\" no está preparada.").arg(TipoBD));
         cera_ = platform::OdbcConnection::Open(CadenaConexionCERA());
     });
     ceraUltimoError_ = fallo ? fallo->descripcion() : QString();
@@ -153,15 +156,18 @@ Recordset clsBaseDatos::DameVotantesPorPaises(const QString& nCodCir, const QStr
     EnsureAbierta();
     // Electors, electors who asked for the vote and electors whose vote was received,
     // each counted by country and summed into one row per country.
-    const QString sql = QStringLiteral(
-        "SELECT PAIS, Sum(CON) AS CONGRESO, Sum(SEN) AS SENADO, Sum(AUT) AS AUTONOMICAS, Sum(PEU) AS PEUROPEO, "
-        "Sum(LOC) AS LOCALES, Sum(CEN) AS CENSO, Sum(VOTSOLI) AS VOTOSOLICITADO, Sum(VOT) AS NUMVOTOS FROM ("
-        "SELECT PAIS, 0 AS SEN, 0 AS CON, 0 AS AUT, 0 AS PEU, 0 AS LOC, Count(CODCIR) AS CEN, 0 AS VOTSOLI, 0 AS VOT "
-        "FROM ELECTORES WHERE CODCIR = ?1 GROUP BY PAIS "
-        "UNION ALL SELECT PAIS, 0, 0, 0, 0, 0, 0, Count(CODCIR), 0 "
-        "FROM ELECTORES WHERE CODCIR = ?1 AND VOTOSOLICITADO <> '' GROUP BY PAIS "
-        "UNION ALL SELECT PAIS, 0, 0, 0, 0, 0, 0, 0, Count(VOTO) "
-        "FROM ELECTORES WHERE CODCIR = ?1 AND VOTO <> 0 GROUP BY PAIS"
-        ") s GROUP BY PAIS COLLATE %1 ORDER BY PAIS COLLATE %1").arg(QLatin1String(platform::kColacion));
+    const QString sql =
+        QStringLiteral(
+            "SELECT PAIS, Sum(CON) AS CONGRESO, Sum(SEN) AS SENADO, Sum(AUT) AS AUTONOMICAS, Sum(PEU) AS PEUROPEO, "
+            "Sum(LOC) AS LOCALES, Sum(CEN) AS CENSO, Sum(VOTSOLI) AS VOTOSOLICITADO, Sum(VOT) AS NUMVOTOS FROM ("
+            "SELECT PAIS, 0 AS SEN, 0 AS CON, 0 AS AUT, 0 AS PEU, 0 AS LOC, Count(CODCIR) AS CEN, 0 AS VOTSOLI, 0 AS "
+            "VOT "
+            "FROM ELECTORES WHERE CODCIR = ?1 GROUP BY PAIS "
+            "UNION ALL SELECT PAIS, 0, 0, 0, 0, 0, 0, Count(CODCIR), 0 "
+            "FROM ELECTORES WHERE CODCIR = ?1 AND VOTOSOLICITADO <> '' GROUP BY PAIS "
+            "UNION ALL SELECT PAIS, 0, 0, 0, 0, 0, 0, 0, Count(VOTO) "
+            "FROM ELECTORES WHERE CODCIR = ?1 AND VOTO <> 0 GROUP BY PAIS"
+            ") s GROUP BY PAIS COLLATE %1 ORDER BY PAIS COLLATE %1")
+            .arg(QLatin1String(platform::kColacion));
     return db_->OpenRecordset(sql, TipoRecordset::Dynaset, {nCodCir});
 }

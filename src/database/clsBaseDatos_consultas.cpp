@@ -11,19 +11,21 @@ namespace {
 // Tables of a level: 0 polling station, 1 municipality, 2 and 3 totals.
 QString TablaComunes(int nivel) {
     switch (nivel) {
-    case 0: return QStringLiteral("JMESCO");
-    case 1: return QStringLiteral("JMUNCO");
-    case 2: case 3: return QStringLiteral("JTOTCO");
-    default: throw DbError(errores_bd::kArgumentoNoValido, QStringLiteral("Nivel no válido: %1").arg(nivel));
+        case 0: return QStringLiteral("JMESCO");
+        case 1: return QStringLiteral("JMUNCO");
+        case 2:
+        case 3: return QStringLiteral("JTOTCO");
+        default: throw DbError(errores_bd::kArgumentoNoValido, QStringLiteral("Nivel no válido: %1").arg(nivel));
     }
 }
 
 QString TablaVotos(int nivel) {
     switch (nivel) {
-    case 0: return QStringLiteral("JMESPA");
-    case 1: return QStringLiteral("JMUNPA");
-    case 2: case 3: return QStringLiteral("JTOTPA");
-    default: throw DbError(errores_bd::kArgumentoNoValido, QStringLiteral("Nivel no válido: %1").arg(nivel));
+        case 0: return QStringLiteral("JMESPA");
+        case 1: return QStringLiteral("JMUNPA");
+        case 2:
+        case 3: return QStringLiteral("JTOTPA");
+        default: throw DbError(errores_bd::kArgumentoNoValido, QStringLiteral("Nivel no válido: %1").arg(nivel));
     }
 }
 
@@ -56,8 +58,9 @@ void ConsultaCandidaturas(int nivel, int TIPELE, int DISELE, int CODMUN, int DIS
     const QString tabla = TablaVotos(nivel);
     sql = QStringLiteral("SELECT t1.*, t2.SIGLAS AS SIGLAS, t2.NOMBRE AS NOMBRE");
     if (TIPELE == 3 || (TIPELE == 4 && yTipoMun != 0)) {
-        sql += QStringLiteral(", (SELECT NOMBRE FROM JCANDI t3 WHERE t3.TIPELE = t1.TIPELE AND t3.CODPRO = t1.CODPRO"
-                              " AND t3.CODPAR = t1.CODPAR AND t3.ORDCAN = t1.ORDCAN AND t3.DISELE = ?) AS CANDIDATO");
+        sql += QStringLiteral(
+            ", (SELECT NOMBRE FROM JCANDI t3 WHERE t3.TIPELE = t1.TIPELE AND t3.CODPRO = t1.CODPRO"
+            " AND t3.CODPAR = t1.CODPAR AND t3.ORDCAN = t1.ORDCAN AND t3.DISELE = ?) AS CANDIDATO");
         p.push_back(DISELE);
     }
     sql += QStringLiteral(" FROM %1 t1, JPARTI t2 WHERE t1.CODPAR = t2.CODPAR AND t1.TIPELE = ? AND t1.CODPRO = ?")
@@ -115,12 +118,16 @@ Recordset clsBaseDatos::DameDatosCandidaturas(int nNivel, int TIPELE, int DISELE
         EnsureAbierta();
         QString sql;
         Parametros p;
-        ConsultaCandidaturas(nNivel, TIPELE, DISELE, CODMUN, DISMUN, CODSEC, CODMES, yTipoMun, Provincia, true,
-                             Comarca, sql, p);
-        if (nNivel == 0) sql += QStringLiteral(" ORDER BY t1.ORDPRE");
-        else if (OrdenPresentacion != 0) sql += QStringLiteral(" ORDER BY t1.ORDPRE ASC");
-        else if (OrderPartidos != 0) sql += QStringLiteral(" ORDER BY t1.CODPAR ASC");
-        else sql += kPorEscanosYVotos;
+        ConsultaCandidaturas(nNivel, TIPELE, DISELE, CODMUN, DISMUN, CODSEC, CODMES, yTipoMun, Provincia, true, Comarca,
+                             sql, p);
+        if (nNivel == 0)
+            sql += QStringLiteral(" ORDER BY t1.ORDPRE");
+        else if (OrdenPresentacion != 0)
+            sql += QStringLiteral(" ORDER BY t1.ORDPRE ASC");
+        else if (OrderPartidos != 0)
+            sql += QStringLiteral(" ORDER BY t1.CODPAR ASC");
+        else
+            sql += kPorEscanosYVotos;
         rs = db_->OpenRecordset(sql, TipoRecordset::Dynaset, p);
         if (rs->EOF_()) rs.reset();
     });
@@ -141,9 +148,12 @@ Recordset clsBaseDatos::DameDatosCandidaturasEsc(int Nivel, int TIPELE, int DISE
         Parametros p;
         ConsultaCandidaturas(Nivel, TIPELE, DISELE, CODMUN, DISMUN, CODSEC, CODMES, yTipoMun, Provincia,
                              Provincia != 99, Comarca, sql, p);
-        if (OrdenPresentacion != 0) sql += QStringLiteral(" ORDER BY t1.ORDPRE ASC");
-        else if (Nivel != 0) sql += kPorEscanosYVotos;
-        else sql += QStringLiteral(" ORDER BY t1.VOTPAR DESC, t1.CODPAR ASC, t1.ORDCAN ASC");
+        if (OrdenPresentacion != 0)
+            sql += QStringLiteral(" ORDER BY t1.ORDPRE ASC");
+        else if (Nivel != 0)
+            sql += kPorEscanosYVotos;
+        else
+            sql += QStringLiteral(" ORDER BY t1.VOTPAR DESC, t1.CODPAR ASC, t1.ORDCAN ASC");
         rs = db_->OpenRecordset(sql, TipoRecordset::Dynaset, p);
         if (rs->EOF_()) rs.reset();
     });
@@ -154,8 +164,7 @@ Recordset clsBaseDatos::DameDatosCandidaturasEsc(int Nivel, int TIPELE, int DISE
     return rs;
 }
 
-Recordset clsBaseDatos::DameCandidatosElectosPartido(int nTipEle, int nDisEle, int nCodMun, int nCodPar,
-                                                     int nNumCand) {
+Recordset clsBaseDatos::DameCandidatosElectosPartido(int nTipEle, int nDisEle, int nCodMun, int nCodPar, int nNumCand) {
     Recordset rs;
     Intentar([&] {
         EnsureAbierta();
@@ -188,8 +197,9 @@ Recordset clsBaseDatos::DameListaPartidosMuni(int nTipEle) {
     Recordset rs;
     Intentar([&] {
         EnsureAbierta();
-        QString sql = QStringLiteral("SELECT JPARTI.CODPAR, Max(JPARTI.SIGLAS) AS MAXSIGLAS"
-                                     " FROM JMUNPA, JPARTI WHERE JMUNPA.CODPAR = JPARTI.CODPAR AND JMUNPA.TIPELE = ?");
+        QString sql = QStringLiteral(
+            "SELECT JPARTI.CODPAR, Max(JPARTI.SIGLAS) AS MAXSIGLAS"
+            " FROM JMUNPA, JPARTI WHERE JMUNPA.CODPAR = JPARTI.CODPAR AND JMUNPA.TIPELE = ?");
         Parametros p{nTipEle};
         if (Provincia != 0) {
             sql += QStringLiteral(" AND JMUNPA.CODPRO = ?");
@@ -226,9 +236,12 @@ Recordset clsBaseDatos::DameListaCandSenado(int /*TIPELE*/) {
 int clsBaseDatos::DameNumeroCandidatosEleccion(int nTipEle, int nDisEle) {
     QString tabla;
     switch (nTipEle) {
-    case 3: tabla = QStringLiteral("JCANDI"); break;
-    case 2: case 5: case 6: case 7: tabla = QStringLiteral("JTOTPA"); break;
-    default: return 0;
+        case 3: tabla = QStringLiteral("JCANDI"); break;
+        case 2:
+        case 5:
+        case 6:
+        case 7: tabla = QStringLiteral("JTOTPA"); break;
+        default: return 0;
     }
     int n = 0;
     Intentar([&] {

@@ -22,9 +22,7 @@ namespace bd_interno {
 
 namespace {
 
-DbError Desbordamiento() {
-    return DbError(errores_bd::kDesbordamiento, QStringLiteral("Desbordamiento"));
-}
+DbError Desbordamiento() { return DbError(errores_bd::kDesbordamiento, QStringLiteral("Desbordamiento")); }
 
 // a / b rounded down, for b > 0.
 qint64 DivisionPorDefecto(qint64 a, qint64 b) {
@@ -422,9 +420,7 @@ bool clsBaseDatos::AsignaCargosMayoritarioMuni(int nTipEle, int nCodMun) {
 
 // --- Tie for the last seat --------------------------------------------------------------
 
-bool clsBaseDatos::HayEmpate(int nCodPro, int nDisEle) {
-    return HayEmpateEn(App().nTipEleSel, nCodPro, nDisEle);
-}
+bool clsBaseDatos::HayEmpate(int nCodPro, int nDisEle) { return HayEmpateEn(App().nTipEleSel, nCodPro, nDisEle); }
 
 bool clsBaseDatos::HayEmpateEn(int nTipEle, int nCodPro, int nDisEle) {
     bool empate = false;

@@ -81,10 +81,11 @@ Recordset clsBaseDatos::DameListadeMunicipios(int nTipEle, int nDisEle, int nOrd
         // One selection for the ordinary municipalities (limited to the comarca) and one for
         // the votes from abroad, from 990 up, of the whole province.
         auto seleccion = [&](bool extranjero) {
-            QString sql = QStringLiteral("SELECT T1.CODPRO AS CODPRO, T1.CODMUN AS CODMUN, T2.NOMMUN AS NOMMUN, '%1' AS ORDEN"
-                                         " FROM JMUNCO T1, JNOMMU T2"
-                                         " WHERE T1.CODMUN = T2.CODMUN AND T1.CODPRO = T2.CODPRO"
-                                         " AND T1.TIPELE = ? AND T1.CODPRO = ?")
+            QString sql = QStringLiteral(
+                              "SELECT T1.CODPRO AS CODPRO, T1.CODMUN AS CODMUN, T2.NOMMUN AS NOMMUN, '%1' AS ORDEN"
+                              " FROM JMUNCO T1, JNOMMU T2"
+                              " WHERE T1.CODMUN = T2.CODMUN AND T1.CODPRO = T2.CODPRO"
+                              " AND T1.TIPELE = ? AND T1.CODPRO = ?")
                               .arg(extranjero ? 'Z' : 'A');
             p.push_back(nTipEle);
             p.push_back(Provincia);
@@ -110,8 +111,10 @@ Recordset clsBaseDatos::DameListadeMunicipios(int nTipEle, int nDisEle, int nOrd
         // Built in turn, so that the values are bound in the order of their marks.
         QString sql = seleccion(false);
         sql += QStringLiteral(" UNION ") + seleccion(true);
-        if (nOrdena == 1) sql += QStringLiteral(" ORDER BY ORDEN, CODMUN");
-        else if (nOrdena == 2) sql += QStringLiteral(" ORDER BY ORDEN, NOMMUN COLLATE ESCRUTINIO");
+        if (nOrdena == 1)
+            sql += QStringLiteral(" ORDER BY ORDEN, CODMUN");
+        else if (nOrdena == 2)
+            sql += QStringLiteral(" ORDER BY ORDEN, NOMMUN COLLATE ESCRUTINIO");
         rs = db_->OpenRecordset(sql, TipoRecordset::Dynaset, p);
     });
     if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("13-DLM"), true);
@@ -124,27 +127,28 @@ Recordset clsBaseDatos::DameListaDeMesasMunicipio(int nTipEle, int nCodMun, int 
     Recordset rs;
     auto fallo = Intentar([&] {
         EnsureAbierta();
-        QString sql = QStringLiteral("SELECT T1.DISMUN, T1.CODSEC, T1.CODMES, T1.ESTADO, T1.CODERR, T1.ACTDIA, T1.ACTHOR");
+        QString sql =
+            QStringLiteral("SELECT T1.DISMUN, T1.CODSEC, T1.CODMES, T1.ESTADO, T1.CODERR, T1.ACTDIA, T1.ACTHOR");
         QString desde = QStringLiteral(" FROM JMESCO T1");
         QString donde = QStringLiteral(" WHERE T1.TIPELE = ? AND T1.CODPRO = ? AND T1.CODMUN = ?");
         Parametros p{nTipEle, Provincia, nCodMun};
         switch (Tipo) {
-        case 1:
-            // Only the errors that have a text in the interface language.
-            sql += QStringLiteral(", T2.TEXCOR");
-            desde += QStringLiteral(", JERROR T2");
-            donde += QStringLiteral(" AND T2.CODIDI = ? AND T1.CODERR = T2.CODERR AND T1.CODERR <> 0");
-            p.push_back(App().nIdioma);
-            break;
-        case 2:
-            donde += QStringLiteral(" AND T1.ESTADO IN ('M','B')");
-            if (!sFechaInicio.isEmpty()) {
-                donde += kEnVentana;
-                p.insert(p.end(), {sFechaInicio, sHoraInicio, sFechaFin, sHoraFin});
-            }
-            break;
-        case 3: donde += QStringLiteral(" AND T1.ESTADO NOT IN ('M','B')"); break;
-        default: break;
+            case 1:
+                // Only the errors that have a text in the interface language.
+                sql += QStringLiteral(", T2.TEXCOR");
+                desde += QStringLiteral(", JERROR T2");
+                donde += QStringLiteral(" AND T2.CODIDI = ? AND T1.CODERR = T2.CODERR AND T1.CODERR <> 0");
+                p.push_back(App().nIdioma);
+                break;
+            case 2:
+                donde += QStringLiteral(" AND T1.ESTADO IN ('M','B')");
+                if (!sFechaInicio.isEmpty()) {
+                    donde += kEnVentana;
+                    p.insert(p.end(), {sFechaInicio, sHoraInicio, sFechaFin, sHoraFin});
+                }
+                break;
+            case 3: donde += QStringLiteral(" AND T1.ESTADO NOT IN ('M','B')"); break;
+            default: break;
         }
         rs = db_->OpenRecordset(sql + desde + donde + QStringLiteral(" ORDER BY T1.DISMUN, T1.CODSEC, T1.CODMES"),
                                 TipoRecordset::Dynaset, p);
@@ -183,10 +187,15 @@ int clsBaseDatos::DameTipoMunicipio(int nCodMun) {
         auto rs = db_->OpenRecordset(QStringLiteral("SELECT * FROM JNOMMU WHERE CODPRO = ? AND CODMUN = ?"),
                                      TipoRecordset::Dynaset, {Provincia, nCodMun});
         if (rs->EOF_()) return;
-        auto marcado = [&](const char* campo) { return rs->Text(QLatin1String(campo)).toUpper() == QLatin1String("S"); };
-        if (marcado("INDMUN")) tipo = 0;
-        else if (marcado("IND250")) tipo = 1;
-        else if (marcado("IND100")) tipo = 2;
+        auto marcado = [&](const char* campo) {
+            return rs->Text(QLatin1String(campo)).toUpper() == QLatin1String("S");
+        };
+        if (marcado("INDMUN"))
+            tipo = 0;
+        else if (marcado("IND250"))
+            tipo = 1;
+        else if (marcado("IND100"))
+            tipo = 2;
     });
     if (fallo) {
         MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("15-DTM"), false);
@@ -279,8 +288,9 @@ int clsBaseDatos::DameCandidatosaElegirMuni(int nTipEle, int nCodMun) {
     int n = 0;
     auto fallo = Intentar([&] {
         EnsureAbierta();
-        n = db_->Scalar(QStringLiteral("SELECT CANELE FROM JMUNCO WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = ? LIMIT 1"),
-                        {nTipEle, Provincia, nCodMun})
+        n = db_->Scalar(
+                   QStringLiteral("SELECT CANELE FROM JMUNCO WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = ? LIMIT 1"),
+                   {nTipEle, Provincia, nCodMun})
                 .toInt();
     });
     if (fallo) {
@@ -294,8 +304,9 @@ int clsBaseDatos::DameProvinciaDeComarca(int nComarc) {
     int n = 0;
     auto fallo = Intentar([&] {
         EnsureAbierta();
-        n = db_->Scalar(QStringLiteral("SELECT CODPRO FROM JTOTCO WHERE COMARC = ? ORDER BY TIPELE, CODPRO, DISELE LIMIT 1"),
-                        {nComarc})
+        n = db_->Scalar(
+                   QStringLiteral("SELECT CODPRO FROM JTOTCO WHERE COMARC = ? ORDER BY TIPELE, CODPRO, DISELE LIMIT 1"),
+                   {nComarc})
                 .toInt();
     });
     if (fallo) {

@@ -56,8 +56,8 @@ bool clsBaseDatos::ModificarMesa(int nTipEle, int nDisEle, int nCodMun, int nDis
             Parametros v{Votos[i]};
             v.insert(v.end(), clave.begin(), clave.end());
             v.push_back(Candidatos[i]);
-            db_->Execute(QStringLiteral("UPDATE JMESPA SET VOTPAR = ?") + kClaveMesa + QStringLiteral(" AND ORDPRE = ?"),
-                         v);
+            db_->Execute(
+                QStringLiteral("UPDATE JMESPA SET VOTPAR = ?") + kClaveMesa + QStringLiteral(" AND ORDPRE = ?"), v);
         }
         db_->Execute(QStringLiteral("UPDATE JMUNCO SET SWDHON = 'S' WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = ?"),
                      {nTipEle, Provincia, nCodMun});

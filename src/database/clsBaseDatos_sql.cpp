@@ -80,8 +80,8 @@ long clsBaseDatos::DameTotalRegistros(const QString& sTabla) {
     long n = 0;
     Intentar([&] {
         Recordset rs;
-        if (Consultar(QStringLiteral("SELECT Count(*) FROM ") + platform::CitarIdentificador(sTabla), TipoRecordset::Dynaset,
-                      rs) == 0)
+        if (Consultar(QStringLiteral("SELECT Count(*) FROM ") + platform::CitarIdentificador(sTabla),
+                      TipoRecordset::Dynaset, rs) == 0)
             n = rs->EOF_() ? 0 : rs->Field(0).toLongLong();
     });
     return n;

@@ -63,9 +63,7 @@ const QString kSumasDeTotales = QStringLiteral(
     "SELECT Sum(CENELE), Sum(CERTIF), Sum(VOTTOT), Sum(ABSTEN), Sum(VOTBLA), Sum(VOTNUL), Sum(VOTCAN), Sum(VOTVAL) "
     "FROM ");
 
-DbError FalloEscanos() {
-    return DbError(kErrorInterno, QStringLiteral("No se han podido asignar los escaños."));
-}
+DbError FalloEscanos() { return DbError(kErrorInterno, QStringLiteral("No se han podido asignar los escaños.")); }
 
 }  // namespace
 
@@ -122,13 +120,12 @@ bool clsBaseDatos::ActualizarMunicipio(int nTipEle, int nCodMun, bool bHayCalcul
 }
 
 bool clsBaseDatos::ActualizarCircunscripcion(int nTipEle, int nDisEle, bool bHayCalculoDHont) {
-    return SumarFilaTotales(
-        nTipEle, nDisEle, bHayCalculoDHont,
-        kSumasDeTotales + QStringLiteral("JMUNCO WHERE TIPELE = ? AND CODPRO = ? AND DISELE = ?"),
-        QStringLiteral("SELECT P.CODPAR, P.ORDCAN, Sum(P.VOTPAR) FROM JMUNPA P JOIN JMUNCO M "
-                       "ON M.TIPELE = P.TIPELE AND M.CODPRO = P.CODPRO AND M.CODMUN = P.CODMUN "
-                       "WHERE P.TIPELE = ? AND P.CODPRO = ? AND M.DISELE = ? "
-                       "GROUP BY P.CODPAR, P.ORDCAN ORDER BY P.CODPAR, P.ORDCAN"));
+    return SumarFilaTotales(nTipEle, nDisEle, bHayCalculoDHont,
+                            kSumasDeTotales + QStringLiteral("JMUNCO WHERE TIPELE = ? AND CODPRO = ? AND DISELE = ?"),
+                            QStringLiteral("SELECT P.CODPAR, P.ORDCAN, Sum(P.VOTPAR) FROM JMUNPA P JOIN JMUNCO M "
+                                           "ON M.TIPELE = P.TIPELE AND M.CODPRO = P.CODPRO AND M.CODMUN = P.CODMUN "
+                                           "WHERE P.TIPELE = ? AND P.CODPRO = ? AND M.DISELE = ? "
+                                           "GROUP BY P.CODPAR, P.ORDCAN ORDER BY P.CODPAR, P.ORDCAN"));
 }
 
 bool clsBaseDatos::ActualizarTotalProvincia(int nTipEle, int nDisEle, bool bHayCalculoDHont) {
@@ -146,7 +143,7 @@ bool clsBaseDatos::ActualizarTotalProvincia(int nTipEle, int nDisEle, bool bHayC
 // the candidature sums of the two queries (bound to election, province and constituency),
 // then allocates its seats, all in the member's own transaction level.
 bool clsBaseDatos::SumarFilaTotales(int nTipEle, int nDisEle, bool bHayCalculoDHont, const QString& sqlComunes,
-                                     const QString& sqlCandidaturas) {
+                                    const QString& sqlCandidaturas) {
     return !Intentar([&] {
         EnsureAbierta();
         NivelPropio nivel(*this);
@@ -168,12 +165,9 @@ bool clsBaseDatos::AsignarEscanosFila(int nTipEle, int nDisEle) {
     switch (nTipEle) {
         case 2:
         case 5:
-        case 6:
-            return CalculaCocientes(nTipEle, nDisEle) && AsignaCargos(nTipEle, nDisEle);
-        case 3:
-            return AsignaCargosMayoritario(nTipEle, nDisEle);
-        default:
-            return true;
+        case 6: return CalculaCocientes(nTipEle, nDisEle) && AsignaCargos(nTipEle, nDisEle);
+        case 3: return AsignaCargosMayoritario(nTipEle, nDisEle);
+        default: return true;
     }
 }
 

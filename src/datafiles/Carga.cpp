@@ -194,9 +194,7 @@ int CargarRegistros(const FicheroResultados& f, clsBaseDatos& bd) {
                     break;
                 }
                 case TipoCampo::P:
-                case TipoCampo::Q:
-                    anexion->Real(col, Valor(registro, r) / 100);
-                    break;
+                case TipoCampo::Q: anexion->Real(col, Valor(registro, r) / 100); break;
                 case TipoCampo::T:
                 case TipoCampo::D:
                 case TipoCampo::H:

@@ -67,10 +67,8 @@ long long Numero(const Lectura& fila, int col, double factor, const ValorNoCabe&
                 donde.Lanzar(kDesbordamiento, QStringLiteral("el valor no es un número que quepa en el fichero."));
             return std::llround(v);  // a half away from zero
         }
-        case Lectura::Tipo::Nulo:
-            donde.Lanzar(kUsoNoValidoDeNull, QStringLiteral("no tiene valor."));
-        default:
-            break;
+        case Lectura::Tipo::Nulo: donde.Lanzar(kUsoNoValidoDeNull, QStringLiteral("no tiene valor."));
+        default: break;
     }
     donde.Lanzar(kTiposNoCoinciden,
                  QStringLiteral("el valor «%1» no es un número.")
@@ -117,13 +115,9 @@ void EscribirTexto(char* destino, const Campo& c, std::string_view texto, const 
 
 void EscribirCampo(char* destino, const Campo& c, const Lectura& fila, int col, const ValorNoCabe& donde) {
     switch (c.tipo) {
-        case TipoCampo::N:
-            EscribirNumero(destino, c, Numero(fila, col, 1, donde), donde);
-            break;
+        case TipoCampo::N: EscribirNumero(destino, c, Numero(fila, col, 1, donde), donde); break;
         case TipoCampo::P:
-        case TipoCampo::Q:
-            EscribirNumero(destino, c, Numero(fila, col, 100, donde), donde);
-            break;
+        case TipoCampo::Q: EscribirNumero(destino, c, Numero(fila, col, 100, donde), donde); break;
         case TipoCampo::T:
         case TipoCampo::D:
         case TipoCampo::H:

@@ -24,8 +24,11 @@ int Cercano(double x) { return static_cast<int>(std::nearbyint(x)); }
 }  // namespace
 
 CAEButton::CAEButton(QWidget* parent)
-    : QWidget(parent), pctBackground_(2085, 735, 0, kBlanco), posicionSuperficie_(90 / kTwips, 60 / kTwips),
-      fuenteSuperficie_(font()), foreColor_(graficos::kColorTextoVentana) {
+    : QWidget(parent),
+      pctBackground_(2085, 735, 0, kBlanco),
+      posicionSuperficie_(90 / kTwips, 60 / kTwips),
+      fuenteSuperficie_(font()),
+      foreColor_(graficos::kColorTextoVentana) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     resize(2670 / kTwips, 945 / kTwips);
@@ -88,16 +91,15 @@ void CAEButton::PintarImagen() {
         png.SetTrans(true);
         QString ruta;
         switch (estado_) {
-        case kNormal: ruta = imagenEnabled_; break;
-        case kRollover: ruta = imagenRollover_; break;
-        case kDeshabilitado: ruta = imagenDisabled_; break;
-        default: break;
+            case kNormal: ruta = imagenEnabled_; break;
+            case kRollover: ruta = imagenRollover_; break;
+            case kDeshabilitado: ruta = imagenDisabled_; break;
+            default: break;
         }
         // A file that is not a PNG is the reader's own business: nothing is drawn.
         if (!ruta.isEmpty()) png.OpenPNG(ruta);
     } catch (const graficos::ErrorEjecucion& e) {
-        graficos::MsgBox(QStringLiteral("Error %1 - %2").arg(e.numero()).arg(e.descripcion()),
-                         App().sTituloAplicacion);
+        graficos::MsgBox(QStringLiteral("Error %1 - %2").arg(e.numero()).arg(e.descripcion()), App().sTituloAplicacion);
     } catch (const std::bad_alloc&) {
         graficos::MsgBox(QStringLiteral("Error 7 - Out of memory"), App().sTituloAplicacion);
     }
@@ -112,10 +114,10 @@ void CAEButton::PintarTexto() {
     const int w = fm.horizontalAdvance(caption_) * kTwips, h = fm.height() * kTwips;
     double x = 0;
     switch (posicionIcono_) {
-    case 0: x = (W - w) / 2.0; break;
-    case 1: x = (W - 840 - w) / 2.0 + 660; break;
-    case 2: x = (W - 660 - w) / 2.0 + 180; break;
-    default: break;
+        case 0: x = (W - w) / 2.0; break;
+        case 1: x = (W - 840 - w) / 2.0 + 660; break;
+        case 2: x = (W - 660 - w) / 2.0 + 180; break;
+        default: break;
     }
     const int X = Cercano(x), Y = Cercano((H - h) / 2.0);
     QPainter p(&superficie);

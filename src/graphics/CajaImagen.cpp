@@ -13,7 +13,9 @@ QRgb ColorARgb(uint32_t color) { return ColorQt(static_cast<int>(color & 0xFFFFF
 uint32_t RgbAColor(QRgb rgb) { return static_cast<uint32_t>(ColorBGR(QColor(rgb))); }
 
 CajaImagen::CajaImagen(int anchoTwips, int altoTwips, int bordePixeles, uint32_t backColor)
-    : anchoPx_(APixeles(anchoTwips)), altoPx_(APixeles(altoTwips)), borde_(std::max(0, bordePixeles)),
+    : anchoPx_(APixeles(anchoTwips)),
+      altoPx_(APixeles(altoTwips)),
+      borde_(std::max(0, bordePixeles)),
       backColor_(backColor) {
     AjustarImagen();
 }

@@ -21,8 +21,7 @@ void PaletaDesdePng(std::array<RGBQUAD, N>& tabla, const Bytes& paleta) {
     }
 }
 
-void LlenarCabecera(BITMAPINFOHEADER& h, int32_t ancho, int32_t alto, bool arribaPrimero, int bits,
-                    uint32_t entradas) {
+void LlenarCabecera(BITMAPINFOHEADER& h, int32_t ancho, int32_t alto, bool arribaPrimero, int bits, uint32_t entradas) {
     h = BITMAPINFOHEADER{};
     h.biWidth = ancho;
     h.biHeight = arribaPrimero ? -alto : alto;
@@ -46,17 +45,17 @@ QImage HacerBitmap(const Bytes& pixeles, const BITMAPINFOHEADER& h, const RGBQUA
         auto* d = reinterpret_cast<QRgb*>(img.scanLine(static_cast<int>(y)));
         for (int64_t x = 0; x < ancho; ++x) {
             switch (bits) {
-            case 1:
-            case 4:
-            case 8: {
-                const int64_t bit = x * bits;
-                const unsigned indice = (s[bit >> 3] >> (8 - bits - (bit & 7))) & ((1u << bits) - 1);
-                const RGBQUAD& c = tabla[indice];
-                d[x] = qRgb(c.rgbRed, c.rgbGreen, c.rgbBlue);
-                break;
-            }
-            case 24: d[x] = qRgb(s[3 * x + 2], s[3 * x + 1], s[3 * x]); break;
-            default: d[x] = qRgb(s[4 * x + 2], s[4 * x + 1], s[4 * x]); break;
+                case 1:
+                case 4:
+                case 8: {
+                    const int64_t bit = x * bits;
+                    const unsigned indice = (s[bit >> 3] >> (8 - bits - (bit & 7))) & ((1u << bits) - 1);
+                    const RGBQUAD& c = tabla[indice];
+                    d[x] = qRgb(c.rgbRed, c.rgbGreen, c.rgbBlue);
+                    break;
+                }
+                case 24: d[x] = qRgb(s[3 * x + 2], s[3 * x + 1], s[3 * x]); break;
+                default: d[x] = qRgb(s[4 * x + 2], s[4 * x + 1], s[4 * x]); break;
             }
         }
     }
@@ -106,18 +105,18 @@ Bytes CrearPaletaGrises(int bits, bool enTabla8Bits) {
         rampa[3 * i] = rampa[3 * i + 1] = rampa[3 * i + 2] = nivel;
         const RGBQUAD c{nivel, nivel, nivel, 0};
         switch (bits) {
-        case 1:
-            if (enTabla8Bits) m.bmi8Bits.bmiColors[i] = c;
-            break;
-        case 2:
-        case 8: m.bmi8Bits.bmiColors[i] = c; break;
-        case 4:
-            if (enTabla8Bits)
-                m.bmi8Bits.bmiColors[i] = c;
-            else
-                m.bmi4Bits.bmiColors[i] = c;
-            break;
-        default: break;
+            case 1:
+                if (enTabla8Bits) m.bmi8Bits.bmiColors[i] = c;
+                break;
+            case 2:
+            case 8: m.bmi8Bits.bmiColors[i] = c; break;
+            case 4:
+                if (enTabla8Bits)
+                    m.bmi8Bits.bmiColors[i] = c;
+                else
+                    m.bmi4Bits.bmiColors[i] = c;
+                break;
+            default: break;
         }
     }
     return rampa;

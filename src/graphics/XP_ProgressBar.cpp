@@ -135,9 +135,7 @@ void XP_ProgressBar::SetValue(int32_t valor) {
     DrawProgressBar();
 }
 
-int32_t XP_ProgressBar::Value() const {
-    return Cercano(min_ + percent_ / 100.0 * (static_cast<double>(max_) - min_));
-}
+int32_t XP_ProgressBar::Value() const { return Cercano(min_ + percent_ / 100.0 * (static_cast<double>(max_) - min_)); }
 
 // The stored "Value" is the percentage itself, restored as it was whatever Min and Max are.
 void XP_ProgressBar::ReadProperties(const graficos::PropertyBag& bolsa) {
@@ -324,19 +322,19 @@ void XP_ProgressBar::Dibujar(QImage& dc) {
     client_ = Rect{0, 0, cliente.width(), cliente.height()};
     FillRectColor(client_, scrolling_ == 6 ? 0x000000 : 0xFFFFFF, dc);
     switch (scrolling_) {
-    case 3: DrawFlatBar(dc); break;
-    case 4: DrawEtchedBar(dc); break;
-    case 5: DrawShadedBar(dc); break;
-    case 6: DrawDarkBar(dc); break;
-    case 7: DrawHatchedBar(dc); break;
-    case 8: DrawPictureBar(dc); break;
-    case 9: DrawGlassBar(dc); break;
-    default:
-        CalcBarRect();
-        DrawXPBar(dc);
-        if (scrolling_ == 0) DrawBlockGaps(dc);
-        DrawXPFrame(dc);
-        break;
+        case 3: DrawFlatBar(dc); break;
+        case 4: DrawEtchedBar(dc); break;
+        case 5: DrawShadedBar(dc); break;
+        case 6: DrawDarkBar(dc); break;
+        case 7: DrawHatchedBar(dc); break;
+        case 8: DrawPictureBar(dc); break;
+        case 9: DrawGlassBar(dc); break;
+        default:
+            CalcBarRect();
+            DrawXPBar(dc);
+            if (scrolling_ == 0) DrawBlockGaps(dc);
+            DrawXPFrame(dc);
+            break;
     }
     DrawPercentText(dc);
 }
@@ -429,16 +427,33 @@ void XP_ProgressBar::DrawXPFrame(QImage& dc) {
     };
     const Pixel esquinas[] = {
         // top left
-        {0, 0, 0xFFFFFF}, {0, 1, 0xA6ABAC}, {0, 2, 0x7D7E7F}, {1, 0, 0xA7ABAC}, {1, 1, 0x777777}, {2, 0, 0x7D7E7F},
+        {0, 0, 0xFFFFFF},
+        {0, 1, 0xA6ABAC},
+        {0, 2, 0x7D7E7F},
+        {1, 0, 0xA7ABAC},
+        {1, 1, 0x777777},
+        {2, 0, 0x7D7E7F},
         {2, 2, 0xBEBEBE},
         // bottom left
-        {0, B - 1, 0xFFFFFF}, {1, B - 1, 0xA6ABAC}, {2, B - 1, 0x7D7E7F}, {0, B - 3, 0x7D7E7F}, {0, B - 2, 0xA7ABAC},
+        {0, B - 1, 0xFFFFFF},
+        {1, B - 1, 0xA6ABAC},
+        {2, B - 1, 0x7D7E7F},
+        {0, B - 3, 0x7D7E7F},
+        {0, B - 2, 0xA7ABAC},
         {1, B - 2, 0x777777},
         // top right
-        {R - 1, 0, 0xFFFFFF}, {R - 1, 1, 0xBEBEBE}, {R - 1, 2, 0x7D7E7F}, {R - 2, 2, 0xBEBEBE}, {R - 2, 1, 0x686868},
+        {R - 1, 0, 0xFFFFFF},
+        {R - 1, 1, 0xBEBEBE},
+        {R - 1, 2, 0x7D7E7F},
+        {R - 2, 2, 0xBEBEBE},
+        {R - 2, 1, 0x686868},
         // bottom right
-        {R - 1, B - 1, 0xFFFFFF}, {R - 1, B - 2, 0xBEBEBE}, {R - 1, B - 3, 0x7D7E7F}, {R - 2, B - 2, 0x777777},
-        {R - 2, B - 1, 0xBEBEBE}, {R - 3, B - 1, 0x7D7E7F},
+        {R - 1, B - 1, 0xFFFFFF},
+        {R - 1, B - 2, 0xBEBEBE},
+        {R - 1, B - 3, 0x7D7E7F},
+        {R - 2, B - 2, 0x777777},
+        {R - 2, B - 1, 0xBEBEBE},
+        {R - 3, B - 1, 0x7D7E7F},
     };
     for (const Pixel& p : esquinas) Punto(dc, p.x, p.y, Rgb(p.color));
 }
@@ -525,8 +540,8 @@ void XP_ProgressBar::DrawGlassBar(QImage& dc) {
 
 namespace {
 // The text on one line from the text rectangle's top-left corner, clipped to [left, derecha).
-void Escribir(QImage& dc, const QFont& fuente, const QString& texto, int izquierda, int arriba, int derecha,
-              int abajo, QRgb color) {
+void Escribir(QImage& dc, const QFont& fuente, const QString& texto, int izquierda, int arriba, int derecha, int abajo,
+              QRgb color) {
     if (derecha <= izquierda || abajo <= arriba) return;
     QPainter p(&dc);
     p.setFont(fuente);

@@ -172,12 +172,14 @@ void clsLoadPNG::ReadHeader(const Bytes& datos) {
 bool clsLoadPNG::CabeceraValida() const {
     bool profundidad = false;
     switch (ColorType_) {
-    case 0: profundidad = Bitdepht_ == 1 || Bitdepht_ == 2 || Bitdepht_ == 4 || Bitdepht_ == 8 || Bitdepht_ == 16; break;
-    case 3: profundidad = Bitdepht_ == 1 || Bitdepht_ == 2 || Bitdepht_ == 4 || Bitdepht_ == 8; break;
-    case 2:
-    case 4:
-    case 6: profundidad = Bitdepht_ == 8 || Bitdepht_ == 16; break;
-    default: break;
+        case 0:
+            profundidad = Bitdepht_ == 1 || Bitdepht_ == 2 || Bitdepht_ == 4 || Bitdepht_ == 8 || Bitdepht_ == 16;
+            break;
+        case 3: profundidad = Bitdepht_ == 1 || Bitdepht_ == 2 || Bitdepht_ == 4 || Bitdepht_ == 8; break;
+        case 2:
+        case 4:
+        case 6: profundidad = Bitdepht_ == 8 || Bitdepht_ == 16; break;
+        default: break;
     }
     if (!profundidad) return false;
     if (Width_ <= 0 || Height_ <= 0) return false;
@@ -189,41 +191,41 @@ void clsLoadPNG::ReadBackground() {
     BkgdColor_ = 0;
     const auto rgb = [](int r, int g, int b) { return static_cast<int32_t>(r + 256 * g + 65536 * b); };
     switch (ColorType_) {
-    case 0:
-    case 4: {
-        if (BkgdData.size() != 2) return;
-        const int v = BigEndian16(BkgdData, 0);
-        if (Bitdepht_ == 16) {
-            // 16-bit levels keep their high byte, as the samples do.
-            BkgdColor_ = rgb(v >> 8, v >> 8, v >> 8);
-        } else if (Bitdepht_ == 1 || Bitdepht_ == 2 || Bitdepht_ == 4 || Bitdepht_ == 8) {
-            if (v > (1 << Bitdepht_) - 1) return;
-            const Bytes rampa = MBitmap::CrearPaletaGrises(Bitdepht_, false);
-            const int nivel = rampa[static_cast<size_t>(3 * v)];
-            BkgdColor_ = rgb(nivel, nivel, nivel);
+        case 0:
+        case 4: {
+            if (BkgdData.size() != 2) return;
+            const int v = BigEndian16(BkgdData, 0);
+            if (Bitdepht_ == 16) {
+                // 16-bit levels keep their high byte, as the samples do.
+                BkgdColor_ = rgb(v >> 8, v >> 8, v >> 8);
+            } else if (Bitdepht_ == 1 || Bitdepht_ == 2 || Bitdepht_ == 4 || Bitdepht_ == 8) {
+                if (v > (1 << Bitdepht_) - 1) return;
+                const Bytes rampa = MBitmap::CrearPaletaGrises(Bitdepht_, false);
+                const int nivel = rampa[static_cast<size_t>(3 * v)];
+                BkgdColor_ = rgb(nivel, nivel, nivel);
+            }
+            return;
         }
-        return;
-    }
-    case 2:
-    case 6: {
-        if (BkgdData.size() != 6 || Bitdepht_ < 1 || Bitdepht_ > 16) return;
-        const double maximo = std::pow(2.0, Bitdepht_) - 1;
-        int c[3];
-        for (int i = 0; i < 3; ++i)
-            c[i] = static_cast<int>(std::lround(BigEndian16(BkgdData, 2 * static_cast<size_t>(i)) / maximo * 255));
-        if (c[0] > 255 || c[1] > 255 || c[2] > 255) return;
-        BkgdColor_ = rgb(c[0], c[1], c[2]);
-        return;
-    }
-    case 3: {
-        if (BkgdData.size() != 1) return;
-        const size_t i = BkgdData[0];
-        if (3 * i + 2 < Palette.size()) BkgdColor_ = rgb(Palette[3 * i], Palette[3 * i + 1], Palette[3 * i + 2]);
-        return;
-    }
-    default:
-        // Colour types outside the standard keep the previous colour.
-        return;
+        case 2:
+        case 6: {
+            if (BkgdData.size() != 6 || Bitdepht_ < 1 || Bitdepht_ > 16) return;
+            const double maximo = std::pow(2.0, Bitdepht_) - 1;
+            int c[3];
+            for (int i = 0; i < 3; ++i)
+                c[i] = static_cast<int>(std::lround(BigEndian16(BkgdData, 2 * static_cast<size_t>(i)) / maximo * 255));
+            if (c[0] > 255 || c[1] > 255 || c[2] > 255) return;
+            BkgdColor_ = rgb(c[0], c[1], c[2]);
+            return;
+        }
+        case 3: {
+            if (BkgdData.size() != 1) return;
+            const size_t i = BkgdData[0];
+            if (3 * i + 2 < Palette.size()) BkgdColor_ = rgb(Palette[3 * i], Palette[3 * i + 1], Palette[3 * i + 2]);
+            return;
+        }
+        default:
+            // Colour types outside the standard keep the previous colour.
+            return;
     }
 }
 
@@ -245,7 +247,8 @@ void clsLoadPNG::ReadCompressedText(const Bytes& datos) {
     Bytes comprimido(datos.begin() + static_cast<std::ptrdiff_t>(inicio), datos.end());
     int32_t tamano = 12 * (static_cast<int32_t>(comprimido.size()) - 1);
     // A refused code description leaves the compressed bytes, which are no text.
-    if (Inflate(comprimido, tamano, false) != kTablaRechazada) zText_ += DesdeAnsi(comprimido.data(), comprimido.size());
+    if (Inflate(comprimido, tamano, false) != kTablaRechazada)
+        zText_ += DesdeAnsi(comprimido.data(), comprimido.size());
     zText_ += QChar(0);
 }
 
@@ -261,7 +264,8 @@ void clsLoadPNG::FillWithColor(Bytes& buffer, int32_t color, int32_t rowLength) 
     // group of 3 bytes is a pixel.
     int64_t pixeles = rowLength / 3;
     if (Width_ > 0 && Width_ < pixeles) pixeles = Width_;
-    for (size_t fila = 0; fila + static_cast<size_t>(rowLength) <= buffer.size(); fila += static_cast<size_t>(rowLength)) {
+    for (size_t fila = 0; fila + static_cast<size_t>(rowLength) <= buffer.size();
+         fila += static_cast<size_t>(rowLength)) {
         for (int64_t j = 0; j < pixeles; ++j) {
             uint8_t* p = buffer.data() + fila + 3 * static_cast<size_t>(j);
             p[0] = b;

@@ -112,11 +112,9 @@ private:
     static void FlipRows(Bytes& buffer, int64_t rowLength);
 
     // Header
-    int32_t Width_ = 0, Height_ = 0, Bitdepht_ = 0, ColorType_ = 0, Compression_ = 0, Filter_ = 0,
-            Interlacing_ = 0;
+    int32_t Width_ = 0, Height_ = 0, Bitdepht_ = 0, ColorType_ = 0, Compression_ = 0, Filter_ = 0, Interlacing_ = 0;
     int32_t ErrorNumber_ = 0;
-    bool HaveAlpha_ = false, HaveTransparence_ = false, SetTrans_ = false, SetAlpha_ = false,
-         HasBKGDChunk_ = false;
+    bool HaveAlpha_ = false, HaveTransparence_ = false, SetTrans_ = false, SetAlpha_ = false, HasBKGDChunk_ = false;
     int32_t BkgdColor_ = 0;
     QString Text_, zText_, ModiTime_;
     graficos::CajaImagen* BackgroundPicture_ = nullptr;

@@ -34,12 +34,12 @@ int32_t clsLoadPNG::BitsPerPixel() const {
     const int32_t profundidad = DibBitCount != 0 ? DibBitCount : Bitdepht_;
     int32_t canales = 0;
     switch (ColorType_) {
-    case 0:
-    case 3: canales = 1; break;
-    case 2: canales = 3; break;
-    case 4: canales = 2; break;
-    case 6: canales = 4; break;
-    default: break;
+        case 0:
+        case 3: canales = 1; break;
+        case 2: canales = 3; break;
+        case 4: canales = 2; break;
+        case 6: canales = 4; break;
+        default: break;
     }
     return profundidad * canales;
 }
@@ -72,27 +72,27 @@ int64_t clsLoadPNG::TamanoEsperado() const {
 void clsLoadPNG::UnfilterRow(uint8_t* fila, int tipo, const uint8_t* anterior, size_t longitud, int bpp) const {
     const size_t b = static_cast<size_t>(bpp);
     switch (tipo) {
-    case 1:
-        for (size_t i = b; i < longitud; ++i) fila[i] = static_cast<uint8_t>(fila[i] + fila[i - b]);
-        break;
-    case 2:
-        for (size_t i = 0; i < longitud; ++i) fila[i] = static_cast<uint8_t>(fila[i] + anterior[i]);
-        break;
-    case 3:
-        for (size_t i = 0; i < longitud; ++i) {
-            const int a = i >= b ? fila[i - b] : 0;
-            fila[i] = static_cast<uint8_t>(fila[i] + ((a + anterior[i]) >> 1));
-        }
-        break;
-    case 4:
-        for (size_t i = 0; i < longitud; ++i) {
-            const uint8_t a = i >= b ? fila[i - b] : 0, c = i >= b ? anterior[i - b] : 0;
-            fila[i] = static_cast<uint8_t>(fila[i] + PaethPredictor(a, anterior[i], c));
-        }
-        break;
-    default:
-        // None, and any type above 4: the row stays as it is.
-        break;
+        case 1:
+            for (size_t i = b; i < longitud; ++i) fila[i] = static_cast<uint8_t>(fila[i] + fila[i - b]);
+            break;
+        case 2:
+            for (size_t i = 0; i < longitud; ++i) fila[i] = static_cast<uint8_t>(fila[i] + anterior[i]);
+            break;
+        case 3:
+            for (size_t i = 0; i < longitud; ++i) {
+                const int a = i >= b ? fila[i - b] : 0;
+                fila[i] = static_cast<uint8_t>(fila[i] + ((a + anterior[i]) >> 1));
+            }
+            break;
+        case 4:
+            for (size_t i = 0; i < longitud; ++i) {
+                const uint8_t a = i >= b ? fila[i - b] : 0, c = i >= b ? anterior[i - b] : 0;
+                fila[i] = static_cast<uint8_t>(fila[i] + PaethPredictor(a, anterior[i], c));
+            }
+            break;
+        default:
+            // None, and any type above 4: the row stays as it is.
+            break;
     }
 }
 
@@ -354,73 +354,73 @@ void clsLoadPNG::DecodeImage() {
     Bytes mascara;
     int bits = 0;
     switch (ColorType_) {
-    case 0:
-        if (d == 16) {
-            if (transparencia) mascara = MascaraClave(filas);
-            Reduce16To8(filas);
+        case 0:
+            if (d == 16) {
+                if (transparencia) mascara = MascaraClave(filas);
+                Reduce16To8(filas);
+                DibBitCount = 8;
+                filas = AlignRows(8, filas);
+                bits = 8;
+                MBitmap::CrearPaletaGrises(8, true);  // the high bytes take the 8-bit ramp
+            } else if (adam7) {
+                DibBitCount = 8;
+                filas = AlignRows(8, filas);
+                bits = 8;
+                MBitmap::CrearPaletaGrises(d, true);
+            } else if (d == 2) {
+                filas = Expand2Bit(filas);
+                DibBitCount = 8;
+                bits = 8;
+                MBitmap::CrearPaletaGrises(2, true);
+            } else {
+                filas = AlignRows(d, filas);
+                bits = d;
+                if (d == 4) MBitmap::CrearPaletaGrises(4, false);
+                if (d == 8) MBitmap::CrearPaletaGrises(8, true);
+            }
+            break;
+        case 3:
+            if (adam7) {
+                DibBitCount = 8;
+                filas = AlignRows(8, filas);
+                bits = 8;
+            } else if (d == 2) {
+                filas = Expand2Bit(filas);
+                DibBitCount = 8;
+                bits = 8;
+            } else {
+                filas = AlignRows(d, filas);
+                bits = d;
+            }
+            break;
+        case 2:
+            if (d == 16) {
+                if (transparencia) mascara = MascaraClave(filas);
+                Reduce16To8(filas);
+            }
+            SwapRGB(filas);
             DibBitCount = 8;
-            filas = AlignRows(8, filas);
-            bits = 8;
-            MBitmap::CrearPaletaGrises(8, true);  // the high bytes take the 8-bit ramp
-        } else if (adam7) {
-            DibBitCount = 8;
-            filas = AlignRows(8, filas);
-            bits = 8;
-            MBitmap::CrearPaletaGrises(d, true);
-        } else if (d == 2) {
-            filas = Expand2Bit(filas);
-            DibBitCount = 8;
-            bits = 8;
-            MBitmap::CrearPaletaGrises(2, true);
-        } else {
-            filas = AlignRows(d, filas);
-            bits = d;
-            if (d == 4) MBitmap::CrearPaletaGrises(4, false);
-            if (d == 8) MBitmap::CrearPaletaGrises(8, true);
-        }
-        break;
-    case 3:
-        if (adam7) {
-            DibBitCount = 8;
-            filas = AlignRows(8, filas);
-            bits = 8;
-        } else if (d == 2) {
-            filas = Expand2Bit(filas);
-            DibBitCount = 8;
-            bits = 8;
-        } else {
-            filas = AlignRows(d, filas);
-            bits = d;
-        }
-        break;
-    case 2:
-        if (d == 16) {
-            if (transparencia) mascara = MascaraClave(filas);
-            Reduce16To8(filas);
-        }
-        SwapRGB(filas);
-        DibBitCount = 8;
-        filas = AlignRows(24, filas);
-        DibBitCount = 24;
-        bits = 24;
-        break;
-    case 4:
-        HaveAlpha_ = true;
-        if (d == 16) Reduce16To8(filas);
-        filas = GreyAlphaToBGRA(filas);
-        DibBitCount = 32;
-        FlipRows(filas, DIBRowBytes(Width_, 32));
-        bits = 32;
-        break;
-    case 6:
-        HaveAlpha_ = true;
-        if (d == 16) Reduce16To8(filas);
-        DibBitCount = 32;
-        SwapRGBA(filas);
-        FlipRows(filas, DIBRowBytes(Width_, 32));
-        bits = 32;
-        break;
-    default: return;
+            filas = AlignRows(24, filas);
+            DibBitCount = 24;
+            bits = 24;
+            break;
+        case 4:
+            HaveAlpha_ = true;
+            if (d == 16) Reduce16To8(filas);
+            filas = GreyAlphaToBGRA(filas);
+            DibBitCount = 32;
+            FlipRows(filas, DIBRowBytes(Width_, 32));
+            bits = 32;
+            break;
+        case 6:
+            HaveAlpha_ = true;
+            if (d == 16) Reduce16To8(filas);
+            DibBitCount = 32;
+            SwapRGBA(filas);
+            FlipRows(filas, DIBRowBytes(Width_, 32));
+            bits = 32;
+            break;
+        default: return;
     }
 
     // Transparency: blended onto the background into a 24-bit bitmap, bottom row first.
@@ -442,24 +442,24 @@ void clsLoadPNG::DecodeImage() {
 
     // Step 8: the bitmap and its drawing.
     switch (bits) {
-    case 1:
-        if (ColorType_ == 3)
-            MBitmap::CrearPaleta1Bit(Palette);
-        else
-            MBitmap::CrearPaletaMonocromo(1);
-        MBitmap::CrearDIB1Bit(filas, Width_, Height_, true, PaletteCount);
-        break;
-    case 4:
-        if (ColorType_ == 3) MBitmap::CrearPaleta4Bits(Palette);
-        MBitmap::CrearDIB4Bits(filas, Width_, Height_, true, PaletteCount);
-        break;
-    case 8:
-        if (ColorType_ != 0 && ColorType_ != 4) MBitmap::CrearPaleta8Bits(Palette);
-        MBitmap::CrearDIB8Bits(filas, Width_, Height_, true, PaletteCount);
-        break;
-    case 24: MBitmap::CrearDIBColor(filas, Width_, Height_, !mezclada, 1); break;
-    case 32: MBitmap::CrearDIBColor(filas, Width_, Height_, false, 0); break;
-    default: return;
+        case 1:
+            if (ColorType_ == 3)
+                MBitmap::CrearPaleta1Bit(Palette);
+            else
+                MBitmap::CrearPaletaMonocromo(1);
+            MBitmap::CrearDIB1Bit(filas, Width_, Height_, true, PaletteCount);
+            break;
+        case 4:
+            if (ColorType_ == 3) MBitmap::CrearPaleta4Bits(Palette);
+            MBitmap::CrearDIB4Bits(filas, Width_, Height_, true, PaletteCount);
+            break;
+        case 8:
+            if (ColorType_ != 0 && ColorType_ != 4) MBitmap::CrearPaleta8Bits(Palette);
+            MBitmap::CrearDIB8Bits(filas, Width_, Height_, true, PaletteCount);
+            break;
+        case 24: MBitmap::CrearDIBColor(filas, Width_, Height_, !mezclada, 1); break;
+        case 32: MBitmap::CrearDIBColor(filas, Width_, Height_, false, 0); break;
+        default: return;
     }
     int32_t ancho = Width_, alto = Height_;
     MBitmap::PintarBitmapEnPicture(ancho, alto, PicBox_, -1, PosX, PosY, SetToBGFlag);

@@ -19,14 +19,14 @@ using graficos::Bytes;
 
 namespace {
 
-constexpr uint16_t kLenBase[32] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27, 31,
+constexpr uint16_t kLenBase[32] = {3,  4,  5,  6,  7,  8,  9,  10,  11,  13,  15,  17,  19,  23, 27, 31,
                                    35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258, 0,  0,  0};
 constexpr uint8_t kLenExtra[32] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2,
                                    3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0, 0, 0, 0};
 constexpr uint16_t kDistBase[32] = {1,    2,    3,    4,    5,    7,     9,     13,    17,    25,   33,
                                     49,   65,   97,   129,  193,  257,   385,   513,   769,   1025, 1537,
                                     2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577, 32769, 49153};
-constexpr uint8_t kDistExtra[32] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6,
+constexpr uint8_t kDistExtra[32] = {0, 0, 0, 0, 1, 1, 2,  2,  3,  3,  4,  4,  5,  5,  6,  6,
                                     7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14};
 constexpr uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
@@ -48,12 +48,12 @@ constexpr uint32_t Valor(uint32_t e) { return e >> 16; }
 
 uint32_t EntradaSimbolo(int tipoTabla, int simbolo, uint32_t bits) {
     switch (tipoTabla) {
-    case kTablaLiterales:
-        if (simbolo < 256) return Entrada(bits, kLiteral, 0, static_cast<uint32_t>(simbolo));
-        if (simbolo == 256) return Entrada(bits, kFinBloque, 0, 0);
-        return Entrada(bits, kCopia, kLenExtra[simbolo - 257], kLenBase[simbolo - 257]);
-    case kTablaDistancias: return Entrada(bits, kCopia, kDistExtra[simbolo], kDistBase[simbolo]);
-    default: return Entrada(bits, kLiteral, 0, static_cast<uint32_t>(simbolo));
+        case kTablaLiterales:
+            if (simbolo < 256) return Entrada(bits, kLiteral, 0, static_cast<uint32_t>(simbolo));
+            if (simbolo == 256) return Entrada(bits, kFinBloque, 0, 0);
+            return Entrada(bits, kCopia, kLenExtra[simbolo - 257], kLenBase[simbolo - 257]);
+        case kTablaDistancias: return Entrada(bits, kCopia, kDistExtra[simbolo], kDistBase[simbolo]);
+        default: return Entrada(bits, kLiteral, 0, static_cast<uint32_t>(simbolo));
     }
 }
 
@@ -101,7 +101,7 @@ int clsLoadPNG::BuildCodeTable(const uint8_t* longitudes, int n, CodeTable& tabl
     }
     if (izquierda > 0 && (tipo == kTablaLongitudes || maxBits > 1)) return izquierda;
 
-    const int raiz = tipo == kTablaLongitudes ? kRaizLongitudes
+    const int raiz = tipo == kTablaLongitudes  ? kRaizLongitudes
                      : tipo == kTablaLiterales ? kRaizLiterales
                                                : kRaizDistancias;
     const uint32_t tamRaiz = 1u << raiz, mascaraRaiz = tamRaiz - 1;

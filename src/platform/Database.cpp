@@ -12,8 +12,7 @@
 namespace platform {
 
 DbError::DbError(int numero, const QString& descripcion)
-    : std::runtime_error(descripcion.toStdString()), numero_(numero == 0 ? 1 : numero),
-      descripcion_(descripcion) {}
+    : std::runtime_error(descripcion.toStdString()), numero_(numero == 0 ? 1 : numero), descripcion_(descripcion) {}
 
 QString CitarIdentificador(const QString& nombre) {
     QString s = nombre;
@@ -46,15 +45,36 @@ char32_t AMinuscula(char32_t c) {
 char32_t LetraBase(char32_t c) {
     if (c >= 'a' && c <= 'z') return c;
     switch (c) {
-    case 0xE0: case 0xE1: case 0xE2: case 0xE3: case 0xE4: case 0xE5: case 0xE6: return 'a';
-    case 0xE7: return 'c';
-    case 0xE8: case 0xE9: case 0xEA: case 0xEB: return 'e';
-    case 0xEC: case 0xED: case 0xEE: case 0xEF: return 'i';
-    case 0xF0: return 'd';
-    case 0xF2: case 0xF3: case 0xF4: case 0xF5: case 0xF6: case 0xF8: return 'o';
-    case 0xF9: case 0xFA: case 0xFB: case 0xFC: return 'u';
-    case 0xFD: case 0xFF: return 'y';
-    default: return 0;
+        case 0xE0:
+        case 0xE1:
+        case 0xE2:
+        case 0xE3:
+        case 0xE4:
+        case 0xE5:
+        case 0xE6: return 'a';
+        case 0xE7: return 'c';
+        case 0xE8:
+        case 0xE9:
+        case 0xEA:
+        case 0xEB: return 'e';
+        case 0xEC:
+        case 0xED:
+        case 0xEE:
+        case 0xEF: return 'i';
+        case 0xF0: return 'd';
+        case 0xF2:
+        case 0xF3:
+        case 0xF4:
+        case 0xF5:
+        case 0xF6:
+        case 0xF8: return 'o';
+        case 0xF9:
+        case 0xFA:
+        case 0xFB:
+        case 0xFC: return 'u';
+        case 0xFD:
+        case 0xFF: return 'y';
+        default: return 0;
     }
 }
 
@@ -71,8 +91,10 @@ uint32_t PesoPrimario(char32_t minuscula) {
 int CompararUtf8(const unsigned char* a, int na, const unsigned char* b, int nb) {
     // Pass 1: primary weights; pass 2: lower-case code points (accents decide, case never).
     for (int pasada = 0; pasada < 2; ++pasada) {
-        const unsigned char* pa = a; const unsigned char* fa = a + na;
-        const unsigned char* pb = b; const unsigned char* fb = b + nb;
+        const unsigned char* pa = a;
+        const unsigned char* fa = a + na;
+        const unsigned char* pb = b;
+        const unsigned char* fb = b + nb;
         while (pa < fa && pb < fb) {
             char32_t ca = AMinuscula(SiguienteCodigo(pa, fa));
             char32_t cb = AMinuscula(SiguienteCodigo(pb, fb));
@@ -99,10 +121,12 @@ void FuncionFechaOrden(sqlite3_context* ctx, int, sqlite3_value** argv) {
     QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0]))).trimmed();
     static const QRegularExpression re(R"(^(\d{1,2})/(\d{1,2})/(\d{4}))");
     auto m = re.match(s);
-    QByteArray r = m.hasMatch()
-                       ? QStringLiteral("%1%2%3").arg(m.captured(3)).arg(m.captured(2).toInt(), 2, 10, QChar('0'))
-                             .arg(m.captured(1).toInt(), 2, 10, QChar('0')).toUtf8()
-                       : s.toUtf8();
+    QByteArray r = m.hasMatch() ? QStringLiteral("%1%2%3")
+                                      .arg(m.captured(3))
+                                      .arg(m.captured(2).toInt(), 2, 10, QChar('0'))
+                                      .arg(m.captured(1).toInt(), 2, 10, QChar('0'))
+                                      .toUtf8()
+                                : s.toUtf8();
     sqlite3_result_text(ctx, r.constData(), static_cast<int>(r.size()), SQLITE_TRANSIENT);
 }
 
@@ -162,8 +186,8 @@ void Database::Configurar(bool exclusivo, bool soloLectura) {
     sqlite3_busy_timeout(db_, 2000);
     int rc = sqlite3_create_collation(db_, kColacion, SQLITE_UTF8, nullptr, ColacionSqlite);
     if (rc != SQLITE_OK) Fallo(rc);
-    rc = sqlite3_create_function(db_, "fecha_orden", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                 FuncionFechaOrden, nullptr, nullptr);
+    rc = sqlite3_create_function(db_, "fecha_orden", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FuncionFechaOrden,
+                                 nullptr, nullptr);
     if (rc != SQLITE_OK) Fallo(rc);
     if (!soloLectura) {
         ExecuteScript(QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"));
@@ -228,7 +252,8 @@ void Database::Liberar(sqlite3_stmt* stmt, bool cache) {
 void Database::Vincular(sqlite3_stmt* stmt, const Parametros& parametros) {
     int n = sqlite3_bind_parameter_count(stmt);
     if (n != static_cast<int>(parametros.size()))
-        throw DbError(SQLITE_RANGE, QStringLiteral("La sentencia espera %1 parámetros y recibe %2.").arg(n).arg(parametros.size()));
+        throw DbError(SQLITE_RANGE,
+                      QStringLiteral("La sentencia espera %1 parámetros y recibe %2.").arg(n).arg(parametros.size()));
     for (int i = 0; i < n; ++i) {
         const QVariant& v = parametros[static_cast<size_t>(i)];
         int rc;
@@ -236,24 +261,29 @@ void Database::Vincular(sqlite3_stmt* stmt, const Parametros& parametros) {
             rc = sqlite3_bind_null(stmt, i + 1);
         } else {
             switch (v.typeId()) {
-            case QMetaType::Bool: rc = sqlite3_bind_int(stmt, i + 1, v.toBool() ? -1 : 0); break;
-            case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-            case QMetaType::Short: case QMetaType::UShort: case QMetaType::UChar: case QMetaType::SChar:
-            case QMetaType::Char: case QMetaType::Long: case QMetaType::ULong:
-                rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
-                break;
-            case QMetaType::Double: case QMetaType::Float:
-                rc = sqlite3_bind_double(stmt, i + 1, v.toDouble());
-                break;
-            case QMetaType::QByteArray: {
-                QByteArray b = v.toByteArray();
-                rc = sqlite3_bind_blob(stmt, i + 1, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            default: {
-                QByteArray u = v.toString().toUtf8();
-                rc = sqlite3_bind_text(stmt, i + 1, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
-            }
+                case QMetaType::Bool: rc = sqlite3_bind_int(stmt, i + 1, v.toBool() ? -1 : 0); break;
+                case QMetaType::Int:
+                case QMetaType::UInt:
+                case QMetaType::LongLong:
+                case QMetaType::ULongLong:
+                case QMetaType::Short:
+                case QMetaType::UShort:
+                case QMetaType::UChar:
+                case QMetaType::SChar:
+                case QMetaType::Char:
+                case QMetaType::Long:
+                case QMetaType::ULong: rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong()); break;
+                case QMetaType::Double:
+                case QMetaType::Float: rc = sqlite3_bind_double(stmt, i + 1, v.toDouble()); break;
+                case QMetaType::QByteArray: {
+                    QByteArray b = v.toByteArray();
+                    rc = sqlite3_bind_blob(stmt, i + 1, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+                default: {
+                    QByteArray u = v.toString().toUtf8();
+                    rc = sqlite3_bind_text(stmt, i + 1, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+                }
             }
         }
         if (rc != SQLITE_OK) Fallo(rc);
@@ -265,8 +295,7 @@ int Database::Execute(const QString& sql, const Parametros& parametros) {
     try {
         Vincular(stmt, parametros);
         int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        }
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {}
         if (rc != SQLITE_DONE) Fallo(rc);
     } catch (...) {
         Liberar(stmt, true);
@@ -347,7 +376,8 @@ QStringList Database::TableNames() {
 }
 
 bool Database::HasColumn(const QString& tabla, const QString& columna) {
-    auto rs = OpenRecordset(QStringLiteral("SELECT name FROM pragma_table_info(?1)"), TipoRecordset::ForwardOnly, {tabla});
+    auto rs =
+        OpenRecordset(QStringLiteral("SELECT name FROM pragma_table_info(?1)"), TipoRecordset::ForwardOnly, {tabla});
     for (; !rs->EOF_(); rs->MoveNext())
         if (rs->Field(0).toString().compare(columna, Qt::CaseInsensitive) == 0) return true;
     return false;
@@ -386,10 +416,9 @@ sqlite3_stmt* Database::InsercionPara(const QString& tabla, const QStringList& c
         ids << CitarIdentificador(columnas[i]);
         marcas << QStringLiteral("?%1").arg(i + 1);
     }
-    QString sql = columnas.isEmpty()
-                      ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(CitarIdentificador(tabla))
-                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(CitarIdentificador(tabla), ids.join(','), marcas.join(','));
+    QString sql = columnas.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(CitarIdentificador(tabla))
+                                     : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                           .arg(CitarIdentificador(tabla), ids.join(','), marcas.join(','));
     return Preparar(sql, true);
 }
 
@@ -399,7 +428,8 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sqlEntrada, Ti
     QString sql = sqlEntrada;
     bool esTabla = EsNombreTabla(sqlEntrada);
     if (tipo == TipoRecordset::Tabla && !esTabla)
-        throw DbError(errores::kOperacionNoValida, QStringLiteral("Un recordset de tabla necesita un nombre de tabla."));
+        throw DbError(errores::kOperacionNoValida,
+                      QStringLiteral("Un recordset de tabla necesita un nombre de tabla."));
     if (esTabla) {
         rs->tablaBase_ = sqlEntrada.trimmed();
         sql = QStringLiteral("SELECT * FROM %1").arg(CitarIdentificador(rs->tablaBase_));
@@ -414,20 +444,25 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sqlEntrada, Ti
         bool unica = n > 0;
         for (int i = 0; i < n && unica; ++i) {
             const char* t = sqlite3_column_table_name(stmt, i);
-            if (!t || (!tabla.isEmpty() && tabla.compare(QString::fromUtf8(t), Qt::CaseInsensitive) != 0)) unica = false;
-            else tabla = QString::fromUtf8(t);
+            if (!t || (!tabla.isEmpty() && tabla.compare(QString::fromUtf8(t), Qt::CaseInsensitive) != 0))
+                unica = false;
+            else
+                tabla = QString::fromUtf8(t);
         }
         rs->tablaBase_ = unica ? tabla : QString();
     }
     if (actualizable && !rs->tablaBase_.isEmpty()) {
-        static const QRegularExpression reSelect(R"(^\s*select\s+(?!distinct\b))", QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression reSelect(R"(^\s*select\s+(?!distinct\b))",
+                                                 QRegularExpression::CaseInsensitiveOption);
         auto m = reSelect.match(sql);
         if (m.hasMatch()) {
             QString resto = sql.mid(m.capturedEnd());
             for (const QString& rowid : {CitarIdentificador(rs->tablaBase_) + ".rowid", QStringLiteral("rowid")}) {
-                QByteArray u = (QStringLiteral("SELECT ") + rowid + QStringLiteral(" AS \"__rowid__\", ") + resto).toUtf8();
+                QByteArray u =
+                    (QStringLiteral("SELECT ") + rowid + QStringLiteral(" AS \"__rowid__\", ") + resto).toUtf8();
                 sqlite3_stmt* conId = nullptr;
-                if (sqlite3_prepare_v2(db_, u.constData(), static_cast<int>(u.size()), &conId, nullptr) == SQLITE_OK && conId) {
+                if (sqlite3_prepare_v2(db_, u.constData(), static_cast<int>(u.size()), &conId, nullptr) == SQLITE_OK &&
+                    conId) {
                     sqlite3_finalize(stmt);
                     stmt = conId;
                     rs->conRowid_ = true;
@@ -494,15 +529,16 @@ void Recordset::LeerFilaSentencia() {
     for (int i = desde; i < n; ++i) {
         QVariant& v = actual_[static_cast<size_t>(i - desde)];
         switch (sqlite3_column_type(stmt_, i)) {
-        case SQLITE_INTEGER: v = static_cast<qlonglong>(sqlite3_column_int64(stmt_, i)); break;
-        case SQLITE_FLOAT: v = sqlite3_column_double(stmt_, i); break;
-        case SQLITE_TEXT:
-            v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i)), sqlite3_column_bytes(stmt_, i));
-            break;
-        case SQLITE_BLOB:
-            v = QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, i)), sqlite3_column_bytes(stmt_, i));
-            break;
-        default: break;
+            case SQLITE_INTEGER: v = static_cast<qlonglong>(sqlite3_column_int64(stmt_, i)); break;
+            case SQLITE_FLOAT: v = sqlite3_column_double(stmt_, i); break;
+            case SQLITE_TEXT:
+                v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i)),
+                                      sqlite3_column_bytes(stmt_, i));
+                break;
+            case SQLITE_BLOB:
+                v = QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, i)), sqlite3_column_bytes(stmt_, i));
+                break;
+            default: break;
         }
     }
 }
@@ -537,8 +573,10 @@ void Recordset::FijarPosicion(size_t i) {
 void Recordset::MoveNext() {
     if (eof_) throw DbError(errores::kSinRegistroActual, QStringLiteral("No hay registro activo."));
     edicion_ = Edicion::Ninguna;
-    if (stmt_) PasoSentencia();
-    else FijarPosicion(pos_ + 1);
+    if (stmt_)
+        PasoSentencia();
+    else
+        FijarPosicion(pos_ + 1);
 }
 
 void Recordset::Materializar() {
@@ -558,7 +596,8 @@ void Recordset::Materializar() {
 void Recordset::MoveFirst() {
     edicion_ = Edicion::Ninguna;
     if (tipo_ == TipoRecordset::ForwardOnly)
-        throw DbError(errores::kOperacionNoValida, QStringLiteral("Operación no válida en un recordset de solo avance."));
+        throw DbError(errores::kOperacionNoValida,
+                      QStringLiteral("Operación no válida en un recordset de solo avance."));
     if (stmt_) Materializar();
     FijarPosicion(0);
 }
@@ -566,18 +605,19 @@ void Recordset::MoveFirst() {
 void Recordset::MoveLast() {
     edicion_ = Edicion::Ninguna;
     if (tipo_ == TipoRecordset::ForwardOnly)
-        throw DbError(errores::kOperacionNoValida, QStringLiteral("Operación no válida en un recordset de solo avance."));
+        throw DbError(errores::kOperacionNoValida,
+                      QStringLiteral("Operación no válida en un recordset de solo avance."));
     if (stmt_) Materializar();
     FijarPosicion(filas_.empty() ? 0 : filas_.size() - 1);
 }
 
 int Recordset::RecordCount() {
     switch (tipo_) {
-    case TipoRecordset::Snapshot:
-    case TipoRecordset::Dynaset: return static_cast<int>(filas_.size());
-    case TipoRecordset::Tabla:
-        return db_->Scalar(QStringLiteral("SELECT count(*) FROM %1").arg(CitarIdentificador(tablaBase_))).toInt();
-    case TipoRecordset::ForwardOnly: return leidas_;
+        case TipoRecordset::Snapshot:
+        case TipoRecordset::Dynaset: return static_cast<int>(filas_.size());
+        case TipoRecordset::Tabla:
+            return db_->Scalar(QStringLiteral("SELECT count(*) FROM %1").arg(CitarIdentificador(tablaBase_))).toInt();
+        case TipoRecordset::ForwardOnly: return leidas_;
     }
     return 0;
 }
@@ -585,7 +625,8 @@ int Recordset::RecordCount() {
 int Recordset::Indice(const QString& nombre) const {
     auto it = indices_.find(nombre.toUpper());
     if (it == indices_.end())
-        throw DbError(errores::kCampoInexistente, QStringLiteral("Elemento no encontrado en esta colección: %1").arg(nombre));
+        throw DbError(errores::kCampoInexistente,
+                      QStringLiteral("Elemento no encontrado en esta colección: %1").arg(nombre));
     return it->second;
 }
 
@@ -596,25 +637,29 @@ QVariant Recordset::Field(const QString& nombre) const { return Field(Indice(nom
 QVariant Recordset::Field(int i) const {
     if (eof_ || actual_.empty()) throw DbError(errores::kSinRegistroActual, QStringLiteral("No hay registro activo."));
     if (i < 0 || i >= static_cast<int>(actual_.size()))
-        throw DbError(errores::kCampoInexistente, QStringLiteral("Elemento no encontrado en esta colección: %1").arg(i));
+        throw DbError(errores::kCampoInexistente,
+                      QStringLiteral("Elemento no encontrado en esta colección: %1").arg(i));
     return actual_[static_cast<size_t>(i)];
 }
 
 void Recordset::AddNew() {
-    if (tablaBase_.isEmpty()) throw DbError(errores::kOperacionNoValida, QStringLiteral("No se pueden añadir filas a este recordset."));
+    if (tablaBase_.isEmpty())
+        throw DbError(errores::kOperacionNoValida, QStringLiteral("No se pueden añadir filas a este recordset."));
     edicion_ = Edicion::Nueva;
     cambios_.clear();
 }
 
 void Recordset::Edit() {
-    if (tablaBase_.isEmpty() || !conRowid_) throw DbError(errores::kOperacionNoValida, QStringLiteral("No se pueden editar filas de este recordset."));
+    if (tablaBase_.isEmpty() || !conRowid_)
+        throw DbError(errores::kOperacionNoValida, QStringLiteral("No se pueden editar filas de este recordset."));
     if (eof_) throw DbError(errores::kSinRegistroActual, QStringLiteral("No hay registro activo."));
     edicion_ = Edicion::Edita;
     cambios_.clear();
 }
 
 void Recordset::SetField(const QString& nombre, const QVariant& valor) {
-    if (edicion_ == Edicion::Ninguna) throw DbError(errores::kSinEdicion, QStringLiteral("Actualizar sin AddNew ni Edit."));
+    if (edicion_ == Edicion::Ninguna)
+        throw DbError(errores::kSinEdicion, QStringLiteral("Actualizar sin AddNew ni Edit."));
     int i = Indice(nombre);
     cambios_[columnas_[static_cast<size_t>(i)]] = valor;
 }
@@ -625,7 +670,8 @@ void Recordset::CancelUpdate() {
 }
 
 void Recordset::Update() {
-    if (edicion_ == Edicion::Ninguna) throw DbError(errores::kSinEdicion, QStringLiteral("Actualizar sin AddNew ni Edit."));
+    if (edicion_ == Edicion::Ninguna)
+        throw DbError(errores::kSinEdicion, QStringLiteral("Actualizar sin AddNew ni Edit."));
     QStringList columnas;
     Parametros valores;
     for (const auto& [c, v] : cambios_) {
@@ -743,11 +789,11 @@ bool Lectura::Siguiente() {
 
 Lectura::Tipo Lectura::TipoDe(int i) const {
     switch (sqlite3_column_type(stmt_, i)) {
-    case SQLITE_INTEGER: return Tipo::Entero;
-    case SQLITE_FLOAT: return Tipo::Real;
-    case SQLITE_TEXT: return Tipo::Texto;
-    case SQLITE_BLOB: return Tipo::Binario;
-    default: return Tipo::Nulo;
+        case SQLITE_INTEGER: return Tipo::Entero;
+        case SQLITE_FLOAT: return Tipo::Real;
+        case SQLITE_TEXT: return Tipo::Texto;
+        case SQLITE_BLOB: return Tipo::Binario;
+        default: return Tipo::Nulo;
     }
 }
 

@@ -100,19 +100,19 @@ private:
 
     Database* db_;
     TipoRecordset tipo_;
-    sqlite3_stmt* stmt_ = nullptr;      // streaming kinds
-    std::vector<QString> columnas_;     // visible columns
-    std::map<QString, int> indices_;    // upper-cased name -> column
+    sqlite3_stmt* stmt_ = nullptr;              // streaming kinds
+    std::vector<QString> columnas_;             // visible columns
+    std::map<QString, int> indices_;            // upper-cased name -> column
     std::vector<std::vector<QVariant>> filas_;  // held kinds
-    std::vector<qlonglong> rowids_;     // dynaset/table rows, when updatable
+    std::vector<qlonglong> rowids_;             // dynaset/table rows, when updatable
     std::vector<QVariant> actual_;
     qlonglong rowidActual_ = -1;
     size_t pos_ = 0;
     int leidas_ = 0;
     bool eof_ = true;
     bool bof_ = true;
-    bool conRowid_ = false;              // the first column of stmt_ is the hidden rowid
-    QString tablaBase_;                  // table rows are added to or edited in
+    bool conRowid_ = false;  // the first column of stmt_ is the hidden rowid
+    QString tablaBase_;      // table rows are added to or edited in
     enum class Edicion { Ninguna, Nueva, Edita } edicion_ = Edicion::Ninguna;
     std::map<QString, QVariant> cambios_;  // column (as named by the table) -> value
 };
@@ -187,8 +187,7 @@ public:
     bool abierta() const { return db_ != nullptr; }
 
     // sql is a SELECT, or a bare table name for the table kind.
-    std::unique_ptr<Recordset> OpenRecordset(const QString& sql, TipoRecordset tipo,
-                                             const Parametros& parametros = {});
+    std::unique_ptr<Recordset> OpenRecordset(const QString& sql, TipoRecordset tipo, const Parametros& parametros = {});
     // Runs one statement; returns the number of rows it changed.
     int Execute(const QString& sql, const Parametros& parametros = {});
     // Runs several statements separated by semicolons, without parameters.

@@ -30,28 +30,35 @@ DbError Diagnostico(SQLSMALLINT tipo, SQLHANDLE handle, const QStringList& secre
         if (!textos.contains(t)) textos << t;
     }
     if (textos.isEmpty()) textos << QStringLiteral("Fallo de la llamada ODBC.");
-    return DbError(numero != 0 ? numero : errores::kFalloOdbc, OcultarSecretos(textos.join(QStringLiteral("; ")), secretos));
+    return DbError(numero != 0 ? numero : errores::kFalloOdbc,
+                   OcultarSecretos(textos.join(QStringLiteral("; ")), secretos));
 }
 
 QVariant Convertir(const QByteArray& datos, SQLSMALLINT tipo) {
     bool ok = false;
     switch (tipo) {
-    case SQL_BIT: case SQL_TINYINT: case SQL_SMALLINT: case SQL_INTEGER: case SQL_BIGINT:
-    case SQL_NUMERIC: case SQL_DECIMAL: case SQL_REAL: case SQL_FLOAT: case SQL_DOUBLE: {
-        qlonglong entero = datos.trimmed().toLongLong(&ok);
-        if (ok) return entero;
-        double real = datos.trimmed().toDouble(&ok);
-        if (ok) return real;
-        break;
-    }
-    default: break;
+        case SQL_BIT:
+        case SQL_TINYINT:
+        case SQL_SMALLINT:
+        case SQL_INTEGER:
+        case SQL_BIGINT:
+        case SQL_NUMERIC:
+        case SQL_DECIMAL:
+        case SQL_REAL:
+        case SQL_FLOAT:
+        case SQL_DOUBLE: {
+            qlonglong entero = datos.trimmed().toLongLong(&ok);
+            if (ok) return entero;
+            double real = datos.trimmed().toDouble(&ok);
+            if (ok) return real;
+            break;
+        }
+        default: break;
     }
     return QString::fromUtf8(datos);
 }
 
-DbError Cerrado() {
-    return DbError(errores::kOperacionNoValida, QStringLiteral("La conexión ODBC no está abierta."));
-}
+DbError Cerrado() { return DbError(errores::kOperacionNoValida, QStringLiteral("La conexión ODBC no está abierta.")); }
 
 }  // namespace
 
@@ -133,8 +140,8 @@ std::unique_ptr<OdbcConnection> OdbcConnection::Open(const QString& cadena, int 
                       reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(std::max(1, segundosEspera))), 0);
 
     QByteArray texto = Utf8(cadena);
-    SQLRETURN r = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(texto.data()), SQL_NTS, nullptr, 0,
-                                   nullptr, SQL_DRIVER_NOPROMPT);
+    SQLRETURN r = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(texto.data()), SQL_NTS, nullptr, 0, nullptr,
+                                   SQL_DRIVER_NOPROMPT);
     texto.fill('\0');
     if (!SQL_SUCCEEDED(r)) {
         DbError e = Diagnostico(SQL_HANDLE_DBC, dbc, con->secretos_);
@@ -191,8 +198,9 @@ void* OdbcConnection::Ejecutar(const QString& sql, const Parametros& parametros)
             } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
                 b.real = v.toDouble();
                 r = SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &b.real, 0, nullptr);
-            } else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::UInt ||
-                       v.typeId() == QMetaType::Long || v.typeId() == QMetaType::Short) {
+            } else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong ||
+                       v.typeId() == QMetaType::UInt || v.typeId() == QMetaType::Long ||
+                       v.typeId() == QMetaType::Short) {
                 b.entero = v.toLongLong();
                 r = SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &b.entero, 0, nullptr);
             } else {
@@ -226,7 +234,8 @@ std::unique_ptr<OdbcRecordset> OdbcConnection::OpenRecordset(const QString& sql,
         SQLCHAR nombre[256] = {};
         SQLSMALLINT largo = 0, tipo = 0, decimales = 0, nulo = 0;
         SQLULEN tamano = 0;
-        if (!SQL_SUCCEEDED(SQLDescribeCol(rs->stmt_, i, nombre, sizeof nombre, &largo, &tipo, &tamano, &decimales, &nulo)))
+        if (!SQL_SUCCEEDED(
+                SQLDescribeCol(rs->stmt_, i, nombre, sizeof nombre, &largo, &tipo, &tamano, &decimales, &nulo)))
             Fallo(SQL_HANDLE_STMT, rs->stmt_);
         rs->columnas_.push_back({QString::fromUtf8(reinterpret_cast<const char*>(nombre)), tipo});
     }
@@ -303,7 +312,8 @@ int OdbcRecordset::Indice(const QString& nombre) const {
         const QString& c = columnas_[i].nombre;
         if (c.mid(c.lastIndexOf('.') + 1).compare(nombre, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
     }
-    throw DbError(errores::kCampoInexistente, QStringLiteral("Elemento no encontrado en esta colección: %1").arg(nombre));
+    throw DbError(errores::kCampoInexistente,
+                  QStringLiteral("Elemento no encontrado en esta colección: %1").arg(nombre));
 }
 
 QVariant OdbcRecordset::Field(const QString& nombre) const { return Field(Indice(nombre)); }

@@ -27,18 +27,18 @@ private:
 
     const QString& Palabra(int n) const { return aPalabras[static_cast<size_t>(n - 1)]; }
 
-    std::array<QString, 20> aPalabras;    // 1-9 units, 11-19 tens; 10 and 20 empty
-    int16_t nAncho = 50;                  // room of the current line
-    int16_t nRenglon = 1;                 // line being filled, 1 to 3
-    QString sUltimoGrupo;                 // "*" while the units group is written
+    std::array<QString, 20> aPalabras;  // 1-9 units, 11-19 tens; 10 and 20 empty
+    int16_t nAncho = 50;                // room of the current line
+    int16_t nRenglon = 1;               // line being filled, 1 to 3
+    QString sUltimoGrupo;               // "*" while the units group is written
     std::array<QString, 3> aRenglones;
-    QString sPieza;                       // next piece, waiting for Transfiere
-    int16_t nGrupo = 0;                   // three-digit group being written
-    int16_t nDigito = 0;                  // hundreds digit, then tens digit
-    int16_t nUnidad = 0;                  // last digit of the group
-    int16_t nDecenaUnidad = 0;            // last two digits; 0 once 10 to 15 is written
-    QString sDiezCifras;                  // the amount as exactly ten digits
-    QString sCifras;                      // the amount without leading zeros; "" for 0
+    QString sPieza;             // next piece, waiting for Transfiere
+    int16_t nGrupo = 0;         // three-digit group being written
+    int16_t nDigito = 0;        // hundreds digit, then tens digit
+    int16_t nUnidad = 0;        // last digit of the group
+    int16_t nDecenaUnidad = 0;  // last two digits; 0 once 10 to 15 is written
+    QString sDiezCifras;        // the amount as exactly ten digits
+    QString sCifras;            // the amount without leading zeros; "" for 0
 };
 
 using MontoEscrito = MontoEscritoCastellano;

@@ -3,18 +3,29 @@
 #include "records/CifrasMonto.h"
 
 MontoEscritoCatalan::MontoEscritoCatalan()
-    : aPalabras{QStringLiteral("un"),        QStringLiteral("dues"),     QStringLiteral("tres"),
-                QStringLiteral("quatre"),    QStringLiteral("cinc"),     QStringLiteral("sis"),
-                QStringLiteral("set"),       QStringLiteral("vuit"),     QStringLiteral("nou"),
-                QString(),                   QString(),                  QStringLiteral("vint-"),
-                QStringLiteral("trenta-"),   QStringLiteral("quaranta-"), QStringLiteral("cinquanta-"),
-                QStringLiteral("seixanta-"), QStringLiteral("setanta-"), QStringLiteral("vuitanta-"),
-                QStringLiteral("noranta-"),  QString()} {}
+    : aPalabras{QStringLiteral("un"),
+                QStringLiteral("dues"),
+                QStringLiteral("tres"),
+                QStringLiteral("quatre"),
+                QStringLiteral("cinc"),
+                QStringLiteral("sis"),
+                QStringLiteral("set"),
+                QStringLiteral("vuit"),
+                QStringLiteral("nou"),
+                QString(),
+                QString(),
+                QStringLiteral("vint-"),
+                QStringLiteral("trenta-"),
+                QStringLiteral("quaranta-"),
+                QStringLiteral("cinquanta-"),
+                QStringLiteral("seixanta-"),
+                QStringLiteral("setanta-"),
+                QStringLiteral("vuitanta-"),
+                QStringLiteral("noranta-"),
+                QString()} {}
 
-int16_t MontoEscritoCatalan::MontoEscrito(const double& Valor, QString& Ren1, QString& Ren2,
-                                          QString& Ren3) {
-    for (QString& renglon : aRenglones)
-        renglon.clear();
+int16_t MontoEscritoCatalan::MontoEscrito(const double& Valor, QString& Ren1, QString& Ren2, QString& Ren3) {
+    for (QString& renglon : aRenglones) renglon.clear();
     nAncho = 50;
     nRenglon = 1;
 
@@ -33,8 +44,7 @@ int16_t MontoEscritoCatalan::MontoEscrito(const double& Valor, QString& Ren1, QS
     }
 
     nGrupo = static_cast<int16_t>(sDiezCifras.mid(1, 3).toInt());
-    if (nGrupo != 0)
-        Centena();
+    if (nGrupo != 0) Centena();
     const int nMilions = sDiezCifras.mid(0, 4).toInt();
     if (nMilions != 0) {
         // Replaces the lone blank a whole hundred leaves pending.
@@ -50,28 +60,23 @@ int16_t MontoEscritoCatalan::MontoEscrito(const double& Valor, QString& Ren1, QS
     }
 
     nGrupo = static_cast<int16_t>(sDiezCifras.mid(7, 3).toInt());
-    if (nGrupo != 0)
-        Centena();
+    if (nGrupo != 0) Centena();
     // Writes what is still pending: after a whole hundred, its blank.
     Transfiere();
 
     Ren1 = aRenglones[0];
     Ren2 = aRenglones[1];
     Ren3 = aRenglones[2];
-    if (Ren1.isEmpty())
-        Ren1 = QStringLiteral("zero");
-    if (sCifras.size() == 4 && sCifras.toInt() < 2000)
-        Ren1 = Ren1.mid(3);  // "un mil ..." reads "mil ..."
-    if (!Ren1.isEmpty())
-        Ren1[0] = Ren1[0].toUpper();
+    if (Ren1.isEmpty()) Ren1 = QStringLiteral("zero");
+    if (sCifras.size() == 4 && sCifras.toInt() < 2000) Ren1 = Ren1.mid(3);  // "un mil ..." reads "mil ..."
+    if (!Ren1.isEmpty()) Ren1[0] = Ren1[0].toUpper();
     return 0;
 }
 
 void MontoEscritoCatalan::Transfiere() {
     if (aRenglones[static_cast<size_t>(nRenglon - 1)].size() + sPieza.size() > nAncho) {
         nAncho = 80;
-        if (nRenglon < 3)
-            ++nRenglon;
+        if (nRenglon < 3) ++nRenglon;
     }
     aRenglones[static_cast<size_t>(nRenglon - 1)] += sPieza;
     sPieza.clear();
@@ -91,11 +96,10 @@ void MontoEscritoCatalan::Centena() {
 void MontoEscritoCatalan::Decena() {
     nDecenaUnidad = static_cast<int16_t>(nGrupo % 100);
     nDigito = static_cast<int16_t>(nDecenaUnidad / 10);
-    if (nDecenaUnidad >= 20)
-        sPieza = Palabra(nDigito + 10);
+    if (nDecenaUnidad >= 20) sPieza = Palabra(nDigito + 10);
     if (nDecenaUnidad >= 10 && nDecenaUnidad <= 19) {
-        static const char* const kDeuADinou[] = {"deu",    "onze",   "dotze",  "tretze", "catorze",
-                                                 "quinze", "setze",  "disset", "divuit", "dinou"};
+        static const char* const kDeuADinou[] = {"deu",    "onze",  "dotze",  "tretze", "catorze",
+                                                 "quinze", "setze", "disset", "divuit", "dinou"};
         sPieza = QString::fromLatin1(kDeuADinou[nDecenaUnidad - 10]);
         nDecenaUnidad = 0;
     }
@@ -108,14 +112,12 @@ void MontoEscritoCatalan::Decena() {
         sPieza += QStringLiteral("i-");
     }
     // A whole hundred keeps its blank pending: the next piece replaces it.
-    if (nGrupo % 100 != 0)
-        Transfiere();
+    if (nGrupo % 100 != 0) Transfiere();
 }
 
 void MontoEscritoCatalan::Unidad() {
     nUnidad = static_cast<int16_t>(nGrupo % 10);
-    if (nUnidad == 0 || nDecenaUnidad == 0)
-        return;
+    if (nUnidad == 0 || nDecenaUnidad == 0) return;
     sPieza = Palabra(nUnidad) + QLatin1Char(' ');
     Transfiere();
 }

@@ -22,7 +22,7 @@ private:
 
     const QString& Palabra(int n) const { return aPalabras[static_cast<size_t>(n - 1)]; }
 
-    std::array<QString, 20> aPalabras;    // 1-9 units, 12-19 tens with their hyphen
+    std::array<QString, 20> aPalabras;  // 1-9 units, 12-19 tens with their hyphen
     int16_t nAncho = 50;
     int16_t nRenglon = 1;
     std::array<QString, 3> aRenglones;
@@ -30,7 +30,7 @@ private:
     int16_t nGrupo = 0;
     int16_t nDigito = 0;
     int16_t nUnidad = 0;
-    int16_t nDecenaUnidad = 0;            // last two digits; 0 once 10 to 19 is written
+    int16_t nDecenaUnidad = 0;  // last two digits; 0 once 10 to 19 is written
     QString sDiezCifras;
     QString sCifras;
 };

@@ -85,11 +85,13 @@ frmEscAutonomicas::frmEscAutonomicas(QWidget* parent) : QWidget(parent) {
     lstMesas->setObjectName(QStringLiteral("lstMesas"));
     lstMesas->setGeometry(290, 170, 150, 570);
 
-    grdComunes = Tabla(this, "grdComunes", {QStringLiteral("Censo"), QStringLiteral("Votantes"),
-                                            QStringLiteral("Blancos"), QStringLiteral("Nulos")});
+    grdComunes = Tabla(
+        this, "grdComunes",
+        {QStringLiteral("Censo"), QStringLiteral("Votantes"), QStringLiteral("Blancos"), QStringLiteral("Nulos")});
     grdComunes->setGeometry(460, 170, 540, 58);
-    grdCandidaturas = Tabla(this, "grdCandidaturas", {QStringLiteral("Candidatura"), QStringLiteral("Votos"),
-                                                      QStringLiteral("%"), QStringLiteral("Escaños")});
+    grdCandidaturas =
+        Tabla(this, "grdCandidaturas",
+              {QStringLiteral("Candidatura"), QStringLiteral("Votos"), QStringLiteral("%"), QStringLiteral("Escaños")});
     grdCandidaturas->setGeometry(460, 240, 540, 500);
 
     connect(lstMunicipios, &QListWidget::currentRowChanged, this, [this] {
@@ -140,8 +142,9 @@ void frmEscAutonomicas::CargarMesas() {
         new QListWidgetItem(QStringLiteral("Municipio"), lstMesas);
         if (auto rs = a.oBaseDatos->DameListaDeMesasMunicipio(a.nTipEleSel, codMun, 0, {}, {}, {}, {})) {
             for (; !rs->EOF_(); rs->MoveNext())
-                new QListWidgetItem(QStringLiteral("%1-%2-%3").arg(rs->Int("DISMUN")).arg(rs->Text("CODSEC").trimmed(),
-                                                                                       rs->Text("CODMES").trimmed()),
+                new QListWidgetItem(QStringLiteral("%1-%2-%3")
+                                        .arg(rs->Int("DISMUN"))
+                                        .arg(rs->Text("CODSEC").trimmed(), rs->Text("CODMES").trimmed()),
                                     lstMesas);
         }
         lstMesas->setCurrentRow(0);
@@ -170,10 +173,11 @@ void frmEscAutonomicas::MostrarSeleccion() {
                                            a.sCodMesSel, a.nOrdenPresentacion != 0, 0, 0)) {
         for (; !rs->EOF_(); rs->MoveNext()) {
             qlonglong votos = rs->Int("VOTPAR");
-            Fila(grdCandidaturas, {rs->Text("SIGLAS").trimmed(), Numero(votos),
-                                   validos > 0 ? Porcentaje(100.0 * static_cast<double>(votos) / static_cast<double>(validos))
-                                               : QString(),
-                                   nivel == 0 ? QString() : QString::number(rs->Int("CANPAR"))});
+            Fila(grdCandidaturas,
+                 {rs->Text("SIGLAS").trimmed(), Numero(votos),
+                  validos > 0 ? Porcentaje(100.0 * static_cast<double>(votos) / static_cast<double>(validos))
+                              : QString(),
+                  nivel == 0 ? QString() : QString::number(rs->Int("CANPAR"))});
         }
     }
 }

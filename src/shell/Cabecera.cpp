@@ -24,8 +24,7 @@ void ColorDeTexto(QLabel* etiqueta, int bgr) {
 void Paso(const std::function<void()>& paso) {
     try {
         paso();
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 }  // namespace

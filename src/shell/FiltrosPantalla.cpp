@@ -138,7 +138,7 @@ bool ValidarFiltrosConsulta(const ControlesConsulta& frm) {
     if (filaSinCandidatura(frm.cmbSiglasP1, 0)) return rechazar(Msg(611));
     if (filaSinCandidatura(frm.cmbSiglasP2, 1)) return rechazar(Msg(612));
 
-    const std::pair<int, QString> porcentajes[] = {{0, Msg(295)}, {1, Msg(296)}, {5, Msg(297)},  {6, Msg(298)},
+    const std::pair<int, QString> porcentajes[] = {{0, Msg(295)}, {1, Msg(296)}, {5, Msg(297)}, {6, Msg(298)},
                                                    {7, Msg(299)}, {8, Msg(300)}, {9, Msg(301)}, {10, Msg(302)}};
     for (const auto& [indice, mensaje] : porcentajes) {
         const QLineEdit* txt = frm.txtDatosComunes.value(indice);

@@ -31,9 +31,9 @@ void LeerMesaSeleccionada(const QListWidget& lstMunicipios, const QListWidget& l
 struct ControlesConsulta {
     const QComboBox* cmbSiglasP1 = nullptr;
     const QComboBox* cmbSiglasP2 = nullptr;
-    QList<const QComboBox*> cmbOperador;     // 0 and 1: operators of the candidature rows
-    QList<const QCheckBox*> chkVerValor;     // 0 and 1: show-value boxes of those rows
-    QList<const QLineEdit*> txtDatosComunes; // 0, 1 and 5 to 10: percentages
+    QList<const QComboBox*> cmbOperador;      // 0 and 1: operators of the candidature rows
+    QList<const QCheckBox*> chkVerValor;      // 0 and 1: show-value boxes of those rows
+    QList<const QLineEdit*> txtDatosComunes;  // 0, 1 and 5 to 10: percentages
 };
 // True when the consultation may run; otherwise one message has been shown.
 bool ValidarFiltrosConsulta(const ControlesConsulta& frm);

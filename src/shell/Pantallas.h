@@ -9,15 +9,15 @@ class QWidget;
 namespace Pantallas {
 
 enum class Pantalla {
-    EscAutonomicas,   // results screen
-    SelProvincia,     // province chooser
-    Identificacion,   // board identification
-    TotalComunidad,   // regional totals
+    EscAutonomicas,  // results screen
+    SelProvincia,    // province chooser
+    Identificacion,  // board identification
+    TotalComunidad,  // regional totals
     Administracion,
-    ConAutonomicas,   // consultation
-    VotoCERA,         // votes from abroad
-    Informes,         // reports
-    Actas,            // board records
+    ConAutonomicas,  // consultation
+    VotoCERA,        // votes from abroad
+    Informes,        // reports
+    Actas,           // board records
 };
 
 using Fabrica = std::function<QWidget*()>;

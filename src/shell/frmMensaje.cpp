@@ -207,23 +207,23 @@ void frmMensaje::PonerTitulos() {
     const QString sAceptar = QStringLiteral("Aceptar"), sCancelar = QStringLiteral("Cancelar");
     const QString m159 = Msg(159), m160 = Msg(160);
     switch (App().nMsgModo) {
-    case 0:
-    case 3:
-        btnAceptar->setText(m159.isEmpty() ? sAceptar : m159);
-        btnCancelar->setText(m160.isEmpty() ? sCancelar : m160);
-        break;
-    case 1:
-        btnAceptar->setText(m159);
-        btnCancelar->setText(m160.isEmpty() ? sCancelar : m160);
-        break;
-    case 2:
-        btnAceptar->setText(m159);
-        btnCancelar->setText(m160);
-        break;
-    default:
-        btnAceptar->setText(sAceptar);
-        btnCancelar->setText(sCancelar);
-        break;
+        case 0:
+        case 3:
+            btnAceptar->setText(m159.isEmpty() ? sAceptar : m159);
+            btnCancelar->setText(m160.isEmpty() ? sCancelar : m160);
+            break;
+        case 1:
+            btnAceptar->setText(m159);
+            btnCancelar->setText(m160.isEmpty() ? sCancelar : m160);
+            break;
+        case 2:
+            btnAceptar->setText(m159);
+            btnCancelar->setText(m160);
+            break;
+        default:
+            btnAceptar->setText(sAceptar);
+            btnCancelar->setText(sCancelar);
+            break;
     }
 }
 
@@ -253,15 +253,10 @@ void frmMensaje::paintEvent(QPaintEvent*) {
 
 void frmMensaje::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        Aceptar();
-        return;
-    case Qt::Key_Escape:
-        Cancelar();
-        return;
-    default:
-        QDialog::keyPressEvent(e);
+        case Qt::Key_Return:
+        case Qt::Key_Enter: Aceptar(); return;
+        case Qt::Key_Escape: Cancelar(); return;
+        default: QDialog::keyPressEvent(e);
     }
 }
 

@@ -86,9 +86,8 @@ XP_ProgressBar* Barra(QWidget* padre, const char* nombre, const QRect& sitio) {
     b->setGeometry(sitio);
     QFont letra(QStringLiteral("MS Sans Serif"));
     letra.setPointSizeF(8.25);
-    b->ReadProperties(graficos::PropertyBag({{QStringLiteral("Font"), letra},
-                                             {QStringLiteral("BrushStyle"), 0},
-                                             {QStringLiteral("Color"), 0x6A240A}}));
+    b->ReadProperties(graficos::PropertyBag(
+        {{QStringLiteral("Font"), letra}, {QStringLiteral("BrushStyle"), 0}, {QStringLiteral("Color"), 0x6A240A}}));
     return b;
 }
 

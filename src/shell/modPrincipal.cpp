@@ -34,9 +34,7 @@ QSize TamanoPantalla() {
     return s ? s->size() : QSize(0, 0);
 }
 
-QString NombrePrograma() {
-    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-}
+QString NombrePrograma() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
 
 struct FalloArranque {
     int numero;

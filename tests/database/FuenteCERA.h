@@ -35,10 +35,10 @@ inline void CrearFuenteCERA(const QString& ruta, const std::vector<Circunscripci
     for (const auto& c : circunscripciones)
         db->Execute("INSERT INTO CIRCUNSCRIPCIONES VALUES (?, ?)", {c.codcir, c.nomcir});
     for (const auto& e : electores)
-        db->Execute("INSERT INTO ELECTORES (PAIS, VOTOSOLICITADO, CODCIR, VOTO, CONGRESO, SENADO, AUTONOMICAS, LOCALES, "
-                    "PEUROPEO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                    {e.pais, e.votoSolicitado, e.codcir, e.voto, e.congreso, e.senado, e.autonomicas, e.locales,
-                     e.peuropeo});
+        db->Execute(
+            "INSERT INTO ELECTORES (PAIS, VOTOSOLICITADO, CODCIR, VOTO, CONGRESO, SENADO, AUTONOMICAS, LOCALES, "
+            "PEUROPEO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {e.pais, e.votoSolicitado, e.codcir, e.voto, e.congreso, e.senado, e.autonomicas, e.locales, e.peuropeo});
     db->CommitTrans();
     db->Close();
 }
@@ -51,8 +51,9 @@ struct RaizCERA {
 
     explicit RaizCERA(const QByteArray& tipo = "ACC", const QByteArray& masIni = {}) {
         raiz.EscribirIni("[CIRCUNSCRIPCION]\r\nActual=41\r\n[PROVINCIAS]\r\n41=Driver={" + tipo + "}\r\n" + masIni);
-        raiz.Preparar("INSERT INTO JCONTR (TIPELE, CODCOM, CODPRO, CODZON, NOMPRO, NOMZON, TIPDAT, INDVAL, INDIMP, "
-                      "INDHON) VALUES (5, 1, 41, 0, 'Sevilla', '', 'D', 'S', 'N', 'S');");
+        raiz.Preparar(
+            "INSERT INTO JCONTR (TIPELE, CODCOM, CODPRO, CODZON, NOMPRO, NOMZON, TIPDAT, INDVAL, INDIMP, "
+            "INDHON) VALUES (5, 1, 41, 0, 'Sevilla', '', 'D', 'S', 'N', 'S');");
         App().sRutaRaiz = raiz.entorno.carpeta();
         App().bUnidadJ = true;
         int r = -1;

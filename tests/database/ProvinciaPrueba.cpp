@@ -21,7 +21,8 @@ void ProvinciaPrueba::SetUp() {
     ASSERT_EQ(bd().AbrirBase(ruta, false, false), 0);
 
     // Board: elections 4 and 5 of province 8; the neighbouring province 9 shares the database.
-    Insertar("JCONTR", {{"TIPELE", 5}, {"CODCOM", 10}, {"CODPRO", kProvincia}, {"CODZON", 0}, {"NOMELE", "Autonómicas "}});
+    Insertar("JCONTR",
+             {{"TIPELE", 5}, {"CODCOM", 10}, {"CODPRO", kProvincia}, {"CODZON", 0}, {"NOMELE", "Autonómicas "}});
     Insertar("JCONTR", {{"TIPELE", 4}, {"CODCOM", 10}, {"CODPRO", kProvincia}, {"CODZON", 0}, {"NOMELE", "Locales"}});
     Insertar("JCONTR", {{"TIPELE", 5}, {"CODCOM", 10}, {"CODPRO", kVecina}, {"CODZON", 0}, {"NOMELE", "Vecinas"}});
 
@@ -43,9 +44,16 @@ void ProvinciaPrueba::SetUp() {
         {4, kProvincia, 1, 0, 30, "Norte", 0},
     };
     for (const Total& t : totales)
-        Insertar("JTOTCO", {{"TIPELE", t.tipele}, {"CODCOM", 10}, {"CODPRO", t.codpro}, {"DISELE", t.disele},
-                            {"COMARC", t.comarc}, {"PARJUD", t.parjud}, {"NOMTOT", t.nombre}, {"SWDHON", "N"},
-                            {"CENELE", 1000}, {"CANELE", t.canele}});
+        Insertar("JTOTCO", {{"TIPELE", t.tipele},
+                            {"CODCOM", 10},
+                            {"CODPRO", t.codpro},
+                            {"DISELE", t.disele},
+                            {"COMARC", t.comarc},
+                            {"PARJUD", t.parjud},
+                            {"NOMTOT", t.nombre},
+                            {"SWDHON", "N"},
+                            {"CENELE", 1000},
+                            {"CANELE", t.canele}});
 
     // Municipalities: 3 is an open list (IND250 in lower case), 4 another open-list type,
     // 1 is flagged INDMUN, which wins; 990 is the votes from abroad, named to sort first.
@@ -54,26 +62,36 @@ void ProvinciaPrueba::SetUp() {
         const char *nombre, *indmun, *ind100, *ind250;
     };
     const Municipio municipios[] = {
-        {kProvincia, 1, "Peña", "S", "N", "S"},      {kProvincia, 2, "Ávila   ", "N", "N", "N"},
-        {kProvincia, 3, "Nules", "N", "N", "s"},     {kProvincia, 4, "Ñora", "N", "S", ""},
-        {kProvincia, 5, "Badajoz", "N", "N", "N"},   {kProvincia, 990, "Aaa Residentes Ausentes", "N", "N", "N"},
+        {kProvincia, 1, "Peña", "S", "N", "S"},    {kProvincia, 2, "Ávila   ", "N", "N", "N"},
+        {kProvincia, 3, "Nules", "N", "N", "s"},   {kProvincia, 4, "Ñora", "N", "S", ""},
+        {kProvincia, 5, "Badajoz", "N", "N", "N"}, {kProvincia, 990, "Aaa Residentes Ausentes", "N", "N", "N"},
         {kVecina, 1, "Otra", "N", "N", "N"},
     };
     for (const Municipio& m : municipios)
-        Insertar("JNOMMU", {{"CODPRO", m.codpro}, {"CODMUN", m.codmun}, {"NOMMUN", m.nombre}, {"INDMUN", m.indmun},
-                            {"IND100", m.ind100}, {"IND250", m.ind250}});
+        Insertar("JNOMMU", {{"CODPRO", m.codpro},
+                            {"CODMUN", m.codmun},
+                            {"NOMMUN", m.nombre},
+                            {"INDMUN", m.indmun},
+                            {"IND100", m.ind100},
+                            {"IND250", m.ind250}});
 
     struct MunicipioTotal {
         int tipele, codpro, codmun, disele, comarc, canele;
     };
     const MunicipioTotal municipiosTotales[] = {
-        {5, kProvincia, 1, 1, kComarca, 0}, {5, kProvincia, 2, 1, 0, 0}, {5, kProvincia, 2, 1, 0, 0},
+        {5, kProvincia, 1, 1, kComarca, 0}, {5, kProvincia, 2, 1, 0, 0},        {5, kProvincia, 2, 1, 0, 0},
         {5, kProvincia, 3, 2, 0, 0},        {5, kProvincia, 4, 2, kComarca, 0}, {5, kProvincia, 5, 1, 0, 0},
-        {5, kProvincia, 990, 1, 99, 0},     {5, kVecina, 1, 1, 0, 0},     {4, kProvincia, 3, 1, 0, 7},
+        {5, kProvincia, 990, 1, 99, 0},     {5, kVecina, 1, 1, 0, 0},           {4, kProvincia, 3, 1, 0, 7},
     };
     for (const MunicipioTotal& m : municipiosTotales)
-        Insertar("JMUNCO", {{"TIPELE", m.tipele}, {"CODCOM", 10}, {"CODPRO", m.codpro}, {"CODMUN", m.codmun},
-                            {"DISELE", m.disele}, {"COMARC", m.comarc}, {"SWDHON", "N"}, {"CANELE", m.canele}});
+        Insertar("JMUNCO", {{"TIPELE", m.tipele},
+                            {"CODCOM", 10},
+                            {"CODPRO", m.codpro},
+                            {"CODMUN", m.codmun},
+                            {"DISELE", m.disele},
+                            {"COMARC", m.comarc},
+                            {"SWDHON", "N"},
+                            {"CANELE", m.canele}});
 
     // Polling stations. Days are "DD/MM/YYYY": 01/06/2011 is later than 09/05/2011.
     const Mesa mesas[] = {
@@ -88,12 +106,12 @@ void ProvinciaPrueba::SetUp() {
     };
     for (const Mesa& m : mesas)
         Insertar("JMESCO", {{"TIPELE", m.tipele}, {"CODPRO", m.codpro}, {"CODMUN", m.codmun}, {"DISMUN", m.dismun},
-                            {"CODSEC", m.codsec}, {"CODMES", m.codmes}, {"DISELE", 1}, {"ESTADO", m.estado},
-                            {"CODERR", m.coderr}, {"ACTDIA", m.actdia}, {"ACTHOR", m.acthor},
-                            {"CENELEPROV", 500}, {"CENELE", 500}, {"CERTIFPROV", 2}, {"CERTIF", 2},
-                            {"CERCORPROV", 1}, {"CERCOR", 1}, {"VOTTOTPROV", 300}, {"VOTTOT", 300},
-                            {"VOTELEPROV", 295}, {"VOTELE", 295}, {"VOTINTPROV", 5}, {"VOTINT", 5},
-                            {"VOTBLAPROV", 3}, {"VOTBLA", 3}, {"VOTNULPROV", 2}, {"VOTNUL", 2}});
+                            {"CODSEC", m.codsec}, {"CODMES", m.codmes}, {"DISELE", 1},        {"ESTADO", m.estado},
+                            {"CODERR", m.coderr}, {"ACTDIA", m.actdia}, {"ACTHOR", m.acthor}, {"CENELEPROV", 500},
+                            {"CENELE", 500},      {"CERTIFPROV", 2},    {"CERTIF", 2},        {"CERCORPROV", 1},
+                            {"CERCOR", 1},        {"VOTTOTPROV", 300},  {"VOTTOT", 300},      {"VOTELEPROV", 295},
+                            {"VOTELE", 295},      {"VOTINTPROV", 5},    {"VOTINT", 5},        {"VOTBLAPROV", 3},
+                            {"VOTBLA", 3},        {"VOTNULPROV", 2},    {"VOTNUL", 2}});
 
     // Error 3 has texts in both languages, error 4 only in Català.
     Insertar("JERROR", {{"CODIDI", 1}, {"CODERR", 3}, {"TEXCOR", "Error tres "}, {"TEXLAR", " Error tres largo"}});
@@ -124,7 +142,9 @@ void ProvinciaPrueba::Insertar(const char* tabla, Campos campos) {
 
 void ProvinciaPrueba::Sql(const QString& sql, const platform::Parametros& p) { bd().Motor()->Execute(sql, p); }
 
-QVariant ProvinciaPrueba::Valor(const QString& sql, const platform::Parametros& p) { return bd().Motor()->Scalar(sql, p); }
+QVariant ProvinciaPrueba::Valor(const QString& sql, const platform::Parametros& p) {
+    return bd().Motor()->Scalar(sql, p);
+}
 
 QString ProvinciaPrueba::Columna(platform::Recordset* rs, const char* campo) {
     if (!rs) return QStringLiteral("<ninguno>");

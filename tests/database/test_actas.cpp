@@ -64,8 +64,13 @@ TEST_F(Actas, UnaListaDeMiembrosIncompletaNoCambiaNada) {
 TEST_F(Actas, UnMiembroQueFaltaSeTomaDeOtraActa) {
     ASSERT_TRUE(Grabar(4, 0, {1, 3}, {1, 1}, {"Presidente locales", "Secretaria locales"}));
     ASSERT_TRUE(Grabar(5, 2, {1, 2}, {1, 1}, {"Presidenta Sur", "Vocal Sur"}));
-    Insertar("JMIEMBROSACTA", {{"TIPELE", 5}, {"DISELE", 0}, {"CODMUN", 0}, {"TIPACTA", 1}, {"TIPMIEMBRO", 2},
-                               {"ORDEN", 1}, {"NOMBRE", "Vocal de otra clase de acta"}});
+    Insertar("JMIEMBROSACTA", {{"TIPELE", 5},
+                               {"DISELE", 0},
+                               {"CODMUN", 0},
+                               {"TIPACTA", 1},
+                               {"TIPMIEMBRO", 2},
+                               {"ORDEN", 1},
+                               {"NOMBRE", "Vocal de otra clase de acta"}});
     struct Caso {
         const char* nombre;
         int tipele, disele, tipmie, orden;
@@ -122,8 +127,9 @@ TEST_F(Actas, SoloSeActualizaLaPrimeraDeDosFilasConLaMismaClave) {
 TEST_F(Actas, UnActaSinFilaLaCrea) {
     EXPECT_EQ(Fila(2), "<sin fila>");
     EXPECT_TRUE(GrabarDatos(2, {{"Provincia", "P"}, {"Hora", ""}, {"Dia2", "23"}}));
-    EXPECT_EQ(Fila(2), "Provincia=P,Hora=,Dia=,Mes=,Año=,Hora2=,Dia2=23,Mes2=,Año2=,Reclamaciones=,Recursos=,"
-                       "Incidencias=,IncidenciasSesion=,Resultados=");
+    EXPECT_EQ(Fila(2),
+              "Provincia=P,Hora=,Dia=,Mes=,Año=,Hora2=,Dia2=23,Mes2=,Año2=,Reclamaciones=,Recursos=,"
+              "Incidencias=,IncidenciasSesion=,Resultados=");
     EXPECT_TRUE(Valor("SELECT Dia FROM JACTA WHERE DISELE = 2").isNull());  // not written: still null
     EXPECT_TRUE(GrabarDatos(2, {{"Provincia", "Q"}}));
     EXPECT_EQ(Valor("SELECT count(*) FROM JACTA WHERE DISELE = 2").toInt(), 1);
@@ -139,8 +145,13 @@ TEST_F(Actas, EscriturasSobreUnaBaseCerradaDanFalso) {
 TEST_F(Actas, EpigrafesDeLaComunidadYEleccionDeLaAplicacion) {
     const char* formatos[] = {"B2", "A1", "C3"};
     for (const char* f : formatos)
-        Insertar("JACTAEPI", {{"CODCOM", 10}, {"TIPELE", 5}, {"CODACTA", 1}, {"COD_IDIOM", 1}, {"COD_FOR", f},
-                              {"COD_RANG", QString("R") + f}, {"LIT_EPI", "En #PROVINCIA#"}});
+        Insertar("JACTAEPI", {{"CODCOM", 10},
+                              {"TIPELE", 5},
+                              {"CODACTA", 1},
+                              {"COD_IDIOM", 1},
+                              {"COD_FOR", f},
+                              {"COD_RANG", QString("R") + f},
+                              {"LIT_EPI", "En #PROVINCIA#"}});
     Insertar("JACTAEPI", {{"CODCOM", 11}, {"TIPELE", 5}, {"CODACTA", 1}, {"COD_IDIOM", 1}, {"COD_FOR", "Z"}});
     Insertar("JACTAEPI", {{"CODCOM", 10}, {"TIPELE", 5}, {"CODACTA", 1}, {"COD_IDIOM", 2}, {"COD_FOR", "Y"}});
     App().nTipEleSel = 5;
@@ -152,10 +163,20 @@ TEST_F(Actas, EpigrafesDeLaComunidadYEleccionDeLaAplicacion) {
 }
 
 TEST_F(Actas, ObservacionDeUnaMesaDeLaProvincia) {
-    Insertar("OBSERV_MESA", {{"TIPELE", 5}, {"CODPRO", kProvincia}, {"CODMUN", 2}, {"DISMUN", 1}, {"CODSEC", "1'X"},
-                             {"CODMES", "A"}, {"OBSERVACION", "Acta con tachaduras d'origen"}});
-    Insertar("OBSERV_MESA", {{"TIPELE", 5}, {"CODPRO", kVecina}, {"CODMUN", 2}, {"DISMUN", 1}, {"CODSEC", "001"},
-                             {"CODMES", "B"}, {"OBSERVACION", "De la vecina"}});
+    Insertar("OBSERV_MESA", {{"TIPELE", 5},
+                             {"CODPRO", kProvincia},
+                             {"CODMUN", 2},
+                             {"DISMUN", 1},
+                             {"CODSEC", "1'X"},
+                             {"CODMES", "A"},
+                             {"OBSERVACION", "Acta con tachaduras d'origen"}});
+    Insertar("OBSERV_MESA", {{"TIPELE", 5},
+                             {"CODPRO", kVecina},
+                             {"CODMUN", 2},
+                             {"DISMUN", 1},
+                             {"CODSEC", "001"},
+                             {"CODMES", "B"},
+                             {"OBSERVACION", "De la vecina"}});
     for (int disele : {0, 1, 9}) {
         SCOPED_TRACE(disele);
         auto rs = bd().DameObservMesa(5, disele, 2, 1, "1'X", "A");
@@ -178,8 +199,15 @@ TEST_F(Actas, ObservacionesPorFechaYHora) {
         {kVecina, "01/01/2011", "00:00", "vecina"},
     };
     for (const Observacion& o : observaciones)
-        Insertar("OBSERV_MESA", {{"TIPELE", 5}, {"CODPRO", o.codpro}, {"CODMUN", 2}, {"DISMUN", 1}, {"CODSEC", "001"},
-                                 {"CODMES", "A"}, {"FECHA", o.fecha}, {"HORA", o.hora}, {"OBSERVACION", o.texto}});
+        Insertar("OBSERV_MESA", {{"TIPELE", 5},
+                                 {"CODPRO", o.codpro},
+                                 {"CODMUN", 2},
+                                 {"DISMUN", 1},
+                                 {"CODSEC", "001"},
+                                 {"CODMES", "A"},
+                                 {"FECHA", o.fecha},
+                                 {"HORA", o.hora},
+                                 {"OBSERVACION", o.texto}});
     auto rs = bd().DameObservMesaTot(5);
     ASSERT_TRUE(rs);
     EXPECT_EQ(rs->tipo(), TipoRecordset::ForwardOnly);

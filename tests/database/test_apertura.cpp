@@ -7,9 +7,14 @@ namespace {
 const QByteArray kIniSevilla = "[CIRCUNSCRIPCION]\r\nActual=41\r\n[PROVINCIAS]\r\n41=Driver={SQL}; Otros\r\n";
 
 QString FilaJcontr(int tipele, int codcom, int codpro, int codzon, const char* nompro, const char* nomzon = "") {
-    return QString("INSERT INTO JCONTR (TIPELE, CODCOM, CODPRO, CODZON, NOMPRO, NOMZON, TIPDAT, INDVAL, INDIMP, INDHON) "
-                   "VALUES (%1, %2, %3, %4, '%5', '%6', 'D', 'S', 'N', 'S');")
-        .arg(tipele).arg(codcom).arg(codpro).arg(codzon).arg(nompro, nomzon);
+    return QString(
+               "INSERT INTO JCONTR (TIPELE, CODCOM, CODPRO, CODZON, NOMPRO, NOMZON, TIPDAT, INDVAL, INDIMP, INDHON) "
+               "VALUES (%1, %2, %3, %4, '%5', '%6', 'D', 'S', 'N', 'S');")
+        .arg(tipele)
+        .arg(codcom)
+        .arg(codpro)
+        .arg(codzon)
+        .arg(nompro, nomzon);
 }
 
 TEST(AbrirBase, ModoCompletoSinFicheroDeConfiguracion) {
@@ -66,7 +71,7 @@ TEST(AbrirBase, FaseDeEscrutinio) {
     };
     const Caso casos[] = {
         {17, nullptr, true, 1}, {17, "2", true, 2}, {17, "2", false, 1}, {17, "3", true, 1},
-        {9, nullptr, true, 2},  {9, "1", true, 1},  {9, "", true, 2},     {9, "2", false, 2},
+        {9, nullptr, true, 2},  {9, "1", true, 1},  {9, "", true, 2},    {9, "2", false, 2},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << "comunidad " << c.comunidad << " fase " << (c.fase ? c.fase : "-")
@@ -107,7 +112,8 @@ TEST(AbrirBase, ModoConsultaNoNecesitaConfiguracionYSoloLeeLaComunidad) {
 TEST(AbrirBase, DosZonasDeUnaProvinciaYComarcas) {
     RaizDatos raiz;
     raiz.EscribirIni(kIniSevilla);
-    raiz.Preparar(FilaJcontr(5, 5, 35, 1, "Las Palmas", "Gran Canaria") + FilaJcontr(5, 5, 35, 2, "Las Palmas", "Lanzarote") +
+    raiz.Preparar(FilaJcontr(5, 5, 35, 1, "Las Palmas", "Gran Canaria") +
+                  FilaJcontr(5, 5, 35, 2, "Las Palmas", "Lanzarote") +
                   "INSERT INTO JTOTCO (TIPELE, CODPRO, DISELE, COMARC, NOMTOT) VALUES "
                   "(5, 35, 0, 0, 'Las Palmas'), (5, 35, 0, 7, 'Sur'), (5, 35, 0, 3, 'Norte'), (5, 35, 0, 99, 'Otra');");
     auto bd = raiz.Abrir();
@@ -160,8 +166,8 @@ TEST(PreguntasYAjustes, ValoresAgregadosDeJcontr) {
                   "UPDATE JCONTR SET TIPDAT = 'p' WHERE TIPELE = 4; UPDATE JCONTR SET INDVAL = 'N' WHERE TIPELE = 4;");
     auto bd = raiz.Abrir();
     ASSERT_TRUE(bd->Abierta());
-    EXPECT_EQ(bd->TipoDato(), "P");               // the greatest letter, upper-cased
-    EXPECT_FALSE(bd->ValidacionAutomatica());     // on only when every row says S
+    EXPECT_EQ(bd->TipoDato(), "P");            // the greatest letter, upper-cased
+    EXPECT_FALSE(bd->ValidacionAutomatica());  // on only when every row says S
     EXPECT_FALSE(bd->ImpresionAutomatica());
     bd->ValidacionAutomatica(true);
     bd->ImpresionAutomatica(true);

@@ -47,8 +47,8 @@ std::map<int, QString> MensajesUsadosEnElCodigo() {
 
 std::set<int> NumerosDelIdioma(Database& db, int idioma) {
     std::set<int> numeros;
-    auto rs = db.OpenRecordset("SELECT COD_MENSAJE FROM MENSAJES WHERE COD_IDIOMA = ?", TipoRecordset::ForwardOnly,
-                               {idioma});
+    auto rs =
+        db.OpenRecordset("SELECT COD_MENSAJE FROM MENSAJES WHERE COD_IDIOMA = ?", TipoRecordset::ForwardOnly, {idioma});
     for (; !rs->EOF_(); rs->MoveNext()) numeros.insert(static_cast<int>(rs->Int("COD_MENSAJE")));
     return numeros;
 }
@@ -111,7 +111,7 @@ TEST(CatalogoReferencia, JuntasProvincialesDeLasCincuentaYDosProvincias) {
     EXPECT_EQ(comunidadDe.rbegin()->first, 52);
 
     // A few provinces whose region is easy to get wrong.
-    const std::pair<int, int> casos[] = {{1, 14}, {7, 4}, {15, 11}, {26, 16}, {30, 15}, {31, 13},
+    const std::pair<int, int> casos[] = {{1, 14}, {7, 4},  {15, 11}, {26, 16}, {30, 15}, {31, 13},
                                          {33, 3}, {35, 5}, {38, 5},  {46, 17}, {51, 18}, {52, 19}};
     for (const auto& [provincia, comunidad] : casos) EXPECT_EQ(comunidadDe[provincia], comunidad) << provincia;
 }
@@ -120,13 +120,12 @@ TEST(CatalogoReferencia, CadaJuntaSePuedeConfirmar) {
     // The identification confirms a board only when CIRCUNSCRIPCIONES lists its pair,
     // and takes the region from there.
     auto db = AbrirPlantilla();
-    auto rs = db->OpenRecordset("SELECT CODCOM, CODPRO, CODZON, NOMBRE FROM JUNTASELECTORALES",
-                                TipoRecordset::ForwardOnly);
+    auto rs =
+        db->OpenRecordset("SELECT CODCOM, CODPRO, CODZON, NOMBRE FROM JUNTASELECTORALES", TipoRecordset::ForwardOnly);
     int juntas = 0;
     for (; !rs->EOF_(); rs->MoveNext(), ++juntas) {
-        const QVariant comunidad =
-            db->Scalar("SELECT CODCOM FROM CIRCUNSCRIPCIONES WHERE CODPRO = ? AND CODZON = ?",
-                       {rs->Int("CODPRO"), rs->Int("CODZON")});
+        const QVariant comunidad = db->Scalar("SELECT CODCOM FROM CIRCUNSCRIPCIONES WHERE CODPRO = ? AND CODZON = ?",
+                                              {rs->Int("CODPRO"), rs->Int("CODZON")});
         EXPECT_EQ(comunidad.toLongLong(), rs->Int("CODCOM")) << rs->Text("NOMBRE").toStdString();
     }
     EXPECT_EQ(db->Scalar("SELECT count(*) FROM CIRCUNSCRIPCIONES").toInt(), juntas);
@@ -141,8 +140,11 @@ TEST(CatalogoReferencia, EpigrafesConCodigosYMarcasConocidos) {
     auto rs = db->OpenRecordset("SELECT * FROM JACTAEPI", TipoRecordset::ForwardOnly);
     int filas = 0;
     for (; !rs->EOF_(); rs->MoveNext(), ++filas) {
-        const QString donde = QStringLiteral("%1/%2/%3 %4").arg(rs->Int("CODCOM")).arg(rs->Int("TIPELE"))
-                                  .arg(rs->Int("CODACTA")).arg(rs->Text("COD_RANG"));
+        const QString donde = QStringLiteral("%1/%2/%3 %4")
+                                  .arg(rs->Int("CODCOM"))
+                                  .arg(rs->Int("TIPELE"))
+                                  .arg(rs->Int("CODACTA"))
+                                  .arg(rs->Text("COD_RANG"));
         EXPECT_EQ(rs->Int("COD_IDIOM"), 1) << donde.toStdString();
         EXPECT_TRUE(codigosValidos.contains(rs->Text("COD_FOR"))) << donde.toStdString();
         EXPECT_FALSE(rs->Text("COD_RANG").isEmpty()) << donde.toStdString();

@@ -224,10 +224,10 @@ TEST(BaseCERA, VotantesDeUnaCircunscripcionPorPais) {
         int voto;
     };
     const Fila filas[] = {
-        {"Francia", "S", "04000001", -1}, {"Francia", "S", "04000001", 0}, {"Francia", "", "04000001", 0},
+        {"Francia", "S", "04000001", -1},        {"Francia", "S", "04000001", 0},   {"Francia", "", "04000001", 0},
         {"FRANCIA", "S", "04000001", -1},  // the same country, written otherwise
-        {"Bélgica", QVariant(), "04000001", -1}, {"Brasil", "S", "04000001", 0}, {"Brasil", "S", "04000001", 0},
-        {"Francia", "S", "04000002", -1}, {"Alemania", "S", "04000002", -1},  // another constituency
+        {"Bélgica", QVariant(), "04000001", -1}, {"Brasil", "S", "04000001", 0},    {"Brasil", "S", "04000001", 0},
+        {"Francia", "S", "04000002", -1},        {"Alemania", "S", "04000002", -1},  // another constituency
     };
     for (const Fila& f : filas)
         ASSERT_EQ(bd.Ejecutar("INSERT INTO ELECTORES (PAIS, VOTOSOLICITADO, CODCIR, NOMCIR, VOTO, CONGRESO) "

@@ -81,8 +81,11 @@ TEST_F(Listas, ConjuntoSinMarcasYConjuntoMunicipal) {
 
 TEST_F(Listas, CandidaturasEnElReparto) {
     Total(5, 1, 4, 10000);
-    Partidos(5, 1, {{.codpar = 1, .votos = 3000, .marca = 1}, {.codpar = 2, .votos = 3000}, {.codpar = 3, .votos = 3900},
-                    {.codpar = 4, .votos = 100, .marca = 1}});
+    Partidos(5, 1,
+             {{.codpar = 1, .votos = 3000, .marca = 1},
+              {.codpar = 2, .votos = 3000},
+              {.codpar = 3, .votos = 3900},
+              {.codpar = 4, .votos = 100, .marca = 1}});
     Partidos(5, 1, {{.codpar = 3, .votos = 99999, .comarc = 6}});
     ASSERT_TRUE(bd->RepestaDHont(5, 1));
 

@@ -19,47 +19,108 @@ protected:
         // Station 2/1/001/B in presentation order 1..4.
         const int lineas[][3] = {{1, 20, 50}, {2, 10, 80}, {3, 30, 50}, {4, 40, 5}};
         for (const auto& l : lineas)
-            Insertar("JMESPA", {{"TIPELE", 5}, {"CODPRO", kProvincia}, {"CODMUN", 2}, {"DISMUN", 1}, {"CODSEC", "001"},
-                                {"CODMES", "B"}, {"ORDPRE", l[0]}, {"CODPAR", l[1]}, {"ORDCAN", 0}, {"VOTPAR", l[2]}});
+            Insertar("JMESPA", {{"TIPELE", 5},
+                                {"CODPRO", kProvincia},
+                                {"CODMUN", 2},
+                                {"DISMUN", 1},
+                                {"CODSEC", "001"},
+                                {"CODMES", "B"},
+                                {"ORDPRE", l[0]},
+                                {"CODPAR", l[1]},
+                                {"ORDCAN", 0},
+                                {"VOTPAR", l[2]}});
 
         // Municipality 2: presentation 30, 10, 20; by seats, votes and code 20, 30, 10.
         const int municipio[][4] = {{2, 10, 100, 0}, {3, 20, 90, 1}, {1, 30, 90, 1}};
         for (const auto& m : municipio)
-            Insertar("JMUNPA", {{"TIPELE", 5}, {"CODPRO", kProvincia}, {"CODMUN", 2}, {"ORDPRE", m[0]}, {"CODPAR", m[1]},
-                                {"ORDCAN", 0}, {"VOTPAR", m[2]}, {"CANPAR", m[3]}});
+            Insertar("JMUNPA", {{"TIPELE", 5},
+                                {"CODPRO", kProvincia},
+                                {"CODMUN", 2},
+                                {"ORDPRE", m[0]},
+                                {"CODPAR", m[1]},
+                                {"ORDCAN", 0},
+                                {"VOTPAR", m[2]},
+                                {"CANPAR", m[3]}});
 
         // Totals: constituency 1 without and with comarca, and the region (province 99).
         struct Linea {
             int codpro, disele, comarc, ordpre, codpar, votpar, canpar;
         };
         const Linea totales[] = {
-            {kProvincia, 1, 0, 1, 10, 500, 2},  {kProvincia, 1, 0, 2, 20, 700, 2}, {kProvincia, 1, 0, 3, 30, 100, 0},
-            {kProvincia, 1, kComarca, 1, 10, 50, 0}, {99, 0, 0, 1, 10, 9000, 5},
+            {kProvincia, 1, 0, 1, 10, 500, 2}, {kProvincia, 1, 0, 2, 20, 700, 2},
+            {kProvincia, 1, 0, 3, 30, 100, 0}, {kProvincia, 1, kComarca, 1, 10, 50, 0},
+            {99, 0, 0, 1, 10, 9000, 5},
         };
         for (const Linea& t : totales)
-            Insertar("JTOTPA", {{"TIPELE", 5}, {"CODPRO", t.codpro}, {"DISELE", t.disele}, {"COMARC", t.comarc},
-                                {"ORDPRE", t.ordpre}, {"CODPAR", t.codpar}, {"ORDCAN", 0}, {"VOTPAR", t.votpar},
+            Insertar("JTOTPA", {{"TIPELE", 5},
+                                {"CODPRO", t.codpro},
+                                {"DISELE", t.disele},
+                                {"COMARC", t.comarc},
+                                {"ORDPRE", t.ordpre},
+                                {"CODPAR", t.codpar},
+                                {"ORDCAN", 0},
+                                {"VOTPAR", t.votpar},
                                 {"CANPAR", t.canpar}});
 
         // Open lists: the municipal election in municipality 3, each candidate a line;
         // and the senate (type 3) in station 2/1/001/B.
         for (int orden : {1, 2})
-            Insertar("JMUNPA", {{"TIPELE", 4}, {"CODPRO", kProvincia}, {"CODMUN", 3}, {"ORDPRE", orden}, {"CODPAR", 10},
-                                {"ORDCAN", orden}, {"VOTPAR", 10 * orden}, {"CANPAR", 0}});
-        Insertar("JMUNPA", {{"TIPELE", 4}, {"CODPRO", kVecina}, {"CODMUN", 1}, {"ORDPRE", 1}, {"CODPAR", 20},
-                            {"ORDCAN", 1}, {"VOTPAR", 3}, {"CANPAR", 0}});
-        Insertar("JCANDI", {{"TIPELE", 4}, {"CODPRO", kProvincia}, {"DISELE", 0}, {"CODMUN", 3}, {"CODPAR", 10},
-                            {"ORDCAN", 1}, {"NOMBRE", "Ana Pérez"}});
-        Insertar("JCANDI", {{"TIPELE", 4}, {"CODPRO", kProvincia}, {"DISELE", 0}, {"CODMUN", 3}, {"CODPAR", 10},
-                            {"ORDCAN", 2}, {"NOMBRE", "Luis Gómez"}});
-        Insertar("JMESPA", {{"TIPELE", 3}, {"CODPRO", kProvincia}, {"CODMUN", 2}, {"DISMUN", 1}, {"CODSEC", "001"},
-                            {"CODMES", "B"}, {"ORDPRE", 1}, {"CODPAR", 10}, {"ORDCAN", 1}, {"VOTPAR", 7}});
+            Insertar("JMUNPA", {{"TIPELE", 4},
+                                {"CODPRO", kProvincia},
+                                {"CODMUN", 3},
+                                {"ORDPRE", orden},
+                                {"CODPAR", 10},
+                                {"ORDCAN", orden},
+                                {"VOTPAR", 10 * orden},
+                                {"CANPAR", 0}});
+        Insertar("JMUNPA", {{"TIPELE", 4},
+                            {"CODPRO", kVecina},
+                            {"CODMUN", 1},
+                            {"ORDPRE", 1},
+                            {"CODPAR", 20},
+                            {"ORDCAN", 1},
+                            {"VOTPAR", 3},
+                            {"CANPAR", 0}});
+        Insertar("JCANDI", {{"TIPELE", 4},
+                            {"CODPRO", kProvincia},
+                            {"DISELE", 0},
+                            {"CODMUN", 3},
+                            {"CODPAR", 10},
+                            {"ORDCAN", 1},
+                            {"NOMBRE", "Ana Pérez"}});
+        Insertar("JCANDI", {{"TIPELE", 4},
+                            {"CODPRO", kProvincia},
+                            {"DISELE", 0},
+                            {"CODMUN", 3},
+                            {"CODPAR", 10},
+                            {"ORDCAN", 2},
+                            {"NOMBRE", "Luis Gómez"}});
+        Insertar("JMESPA", {{"TIPELE", 3},
+                            {"CODPRO", kProvincia},
+                            {"CODMUN", 2},
+                            {"DISMUN", 1},
+                            {"CODSEC", "001"},
+                            {"CODMES", "B"},
+                            {"ORDPRE", 1},
+                            {"CODPAR", 10},
+                            {"ORDCAN", 1},
+                            {"VOTPAR", 7}});
         const char* senadores[] = {"Zoilo Senador", "Ángela Senadora", "Marta Senadora", "Bruno Senador"};
         for (int orden = 1; orden <= 4; ++orden)
-            Insertar("JCANDI", {{"TIPELE", 3}, {"CODPRO", kProvincia}, {"DISELE", 1}, {"CODMUN", 0}, {"CODPAR", 10},
-                                {"ORDCAN", orden}, {"NOMBRE", senadores[orden - 1]}});
-        Insertar("JCANDI", {{"TIPELE", 3}, {"CODPRO", kVecina}, {"DISELE", 1}, {"CODMUN", 0}, {"CODPAR", 10},
-                            {"ORDCAN", 1}, {"NOMBRE", "Vecino Senador"}});
+            Insertar("JCANDI", {{"TIPELE", 3},
+                                {"CODPRO", kProvincia},
+                                {"DISELE", 1},
+                                {"CODMUN", 0},
+                                {"CODPAR", 10},
+                                {"ORDCAN", orden},
+                                {"NOMBRE", senadores[orden - 1]}});
+        Insertar("JCANDI", {{"TIPELE", 3},
+                            {"CODPRO", kVecina},
+                            {"DISELE", 1},
+                            {"CODMUN", 0},
+                            {"CODPAR", 10},
+                            {"ORDCAN", 1},
+                            {"NOMBRE", "Vecino Senador"}});
     }
 };
 
@@ -221,8 +282,13 @@ TEST_F(Consultas, CandidatosElectosDeLaProvincia) {
         EXPECT_EQ(Columna(rs.get(), "NOMBRE"), c.nombres);
     }
     // Candidates tied on their order all come, as the first n of the original did.
-    Insertar("JCANDI", {{"TIPELE", 3}, {"CODPRO", kProvincia}, {"DISELE", 1}, {"CODMUN", 0}, {"CODPAR", 10},
-                        {"ORDCAN", 2}, {"NOMBRE", "Empate"}});
+    Insertar("JCANDI", {{"TIPELE", 3},
+                        {"CODPRO", kProvincia},
+                        {"DISELE", 1},
+                        {"CODMUN", 0},
+                        {"CODPAR", 10},
+                        {"ORDCAN", 2},
+                        {"NOMBRE", "Empate"}});
     EXPECT_EQ(Columna(bd().DameCandidatosElectosPartido(3, 1, 0, 10, 2).get(), "ORDCAN"), "1|2|2");
 }
 
@@ -263,7 +329,8 @@ TEST_F(Consultas, NombreOSiglasDeUnaCandidatura) {
 TEST_F(Consultas, CandidatosDelSenadoYCuentas) {
     auto rs = bd().DameListaCandSenado(5);  // the type given is not used
     ASSERT_TRUE(rs);
-    EXPECT_EQ(Columna(rs.get(), "MAXSIGLAS"), "Ángela Senadora|Bruno Senador|Marta Senadora|Vecino Senador|Zoilo Senador");
+    EXPECT_EQ(Columna(rs.get(), "MAXSIGLAS"),
+              "Ángela Senadora|Bruno Senador|Marta Senadora|Vecino Senador|Zoilo Senador");
 
     EXPECT_EQ(bd().DameNumeroCandidatosEleccion(3, 1), 4);
     EXPECT_EQ(bd().DameNumeroCandidatosEleccion(5, 1), 4);  // both comarca rows count

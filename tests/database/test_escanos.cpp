@@ -82,7 +82,8 @@ TEST_F(Umbral, Comunidad17SegunLaFaseYLaMarca) {
         EXPECT_EQ(v, 12345);  // handed back all the same
         // A municipality has no region rule.
         Sql("DELETE FROM JMUNCO");
-        Sql("INSERT INTO JMUNCO (TIPELE, CODPRO, CODMUN, DISELE, COMARC, VOTVAL, CANELE) VALUES (5, 41, 3, 1, 0, 12345, 5)");
+        Sql("INSERT INTO JMUNCO (TIPELE, CODPRO, CODMUN, DISELE, COMARC, VOTVAL, CANELE) VALUES (5, 41, 3, 1, 0, "
+            "12345, 5)");
         EXPECT_EQ(bd->DameVotosMinimosMuni(5, 3, p, v), 618);
     }
 }
@@ -161,7 +162,8 @@ TEST_F(DHont, EscanosPorCandidatura) {
         ASSERT_TRUE(bd->RepestaDHont(5, 1));
         EXPECT_EQ(Escanos(5, 1), c.esperado);
         EXPECT_EQ(Cuenta("SELECT Count(*) FROM JCOCIEN"), c.entran * c.escanos);
-        EXPECT_EQ(Cuenta("SELECT Count(*) FROM JCOCIEN WHERE SELECCIONADO = -1"), std::min(c.entran * c.escanos, c.escanos));
+        EXPECT_EQ(Cuenta("SELECT Count(*) FROM JCOCIEN WHERE SELECCIONADO = -1"),
+                  std::min(c.entran * c.escanos, c.escanos));
         EXPECT_EQ(AvisosDeEmpate() - avisosAntes, c.avisos);
         EXPECT_FALSE(bd->TransaccionAbierta());
     }
@@ -200,7 +202,10 @@ TEST_F(DHont, Comunidad17EnFase2EntranExactamenteLasMarcadas) {
     App().nFaseEscrutinio = 2;
     Contr(5, 3);
     Total(5, 1, 4, 10000);
-    Partidos(5, 1, {{.codpar = 1, .votos = 6000, .marca = 1}, {.codpar = 2, .votos = 4000}, {.codpar = 3, .votos = 0, .marca = 1}});
+    Partidos(5, 1,
+             {{.codpar = 1, .votos = 6000, .marca = 1},
+              {.codpar = 2, .votos = 4000},
+              {.codpar = 3, .votos = 0, .marca = 1}});
     ASSERT_TRUE(bd->RepestaDHont(5, 1));
     EXPECT_EQ(Escanos(5, 1), (std::map<int, int>{{1, 4}, {2, 0}, {3, 0}}));
     EXPECT_EQ(Cuenta("SELECT Count(DISTINCT CODPAR) FROM JCOCIEN"), 2);  // 1 and 3, also with no votes
@@ -219,11 +224,17 @@ TEST_F(DHont, Provincia30EntraPorLaFilaProvincialYVotaPorCircunscripcion) {
     Total(5, 1, 3, 6000);
     Total(5, 2, 2, 6600);
     // Province row: 100 and 200 reach 5 %; 300 does not.
-    Partidos(5, 0, {{.codpar = 100, .votos = 6000, .agrcom = 7}, {.codpar = 200, .votos = 3600, .agrcom = 8},
-                    {.codpar = 300, .votos = 400, .agrcom = 9}});
+    Partidos(5, 0,
+             {{.codpar = 100, .votos = 6000, .agrcom = 7},
+              {.codpar = 200, .votos = 3600, .agrcom = 8},
+              {.codpar = 300, .votos = 400, .agrcom = 9}});
     // Constituency 1 has no line of 200 and a large share of 300.
-    Partidos(5, 1, {{.codpar = 11, .votos = 3000, .agrpro = 100, .agrcom = 7}, {.codpar = 31, .votos = 3000, .agrpro = 300, .agrcom = 9}});
-    Partidos(5, 2, {{.codpar = 12, .votos = 3000, .agrpro = 100, .agrcom = 7}, {.codpar = 22, .votos = 3600, .agrpro = 200, .agrcom = 8}});
+    Partidos(5, 1,
+             {{.codpar = 11, .votos = 3000, .agrpro = 100, .agrcom = 7},
+              {.codpar = 31, .votos = 3000, .agrpro = 300, .agrcom = 9}});
+    Partidos(5, 2,
+             {{.codpar = 12, .votos = 3000, .agrpro = 100, .agrcom = 7},
+              {.codpar = 22, .votos = 3600, .agrpro = 200, .agrcom = 8}});
     Partidos(5, 0, {{.codpar = 100, .votos = 0, .comarc = 3, .canpar = 8}});  // a comarca row is left alone
 
     ASSERT_TRUE(bd->RepestaDHont(5, 1));
@@ -338,16 +349,17 @@ TEST_F(Empate, ElAvisoSaleUnaVezTrasLaTransaccionMasExterna) {
         dialogo->abierta.clear();
         for (const char* p = c.pasos; *p; ++p) {
             switch (*p) {
-            case 'A': ASSERT_EQ(bd->AbrirTransaccion(), 0); break;
-            case 'G': ASSERT_EQ(bd->GuardarTransaccion(), 0); break;
-            case 'D': ASSERT_EQ(bd->DeshacerTransaccion(), 0); break;
-            case 'E': ASSERT_TRUE(bd->RepestaDHont(5, p == c.pasos || p[-1] != 'E' ? 1 : 2)); break;
+                case 'A': ASSERT_EQ(bd->AbrirTransaccion(), 0); break;
+                case 'G': ASSERT_EQ(bd->GuardarTransaccion(), 0); break;
+                case 'D': ASSERT_EQ(bd->DeshacerTransaccion(), 0); break;
+                case 'E': ASSERT_TRUE(bd->RepestaDHont(5, p == c.pasos || p[-1] != 'E' ? 1 : 2)); break;
             }
         }
         EXPECT_EQ(static_cast<int>(dialogo->titulos.size()), c.avisos);
         for (size_t i = 0; i < dialogo->titulos.size(); ++i) {
             EXPECT_EQ(dialogo->titulos[i], "Asignación de cargos electos.");
-            EXPECT_EQ(dialogo->lineas[i], "¡ATENCIÓN!. Se ha producido un empate durante la asignación de cargos electos.");
+            EXPECT_EQ(dialogo->lineas[i],
+                      "¡ATENCIÓN!. Se ha producido un empate durante la asignación de cargos electos.");
             EXPECT_FALSE(dialogo->abierta[i]);
         }
         while (bd->TransaccionAbierta()) bd->DeshacerTransaccion();
@@ -367,8 +379,9 @@ TEST_F(Empate, MiraLaEleccionRecienContadaYNoLaSeleccionada) {
 TEST_F(Empate, ConjuntosSinEmpate) {
     App().nTipEleSel = 5;
     Sql("DELETE FROM JCOCIEN");
-    const QString fila = "INSERT INTO JCOCIEN (TIPELE, CODPRO, CODMUN, DISELE, CODPAR, IDCOCIENTE, VALOR, VOTPAR, SELECCIONADO) "
-                         "VALUES (5, 41, ?, ?, ?, 1, ?, ?, ?)";
+    const QString fila =
+        "INSERT INTO JCOCIEN (TIPELE, CODPRO, CODMUN, DISELE, CODPAR, IDCOCIENTE, VALOR, VOTPAR, SELECCIONADO) "
+        "VALUES (5, 41, ?, ?, ?, 1, ?, ?, ?)";
     // Nothing marked: quotients of 0 votes are no tie.
     Sql(fila, {0, 1, 1, 0.0, 0, 0});
     Sql(fila, {0, 1, 2, 0.0, 0, 0});

@@ -183,10 +183,10 @@ TEST_F(Listas, ValoresSueltos) {
         {"mesas del municipio", [](clsBaseDatos& b) { return QVariant(b.DameNumerodeMesasdelMunicipio(5, 2)); }, 6},
         {"mesas de un municipio vacío", [](clsBaseDatos& b) { return QVariant(b.DameNumerodeMesasdelMunicipio(5, 4)); },
          0},
-        {"circunscripción del municipio", [](clsBaseDatos& b) { return QVariant(b.DameCircunscripcionDelMunicipio(5, 3)); },
-         2},
-        {"senado: la fila de la provincia va primero", [](clsBaseDatos& b) { return QVariant(b.HayCircunscripcSenado(5)); },
-         false},
+        {"circunscripción del municipio",
+         [](clsBaseDatos& b) { return QVariant(b.DameCircunscripcionDelMunicipio(5, 3)); }, 2},
+        {"senado: la fila de la provincia va primero",
+         [](clsBaseDatos& b) { return QVariant(b.HayCircunscripcSenado(5)); }, false},
         {"senado: sin filas", [](clsBaseDatos& b) { return QVariant(b.HayCircunscripcSenado(3)); }, false},
     };
     for (const Caso& c : casos) {
@@ -280,12 +280,48 @@ TEST_F(Listas, FallosDeAccesoADatos) {
     codigos.push_back(2);
     nombres.push_back("Ávila");
     const Caso casos[] = {
-        {"10-DLE", true, [](clsBaseDatos& b) { b.DameListaDeElecciones(); return QVariant(); }, {}},
-        {"11-DLC", true, [](clsBaseDatos& b) { b.DameListaDeCircunscripciones(5); return QVariant(); }, {}},
-        {"12-DLPJ", true, [](clsBaseDatos& b) { b.DameListaDePJudiciales(5); return QVariant(); }, {}},
-        {"13-DLM", true, [](clsBaseDatos& b) { b.DameListadeMunicipios(5, 0, 1, ""); return QVariant(); }, {}},
-        {"14-DLMM", true, [](clsBaseDatos& b) { b.DameListaDeMesasMunicipio(5, 2, 0, "", "", "", ""); return QVariant(); }, {}},
-        {"26-DLT", true, [](clsBaseDatos& b) { b.DameListaTotales(5); return QVariant(); }, {}},
+        {"10-DLE",
+         true,
+         [](clsBaseDatos& b) {
+             b.DameListaDeElecciones();
+             return QVariant();
+         },
+         {}},
+        {"11-DLC",
+         true,
+         [](clsBaseDatos& b) {
+             b.DameListaDeCircunscripciones(5);
+             return QVariant();
+         },
+         {}},
+        {"12-DLPJ",
+         true,
+         [](clsBaseDatos& b) {
+             b.DameListaDePJudiciales(5);
+             return QVariant();
+         },
+         {}},
+        {"13-DLM",
+         true,
+         [](clsBaseDatos& b) {
+             b.DameListadeMunicipios(5, 0, 1, "");
+             return QVariant();
+         },
+         {}},
+        {"14-DLMM",
+         true,
+         [](clsBaseDatos& b) {
+             b.DameListaDeMesasMunicipio(5, 2, 0, "", "", "", "");
+             return QVariant();
+         },
+         {}},
+        {"26-DLT",
+         true,
+         [](clsBaseDatos& b) {
+             b.DameListaTotales(5);
+             return QVariant();
+         },
+         {}},
         {"15-DTM", false, [](clsBaseDatos& b) { return QVariant(b.DameTipoMunicipio(3)); }, 0},
         {"16-FMMMFH", false,
          [&](clsBaseDatos& b) {

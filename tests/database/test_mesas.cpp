@@ -13,12 +13,24 @@ protected:
         ProvinciaPrueba::SetUp();
         for (const char* mes : {"A", "B"})
             for (int ordpre = 1; ordpre <= 3; ++ordpre)
-                Insertar("JMESPA", {{"TIPELE", 5}, {"CODPRO", kProvincia}, {"CODMUN", 2}, {"DISMUN", 1},
-                                    {"CODSEC", "001"}, {"CODMES", mes}, {"ORDPRE", ordpre}, {"CODPAR", 10 * ordpre},
-                                    {"VOTPARPROV", 50 + ordpre}, {"VOTPAR", 50 + ordpre}});
+                Insertar("JMESPA", {{"TIPELE", 5},
+                                    {"CODPRO", kProvincia},
+                                    {"CODMUN", 2},
+                                    {"DISMUN", 1},
+                                    {"CODSEC", "001"},
+                                    {"CODMES", mes},
+                                    {"ORDPRE", ordpre},
+                                    {"CODPAR", 10 * ordpre},
+                                    {"VOTPARPROV", 50 + ordpre},
+                                    {"VOTPAR", 50 + ordpre}});
         // The neighbouring province has a municipality 2 too.
-        Insertar("JMUNCO", {{"TIPELE", 5}, {"CODCOM", 10}, {"CODPRO", kVecina}, {"CODMUN", 2}, {"DISELE", 1},
-                            {"COMARC", 0}, {"SWDHON", "N"}});
+        Insertar("JMUNCO", {{"TIPELE", 5},
+                            {"CODCOM", 10},
+                            {"CODPRO", kVecina},
+                            {"CODMUN", 2},
+                            {"DISELE", 1},
+                            {"COMARC", 0},
+                            {"SWDHON", "N"}});
         platform::FijarReloj([] { return QDateTime(QDate(2011, 5, 22), QTime(21, 5, 59)); });
     }
 
@@ -29,8 +41,10 @@ protected:
             .toString();
     }
     QString Votos(const char* mes) {
-        return Columna(bd().Motor()->OpenRecordset("SELECT VOTPAR FROM JMESPA WHERE CODMES = ? ORDER BY ORDPRE",
-                                                   platform::TipoRecordset::ForwardOnly, {mes}).get(),
+        return Columna(bd().Motor()
+                           ->OpenRecordset("SELECT VOTPAR FROM JMESPA WHERE CODMES = ? ORDER BY ORDPRE",
+                                           platform::TipoRecordset::ForwardOnly, {mes})
+                           .get(),
                        "VOTPAR");
     }
     QString Comunes(const char* sec, const char* mes) {
@@ -109,7 +123,11 @@ TEST_F(Mesas, UnFalloDejaLaBaseComoEstaba) {
         {"la mesa no existe", [] {}, valores, {1}, {1}, "001", "Z"},
         {"el motor falla a mitad, al marcar los totales",
          [&] { Sql("CREATE TRIGGER falla BEFORE UPDATE ON JTOTCO BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"); },
-         valores, {1, 2, 3}, {7, 8, 9}, "001", "B"},
+         valores,
+         {1, 2, 3},
+         {7, 8, 9},
+         "001",
+         "B"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -59,9 +59,20 @@ const Andalucia& DatosAndalucia() {
             if (c[0] == "C") {
                 a.siglas[c[1].toInt()] = c[2];
             } else if (c[0] == "P") {
-                a.provincias.push_back({c[1].toInt(), c[2], c[3].toInt(), c[4].toInt(), c[5].toInt(), c[6].toInt(),
-                                        c[7].toInt(), c[8].toInt(), c[9].toInt(), c[10].toInt(), c[11].toInt(),
-                                        Numeros(c[12]), {}, {}});
+                a.provincias.push_back({c[1].toInt(),
+                                        c[2],
+                                        c[3].toInt(),
+                                        c[4].toInt(),
+                                        c[5].toInt(),
+                                        c[6].toInt(),
+                                        c[7].toInt(),
+                                        c[8].toInt(),
+                                        c[9].toInt(),
+                                        c[10].toInt(),
+                                        c[11].toInt(),
+                                        Numeros(c[12]),
+                                        {},
+                                        {}});
             } else if (c[0] == "V") {
                 a.provincias.back().votosPublicados = Numeros(c[2]);
             } else if (c[0] == "M") {
@@ -87,7 +98,8 @@ protected:
             Contr(5, 3);
             Total(5, 1, p.escanos, conTotalesPublicados ? p.validos : 0, 0, "S");
             for (size_t i = 0; i < p.candidaturas.size(); ++i)
-                Partidos(5, 1, {{.codpar = p.candidaturas[i], .votos = conTotalesPublicados ? p.votosPublicados[i] : 0}});
+                Partidos(5, 1,
+                         {{.codpar = p.candidaturas[i], .votos = conTotalesPublicados ? p.votosPublicados[i] : 0}});
         }
         ASSERT_EQ(bd->GuardarTransaccion(), 0);
     }
@@ -98,27 +110,31 @@ protected:
         for (const ProvinciaAndalucia& p : DatosAndalucia().provincias) {
             std::set<int> municipios;
             for (const MesaAndalucia& m : p.mesas) {
-                db.Execute("INSERT INTO JMESCO (TIPELE, CODPRO, CODMUN, DISMUN, CODSEC, CODMES, DISELE, PARJUD, ESTADO, "
-                           "CODERR, CENELE, CERTIF, CERCOR, VOTTOT, VOTELE, VOTINT, VOTBLA, VOTNUL) "
-                           "VALUES (5, ?, ?, ?, ?, ?, 1, 0, 'R', 0, ?, ?, ?, ?, ?, ?, ?, ?)",
-                           {p.codigo, m.mun, m.distrito, m.seccion, m.letra, m.censo, m.certif, m.cercor, m.vottot,
-                            m.votele, m.votint, m.blancos, m.nulos});
+                db.Execute(
+                    "INSERT INTO JMESCO (TIPELE, CODPRO, CODMUN, DISMUN, CODSEC, CODMES, DISELE, PARJUD, ESTADO, "
+                    "CODERR, CENELE, CERTIF, CERCOR, VOTTOT, VOTELE, VOTINT, VOTBLA, VOTNUL) "
+                    "VALUES (5, ?, ?, ?, ?, ?, 1, 0, 'R', 0, ?, ?, ?, ?, ?, ?, ?, ?)",
+                    {p.codigo, m.mun, m.distrito, m.seccion, m.letra, m.censo, m.certif, m.cercor, m.vottot, m.votele,
+                     m.votint, m.blancos, m.nulos});
                 for (size_t i = 0; i < m.votos.size(); ++i)
-                    db.Execute("INSERT INTO JMESPA (TIPELE, CODPRO, CODMUN, DISMUN, CODSEC, CODMES, ORDPRE, CODPAR, AGREST, "
-                               "ORDCAN, VOTPAR) VALUES (5, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?)",
-                               {p.codigo, m.mun, m.distrito, m.seccion, m.letra, static_cast<int>(i + 1),
-                                p.candidaturas[i], m.votos[i]});
+                    db.Execute(
+                        "INSERT INTO JMESPA (TIPELE, CODPRO, CODMUN, DISMUN, CODSEC, CODMES, ORDPRE, CODPAR, AGREST, "
+                        "ORDCAN, VOTPAR) VALUES (5, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?)",
+                        {p.codigo, m.mun, m.distrito, m.seccion, m.letra, static_cast<int>(i + 1), p.candidaturas[i],
+                         m.votos[i]});
                 municipios.insert(m.mun);
             }
             for (int mun : municipios) {
-                db.Execute("INSERT INTO JMUNCO (TIPELE, CODCOM, CODPRO, CODMUN, DISELE, COMARC, PARJUD, SWDHON, CANELE) "
-                           "VALUES (5, 1, ?, ?, 1, 0, 0, 'S', 0)",
-                           {p.codigo, mun});
+                db.Execute(
+                    "INSERT INTO JMUNCO (TIPELE, CODCOM, CODPRO, CODMUN, DISELE, COMARC, PARJUD, SWDHON, CANELE) "
+                    "VALUES (5, 1, ?, ?, 1, 0, 0, 'S', 0)",
+                    {p.codigo, mun});
                 for (size_t i = 0; i < p.candidaturas.size(); ++i)
-                    db.Execute("INSERT INTO JMUNPA (TIPELE, CODCOM, CODPRO, CODMUN, ORDPRE, CODPAR, ORDCAN, AGRPRO, AGRCOM, "
-                               "AGREST, VOTPAR, CANPAR) VALUES (5, 1, ?, ?, ?, ?, 0, ?, ?, 0, 0, 0)",
-                               {p.codigo, mun, static_cast<int>(i + 1), p.candidaturas[i], p.candidaturas[i],
-                                p.candidaturas[i]});
+                    db.Execute(
+                        "INSERT INTO JMUNPA (TIPELE, CODCOM, CODPRO, CODMUN, ORDPRE, CODPAR, ORDCAN, AGRPRO, AGRCOM, "
+                        "AGREST, VOTPAR, CANPAR) VALUES (5, 1, ?, ?, ?, ?, 0, ?, ?, 0, 0, 0)",
+                        {p.codigo, mun, static_cast<int>(i + 1), p.candidaturas[i], p.candidaturas[i],
+                         p.candidaturas[i]});
             }
         }
         db.CommitTrans();
@@ -126,9 +142,10 @@ protected:
     // Seats by acronym, over the provinces given (all when empty).
     std::map<QString, int> EscanosPorSiglas(const std::set<int>& provincias = {}) {
         std::map<QString, int> r;
-        auto rs = bd->Motor()->OpenRecordset("SELECT T.CODPRO, P.SIGLAS, T.CANPAR FROM JTOTPA T JOIN JPARTI P ON P.CODPAR = T.CODPAR "
-                                             "WHERE T.CANPAR <> 0",
-                                             TipoRecordset::ForwardOnly);
+        auto rs = bd->Motor()->OpenRecordset(
+            "SELECT T.CODPRO, P.SIGLAS, T.CANPAR FROM JTOTPA T JOIN JPARTI P ON P.CODPAR = T.CODPAR "
+            "WHERE T.CANPAR <> 0",
+            TipoRecordset::ForwardOnly);
         for (; !rs->EOF_(); rs->MoveNext())
             if (provincias.empty() || provincias.count(static_cast<int>(rs->Int("CODPRO"))))
                 r[rs->Text("SIGLAS")] += static_cast<int>(rs->Int("CANPAR"));
@@ -181,13 +198,15 @@ TEST_F(Andalucia2018, SumaDeLasMesasYRepartoAl3PorCiento) {
         EXPECT_EQ(rs->Int("VOTVAL") - p.validos, p.codigo == 14 ? 17 : 0);
         EXPECT_EQ(rs->Text("SWDHON"), "N");
         for (size_t i = 0; i < p.candidaturas.size(); ++i)
-            EXPECT_EQ(Valor("SELECT VOTPAR FROM JTOTPA WHERE CODPRO = ? AND CODPAR = ?", {p.codigo, p.candidaturas[i]}).toInt(),
+            EXPECT_EQ(Valor("SELECT VOTPAR FROM JTOTPA WHERE CODPRO = ? AND CODPAR = ?", {p.codigo, p.candidaturas[i]})
+                          .toInt(),
                       p.votosPublicados[i]);
     }
     EXPECT_FALSE(bd->HayMesasSinSumar());
     ComprobarEscanosPublicados();
     // PACMA stays below 3 % in Cádiz, Málaga and Sevilla, so it has no quotient there.
-    EXPECT_EQ(Cuenta("SELECT Count(*) FROM JCOCIEN C JOIN JPARTI P ON P.CODPAR = C.CODPAR WHERE P.SIGLAS = 'PACMA'"), 0);
+    EXPECT_EQ(Cuenta("SELECT Count(*) FROM JCOCIEN C JOIN JPARTI P ON P.CODPAR = C.CODPAR WHERE P.SIGLAS = 'PACMA'"),
+              0);
 }
 
 // --- Congress 1977-2019 -------------------------------------------------------------------

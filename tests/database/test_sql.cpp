@@ -35,9 +35,9 @@ TEST_F(BaseAbierta, TransaccionesConNumeroDeError) {
 }
 
 TEST_F(BaseAbierta, UnValorConComillaEsUnDato) {
-    ASSERT_EQ(bd->Ejecutar("INSERT INTO JMESCO (TIPELE, CODPRO, CODMUN, CODSEC, CODMES) VALUES (5, 41, 1, ?, 'A')",
-                           {"0'12"}),
-              0);
+    ASSERT_EQ(
+        bd->Ejecutar("INSERT INTO JMESCO (TIPELE, CODPRO, CODMUN, CODSEC, CODMES) VALUES (5, 41, 1, ?, 'A')", {"0'12"}),
+        0);
     Recordset rs;
     ASSERT_EQ(bd->Consultar("SELECT CODSEC FROM JMESCO WHERE CODSEC = ?", TipoRecordset::Snapshot, rs, {"0'12"}), 0);
     ASSERT_TRUE(rs);

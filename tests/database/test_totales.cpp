@@ -11,11 +11,13 @@ protected:
         return Valor(QString("SELECT %1 FROM JMUNCO WHERE TIPELE = ? AND CODMUN = ?").arg(columna), {tipele, codmun});
     }
     QVariant Tot(int disele, const char* columna, int comarc = 0) {
-        return Valor(QString("SELECT %1 FROM JTOTCO WHERE TIPELE = 5 AND DISELE = ? AND COMARC = ?").arg(columna), {disele, comarc});
+        return Valor(QString("SELECT %1 FROM JTOTCO WHERE TIPELE = 5 AND DISELE = ? AND COMARC = ?").arg(columna),
+                     {disele, comarc});
     }
     QVariant Par(int disele, int codpar, const char* columna) {
-        return Valor(QString("SELECT %1 FROM JTOTPA WHERE TIPELE = 5 AND DISELE = ? AND COMARC = 0 AND CODPAR = ?").arg(columna),
-                     {disele, codpar});
+        return Valor(
+            QString("SELECT %1 FROM JTOTPA WHERE TIPELE = 5 AND DISELE = ? AND COMARC = 0 AND CODPAR = ?").arg(columna),
+            {disele, codpar});
     }
     const std::vector<std::pair<int, int>> dos{{10, 0}, {20, 0}};
 };
@@ -32,12 +34,10 @@ TEST_F(Totales, MunicipioSumaSusMesasConPorcentajesEnCentesimas) {
         double valor;
     };
     const Esperado esperados[] = {
-        {"CENELE", 4000}, {"CERTIF", 0}, {"VOTTOT", 4001}, {"ABSTEN", -1}, {"VOTBLA", 20}, {"VOTNUL", 20},
-        {"VOTCAN", 3000}, {"VOTVAL", 3020},
-        {"PVOTOT", 100.03},  // 100.025, half away from zero
-        {"PABSTE", -0.03},   // -0.025
-        {"PVOBLA", 0.5}, {"PVONUL", 0.5},
-        {"NUMCAN", 77},  // untouched
+        {"CENELE", 4000},  {"CERTIF", 0},    {"VOTTOT", 4001}, {"ABSTEN", -1},     {"VOTBLA", 20},
+        {"VOTNUL", 20},    {"VOTCAN", 3000}, {"VOTVAL", 3020}, {"PVOTOT", 100.03},  // 100.025, half away from zero
+        {"PABSTE", -0.03},                                                          // -0.025
+        {"PVOBLA", 0.5},   {"PVONUL", 0.5},  {"NUMCAN", 77},                        // untouched
     };
     for (const Esperado& e : esperados) EXPECT_DOUBLE_EQ(Mun(1, e.columna).toDouble(), e.valor) << e.columna;
     EXPECT_EQ(Mun(1, "SWDHON").toString(), "N");
@@ -59,14 +59,50 @@ TEST_F(Totales, BasesCeroListasAbiertasYMunicipiosSinMesas) {
     const Caso casos[] = {
         {"sin censo, sin votantes", 5, 0, true, {}, {0, 0}, 0, 0, 0, 0, 0},
         {"votantes sin censo: base 0", 5, 0, true, {.vottot = 10, .votbla = 1}, {4, 4}, 8, 9, 0, 10, 44.44},
-        {"lista cerrada: votos a candidaturas de las candidaturas", 5, 0, true,
-         {.cenele = 100, .vottot = 50, .votbla = 2, .votnul = 3}, {20, 10}, 30, 32, 50, 4, 62.5},
-        {"lista abierta (tipo 1): de las cifras comunes", 4, 1, true,
-         {.cenele = 100, .vottot = 50, .votbla = 2, .votnul = 3}, {20, 10}, 45, 47, 50, 4, 42.55},
-        {"elección 3: lista abierta", 3, 0, true, {.cenele = 100, .vottot = 50, .votbla = 2, .votnul = 3}, {20, 10}, 45, 47, 50, 4,
+        {"lista cerrada: votos a candidaturas de las candidaturas",
+         5,
+         0,
+         true,
+         {.cenele = 100, .vottot = 50, .votbla = 2, .votnul = 3},
+         {20, 10},
+         30,
+         32,
+         50,
+         4,
+         62.5},
+        {"lista abierta (tipo 1): de las cifras comunes",
+         4,
+         1,
+         true,
+         {.cenele = 100, .vottot = 50, .votbla = 2, .votnul = 3},
+         {20, 10},
+         45,
+         47,
+         50,
+         4,
          42.55},
-        {"tipo 2 no es lista abierta", 4, 2, true, {.cenele = 100, .vottot = 50, .votbla = 2, .votnul = 3}, {20, 10}, 30, 32, 50,
-         4, 62.5},
+        {"elección 3: lista abierta",
+         3,
+         0,
+         true,
+         {.cenele = 100, .vottot = 50, .votbla = 2, .votnul = 3},
+         {20, 10},
+         45,
+         47,
+         50,
+         4,
+         42.55},
+        {"tipo 2 no es lista abierta",
+         4,
+         2,
+         true,
+         {.cenele = 100, .vottot = 50, .votbla = 2, .votnul = 3},
+         {20, 10},
+         30,
+         32,
+         50,
+         4,
+         62.5},
         {"sin mesas", 5, 0, false, {}, {}, 0, 0, 0, 0, 0},
     };
     int codmun = 0;
@@ -80,7 +116,8 @@ TEST_F(Totales, BasesCeroListasAbiertasYMunicipiosSinMesas) {
         EXPECT_EQ(Mun(codmun, "VOTVAL", c.tipele).toInt(), c.votval);
         EXPECT_DOUBLE_EQ(Mun(codmun, "PVOTOT", c.tipele).toDouble(), c.pvotot);
         EXPECT_DOUBLE_EQ(Mun(codmun, "PVOBLA", c.tipele).toDouble(), c.pvobla);
-        EXPECT_DOUBLE_EQ(Valor("SELECT PVOPAR FROM JMUNPA WHERE CODMUN = ? AND CODPAR = 10", {codmun}).toDouble(), c.pvopar);
+        EXPECT_DOUBLE_EQ(Valor("SELECT PVOPAR FROM JMUNPA WHERE CODMUN = ? AND CODPAR = 10", {codmun}).toDouble(),
+                         c.pvopar);
         EXPECT_EQ(Mun(codmun, "SWDHON", c.tipele).toString(), "N");
     }
 }
@@ -219,10 +256,12 @@ TEST_F(Totales, MayoritarioSieteEntreDoce) {
         EXPECT_EQ(Cuenta("SELECT Count(*) FROM " + tabla + " WHERE CANPAR = 1 AND " + donde, {disele}), c.electos);
         EXPECT_EQ(Cuenta("SELECT Count(*) FROM " + tabla + " WHERE CANPAR NOT IN (0, 1) AND " + donde, {disele}), 0);
         if (c.electos == 7) {
-            auto rs = bd->Motor()->OpenRecordset("SELECT CODPAR, ORDCAN FROM " + tabla + " WHERE CANPAR = 1 AND " + donde,
-                                                 TipoRecordset::ForwardOnly, {disele});
+            auto rs =
+                bd->Motor()->OpenRecordset("SELECT CODPAR, ORDCAN FROM " + tabla + " WHERE CANPAR = 1 AND " + donde,
+                                           TipoRecordset::ForwardOnly, {disele});
             std::set<std::pair<int, int>> r;
-            for (; !rs->EOF_(); rs->MoveNext()) r.insert({static_cast<int>(rs->Int("CODPAR")), static_cast<int>(rs->Int("ORDCAN"))});
+            for (; !rs->EOF_(); rs->MoveNext())
+                r.insert({static_cast<int>(rs->Int("CODPAR")), static_cast<int>(rs->Int("ORDCAN"))});
             EXPECT_EQ(r, electos);
         }
     }
@@ -234,8 +273,8 @@ TEST_F(Totales, SoloBloqueanLasMarcasQueUnaSumaPuedeQuitar) {
     App().nTipEleSel = 5;
     Total(5, 0, 0, 0, 0, "N");
     Total(5, 1, 0, 0, 0, "N");
-    Total(5, 1, 0, 0, 4, "S");             // comarca row marked by a save
-    Total(5, 1, 0, 0, 0, "S", 99);         // the region's row marked by a candidature mark
+    Total(5, 1, 0, 0, 4, "S");      // comarca row marked by a save
+    Total(5, 1, 0, 0, 0, "S", 99);  // the region's row marked by a candidature mark
     EXPECT_FALSE(bd->HayMesasSinSumar());
 
     Sql("UPDATE JTOTCO SET SWDHON = 'S'");  // what the candidature mark does

@@ -115,10 +115,15 @@ TEST(ImportacionCERA, UnFalloNoDejaTablaDeElectores) {
     conPaisLargo[20].pais = QString(26, 'x');  // one character too many, midway
     const Caso casos[] = {
         {"un país de 26 caracteres a mitad de la copia", kCircunscripciones, conPaisLargo},
-        {"un nombre de circunscripción de 51 caracteres", {{"04000001", QString(51, 'x')}}, {{"Francia", "S", "04000001", 1}}},
+        {"un nombre de circunscripción de 51 caracteres",
+         {{"04000001", QString(51, 'x')}},
+         {{"Francia", "S", "04000001", 1}}},
         {"una marca de voto solicitado de dos caracteres", kCircunscripciones, {{"Francia", "SI", "04000001", 1}}},
-        {"la base de Voto CERA sin tabla de circunscripciones", kCircunscripciones, {{"Francia", "S", "04000001", 1}},
-         false, true},
+        {"la base de Voto CERA sin tabla de circunscripciones",
+         kCircunscripciones,
+         {{"Francia", "S", "04000001", 1}},
+         false,
+         true},
         {"la base de Voto CERA cerrada", kCircunscripciones, {{"Francia", "S", "04000001", 1}}, true},
     };
     for (const Caso& c : casos) {

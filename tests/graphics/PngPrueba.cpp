@@ -22,9 +22,8 @@ namespace {
 class CajaRegistradora : public ::testing::Environment {
 public:
     void SetUp() override {
-        graficos::FijarMsgBox([](const QString& texto, const QString& titulo) {
-            CajasMostradas().push_back(titulo + "|" + texto);
-        });
+        graficos::FijarMsgBox(
+            [](const QString& texto, const QString& titulo) { CajasMostradas().push_back(titulo + "|" + texto); });
     }
     void TearDown() override { graficos::FijarMsgBox({}); }
 };
@@ -56,7 +55,7 @@ QImage LeerConLibpng(const QString& ruta) {
     png_set_interlace_handling(p);
     png_read_update_info(p, info);
     *imagen = QImage(static_cast<int>(png_get_image_width(p, info)), static_cast<int>(png_get_image_height(p, info)),
-                    QImage::Format_RGBA64);
+                     QImage::Format_RGBA64);
     for (int y = 0; y < imagen->height(); ++y) filas->push_back(imagen->scanLine(y));
     png_read_image(p, filas->data());
     png_destroy_read_struct(&p, &info, nullptr);

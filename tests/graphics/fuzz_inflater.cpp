@@ -23,7 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
         graficos::Bytes otra(datos + 2, datos + n);
         size = 100;
         png.Inflate(otra, size, false);
-    } catch (const graficos::ErrorEjecucion&) {
-    }
+    } catch (const graficos::ErrorEjecucion&) {}
     return 0;
 }

@@ -36,7 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
     png.SetTrans(true);
     try {
         png.OpenPNG(ruta);
-    } catch (const graficos::ErrorEjecucion&) {
-    }
+    } catch (const graficos::ErrorEjecucion&) {}
     return 0;
 }

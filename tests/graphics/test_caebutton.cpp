@@ -244,10 +244,7 @@ TEST_F(Boton, ColocacionDelTitulo) {
         int posicion;
         double x;  // twips
     };
-    const Caso casos[] = {{0, (W - w) / 2.0},
-                          {1, (W - 840 - w) / 2.0 + 660},
-                          {2, (W - 660 - w) / 2.0 + 180},
-                          {5, 0}};
+    const Caso casos[] = {{0, (W - w) / 2.0}, {1, (W - 840 - w) / 2.0 + 660}, {2, (W - 660 - w) / 2.0 + 180}, {5, 0}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.posicion);
         boton->SetPosicionIcono(c.posicion);

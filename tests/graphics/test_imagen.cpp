@@ -106,8 +106,8 @@ TEST_F(Reconstruccion, ProfundidadesYPaletas) {
     Dibujo d = Dibujar(Png(Ihdr(1, 1, 16, 0), {0, 0x12, 0xAB}));
     EXPECT_EQ(d.imagen.pixel(0, 0), Gris(0x12));
     for (int entrelazado : {0, 1}) {
-        d = Dibujar(Png(Ihdr(4, 1, 2, 0, entrelazado), entrelazado ? Bytes{0, 0x00, 0, 0x80, 0, 0x70}
-                                                                   : Bytes{0, 0x1B}));
+        d = Dibujar(
+            Png(Ihdr(4, 1, 2, 0, entrelazado), entrelazado ? Bytes{0, 0x00, 0, 0x80, 0, 0x70} : Bytes{0, 0x1B}));
         EXPECT_EQ(Fila(d.imagen, 0), (std::vector<QRgb>{Gris(0), Gris(85), Gris(170), Gris(255)})) << entrelazado;
     }
     // 4-bit palette, two pixels a byte.
@@ -273,8 +273,8 @@ TEST_F(Reconstruccion, DatosDeImagenCortosSonErrorComprobado) {
     for (const auto& [nombre, idat] : casos) {
         SCOPED_TRACE(nombre);
         const int entrelazado = std::string(nombre).starts_with("entrelazada") ? 1 : 0;
-        const Dibujo d = Dibujar(
-            Concatenar({FirmaPng(), Ihdr(3, 3, 8, 0, entrelazado), Chunk("IDAT", idat), Chunk("IEND", {})}));
+        const Dibujo d =
+            Dibujar(Concatenar({FirmaPng(), Ihdr(3, 3, 8, 0, entrelazado), Chunk("IDAT", idat), Chunk("IEND", {})}));
         EXPECT_EQ(d.errorEjecucion, 9);
         EXPECT_TRUE(d.imagen.isNull());
     }

@@ -37,7 +37,6 @@ Bytes SinCabeceraZlib(const Bytes& zlib) { return Bytes(zlib.begin() + 2, zlib.e
 
 Bytes Repetir(uint8_t b, size_t n) { return Bytes(n, b); }
 
-
 // Fixed-code literal, as RFC 1951 numbers the fixed codes.
 void LiteralFijo(EscritorBits& w, int s) {
     if (s < 144)
@@ -66,10 +65,16 @@ TEST(Inflater, CasosDeReferencia) {
         {"fijo con copia", {0x4B, 0x4C, 0x84, 0x01, 0x00, 0x14, 0xE1, 0x03, 0xCB}, 10, Repetir('a', 10), 0},
         {"almacenado", Concatenar({{0x01, 0x05, 0x00, 0xFA, 0xFF}, hola, {1, 2, 3, 4}}), 5, hola, 0},
         {"almacenado con NLEN mal", Concatenar({{0x01, 0x05, 0x00, 0x00, 0x00}, hola, {1, 2, 3, 4}}), 5, hola, -2},
-        {"tipo 3 tras un almacenado", {0x00, 0x02, 0x00, 0xFD, 0xFF, 'x', 'y', 0x07, 0, 0, 0, 0}, 2, DesdeTexto("xy"),
+        {"tipo 3 tras un almacenado",
+         {0x00, 0x02, 0x00, 0xFD, 0xFF, 'x', 'y', 0x07, 0, 0, 0, 0},
+         2,
+         DesdeTexto("xy"),
          -1},
-        {"almacenado mayor que la capacidad", Concatenar({{0x01, 0x05, 0x00, 0xFA, 0xFF}, hola, {1, 2, 3, 4}}), -97,
-         {}, -1},
+        {"almacenado mayor que la capacidad",
+         Concatenar({{0x01, 0x05, 0x00, 0xFA, 0xFF}, hola, {1, 2, 3, 4}}),
+         -97,
+         {},
+         -1},
         {"almacenado que pasa del final", {0x01, 0x05, 0x00, 0xFA, 0xFF, 'h', 'e'}, 5, {}, -1},
     };
     for (const Caso& c : casos) {
@@ -270,8 +275,9 @@ TEST(Inflater, CodigosDeDistancia30Y31YLongitudes286Y287) {
     Bytes flujo = w.Terminar();
     const auto len = static_cast<uint16_t>(base.size());
     const auto nlen = static_cast<uint16_t>(~len);
-    flujo = Concatenar({flujo, Bytes{static_cast<uint8_t>(len), static_cast<uint8_t>(len >> 8),
-                                     static_cast<uint8_t>(nlen), static_cast<uint8_t>(nlen >> 8)},
+    flujo = Concatenar({flujo,
+                        Bytes{static_cast<uint8_t>(len), static_cast<uint8_t>(len >> 8), static_cast<uint8_t>(nlen),
+                              static_cast<uint8_t>(nlen >> 8)},
                         base});
     std::vector<uint32_t> lc, dc;
     std::vector<int> lit(258, 0);
@@ -367,8 +373,11 @@ TEST(Inflater, DiferencialContraZlib) {
         const char* nombre;
         int estrategia;
     };
-    const Modo modos[] = {{"normal", Z_DEFAULT_STRATEGY}, {"solo codigos fijos", Z_FIXED},
-                          {"solo Huffman", Z_HUFFMAN_ONLY}, {"rachas", Z_RLE}, {"filtrado", Z_FILTERED}};
+    const Modo modos[] = {{"normal", Z_DEFAULT_STRATEGY},
+                          {"solo codigos fijos", Z_FIXED},
+                          {"solo Huffman", Z_HUFFMAN_ONLY},
+                          {"rachas", Z_RLE},
+                          {"filtrado", Z_FILTERED}};
     clsLoadPNG reutilizado;  // one object for every stream: nothing carries over
     for (const auto& [nombre, datos] : entradas) {
         for (int nivel = 0; nivel <= 9; ++nivel) {

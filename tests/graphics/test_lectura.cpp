@@ -18,7 +18,7 @@ namespace {
 const Bytes kFilasGris = {0, 10, 20, 0, 30, 40};
 
 struct Lectura {
-    int error = 0;          // ErrorNumber
+    int error = 0;           // ErrorNumber
     int errorEjecucion = 0;  // run-time error raised, 0 when none
     QImage dibujo;
     std::unique_ptr<clsLoadPNG> png = std::make_unique<clsLoadPNG>();
@@ -83,7 +83,8 @@ TEST_F(LecturaPng, ErroresDeLaListaDeChunks) {
         int error;
     };
     const std::vector<Caso> casos = {
-        {"cortada dentro del IDAT", Bytes(completa.begin(), completa.begin() + static_cast<long>(cabecera.size() + 12)), 3},
+        {"cortada dentro del IDAT", Bytes(completa.begin(), completa.begin() + static_cast<long>(cabecera.size() + 12)),
+         3},
         {"acaba tras el tipo IEND", Bytes(completa.begin(), completa.end() - 4), 3},
         {"guarda un byte del CRC de IEND", Bytes(completa.begin(), completa.end() - 3), 0},
         {"sin IEND", Concatenar({cabecera, idat}), 3},
@@ -117,14 +118,22 @@ TEST_F(LecturaPng, UnaCabeceraQueNoSePuedeDibujarEsElError5) {
         int profundidad, tipo, compresion, entrelazado;
     };
     const std::vector<Caso> casos = {
-        {"tipo de color 1", 2, 2, 8, 1, 0, 0},        {"tipo de color 5", 2, 2, 8, 5, 0, 0},
-        {"tipo de color 7", 2, 2, 8, 7, 0, 0},        {"gris de 3 bits", 2, 2, 3, 0, 0, 0},
-        {"gris de 0 bits", 2, 2, 0, 0, 0, 0},         {"RGB de 4 bits", 2, 2, 4, 2, 0, 0},
-        {"paleta de 16 bits", 2, 2, 16, 3, 0, 0},     {"gris con alfa de 2 bits", 2, 2, 2, 4, 0, 0},
-        {"RGBA de 1 bit", 2, 2, 1, 6, 0, 0},          {"RGB de 99 bits", 2, 2, 99, 2, 0, 0},
-        {"ancho 0", 0, 2, 8, 0, 0, 0},                {"alto 0", 2, 0, 8, 0, 0, 0},
-        {"ancho de 2^31", 0x80000000u, 2, 8, 0, 0, 0}, {"100000 x 100000", 100000, 100000, 16, 6, 0, 0},
-        {"un pixel mas del tope", 4097, 4096, 1, 0, 0, 0}, {"compresion 1", 2, 2, 8, 0, 1, 0},
+        {"tipo de color 1", 2, 2, 8, 1, 0, 0},
+        {"tipo de color 5", 2, 2, 8, 5, 0, 0},
+        {"tipo de color 7", 2, 2, 8, 7, 0, 0},
+        {"gris de 3 bits", 2, 2, 3, 0, 0, 0},
+        {"gris de 0 bits", 2, 2, 0, 0, 0, 0},
+        {"RGB de 4 bits", 2, 2, 4, 2, 0, 0},
+        {"paleta de 16 bits", 2, 2, 16, 3, 0, 0},
+        {"gris con alfa de 2 bits", 2, 2, 2, 4, 0, 0},
+        {"RGBA de 1 bit", 2, 2, 1, 6, 0, 0},
+        {"RGB de 99 bits", 2, 2, 99, 2, 0, 0},
+        {"ancho 0", 0, 2, 8, 0, 0, 0},
+        {"alto 0", 2, 0, 8, 0, 0, 0},
+        {"ancho de 2^31", 0x80000000u, 2, 8, 0, 0, 0},
+        {"100000 x 100000", 100000, 100000, 16, 6, 0, 0},
+        {"un pixel mas del tope", 4097, 4096, 1, 0, 0, 0},
+        {"compresion 1", 2, 2, 8, 0, 1, 0},
         {"entrelazado 2", 2, 2, 8, 0, 0, 2},
     };
     rusage antes{};
@@ -151,10 +160,10 @@ TEST_F(LecturaPng, TextosTiempoYGamma) {
     const Bytes texto2 = Concatenar({DesdeTexto("K2"), {0}, DesdeTexto("T2")});
     const Bytes comprimido = Concatenar({DesdeTexto("a"), {0}, DesdeTexto("b"), {0, 0}, DesdeTexto("c")});
     const Bytes ztxt = Concatenar({DesdeTexto("Nota"), {0, 0}, Comprimir(comprimido)});
-    const Lectura l = AbrirBytes(Png(Ihdr(2, 2, 8, 0), kFilasGris,
-                                     Concatenar({Chunk("tEXt", texto1), Chunk("tEXt", texto2), Chunk("zTXt", ztxt),
-                                                 Chunk("gAMA", Big32(45455)),
-                                                 Chunk("tIME", Concatenar({Big16(2011), {3, 7, 14, 5, 9}}))})));
+    const Lectura l = AbrirBytes(
+        Png(Ihdr(2, 2, 8, 0), kFilasGris,
+            Concatenar({Chunk("tEXt", texto1), Chunk("tEXt", texto2), Chunk("zTXt", ztxt), Chunk("gAMA", Big32(45455)),
+                        Chunk("tIME", Concatenar({Big16(2011), {3, 7, 14, 5, 9}}))})));
     ASSERT_EQ(l.error, 0);
     const QChar z(0);
     EXPECT_EQ(l.png->Text(), QString::fromUtf8("Autor") + z + QString::fromUtf8("España") + z + "K2" + z + "T2" + z);
@@ -162,8 +171,8 @@ TEST_F(LecturaPng, TextosTiempoYGamma) {
     EXPECT_DOUBLE_EQ(l.png->gama(), 0.45455);
     EXPECT_EQ(l.png->ModiTime(), "07.03.2011 14:05:09");
 
-    const Lectura nochevieja = AbrirBytes(
-        Png(Ihdr(2, 2, 8, 0), kFilasGris, Chunk("tIME", Concatenar({Big16(2011), {12, 31, 0, 0, 5}}))));
+    const Lectura nochevieja =
+        AbrirBytes(Png(Ihdr(2, 2, 8, 0), kFilasGris, Chunk("tIME", Concatenar({Big16(2011), {12, 31, 0, 0, 5}}))));
     EXPECT_EQ(nochevieja.png->ModiTime(), "31.12.2011 00:00:05");
     EXPECT_EQ(nochevieja.png->gama(), 0.0);
 }
@@ -208,8 +217,8 @@ TEST_F(LecturaPng, ColorDeFondo) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        const Lectura l = AbrirBytes(
-            Concatenar({FirmaPng(), Ihdr(1, 1, c.profundidad, c.tipo), c.antes, Chunk("bKGD", c.bkgd), Chunk("IEND", {})}));
+        const Lectura l = AbrirBytes(Concatenar(
+            {FirmaPng(), Ihdr(1, 1, c.profundidad, c.tipo), c.antes, Chunk("bKGD", c.bkgd), Chunk("IEND", {})}));
         EXPECT_EQ(l.error, 4);
         EXPECT_TRUE(l.png->HasBKGDChunk());
         EXPECT_EQ(l.png->BkgdColor(), c.color);

@@ -6,8 +6,8 @@
 
 namespace {
 
-using MBitmap::RGBQUAD;
 using graficos::CajaImagen;
+using MBitmap::RGBQUAD;
 
 RGBQUAD Gris(uint8_t v) { return RGBQUAD{v, v, v, 0}; }
 

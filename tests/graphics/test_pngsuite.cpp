@@ -68,7 +68,11 @@ QImage Esperada(const QString& ruta, int32_t fondo) {
 
 QString PrimeraDiferencia(const QImage& a, const QImage& b) {
     if (a.size() != b.size())
-        return QStringLiteral("tamano %1x%2 frente a %3x%4").arg(a.width()).arg(a.height()).arg(b.width()).arg(b.height());
+        return QStringLiteral("tamano %1x%2 frente a %3x%4")
+            .arg(a.width())
+            .arg(a.height())
+            .arg(b.width())
+            .arg(b.height());
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
             if (a.pixel(x, y) != b.pixel(x, y))

@@ -197,16 +197,16 @@ public:
 
     std::vector<Muestra> Muestras(const QImage& patron) {
         switch (estilo_) {
-        case 0:
-        case 1: Segmentada(); break;
-        case 2: Buscando(); break;
-        case 3: Plana(); break;
-        case 4: Grabada(); break;
-        case 5: Sombreada(); break;
-        case 6: Oscura(); break;
-        case 7: Rayada(); break;
-        case 8: Imagen(patron); break;
-        case 9: Cristal(); break;
+            case 0:
+            case 1: Segmentada(); break;
+            case 2: Buscando(); break;
+            case 3: Plana(); break;
+            case 4: Grabada(); break;
+            case 5: Sombreada(); break;
+            case 6: Oscura(); break;
+            case 7: Rayada(); break;
+            case 8: Imagen(patron); break;
+            case 9: Cristal(); break;
         }
         return m_;
     }
@@ -256,8 +256,10 @@ private:
         bool primero = true;
         for (int i = 0; i < 3; ++i) {
             const int x = Cercano(fin + 12 * i - (100 - P_) / 100.0 * 45);
-            for (auto [dx, c] : {std::pair{0, Aclarar(kColor, 220 - 40 * i)}, {9, Aclarar(kColor, 200 - 40 * i)},
-                                 {-1, kBlanco}, {10, kBlanco}})
+            for (auto [dx, c] : {std::pair{0, Aclarar(kColor, 220 - 40 * i)},
+                                 {9, Aclarar(kColor, 200 - 40 * i)},
+                                 {-1, kBlanco},
+                                 {10, kBlanco}})
                 if (x + dx >= 3 && x + dx <= W_ - 3 && (dx >= 0 || primero)) Poner(x + dx, y, c);
             primero = false;
         }
@@ -374,8 +376,8 @@ TEST(BarraEstilos, CadaEstiloATresTamanosYTresValores) {
             if (estilo == 8) barra.SetImage(patron);
             for (size_t i = 0; i < std::size(valores); ++i) {
                 const int P = valores[i];
-                SCOPED_TRACE(testing::Message() << "estilo " << estilo << ", " << t.width() << " x " << t.height()
-                                                << ", " << P << " %");
+                SCOPED_TRACE(testing::Message()
+                             << "estilo " << estilo << ", " << t.width() << " x " << t.height() << ", " << P << " %");
                 barra.SetValue(P);
                 const QImage vista = Vista(barra);
                 ASSERT_EQ(vista.size(), t);
@@ -439,12 +441,32 @@ TEST(BarraEstilos, EnVertical) {
     const int32_t claro = Aclarar(kColor, 150);
     // 23 x 200 at 50 %: the top at nearest(0.4898 x 200) = 98, moved down to the period.
     const Caso casos[] = {
-        {1, {{12, 98, kColor}, {12, 150, kColor}, {12, 97, kBlanco}, {4, 150, claro}, {8, 150, kColor},
-             {15, 150, kColor}, {19, 150, claro}, {1, 150, 0xBEBEBE}}},
-        {0, {{12, 104, kColor}, {12, 103, kBlanco}, {12, 109, kColor}, {12, 110, kBlanco}, {12, 111, kBlanco},
-             {12, 112, kColor}, {12, 190, kBlanco}, {12, 189, kColor}}},
-        {2, {{10, 98, Aclarar(kColor, 220)}, {10, 107, Aclarar(kColor, 200)}, {10, 110, Aclarar(kColor, 180)},
-             {10, 122, Aclarar(kColor, 140)}, {10, 97, kBlanco}, {10, 108, kBlanco}, {3, 98, Aclarar(kColor, 220)}}},
+        {1,
+         {{12, 98, kColor},
+          {12, 150, kColor},
+          {12, 97, kBlanco},
+          {4, 150, claro},
+          {8, 150, kColor},
+          {15, 150, kColor},
+          {19, 150, claro},
+          {1, 150, 0xBEBEBE}}},
+        {0,
+         {{12, 104, kColor},
+          {12, 103, kBlanco},
+          {12, 109, kColor},
+          {12, 110, kBlanco},
+          {12, 111, kBlanco},
+          {12, 112, kColor},
+          {12, 190, kBlanco},
+          {12, 189, kColor}}},
+        {2,
+         {{10, 98, Aclarar(kColor, 220)},
+          {10, 107, Aclarar(kColor, 200)},
+          {10, 110, Aclarar(kColor, 180)},
+          {10, 122, Aclarar(kColor, 140)},
+          {10, 97, kBlanco},
+          {10, 108, kBlanco},
+          {3, 98, Aclarar(kColor, 220)}}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.estilo);

@@ -175,12 +175,17 @@ TEST_F(BaseTemporal, AnexionYLecturaEnBloqueDeUnaTabla) {
     auto lectura = rs->LeerColumnas({"ID", "NOMBRE"});
     QStringList filas;
     while (lectura->Siguiente()) {
-        QString tipo = lectura->TipoDe(0) == platform::Lectura::Tipo::Entero ? "E" : lectura->TipoDe(0) == platform::Lectura::Tipo::Real ? "R" : "?";
+        QString tipo = lectura->TipoDe(0) == platform::Lectura::Tipo::Entero ? "E"
+                       : lectura->TipoDe(0) == platform::Lectura::Tipo::Real ? "R"
+                                                                             : "?";
         const auto texto = lectura->Texto(1);
         filas << tipo + QString::number(lectura->Real(0)) + ":" +
-                     (lectura->TipoDe(1) == platform::Lectura::Tipo::Nulo ? "null" : QString::fromUtf8(texto.data(), texto.size()));
+                     (lectura->TipoDe(1) == platform::Lectura::Tipo::Nulo
+                          ? "null"
+                          : QString::fromUtf8(texto.data(), texto.size()));
     }
-    EXPECT_EQ(filas, QStringList({"E1:n1", "E10:Peña", QString("E11:") + QString::fromUtf8("con\0nulo", 8), "R2.5:null"}));
+    EXPECT_EQ(filas,
+              QStringList({"E1:n1", "E10:Peña", QString("E11:") + QString::fromUtf8("con\0nulo", 8), "R2.5:null"}));
 
     auto otra = db->OpenRecordset("SELECT ID FROM T", TipoRecordset::Snapshot);
     EXPECT_THROW(otra->Anexar({"ID"}), DbError);

@@ -112,10 +112,8 @@ TEST(MontoEscrito, CastellanoCasosYLimites) {
         // Line 1 would reach 54 with "noventa y ".
         {999999, "Novecientos noventa y nueve mil novecientos", 1, "noventa y nueve", 1},
         // Line 1 exactly 50 characters, blanks included.
-        {4070378921, "Cuatro mil setenta millones trescientos setenta y", 1,
-         "ocho mil novecientos veintiuno", 1},
-        {3266029980, "Tres mil doscientos sesenta y seis millones veinti", 0,
-         "nueve mil novecientos ochenta", 1},
+        {4070378921, "Cuatro mil setenta millones trescientos setenta y", 1, "ocho mil novecientos veintiuno", 1},
+        {3266029980, "Tres mil doscientos sesenta y seis millones veinti", 0, "nueve mil novecientos ochenta", 1},
         {9999999999, "Nueve mil novecientos noventa y nueve millones", 1,
          "novecientos noventa y nueve mil novecientos noventa y nueve", 1},
         // The longest second line: 79 characters.
@@ -240,8 +238,8 @@ void ComprobarAnchos() {
         const long long v = cantidad(azar);
         const Lineas l = Escribir(monto, static_cast<double>(v));
         if (l.r1.size() > 50 || l.r2.size() > 80 || !l.r3.isEmpty() || l.r1.isEmpty() || !l.r1.at(0).isUpper())
-            FAIL() << v << ": [" << l.r1.toStdString() << "][" << l.r2.toStdString() << "]["
-                   << l.r3.toStdString() << "]";
+            FAIL() << v << ": [" << l.r1.toStdString() << "][" << l.r2.toStdString() << "][" << l.r3.toStdString()
+                   << "]";
     }
 }
 

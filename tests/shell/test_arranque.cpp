@@ -98,8 +98,9 @@ TEST_F(Arranque, ConLaResolucionMinimaMuestraLaJunta) {
 }
 
 TEST_F(Arranque, LaSegundaCircunscripcionCuandoLaPrimeraEsTodas) {
-    PrepararJunta(QString(kJuntaSevilla) +
-                  "INSERT INTO JTOTCO (TIPELE, CODPRO, DISELE, COMARC, NOMTOT) VALUES (5, 41, 2, 0, 'B'), (5, 41, 1, 0, 'A');");
+    PrepararJunta(
+        QString(kJuntaSevilla) +
+        "INSERT INTO JTOTCO (TIPELE, CODPRO, DISELE, COMARC, NOMTOT) VALUES (5, 41, 2, 0, 'B'), (5, 41, 1, 0, 'A');");
     modPrincipal::Main(false);
     EXPECT_EQ(App().aCircunscripciones.size(), 3);
     EXPECT_EQ(App().nDisEleSel, 1);

@@ -34,11 +34,13 @@ TEST(BuscarEnLista, Prefijo) {
         int inicio, esperado;
     };
     const Caso casos[] = {
-        {&mesas, "12", 1, 3},        {&mesas, "1-001", 1, 1},    {&mesas, "1-001-b", 1, 2},
-        {&mesas, "", 1, 1},          {&mesas, "", 0, 0},         {&mesas, "9", 1, -1},
-        {&mesas, "1-001-A", 2, -1},  {&mesas, "1", 9, -1},       {&mesas, "Total", 1, -1},
-        {&municipios, "ab", 0, 1},   {&municipios, "ABR", 0, 2}, {&municipios, "almería", 0, 0},
-        {&municipios, "ñ", 0, 3},    {&municipios, "Abla y", 0, -1},
+        {&mesas, "12", 1, 3},       {&mesas, "1-001", 1, 1},
+        {&mesas, "1-001-b", 1, 2},  {&mesas, "", 1, 1},
+        {&mesas, "", 0, 0},         {&mesas, "9", 1, -1},
+        {&mesas, "1-001-A", 2, -1}, {&mesas, "1", 9, -1},
+        {&mesas, "Total", 1, -1},   {&municipios, "ab", 0, 1},
+        {&municipios, "ABR", 0, 2}, {&municipios, "almería", 0, 0},
+        {&municipios, "ñ", 0, 3},   {&municipios, "Abla y", 0, -1},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << c.texto.toStdString() << " desde " << c.inicio);

@@ -14,8 +14,12 @@ TEST(LeerIni, ReglasDelPerfil) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     QByteArray largo(300, 'x');
     largo[253] = ' ';  // the cut falls right after a blank, which the trim then drops
-    f.write("[Comunidad]\r\nActual = 17 \r\nVacia=\r\nBlancos=    \r\n"
-            "[VARIOS]\r\nLargo=" + largo + "\r\nNombre=Espa\xF1" "a\r\n");
+    f.write(
+        "[Comunidad]\r\nActual = 17 \r\nVacia=\r\nBlancos=    \r\n"
+        "[VARIOS]\r\nLargo=" +
+        largo +
+        "\r\nNombre=Espa\xF1"
+        "a\r\n");
     f.close();
 
     struct Caso {

@@ -46,8 +46,8 @@ protected:
         modPrincipal::FijarCarpetaAplicacion({});
     }
     // Shows a request and runs the test's checks on the dialog; returns the dialog's answer.
-    bool Mostrar(const QString& titulo, const QString& l1, const QString& l2, const QString& l3, int botones,
-                 int icono, int modo, std::function<void(frmMensaje&)> accion) {
+    bool Mostrar(const QString& titulo, const QString& l1, const QString& l2, const QString& l3, int botones, int icono,
+                 int modo, std::function<void(frmMensaje&)> accion) {
         dialogo->accion = std::move(accion);
         return MostrarMensaje(titulo, l1, l2, l3, botones, icono, modo);
     }
@@ -147,26 +147,25 @@ TEST_F(Mensaje, UnaLineaVaciaNoOcupaSitio) {
 
 TEST_F(Mensaje, LosTextosSeMuestranTalCual) {
     const QString linea = "Votos <b>nulos</b> > votantes en la mesa 3-0012-B";
-    Mostrar("Validación", linea, "", "", modFunciones::kSoloAceptar, modFunciones::kIconoError, 0,
-            [&](frmMensaje& f) {
-                QLabel* l1 = f.lblTexto(1);
-                // The same text drawn as plain text, in the same font and place.
-                QLabel plano;
-                plano.setTextFormat(Qt::PlainText);
-                plano.setWordWrap(true);
-                plano.setAlignment(l1->alignment());
-                plano.setFont(l1->font());
-                plano.setPalette(l1->palette());
-                plano.setText(linea);
-                plano.resize(l1->size());
-                auto dibujo = [](QLabel* l) {
-                    QImage img(l->size(), QImage::Format_RGB32);
-                    img.fill(Qt::white);
-                    l->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
-                    return img;
-                };
-                EXPECT_EQ(dibujo(l1), dibujo(&plano));
-            });
+    Mostrar("Validación", linea, "", "", modFunciones::kSoloAceptar, modFunciones::kIconoError, 0, [&](frmMensaje& f) {
+        QLabel* l1 = f.lblTexto(1);
+        // The same text drawn as plain text, in the same font and place.
+        QLabel plano;
+        plano.setTextFormat(Qt::PlainText);
+        plano.setWordWrap(true);
+        plano.setAlignment(l1->alignment());
+        plano.setFont(l1->font());
+        plano.setPalette(l1->palette());
+        plano.setText(linea);
+        plano.resize(l1->size());
+        auto dibujo = [](QLabel* l) {
+            QImage img(l->size(), QImage::Format_RGB32);
+            img.fill(Qt::white);
+            l->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+            return img;
+        };
+        EXPECT_EQ(dibujo(l1), dibujo(&plano));
+    });
 }
 
 TEST_F(Mensaje, TitulosDeLosBotonesSegunElModo) {
@@ -178,9 +177,12 @@ TEST_F(Mensaje, TitulosDeLosBotonesSegunElModo) {
         const char* cancelar;
     };
     const Caso casos[] = {
-        {0, "", "", "Aceptar", "Cancelar"},    {0, "Vale", "Anular", "Vale", "Anular"},
-        {3, "", "", "Aceptar", "Cancelar"},    {1, "", "", "", "Cancelar"},
-        {1, "Sí", "No", "Sí", "No"},           {2, "", "", "", ""},
+        {0, "", "", "Aceptar", "Cancelar"},
+        {0, "Vale", "Anular", "Vale", "Anular"},
+        {3, "", "", "Aceptar", "Cancelar"},
+        {1, "", "", "", "Cancelar"},
+        {1, "Sí", "No", "Sí", "No"},
+        {2, "", "", "", ""},
         {7, "Vale", "Anular", "Aceptar", "Cancelar"},
     };
     for (const Caso& c : casos) {
