@@ -19,7 +19,7 @@
 #include "database/clsBaseDatos.h"
 #include "datafiles/CargaDatos.h"
 #include "generador/GeneradorFicheros.h"
-#include "shell/Globales.h"
+#include "shell/servicios/Globales.h"
 
 using medir::Mejor;
 

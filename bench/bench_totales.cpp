@@ -4,7 +4,7 @@
 //   bench_totales [polling stations]   (default 10000: 20 candidatures, 3 constituencies)
 #include "Medir.h"
 #include "database/clsBaseDatos.h"
-#include "shell/Globales.h"
+#include "shell/servicios/Globales.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -9,7 +9,7 @@
 
 #include "database/clsBaseDatos.h"
 #include "datafiles/CargaDatos.h"
-#include "shell/Globales.h"
+#include "shell/servicios/Globales.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "administration/frmAdministracion.h"
 
 #include "database/clsBaseDatos.h"
-#include "shell/BarraPestanas.h"
-#include "shell/Cabecera.h"
-#include "shell/Controles.h"
-#include "shell/Decoracion.h"
-#include "shell/Globales.h"
-#include "shell/Mensajes.h"
-#include "shell/Twips.h"
+#include "shell/pantallas/BarraPestanas.h"
+#include "shell/pantallas/Cabecera.h"
+#include "shell/pantallas/Controles.h"
+#include "shell/pantallas/Decoracion.h"
+#include "shell/servicios/Globales.h"
+#include "shell/servicios/Mensajes.h"
+#include "shell/servicios/Twips.h"
 
 #include <QEvent>
 #include <QLabel>

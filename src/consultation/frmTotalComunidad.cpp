@@ -1,12 +1,12 @@
 #include "consultation/frmTotalComunidad.h"
 
 #include "database/clsBaseDatos.h"
-#include "shell/Controles.h"
-#include "shell/Decoracion.h"
-#include "shell/Globales.h"
-#include "shell/Pantallas.h"
-#include "shell/Textos.h"
-#include "shell/Twips.h"
+#include "shell/pantallas/Controles.h"
+#include "shell/pantallas/Decoracion.h"
+#include "shell/servicios/Globales.h"
+#include "shell/pantallas/Pantallas.h"
+#include "shell/servicios/Textos.h"
+#include "shell/servicios/Twips.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "database/clsBaseDatos.h"
 
 #include "database/Internos.h"
-#include "shell/Globales.h"
-#include "shell/Ini.h"
-#include "shell/Mensajes.h"
-#include "shell/Textos.h"
+#include "shell/servicios/Globales.h"
+#include "shell/servicios/Ini.h"
+#include "shell/servicios/Mensajes.h"
+#include "shell/servicios/Textos.h"
 
 #include <QFileInfo>
 

@@ -2,9 +2,9 @@
 #include "database/Internos.h"
 #include "database/clsBaseDatos.h"
 #include "platform/Ficheros.h"
-#include "shell/Globales.h"
-#include "shell/Ini.h"
-#include "shell/Mensajes.h"
+#include "shell/servicios/Globales.h"
+#include "shell/servicios/Ini.h"
+#include "shell/servicios/Mensajes.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>

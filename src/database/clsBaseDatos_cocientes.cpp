@@ -1,7 +1,7 @@
 // Quotient and party lists for the quotient screens, the tie resolution and the reports.
 #include "database/Internos.h"
 #include "database/clsBaseDatos.h"
-#include "shell/Globales.h"
+#include "shell/servicios/Globales.h"
 
 #include <algorithm>
 

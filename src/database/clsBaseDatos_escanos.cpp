@@ -3,8 +3,8 @@
 #include "database/Escanos.h"
 #include "database/Internos.h"
 #include "database/clsBaseDatos.h"
-#include "shell/Globales.h"
-#include "shell/Mensajes.h"
+#include "shell/servicios/Globales.h"
+#include "shell/servicios/Mensajes.h"
 
 #include <algorithm>
 #include <charconv>

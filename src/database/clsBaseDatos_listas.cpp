@@ -2,7 +2,7 @@
 #include "database/Internos.h"
 #include "database/clsBaseDatos.h"
 #include "platform/Sistema.h"
-#include "shell/Globales.h"
+#include "shell/servicios/Globales.h"
 
 #include <QStringList>
 

@@ -2,8 +2,8 @@
 #include "database/Internos.h"
 #include "database/clsBaseDatos.h"
 #include "platform/Sistema.h"
-#include "shell/Globales.h"
-#include "shell/Mensajes.h"
+#include "shell/servicios/Globales.h"
+#include "shell/servicios/Mensajes.h"
 
 using namespace bd_interno;
 using platform::DbError;

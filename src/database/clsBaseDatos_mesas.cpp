@@ -4,7 +4,7 @@
 #include "database/TransaccionPropia.h"
 #include "database/clsBaseDatos.h"
 #include "platform/Sistema.h"
-#include "shell/Globales.h"
+#include "shell/servicios/Globales.h"
 
 using namespace bd_interno;
 using platform::DbError;

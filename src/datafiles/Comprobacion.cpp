@@ -6,7 +6,7 @@
 #include "datafiles/CargaDatos.h"
 #include "datafiles/Internos.h"
 #include "platform/Ficheros.h"
-#include "shell/Globales.h"
+#include "shell/servicios/Globales.h"
 
 namespace modCargaDatos {
 

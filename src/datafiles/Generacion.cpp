@@ -11,9 +11,9 @@
 #include "datafiles/CargaDatos.h"
 #include "datafiles/Internos.h"
 #include "platform/Texto1252.h"
-#include "shell/Globales.h"
-#include "shell/Mensajes.h"
-#include "shell/Progreso.h"
+#include "shell/servicios/Globales.h"
+#include "shell/servicios/Mensajes.h"
+#include "shell/servicios/Progreso.h"
 
 using platform::DbError;
 using platform::Lectura;

@@ -1,10 +1,10 @@
 #include "datafiles/ImportacionCERA.h"
 
 #include "database/clsBaseDatos.h"
-#include "shell/Globales.h"
-#include "shell/Auxiliares.h"
-#include "shell/Mensajes.h"
-#include "shell/Progreso.h"
+#include "shell/servicios/Globales.h"
+#include "shell/servicios/Auxiliares.h"
+#include "shell/servicios/Mensajes.h"
+#include "shell/servicios/Progreso.h"
 
 #include <QElapsedTimer>
 

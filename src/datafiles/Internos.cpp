@@ -1,8 +1,8 @@
 #include "datafiles/Internos.h"
 
 #include "platform/Ficheros.h"
-#include "shell/Auxiliares.h"
-#include "shell/Globales.h"
+#include "shell/servicios/Auxiliares.h"
+#include "shell/servicios/Globales.h"
 
 namespace modCargaDatos::interno {
 

@@ -4,8 +4,8 @@
 #include "graphics/ColoresSistema.h"
 #include "graphics/Errores.h"
 #include "graphics/clsLoadPNG.h"
-#include "shell/Colores.h"
-#include "shell/Globales.h"
+#include "shell/servicios/Colores.h"
+#include "shell/servicios/Globales.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "graphics/CajaImagen.h"
 
-#include "shell/Colores.h"
+#include "shell/servicios/Colores.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "graphics/ColoresSistema.h"
 
-#include "shell/Colores.h"
+#include "shell/servicios/Colores.h"
 
 #include <QGuiApplication>
 #include <QPalette>

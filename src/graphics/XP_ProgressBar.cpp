@@ -2,7 +2,7 @@
 
 #include "graphics/ColoresSistema.h"
 #include "graphics/Errores.h"
-#include "shell/Colores.h"
+#include "shell/servicios/Colores.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -9,7 +9,7 @@
 #include "graphics/clsLoadPNG.h"
 
 #include "graphics/CajaMensaje.h"
-#include "shell/Globales.h"
+#include "shell/servicios/Globales.h"
 
 #include <bit>
 #include <cstring>

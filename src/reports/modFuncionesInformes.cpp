@@ -1,7 +1,7 @@
 #include "reports/modFuncionesInformes.h"
 
-#include "shell/Colores.h"
-#include "shell/Globales.h"
+#include "shell/servicios/Colores.h"
+#include "shell/servicios/Globales.h"
 
 #include <QPainter>
 

@@ -1,12 +1,12 @@
 #include "results/frmEscAutonomicas.h"
 
 #include "database/clsBaseDatos.h"
-#include "shell/BarraPestanas.h"
-#include "shell/Cabecera.h"
-#include "shell/Decoracion.h"
-#include "shell/FiltrosPantalla.h"
-#include "shell/Formato.h"
-#include "shell/Globales.h"
+#include "shell/pantallas/BarraPestanas.h"
+#include "shell/pantallas/Cabecera.h"
+#include "shell/pantallas/Decoracion.h"
+#include "shell/pantallas/FiltrosPantalla.h"
+#include "shell/servicios/Formato.h"
+#include "shell/servicios/Globales.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>

@@ -1,8 +1,8 @@
 // The administration screen: what a workstation may do by the state of its database.
 #include "administration/frmAdministracion.h"
 #include "database/Fixtures.h"
-#include "shell/BarraPestanas.h"
-#include "shell/Textos.h"
+#include "shell/pantallas/BarraPestanas.h"
+#include "shell/servicios/Textos.h"
 
 #include <QApplication>
 #include <QLabel>

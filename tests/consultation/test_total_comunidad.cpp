@@ -1,7 +1,7 @@
 // The regional totals screen as the province chooser's region entry opens it.
 #include "consultation/frmTotalComunidad.h"
 #include "database/Fixtures.h"
-#include "shell/Pantallas.h"
+#include "shell/pantallas/Pantallas.h"
 
 #include <QApplication>
 #include <QLabel>

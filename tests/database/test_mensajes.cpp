@@ -1,6 +1,6 @@
 #include "database/Fixtures.h"
 #include "platform/Sistema.h"
-#include "shell/Mensajes.h"
+#include "shell/servicios/Mensajes.h"
 
 #include <gtest/gtest.h>
 

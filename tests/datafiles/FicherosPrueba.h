@@ -16,8 +16,8 @@
 #include "datafiles/Avance.h"
 #include "datafiles/CargaDatos.h"
 #include "generador/GeneradorFicheros.h"
-#include "shell/Mensajes.h"
-#include "shell/Progreso.h"
+#include "shell/servicios/Mensajes.h"
+#include "shell/servicios/Progreso.h"
 #include "support/Soporte.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

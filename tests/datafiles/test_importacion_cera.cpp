@@ -1,6 +1,6 @@
 #include "database/FuenteCERA.h"
 #include "datafiles/ImportacionCERA.h"
-#include "shell/Progreso.h"
+#include "shell/servicios/Progreso.h"
 
 #include <gtest/gtest.h>
 

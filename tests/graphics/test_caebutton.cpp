@@ -3,7 +3,7 @@
 #include "PngPrueba.h"
 
 #include "graphics/CAEButton.h"
-#include "shell/Colores.h"
+#include "shell/servicios/Colores.h"
 #include "support/Soporte.h"
 
 #include <QApplication>

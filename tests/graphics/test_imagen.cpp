@@ -4,7 +4,7 @@
 
 #include "graphics/CajaImagen.h"
 #include "graphics/clsLoadPNG.h"
-#include "shell/Globales.h"
+#include "shell/servicios/Globales.h"
 
 #include <QPainter>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "PngPrueba.h"
 
 #include "graphics/clsLoadPNG.h"
-#include "shell/Globales.h"
+#include "shell/servicios/Globales.h"
 #include "support/Soporte.h"
 
 #include <QDirIterator>

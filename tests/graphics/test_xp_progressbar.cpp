@@ -3,7 +3,7 @@
 #include "graphics/ColoresSistema.h"
 #include "graphics/Errores.h"
 #include "graphics/XP_ProgressBar.h"
-#include "shell/Colores.h"
+#include "shell/servicios/Colores.h"
 
 #include <QApplication>
 #include <QDir>

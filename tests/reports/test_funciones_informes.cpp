@@ -1,6 +1,6 @@
 // The boxes of the page-layout services, drawn on an image whose unit is the twip.
 #include "reports/modFuncionesInformes.h"
-#include "shell/Colores.h"
+#include "shell/servicios/Colores.h"
 #include "support/Soporte.h"
 
 #include <QImage>

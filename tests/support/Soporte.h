@@ -2,7 +2,7 @@
 // scratch folders holding copies of the shipped empty database.
 #pragma once
 
-#include "shell/Globales.h"
+#include "shell/servicios/Globales.h"
 
 #include <QString>
 #include <QTemporaryDir>

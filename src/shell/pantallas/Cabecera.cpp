@@ -1,0 +1,73 @@
+#include "shell/pantallas/Cabecera.h"
+
+#include "database/clsBaseDatos.h"
+#include "shell/servicios/Colores.h"
+#include "shell/servicios/Globales.h"
+#include "shell/servicios/Textos.h"
+
+#include <QLabel>
+
+#include <exception>
+#include <functional>
+
+namespace modFunciones {
+
+namespace {
+
+void ColorDeTexto(QLabel* etiqueta, int bgr) {
+    QPalette p = etiqueta->palette();
+    p.setColor(QPalette::WindowText, ColorQt(bgr));
+    etiqueta->setPalette(p);
+}
+
+// Each step runs on its own: a failing one is skipped.
+void Paso(const std::function<void()>& paso) {
+    try {
+        paso();
+    } catch (const std::exception&) {}
+}
+
+}  // namespace
+
+void ConfigurarCabecera(QWidget* frm) {
+    if (!frm) return;
+    const EstadoAplicacion& a = App();
+    QLabel* junta = frm->findChild<QLabel*>(QStringLiteral("lblNombreJunta"));
+    QLabel* tipo = frm->findChild<QLabel*>(QStringLiteral("lblTipoDatos"));
+    const clsBaseDatos* bd = a.oBaseDatos.get();
+
+    Paso([&] {
+        if (junta && bd) {
+            if (a.bSoloConsulta) junta->clear();
+            junta->setText(DameTextoNombreJunta());
+        }
+    });
+    Paso([&] {
+        if (tipo) tipo->setText(DameNombreTipoDato(a.sTipoDato));
+    });
+    Paso([&] {
+        if (!junta || !bd) return;
+        switch (bd->Comunidad) {
+            case 6: junta->setVisible(false); break;
+            case 2:
+            case 7:
+            case 17: ColorDeTexto(junta, RGB(0, 0, 0)); break;
+            case 3:
+            case 10:
+            case 14:
+            case 15:
+            case 18:
+            case 19: ColorDeTexto(junta, RGB(255, 255, 255)); break;
+            case 13: ColorDeTexto(junta, RGB(255, 0, 0)); break;
+            case 5:
+                if (a.nTipEleSel == 6) ColorDeTexto(junta, RGB(255, 255, 255));
+                break;
+            default: ColorDeTexto(junta, a.nColorPrincipal); break;
+        }
+    });
+    Paso([&] {
+        if (tipo) ColorDeTexto(tipo, a.nColorPrincipal);
+    });
+}
+
+}  // namespace modFunciones

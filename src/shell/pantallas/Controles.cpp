@@ -1,0 +1,146 @@
+#include "shell/pantallas/Controles.h"
+
+#include "reports/modFuncionesInformes.h"
+#include "shell/servicios/Colores.h"
+#include "shell/pantallas/Decoracion.h"
+#include "shell/servicios/Twips.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QVariant>
+
+namespace controles {
+
+QRect RectTwips(int izquierda, int arriba, int ancho, int alto) {
+    return QRect(Px(izquierda), Px(arriba), Px(ancho), Px(alto));
+}
+
+QFont Letra(const QString& nombre, double puntos, bool negrita, bool subrayada) {
+    QFont f(nombre);
+    f.setPointSizeF(puntos);
+    f.setBold(negrita);
+    f.setUnderline(subrayada);
+    return f;
+}
+
+void ColorTexto(QWidget* w, int bgr) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, ColorQt(bgr));
+    p.setColor(QPalette::ButtonText, ColorQt(bgr));
+    p.setColor(QPalette::Text, ColorQt(bgr));
+    w->setPalette(p);
+}
+
+int ColorTextoDe(const QWidget* w) { return ColorBGR(w->palette().color(QPalette::WindowText)); }
+
+void ColorFondo(QWidget* w, int bgr) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, ColorQt(bgr));
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+int ColorFondoDe(const QWidget* w) { return ColorBGR(w->palette().color(QPalette::Window)); }
+
+QString NombreElemento(const char* nombre, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(nombre)).arg(i); }
+
+void FijarTag(QWidget* w, const QString& tag) { w->setProperty("Tag", tag); }
+QString Tag(const QWidget* w) { return w->property("Tag").toString(); }
+
+QWidget* Caja(QWidget* padre, const QString& nombre, const QRect& sitio) {
+    auto* w = new QWidget(padre);
+    w->setObjectName(nombre);
+    w->setGeometry(sitio);
+    return w;
+}
+
+QLabel* Etiqueta(QWidget* padre, const QString& nombre, const QRect& sitio, const QFont& letra, int colorTexto,
+                 Qt::Alignment alineacion) {
+    auto* l = new QLabel(padre);
+    l->setObjectName(nombre);
+    l->setTextFormat(Qt::PlainText);
+    l->setGeometry(sitio);
+    l->setFont(letra);
+    l->setAlignment(alineacion);
+    ColorTexto(l, colorTexto);
+    return l;
+}
+
+QPushButton* BotonGris(QWidget* padre, const QString& nombre, const QString& titulo, const QRect& sitio,
+                       const QFont& letra) {
+    auto* b = new QPushButton(titulo, padre);
+    b->setObjectName(nombre);
+    b->setGeometry(sitio);
+    b->setFont(letra);
+    b->setAutoDefault(false);
+    ColoresBotonGris(b, RGB(0, 0, 0), RGB(224, 224, 224));
+    return b;
+}
+
+void ColoresBotonGris(QPushButton* b, int colorTexto, int colorBoton) {
+    b->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; }"
+                                    " QPushButton:disabled { color: #808080; }")
+                         .arg(ColorQt(colorBoton).name(), ColorQt(colorTexto).name()));
+}
+
+void DibujarRecuadroEnCaja(QWidget* caja, float x1, float x2, float y1, float y2, int colorBorde, int colorRelleno) {
+    QImage imagen = superficie::Imagen(caja);
+    QPainter p(&imagen);
+    // The service draws in twips; the picture box's outline is one pixel wide.
+    p.scale(1.0 / kTwipsPorPixel, 1.0 / kTwipsPorPixel);
+    p.setPen(QPen(Qt::black, 0));
+    modFuncionesInformes::DibujarRecuadro(x1, x2, y1, y2, colorBorde, colorRelleno, &p);
+    p.end();
+    superficie::FijarImagen(caja, imagen);
+}
+
+QPixmap ImagenSalir(bool activa) {
+    QPixmap normal(QStringLiteral(":/img/Salir.png"));
+    if (!activa || normal.isNull()) return normal;
+    // Lit: the same cross over a light halo.
+    QPixmap lit(normal.size());
+    lit.fill(Qt::transparent);
+    QPainter p(&lit);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 150));
+    p.drawEllipse(lit.rect());
+    p.drawPixmap(0, 0, normal);
+    p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+    p.fillRect(lit.rect(), QColor(255, 255, 255, 70));
+    return lit;
+}
+
+void CrearSalir(QWidget* frm, int izquierda, QLabel*& cmdSalir, QLabel*& cmdSalirActivo, QLabel*& cmdSalirDesactivo) {
+    auto imagen = [frm, izquierda](const char* nombre, int arriba, bool activa) {
+        QLabel* l = Etiqueta(frm, QLatin1String(nombre), RectTwips(izquierda, arriba, 315, 315), frm->font(), 0);
+        l->setPixmap(ImagenSalir(activa).scaled(l->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        return l;
+    };
+    cmdSalir = imagen("cmdSalir", 0, false);
+    cmdSalirActivo = imagen("cmdSalirActivo", 330, true);
+    cmdSalirDesactivo = imagen("cmdSalirDesactivo", 660, false);
+    cmdSalirActivo->hide();
+    cmdSalirDesactivo->hide();
+    cmdSalir->setCursor(Qt::PointingHandCursor);
+    cmdSalir->setMouseTracking(true);
+    cmdSalir->installEventFilter(frm);
+}
+
+void VentanaFija(QWidget* w, const QSize& tamano) {
+    w->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    w->setFixedSize(tamano);
+    Centrar(w);
+}
+
+void Centrar(QWidget* w) {
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        const QRect r = s->geometry();
+        w->move(r.left() + (r.width() - w->width()) / 2, r.top() + (r.height() - w->height()) / 2);
+    }
+}
+
+}  // namespace controles

@@ -1,0 +1,44 @@
+#include "shell/servicios/Progreso.h"
+
+#include "shell/servicios/Globales.h"
+
+namespace modFunciones {
+
+namespace {
+
+class SinVentana : public IProgreso {
+public:
+    void Abrir() override { abierta_ = true; }
+    void Cerrar() override { abierta_ = false; }
+    bool Abierta() const override { return abierta_; }
+    void Titulo(const QString&) override { abierta_ = true; }
+    void Proceso(const QString&) override { abierta_ = true; }
+    void Paso(const QString&) override { abierta_ = true; }
+    void Elemento(const QString&) override { abierta_ = true; }
+    void Barra(int, int) override { abierta_ = true; }
+    void Porcentaje(int, const QString&) override { abierta_ = true; }
+    void Ceder() override {}
+
+private:
+    bool abierta_ = false;
+};
+
+}  // namespace
+
+IProgreso& VentanaProgreso() {
+    static SinVentana ninguna;
+    return App().frmProgreso ? *App().frmProgreso : ninguna;
+}
+
+IProgreso& VentanaCarga() {
+    static SinVentana ninguna;
+    return App().frmCarga ? *App().frmCarga : ninguna;
+}
+
+void FijarAvance(IProgreso& ventana, int barra, long long hecho, long long total) {
+    if (total <= 0) return;
+    ventana.Barra(barra, static_cast<int>((200 * hecho + total) / (2 * total)));
+    ventana.Porcentaje(barra, QString::number(100 * hecho / total) + " %");
+}
+
+}  // namespace modFunciones
