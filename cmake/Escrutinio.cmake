@@ -20,12 +20,16 @@ function(esc_test name)
   set(env "ESCRUTINIO_APPDIR=${ESCRUTINIO_APPDIR}"
           "ESCRUTINIO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
           "QT_QPA_PLATFORM=offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/offscreen-1280x1024.json"
-          "ESCRUTINIO_UNIDAD_J=${CMAKE_BINARY_DIR}/tests/no-J")
+          "ESCRUTINIO_UNIDAD_J=${CMAKE_BINARY_DIR}/tests/no-J"
+          "ESCRUTINIO_DEMO=${CMAKE_BINARY_DIR}/tests/demo-sevilla")
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${A_TIMEOUT})
   if(TARGET escrutinio_plantilla)
     add_dependencies(${name} escrutinio_plantilla)
+  endif()
+  if(A_GUI AND TARGET escrutinio_demo_pruebas)
+    add_dependencies(${name} escrutinio_demo_pruebas)
   endif()
 endfunction()

@@ -44,6 +44,18 @@ QString EntornoPrueba::CopiarBaseVacia(const QString& subcarpeta) const {
     return destino;
 }
 
+QString EntornoPrueba::CopiarDemoSevilla() const {
+    const QString origen = qEnvironmentVariable("ESCRUTINIO_DEMO") + "/";
+    QDir().mkpath(carpeta() + "Datos");
+    for (const char* f : {"Quelmar.Ini", "Datos/ESCRUTINIO.MDB"}) {
+        const QString destino = carpeta() + f;
+        QFile::remove(destino);
+        if (!QFile::copy(origen + f, destino)) throw std::runtime_error("no se puede copiar la junta de demostración");
+        QFile::setPermissions(destino, QFile::permissions(destino) | QFileDevice::WriteOwner);
+    }
+    return carpeta() + "Datos/ESCRUTINIO.MDB";
+}
+
 QString CarpetaAplicacionConstruida() { return qEnvironmentVariable("ESCRUTINIO_APPDIR") + "/"; }
 
 QString CarpetaFuentes() { return qEnvironmentVariable("ESCRUTINIO_SOURCE_DIR") + "/"; }

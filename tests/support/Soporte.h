@@ -34,6 +34,9 @@ public:
     QString carpeta() const { return dir_.path() + "/"; }
     // Copies the shipped empty database to <carpeta>/Datos/ESCRUTINIO.MDB and returns its path.
     QString CopiarBaseVacia(const QString& subcarpeta = QStringLiteral("Datos/")) const;
+    // Makes the scratch folder a data root holding the Sevilla demo board (its settings file and
+    // Datos/ESCRUTINIO.MDB, loaded at build time) and returns the database's path. GUI tests only.
+    QString CopiarDemoSevilla() const;
 
 private:
     std::shared_ptr<DialogoRegistro> dialogo_;
