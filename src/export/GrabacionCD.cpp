@@ -131,7 +131,7 @@ bool Grabar(QWidget* pantalla, const Grabacion& g) {
         ventana = std::make_unique<frmDataCDPrg>();
         ventana->show();
         cd.ventana = ventana.get();
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
         cd.cISOCD->SetImage(*cd.cISO);
         nResultado = cd.cISOCD->Write(a.sUnidadGrabadora, &cd);
@@ -205,7 +205,8 @@ bool MiembrosCD::FileExists(const QString& ruta) {
 
 void MiembrosCD::Estado(const QString& texto) {
     if (ventana) ventana->AnadirEstado(texto);
-    QCoreApplication::processEvents();
+    // The window repaints; nothing else can be used meanwhile.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void MiembrosCD::Barra(long long maximo, long long valor) {

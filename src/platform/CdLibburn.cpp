@@ -107,27 +107,12 @@ private:
     bool expulsar_ = false;
 };
 
-// The profiles of media that a drive can write.
+// The profiles of media that a drive can write: CD-R, CD-RW, DVD-R, DVD-RAM, DVD-RW (two),
+// DVD-R DL (two), DVD+RW, DVD+R, DVD+RW DL, DVD+R DL, BD-R (two), BD-RE, and a pseudo-drive.
 bool PerfilGrabable(int perfil) {
-    switch (perfil) {
-        case 0x09:
-        case 0x0a:  // CD-R, CD-RW
-        case 0x11:
-        case 0x12:
-        case 0x13:
-        case 0x14:  // DVD-R, DVD-RAM, DVD-RW
-        case 0x15:
-        case 0x16:
-        case 0x1a:
-        case 0x1b:  // DVD-R DL, DVD+RW, DVD+R
-        case 0x2a:
-        case 0x2b:  // DVD+RW DL, DVD+R DL
-        case 0x41:
-        case 0x42:
-        case 0x43:                 // BD-R, BD-RE
-        case 0xffff: return true;  // a pseudo-drive
-        default: return false;
-    }
+    static const int grabables[] = {0x09, 0x0a, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16,
+                                    0x1a, 0x1b, 0x2a, 0x2b, 0x41, 0x42, 0x43, 0xffff};
+    return std::find(std::begin(grabables), std::end(grabables), perfil) != std::end(grabables);
 }
 
 // The image built by libisofs as a source of data; nullptr when it cannot be built.

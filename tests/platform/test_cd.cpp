@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -157,7 +158,11 @@ TEST_F(CdLibburn, GrabaLaImagenConSusIdentificadoresYElFicheroEnLaRaiz) {
     const QByteArray datos = Fichero(nombre, 150000);
     const QString disco = Ruta("disco.iso");
     Registro r;
+    // The write runs under an event loop: what was posted before it is handled meanwhile.
+    bool bucle = false;
+    QTimer::singleShot(0, [&] { bucle = true; });
     EXPECT_EQ(Grabar("stdio:" + disco, Imagen({nombre}), r), platform::kCdCorrecto);
+    EXPECT_TRUE(bucle);
     EXPECT_EQ(r.eventos, QStringList({"CheckForFiles", "ISOStart", "StartWriting", "WriteProgress", "Finished"}));
     ASSERT_FALSE(r.porcentajes.empty());
     EXPECT_EQ(r.porcentajes.back(), 100);
