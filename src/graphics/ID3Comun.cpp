@@ -171,8 +171,8 @@ QByteArray CodificaTextoID3(const QString& texto, const QString& campo, const QS
                          origen);
 }
 
-void ElevaErrorFichero(const platform::ErrorFichero& e, const QString& origen) {
-    throw ErrorEjecucion(e.numero(), e.descripcion(), origen);
+void ElevaErrorFichero(const platform::FileError& e, const QString& origen) {
+    throw ErrorEjecucion(e.number(), e.description(), origen);
 }
 
 }  // namespace graficos

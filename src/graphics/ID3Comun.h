@@ -3,7 +3,7 @@
 #pragma once
 
 #include "graphics/Errores.h"
-#include "platform/FicheroBinario.h"
+#include "platform/BinaryFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,6 +20,6 @@ QString DameNombreGenero(uint8_t genero);
 QByteArray CodificaTextoID3(const QString& texto, const QString& campo, const QString& origen);
 
 // A file operation's failure as the class's error.
-[[noreturn]] void ElevaErrorFichero(const platform::ErrorFichero& e, const QString& origen);
+[[noreturn]] void ElevaErrorFichero(const platform::FileError& e, const QString& origen);
 
 }  // namespace graficos

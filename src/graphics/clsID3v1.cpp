@@ -1,12 +1,12 @@
 #include "graphics/clsID3v1.h"
 
 #include "graphics/ID3Comun.h"
-#include "platform/FicheroBinario.h"
+#include "platform/BinaryFile.h"
 #include "platform/Texto1252.h"
 
 namespace {
 
-using platform::FicheroBinario;
+using platform::BinaryFile;
 
 constexpr int64_t kEtiqueta = 128;
 
@@ -48,10 +48,10 @@ void clsID3v1::ReadTag() {
     Genre_ = 255;
     Track_ = 0;
     try {
-        FicheroBinario f(MP3File_, FicheroBinario::Modo::Lectura);
-        const int64_t longitud = f.Longitud();
+        BinaryFile f(MP3File_, BinaryFile::Mode::Read);
+        const int64_t longitud = f.Length();
         if (longitud <= kEtiqueta) return;
-        const QByteArray etiqueta = f.LeerRelleno(longitud - kEtiqueta, kEtiqueta);
+        const QByteArray etiqueta = f.ReadPadded(longitud - kEtiqueta, kEtiqueta);
         if (!etiqueta.startsWith("TAG")) return;
         HasID3v1Tag_ = true;
         Title_ = StripNulls(etiqueta.mid(3, 30));
@@ -61,7 +61,7 @@ void clsID3v1::ReadTag() {
         Comment_ = StripNulls(etiqueta.mid(97, 28));
         Track_ = static_cast<uint8_t>(etiqueta[126]);
         Genre_ = static_cast<uint8_t>(etiqueta[127]);
-    } catch (const platform::ErrorFichero& e) {
+    } catch (const platform::FileError& e) {
         graficos::ElevaErrorFichero(e, Origen());
     }
 }
@@ -75,25 +75,25 @@ void clsID3v1::WriteTag() {
     campos.append(static_cast<char>(Genre_));
 
     try {
-        FicheroBinario f(MP3File_, FicheroBinario::Modo::LecturaEscritura);
-        const int64_t longitud = f.Longitud();
+        BinaryFile f(MP3File_, BinaryFile::Mode::ReadWrite);
+        const int64_t longitud = f.Length();
         if (longitud == 0)
             throw graficos::ErrorEjecucion(kNoEsMP3, MP3File_ + QStringLiteral(" is not a valid MP3 file."), Origen());
         if (longitud <= kEtiqueta) return;
-        if (f.LeerRelleno(longitud - kEtiqueta, 3) == "TAG") {
-            f.Escribir(longitud - kEtiqueta + 3, campos);
+        if (f.ReadPadded(longitud - kEtiqueta, 3) == "TAG") {
+            f.Write(longitud - kEtiqueta + 3, campos);
             return;
         }
         try {
-            f.Escribir(longitud, QByteArray("TAG") + campos);
-        } catch (const platform::ErrorFichero&) {
+            f.Write(longitud, QByteArray("TAG") + campos);
+        } catch (const platform::FileError&) {
             // A tag not appended whole is cut off: the file keeps its former length.
             try {
-                f.Truncar(longitud);
-            } catch (const platform::ErrorFichero&) {}
+                f.Truncate(longitud);
+            } catch (const platform::FileError&) {}
             throw;
         }
-    } catch (const platform::ErrorFichero& e) {
+    } catch (const platform::FileError& e) {
         graficos::ElevaErrorFichero(e, Origen());
     }
 }

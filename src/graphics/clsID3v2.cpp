@@ -1,7 +1,7 @@
 #include "graphics/clsID3v2.h"
 
 #include "graphics/ID3Comun.h"
-#include "platform/FicheroBinario.h"
+#include "platform/BinaryFile.h"
 #include "platform/Texto1252.h"
 
 #include <QFileInfo>
@@ -11,7 +11,7 @@
 
 namespace {
 
-using platform::FicheroBinario;
+using platform::BinaryFile;
 
 constexpr int64_t kTrozo = 4096;  // the search reads chunks of this size...
 constexpr int64_t kPaso = 4093;   // ...overlapping by three bytes
@@ -201,24 +201,24 @@ void clsID3v2::ReadTag() {
         p->clear();
     Genre_ = 255;
     try {
-        FicheroBinario f(MP3File_, FicheroBinario::Modo::Lectura);
+        BinaryFile f(MP3File_, BinaryFile::Mode::Read);
         const Cabecera cabecera = FindTagStart(f);
         if (cabecera.posicion < 0) return;
         posicion_ = cabecera.posicion + 1;
         ReadFrames(f, cabecera);
-    } catch (const platform::ErrorFichero& e) {
+    } catch (const platform::FileError& e) {
         graficos::ElevaErrorFichero(e, Origen());
     }
 }
 
 // The first "ID3" before the first audio frame sync (FF FB); the file's last byte is never searched.
-clsID3v2::Cabecera clsID3v2::FindTagStart(const FicheroBinario& f) {
-    const int64_t longitud = f.Longitud();
+clsID3v2::Cabecera clsID3v2::FindTagStart(const BinaryFile& f) {
+    const int64_t longitud = f.Length();
     Cabecera c;
     for (int64_t p = 0;; p += kPaso) {
         const int64_t n = std::min(kTrozo, longitud - 1 - p);
         if (n < 0) graficos::LlamadaNoValida(Origen());  // an empty file
-        const QByteArray trozo = f.Leer(p, n);
+        const QByteArray trozo = f.Read(p, n);
         const qsizetype i = trozo.indexOf("ID3");
         if (i >= 0) {
             c.posicion = p + i;
@@ -226,7 +226,7 @@ clsID3v2::Cabecera clsID3v2::FindTagStart(const FicheroBinario& f) {
         }
         if (trozo.contains("\xFF\xFB") || p + n >= longitud - 1) return c;
     }
-    const QByteArray h = f.LeerRelleno(c.posicion, kCabecera);
+    const QByteArray h = f.ReadPadded(c.posicion, kCabecera);
     c.version = Byte(h, 3);
     c.valida = c.version >= 2 && c.version <= 4 &&
                std::all_of(h.begin() + 6, h.end(), [](char b) { return static_cast<uint8_t>(b) < 0x80; });
@@ -234,17 +234,17 @@ clsID3v2::Cabecera clsID3v2::FindTagStart(const FicheroBinario& f) {
     return c;
 }
 
-void clsID3v2::ReadFrames(const FicheroBinario& f, const Cabecera& c) {
+void clsID3v2::ReadFrames(const BinaryFile& f, const Cabecera& c) {
     version_ = c.version;
     // Another version, or size bytes that no tag has: found, but no frames read.
     if (!c.valida) return;
     const int largoCabecera = version_ == 2 ? 6 : 10;
     const int largoId = version_ == 2 ? 3 : 4;
-    const int64_t longitud = f.Longitud();
+    const int64_t longitud = f.Length();
     int64_t leidos = 0;
     int64_t p = c.posicion + kCabecera;
     for (;;) {
-        const QByteArray h = f.LeerRelleno(p, largoCabecera);
+        const QByteArray h = f.ReadPadded(p, largoCabecera);
         const QByteArray id = h.left(largoId);
         if (id.count('\0') == largoId) break;
         int64_t tamano;
@@ -257,7 +257,7 @@ void clsID3v2::ReadFrames(const FicheroBinario& f, const Cabecera& c) {
         leidos += largoCabecera;
         // A frame past the end of the tag, or of the file, ends the reading.
         if (leidos + tamano > c.tamano || p + largoCabecera + tamano > longitud) break;
-        const QByteArray contenido = f.Leer(p + largoCabecera, tamano);
+        const QByteArray contenido = f.Read(p + largoCabecera, tamano);
         leidos += tamano;
         p += largoCabecera + tamano;
         QString ident = platform::DesdeWindows1252(id);
@@ -322,14 +322,14 @@ void clsID3v2::WriteTag() {
     QByteArray bloque = Bloque();
     const int64_t largo = bloque.size();
     try {
-        FicheroBinario f(MP3File_, FicheroBinario::Modo::LecturaEscritura);
+        BinaryFile f(MP3File_, BinaryFile::Mode::ReadWrite);
         const Cabecera c = FindTagStart(f);
         // Only a tag whose header holds and whose declared area lies inside the file is
         // written over or taken out; any other "ID3" stays where it is, behind the new tag.
-        const bool sobreLaVieja = c.posicion >= 0 && c.valida && c.posicion + kCabecera + c.tamano <= f.Longitud();
+        const bool sobreLaVieja = c.posicion >= 0 && c.valida && c.posicion + kCabecera + c.tamano <= f.Length();
         if (sobreLaVieja && largo < c.tamano) {
             PonSynchsafe(bloque, 6, c.tamano);
-            f.Escribir(c.posicion, bloque);
+            f.Write(c.posicion, bloque);
             return;
         }
         const int64_t tamano = (largo / kMultiplo + 1) * kMultiplo;
@@ -338,22 +338,22 @@ void clsID3v2::WriteTag() {
             InsertRoom(f, bloque, tamano, c.posicion, c.posicion + kCabecera + c.tamano);
         else
             InsertRoom(f, bloque, tamano, 0, 0);
-    } catch (const platform::ErrorFichero& e) {
+    } catch (const platform::FileError& e) {
         graficos::ElevaErrorFichero(e, Origen());
     }
 }
 
 // A new copy of the file in its own folder: the tag with its padding, then the file's bytes
 // but those of [quitarDesde, quitarHasta) (the old tag); it replaces the file once complete.
-void clsID3v2::InsertRoom(FicheroBinario& f, const QByteArray& bloque, int64_t tamanoEtiqueta, int64_t quitarDesde,
+void clsID3v2::InsertRoom(BinaryFile& f, const QByteArray& bloque, int64_t tamanoEtiqueta, int64_t quitarDesde,
                           int64_t quitarHasta) {
-    const QString destino = QFileInfo(f.Ruta()).canonicalFilePath();
-    platform::FicheroTemporal temporal(QFileInfo(destino).absolutePath());
-    FicheroBinario& copia = temporal.Fichero();
+    const QString destino = QFileInfo(f.Path()).canonicalFilePath();
+    platform::TemporaryFile temporal(QFileInfo(destino).absolutePath());
+    BinaryFile& copia = temporal.File();
     QByteArray cabeza = bloque;
     cabeza.append(static_cast<qsizetype>(kCabecera + tamanoEtiqueta - bloque.size()), '\0');
-    copia.Escribir(0, cabeza);
-    copia.Anadir(f, 0, quitarDesde);
-    copia.Anadir(f, quitarHasta, f.Longitud() - quitarHasta);
-    temporal.Reemplazar(destino);
+    copia.Write(0, cabeza);
+    copia.Append(f, 0, quitarDesde);
+    copia.Append(f, quitarHasta, f.Length() - quitarHasta);
+    temporal.Replace(destino);
 }

@@ -16,7 +16,7 @@
 #include <vector>
 
 namespace platform {
-class FicheroBinario;
+class BinaryFile;
 }
 
 class clsID3v2 {
@@ -105,12 +105,12 @@ private:
     void LeeGenero(const QString& texto);
 
     void ReadTag();
-    static Cabecera FindTagStart(const platform::FicheroBinario& f);
-    void ReadFrames(const platform::FicheroBinario& f, const Cabecera& cabecera);
+    static Cabecera FindTagStart(const platform::BinaryFile& f);
+    void ReadFrames(const platform::BinaryFile& f, const Cabecera& cabecera);
     void StoreFrame(const QString& id, const QByteArray& contenido);
     void WriteTag();
     QByteArray Bloque() const;
-    static void InsertRoom(platform::FicheroBinario& f, const QByteArray& bloque, int64_t tamanoEtiqueta,
+    static void InsertRoom(platform::BinaryFile& f, const QByteArray& bloque, int64_t tamanoEtiqueta,
                            int64_t quitarDesde, int64_t quitarHasta);
 
     QString MP3File_;

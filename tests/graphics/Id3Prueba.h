@@ -4,7 +4,7 @@
 
 #include "GeneradorMp3.h"
 #include "graphics/Errores.h"
-#include "platform/FicheroBinario.h"
+#include "platform/BinaryFile.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -58,7 +58,7 @@ inline std::vector<MarcoID3> MarcosV23(const QByteArray& datos) {
 // A scratch folder; failures injected into the file layer are cleared at the end.
 class CarpetaPrueba : public ::testing::Test {
 protected:
-    ~CarpetaPrueba() override { platform::FijarFallosFichero({}); }
+    ~CarpetaPrueba() override { platform::SetFileFailures({}); }
     QString Ruta(const QString& nombre) const { return dir_.filePath(nombre); }
     QString Guardar(const QString& nombre, const QByteArray& datos) const {
         generador_mp3::Guardar(Ruta(nombre), datos);

@@ -187,11 +187,10 @@ TEST_F(ID3v1, ErroresDeLecturaYEscritura) {
 
     // A file that cannot be opened for writing.
     v1.SetArtist("Dvorak");
-    platform::FijarFallosFichero([](platform::OperacionFichero op, const QString&) {
-        return op == platform::OperacionFichero::Abrir ? EACCES : 0;
-    });
+    platform::SetFileFailures(
+        [](platform::FileOperation op, const QString&) { return op == platform::FileOperation::Open ? EACCES : 0; });
     e = Error([&] { v1.Update(); });
-    platform::FijarFallosFichero({});
+    platform::SetFileFailures({});
     EXPECT_EQ(e.numero, 70);
     EXPECT_EQ(e.descripcion, "Permission denied");
     EXPECT_EQ(e.origen, kOrigen);

@@ -445,12 +445,11 @@ TEST_F(ID3v2, ErroresAlLeerYEscribir) {
     v2.SetTitle("Dvorak");
 
     // The copy with room in front cannot be made, or written: the file as it was, no copy left.
-    for (const auto op : {platform::OperacionFichero::CrearTemporal, platform::OperacionFichero::Escribir}) {
+    for (const auto op : {platform::FileOperation::CreateTemporary, platform::FileOperation::Write}) {
         const QStringList antes = Ficheros();
-        platform::FijarFallosFichero(
-            [op](platform::OperacionFichero o, const QString&) { return o == op ? ENOSPC : 0; });
+        platform::SetFileFailures([op](platform::FileOperation o, const QString&) { return o == op ? ENOSPC : 0; });
         e = Error([&] { v2.Update(); });
-        platform::FijarFallosFichero({});
+        platform::SetFileFailures({});
         EXPECT_EQ(e.numero, 61);
         EXPECT_EQ(e.origen, kOrigen);
         EXPECT_EQ(Contenido(v2.MP3File()), audio);
