@@ -149,8 +149,8 @@ TEST(ID3v1Generos, NumeroDelGeneroYSuNombre) {
     }
 }
 
-TEST_F(ID3v1, ErroresDeLecturaYEscritura) {
-    // Reading: the open's error with the class's source; the fields reset, the path kept.
+TEST_F(ID3v1, ErroresAlLeer) {
+    // The open's error with the class's source; the fields reset, the path kept.
     const QString falta = Ruta("no-existe.mp3");
     clsID3v1 v1;
     v1.SetTitle("antes");
@@ -161,13 +161,16 @@ TEST_F(ID3v1, ErroresDeLecturaYEscritura) {
     EXPECT_EQ(v1.Title(), "");
     EXPECT_EQ(v1.Genre(), 255);
     EXPECT_EQ(Error([&] { v1.SetMP3File(Ruta("no-hay/f.mp3")); }).numero, 76);
+}
 
+TEST_F(ID3v1, ErroresAlEscribir) {
     // Update on a missing path creates it empty and says it is not an MP3 file.
+    const QString falta = Ruta("no-existe.mp3");
     clsID3v1 nuevo;
     try {
         nuevo.SetMP3File(falta);
     } catch (const graficos::ErrorEjecucion&) {}
-    e = Error([&] { nuevo.Update(); });
+    ErrorVisto e = Error([&] { nuevo.Update(); });
     EXPECT_EQ(e.numero, -2147217407);
     EXPECT_EQ(e.descripcion, falta + " is not a valid MP3 file.");
     EXPECT_EQ(e.origen, kOrigen);
@@ -177,6 +180,7 @@ TEST_F(ID3v1, ErroresDeLecturaYEscritura) {
     // A text without Windows-1252 bytes is refused before the file is touched.
     const QByteArray audio = TramasSilencio(2);
     const QString ruta = Guardar("f.mp3", audio);
+    clsID3v1 v1;
     v1.SetMP3File(ruta);
     v1.SetArtist(QString::fromUtf8("Dvořák"));
     e = Error([&] { v1.Update(); });
