@@ -135,7 +135,7 @@ bool PerfilGrabable(int perfil) {
         iso_image_unref(imagen);
         return nullptr;
     }
-    // Rock Ridge keeps the names for Linux, Joliet for Windows.
+    // Rock Ridge and Joliet keep the names whole for every reader of the disc.
     iso_write_opts_set_rockridge(opciones, 1);
     iso_write_opts_set_joliet(opciones, 1);
     iso_write_opts_set_joliet_long_names(opciones, 1);
