@@ -112,7 +112,9 @@ public:
     void Delete();
 
     // A cell address ("B7", "$B$7"), or a defined name: the sheet's own first, then the
-    // workbook's. A name that stands for another sheet's cells fails.
+    // workbook's. A name that stands for another sheet's cells fails. A name that reads as
+    // an address ("NUM1", "DIA1") is stored with a leading underscore, as the file format
+    // requires, and found under either spelling.
     Cell Range(const QString& nombre);
     Cell Cells(int fila, int columna);
     Shape Shapes(const QString& nombre);
@@ -175,7 +177,8 @@ public:
     Worksheet& Worksheets(int indice);  // 1-based
     Worksheet& Worksheets(const QString& nombre);
 
-    // Adds a workbook name, or gives an existing one the new reference ("=Hoja1!$A$64").
+    // Adds a workbook name, or gives an existing one the new reference ("=Hoja1!$A$64");
+    // stored as Worksheet::Range finds it.
     void AddName(const QString& nombre, const QString& refersTo);
     std::vector<DefinedName> Names() const;
 

@@ -50,10 +50,7 @@ std::vector<pugi::xml_node> ObjetosSuperiores(const pugi::xml_node& raiz) {
     return r;
 }
 
-QString Escapar(const QString& t) {
-    QString r = t.toHtmlEscaped();
-    return r;
-}
+QString Escapar(const QString& t) { return t.toHtmlEscaped(); }
 
 QString SinControles(const QString& t) {
     QString r;
