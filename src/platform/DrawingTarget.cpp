@@ -10,21 +10,25 @@ QColor Color(int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16)
 }  // namespace
 
 void DrawingTarget::SetFontName(const QString& nombre) {
+    if (fuente_.nombre == nombre) return;
     fuente_.nombre = nombre;
     FontChanged();
 }
 
 void DrawingTarget::SetFontSize(double puntos) {
+    if (fuente_.puntos == puntos) return;
     fuente_.puntos = puntos;
     FontChanged();
 }
 
 void DrawingTarget::SetFontItalic(bool cursiva) {
+    if (fuente_.cursiva == cursiva) return;
     fuente_.cursiva = cursiva;
     FontChanged();
 }
 
 void DrawingTarget::SetFontBold(bool negrita) {
+    if (fuente_.negrita == negrita) return;
     fuente_.negrita = negrita;
     FontChanged();
 }
@@ -32,6 +36,7 @@ void DrawingTarget::SetFontBold(bool negrita) {
 void DrawingTarget::FontChanged() {
     qtFuente_.reset();
     metricas_.reset();
+    pintorConFuente_ = nullptr;
 }
 
 const QFont& DrawingTarget::QtFont() {
@@ -68,8 +73,11 @@ void DrawingTarget::Print(const QString& texto) {
     const double ancho = TextWidth(texto);
     if (p && !texto.isEmpty()) {
         const double tpp = TwipsPerPixel();
-        p->setFont(QtFont());
-        p->setPen(QPen(Qt::black));
+        if (p != pintorConFuente_) {
+            p->setFont(QtFont());
+            p->setPen(QPen(Qt::black));
+            pintorConFuente_ = p;
+        }
         // The line's top is at CurrentY: the baseline is one ascent below.
         p->drawText(QPointF(CurrentX() / tpp, CurrentY() / tpp + Metrics().ascent()), texto);
     }

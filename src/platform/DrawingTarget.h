@@ -75,6 +75,8 @@ protected:
     // The current font as the device renders it, and its metrics.
     const QFont& QtFont();
     const QFontMetricsF& Metrics();
+    // A new painter holds none of the target's settings yet.
+    void PainterChanged() { pintorConFuente_ = nullptr; }
 
 private:
     void FontChanged();
@@ -87,6 +89,7 @@ private:
     std::optional<QFont> qtFuente_;
     std::optional<QFontMetricsF> metricas_;
     QPaintDevice* dispositivoMetricas_ = nullptr;
+    QPainter* pintorConFuente_ = nullptr;  // the painter that holds the current font and pen
 };
 
 // A target over a painter that someone else opened on a device in pixels (a picture box's

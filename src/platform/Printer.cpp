@@ -110,6 +110,7 @@ void QtPrinter::Abrir() {
     if (!pintor->begin(impresora_.get())) throw PrinterError(QStringLiteral("La impresora no admite el documento."));
     pintor->setRenderHint(QPainter::Antialiasing, false);
     pintor_ = std::move(pintor);
+    PainterChanged();
     pagina_ = 1;
     paginaPendiente_ = false;
 }
