@@ -348,7 +348,10 @@ void frmEscAutonomicas::VScroll1_Change() {
     if (j == 0) return;
     nPrimeraLinea = j;
     int arriba = -aArribaLinea[static_cast<size_t>(j - 1)];
-    // The last lines never leave a gap under them: the list then ends 30 twips above the panel's edge.
-    if (nAltoMovil + arriba < kAltoFijo) arriba = -(nAltoMovil - kAltoFijo) - 30;
+    // The last lines never leave a gap under them, and the end of the bar shows the end of the list
+    // (a name of several text lines may keep its line's top above it): the list then ends 30 twips
+    // above the panel's edge.
+    if (nAltoMovil + arriba < kAltoFijo || VScroll1->value() == VScroll1->maximum())
+        arriba = -(nAltoMovil - kAltoFijo) - 30;
     pctMovil->move(pctMovil->x(), -Px(-arriba));
 }

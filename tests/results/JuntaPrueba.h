@@ -18,6 +18,10 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 class JuntaPrueba : public ::testing::Test {
+public:
+    // The widget is shown on its screen (itself and every parent up to the screen).
+    static bool Visible(const QWidget* w);
+
 protected:
     static constexpr int kAlfa = 1, kBeta = 2, kGamma = 3;
     // The name of candidature 5, longer than the room before the votes.
@@ -39,8 +43,6 @@ protected:
 
     // Answers the next modal dialog with `respuesta` once it shows.
     static void AlAbrirseDialogo(std::function<void(QWidget*)> respuesta);
-    // The widget is shown on its screen (itself and every parent up to the screen).
-    static bool Visible(const QWidget* w);
     static int Fila(const QListWidget* lista, const QString& texto);
 
     EntornoPrueba entorno;
