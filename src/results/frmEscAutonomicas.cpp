@@ -377,7 +377,11 @@ void frmEscAutonomicas::Cargar() {
 void frmEscAutonomicas::Activar() {
     setWindowTitle(App().sTituloAplicacion);
     const clsBaseDatos& bd = *App().oBaseDatos;
-    if (bd.NumeroProvincias().toInt() > 1 || bd.NumeroComarcas().toInt() > 1) cmdSelProv->show();
+    try {
+        if (bd.NumeroProvincias().toInt() > 1 || bd.NumeroComarcas().toInt() > 1) cmdSelProv->show();
+    } catch (const std::exception&) {
+        // A board without provinces has nowhere to go back to.
+    }
 }
 
 bool frmEscAutonomicas::event(QEvent* e) {

@@ -80,6 +80,10 @@ void frmEscAutonomicas::DisenarRejilla() {
         o->setGeometry(i == 0 ? RectTwips(7080, 45, 2000, 285) : RectTwips(9120, 45, 2550, 285));
         o->setFont(Arial(9));
         ColorTexto(o, kBlanco);
+        // White caption on the band; the mark inside the round box stays dark.
+        QPalette p = o->palette();
+        p.setColor(QPalette::Text, ColorQt(kAzulTexto));
+        o->setPalette(p);
         connect(o, &QRadioButton::clicked, this, [this, i] { optOrdenDatos_Click(i); });
         optOrdenDatos.push_back(o);
     }

@@ -4,6 +4,7 @@
 #include "results/JuntaPrueba.h"
 #include "shell/pantallas/BarraPestanas.h"
 #include "shell/pantallas/Controles.h"
+#include "shell/pantallas/Pantallas.h"
 #include "shell/pantallas/frmSelecCircunscripcion.h"
 #include "shell/pantallas/frmSelecEleccion.h"
 
@@ -260,7 +261,38 @@ TEST_F(Niveles, EnModoConsultaNadaSeGrabaNiSeActualiza) {
             EXPECT_FALSE(Visible(b)) << b->objectName().toStdString();
         EXPECT_FALSE(Visible(f->pctEstado));
         EXPECT_EQ(f->pctOpciones->Titulo(Pantalla::EscAutonomicas)->text(), Msg(253));
+        // The tab bar ends 10 pixels after the place the board-records tab has at design, the fourth.
+        EXPECT_EQ(f->pctOpciones->width(), 4 + 3 * (BarraPestanas::kAnchoPestana + BarraPestanas::kSeparacion) +
+                                               BarraPestanas::kAnchoPestana + 10);
+        for (Pantalla p : {Pantalla::EscAutonomicas, Pantalla::Informes, Pantalla::ConAutonomicas}) {
+            const QWidget* pestana = f->pctOpciones->Pestana(p);
+            EXPECT_LE(pestana->x() + pestana->width(), f->pctOpciones->width());
+        }
     }
+}
+
+TEST_F(Niveles, ConVariasProvinciasElBotonDeProvinciaVuelveAlSelector) {
+    Preparar(false,
+             "INSERT INTO JCONTR (TIPELE, CODCOM, CODPRO, CODZON, NOMPRO, TIPDAT, INDHON) "
+             "VALUES (5, 1, 51, 0, 'Ceuta', 'P', 'S');");
+    ASSERT_EQ(App().oBaseDatos->Provincia, 41);
+    QWidget* selector = nullptr;
+    Pantallas::Registrar(Pantalla::SelProvincia, [&selector] {
+        selector = new QWidget;
+        selector->setObjectName("frmSelProvincia");
+        return selector;
+    });
+    frmEscAutonomicas* f = Abrir();
+    EXPECT_EQ(f->windowTitle(), App().sTituloAplicacion);
+    ASSERT_TRUE(Visible(f->cmdSelProv));
+    QTest::mouseClick(f->cmdSelProv, Qt::LeftButton);
+    ASSERT_NE(selector, nullptr);
+    EXPECT_TRUE(selector->isVisible());
+    EXPECT_FALSE(f->isVisible());
+
+    Sql("DELETE FROM JCONTR WHERE CODPRO = 51");
+    ASSERT_EQ(App().oBaseDatos->AbrirBase(App().sFicheroBaseDatos, false, false), 0);
+    EXPECT_FALSE(Visible(Abrir()->cmdSelProv));
 }
 
 }  // namespace
