@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QListWidget>
 #include <QTimer>
 
 const QString JuntaPrueba::kNombreLargo = QStringLiteral(
@@ -166,9 +165,3 @@ void JuntaPrueba::AlAbrirseDialogo(std::function<void(QWidget*)> respuesta) {
 }
 
 bool JuntaPrueba::Visible(const QWidget* w) { return w->isVisibleTo(w->window()) && !w->isHidden(); }
-
-int JuntaPrueba::Fila(const QListWidget* lista, const QString& texto) {
-    for (int i = 0; i < lista->count(); ++i)
-        if (lista->item(i)->text() == texto) return i;
-    return -1;
-}

@@ -43,7 +43,6 @@ protected:
 
     // Answers the next modal dialog with `respuesta` once it shows.
     static void AlAbrirseDialogo(std::function<void(QWidget*)> respuesta);
-    static int Fila(const QListWidget* lista, const QString& texto);
 
     EntornoPrueba entorno;
     std::unique_ptr<frmEscAutonomicas> pantalla;
