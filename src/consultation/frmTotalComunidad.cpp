@@ -161,7 +161,12 @@ void frmTotalComunidad::Cargar() {
     cmdSelProv->setStyleSheet(QStringLiteral("QPushButton { background-color: #ffffff; color: %1;"
                                              " border: 2px solid %2; border-radius: 4px; }")
                                   .arg(ColorQt(a.nColorPrincipal).name(), ColorQt(a.nColorSecundario).name()));
-    for (QRadioButton* o : optOrdenDatos) ColorFondo(o, a.nColorPrincipal);
+    for (QRadioButton* o : optOrdenDatos) {
+        ColorFondo(o, a.nColorPrincipal);
+        QPalette p = o->palette();
+        p.setColor(o->backgroundRole(), ColorQt(a.nColorPrincipal));
+        o->setPalette(p);
+    }
 
     lblTipoDatos->setText(modFunciones::DameNombreTipoDato(a.sTipoDato));
     CargarBanner();

@@ -9,6 +9,7 @@
 #include "shell/servicios/Mensajes.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -107,6 +108,9 @@ TEST_F(MarcoResultados, ElCastellanoRecaptionaLaPantallaSinTocarLaSeleccion) {
     EXPECT_EQ(f->lstMunicipios->currentRow(), municipio);
     EXPECT_EQ(f->lstMesas->currentRow(), mesa);
     EXPECT_EQ(f->txtDatosComunes[0]->text(), censo);
+    const QString artefactos = QCoreApplication::applicationDirPath() + "/../artefactos/";
+    QDir().mkpath(artefactos);
+    f->grab().save(artefactos + "resultados-idioma-regional.png");
 
     // The next screen opens in Castellano.
     QTest::mouseClick(f->pctOpciones->Titulo(Pantalla::Informes), Qt::LeftButton);
