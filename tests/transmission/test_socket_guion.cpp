@@ -1,6 +1,8 @@
 // The socket FTP client against a scripted server: greetings, replies in pieces, refusals,
 // silences, cancelling and the data connections' addresses.
 #include "transmission/CFtpConnection.h"
+#include "transmission/CajaEstandar.h"
+#include "transmission/MFtpSupport.h"
 #include "transmission/ServidorGuion.h"
 
 #include <QStringList>
@@ -68,6 +70,13 @@ protected:
         c.SetPassiveMode(true);
         QObject::connect(&c, &CFtpConnection::StateChanged, [this](long e) { estados_.push_back(e); });
         QObject::connect(&c, &CFtpConnection::ReplyMessage, [this](const QString& m) { mensajes_ << m; });
+    }
+
+    // The silence starts once the client has the server's 226: the clock then runs fast.
+    void CallarTras226(CFtpConnection& c) {
+        QObject::connect(&c, &CFtpConnection::ReplyMessage, [this](const QString& m) {
+            if (m.startsWith(QLatin1String("226"))) silencio_ = true;
+        });
     }
 
     std::atomic<bool> silencio_{false};
@@ -479,6 +488,77 @@ TEST_F(Guion, ElActivoSoloAceptaAlServidorYCambiaDePuerto) {
     const auto comandos = servidor.comandos();
     EXPECT_NE(std::find(comandos.begin(), comandos.end(), "PORT 127,0,0,1,4,76"), comandos.end());
     EXPECT_NE(std::find(comandos.begin(), comandos.end(), "PORT 127,0,0,1,4,77"), comandos.end());
+}
+
+TEST_F(Guion, UnaDescargaQueNoTerminaSigueEnCursoHastaRomperla) {
+    ServidorGuion servidor([](SesionGuion& s) {
+        Descarga(s, [](SesionGuion& s, int) {
+            s.Enviar("226 Done\r\n");  // but the data connection stays open
+            s.EsperarCierre();
+        });
+    });
+    QTemporaryDir dir;
+    CFtpConnection c;
+    Preparar(c, servidor);
+    c.SetTimeout(2);
+    CallarTras226(c);
+    ASSERT_TRUE(c.Connect());
+    EXPECT_FALSE(c.DownloadFile(QStringLiteral("f"), dir.filePath("f"), 1));
+    EXPECT_EQ(c.FtpGetLastError(), 58);
+    EXPECT_FALSE(c.CloseConnection());
+    EXPECT_EQ(c.FtpGetLastError(), 59);
+    c.BreakeConnection();
+    EXPECT_FALSE(c.CloseConnection());  // QUIT is sent now; this server does not answer it
+    EXPECT_EQ(c.FtpGetLastError(), 58);
+    QFile f(dir.filePath("f"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.size(), 1000);
+}
+
+TEST_F(Guion, UnListadoCompletoSeDaAunqueSuConexionNoSeCierre) {
+    ServidorGuion servidor([](SesionGuion& s) {
+        Entrar(s);
+        const int datos = Pasivo(s);
+        s.Recibir();  // LIST
+        s.Enviar("150 Listing\r\n");
+        SesionGuion::EnviarDatos(datos, "-rw-r--r-- 1 o g 5 Jan 5 2011 uno\r\n");
+        s.Enviar("226 Done\r\n");
+        s.EsperarCierre();
+        SesionGuion::Cerrar(datos);
+    });
+    CFtpConnection c;
+    Preparar(c, servidor);
+    c.SetTimeout(2);
+    CallarTras226(c);
+    ASSERT_TRUE(c.Connect());
+    CFtpFiles f;
+    EXPECT_TRUE(c.EnumFiles(f));
+    ASSERT_EQ(f.Count(), 1);
+    EXPECT_EQ(f.Item(1).FileName, QStringLiteral("uno"));
+    EXPECT_EQ(c.FtpGetLastError(), 58);
+}
+
+TEST(PreguntaDeEspera, SiReiniciaLaCuentaYNoLaDeja) {
+    QString titulo, texto;
+    bool respuesta = true;
+    transmision::FijarCajaEstandar({{}, [&](const QString& t, const QString& ti) {
+                                        texto = t;
+                                        titulo = ti;
+                                        return respuesta;
+                                    }});
+    CFtpConnection c;
+    MFtpSupport::ContadorSegundos() = 5;
+    EXPECT_TRUE(c.AskToKeepWaiting());
+    EXPECT_EQ(MFtpSupport::ContadorSegundos(), 0);
+    EXPECT_EQ(titulo, QStringLiteral("Time out"));
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("A time-out occurred while communicating with the server.The server")));
+    EXPECT_TRUE(texto.endsWith(QStringLiteral("\n\nWould you like to wait for server response?")));
+    respuesta = false;
+    MFtpSupport::ContadorSegundos() = 5;
+    EXPECT_FALSE(c.AskToKeepWaiting());
+    EXPECT_EQ(MFtpSupport::ContadorSegundos(), 5);
+    transmision::FijarCajaEstandar({});
+    MFtpSupport::ContadorSegundos() = 0;
 }
 
 }  // namespace
