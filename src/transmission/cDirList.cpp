@@ -130,4 +130,20 @@ int AnadeListado(cDirList& lista, const QString& listado, const QString& filtro)
     return anadidas;
 }
 
+std::shared_ptr<cDirList> ListadoRemoto::GetDirectoryListing(const QString& sFilter,
+                                                             const std::function<bool(QString&)>& leer) {
+    m_Directorio.reset();
+    QString texto;
+    if (!leer(texto)) return nullptr;
+    auto lista = std::make_shared<cDirList>();
+    if (AnadeListado(*lista, texto, sFilter) == 0) return nullptr;
+    m_Directorio = lista;
+    return lista;
+}
+
+std::shared_ptr<cDirList> ListadoRemoto::Directory() {
+    if (!m_Directorio) m_Directorio = std::make_shared<cDirList>();
+    return m_Directorio;
+}
+
 }  // namespace transmision

@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 class cDirItem {
@@ -78,5 +80,20 @@ bool CoincideFiltro(const QString& nombre, const QString& filtro);
 // a name, are left out; of two names that differ only in case the first stays. Returns
 // how many entries were added.
 int AnadeListado(cDirList& lista, const QString& listado, const QString& filtro);
+
+// What cFTP keeps of its listings: the list of the last one (GetDirectoryListing and
+// Directory delegate here).
+class ListadoRemoto {
+public:
+    // Drops the list held, reads the LIST text of the current remote folder through `leer`
+    // (false when the search failed, which its caller records) and lists the entries that
+    // match the filter. The filled list, or none when nothing matched or the search failed.
+    std::shared_ptr<cDirList> GetDirectoryListing(const QString& sFilter, const std::function<bool(QString&)>& leer);
+    // The list of the last listing; a new empty one while none is held.
+    std::shared_ptr<cDirList> Directory();
+
+private:
+    std::shared_ptr<cDirList> m_Directorio;
+};
 
 }  // namespace transmision

@@ -246,3 +246,33 @@ TEST(FiltroDeBusqueda, ComodinesSinDistinguirCaso) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Listado, ElListadoGuardaLaListaDelUltimo) {
+    const QString texto = QStringLiteral(
+        "-rw-r--r-- 1 o g 10 May 9 2011 zeta.dat\r\n"
+        "-rw-r--r-- 1 o g 20 May 9 2011 Alfa.dat\r\n"
+        "-rw-r--r-- 1 o g 30 May 9 2011 medio.dat\r\n");
+    const auto leer = [&](QString& t) {
+        t = texto;
+        return true;
+    };
+    transmision::ListadoRemoto l;
+    const auto tres = l.GetDirectoryListing(QStringLiteral("*.dat"), leer);
+    ASSERT_TRUE(tres);
+    ASSERT_EQ(tres->Count(), 3);
+    EXPECT_EQ(tres->Item(1).FileName, QStringLiteral("zeta.dat"));
+    EXPECT_EQ(tres->Item(3).FileName, QStringLiteral("medio.dat"));
+    EXPECT_EQ(tres->Item(QStringLiteral("ALFA.DAT")).FileSize, 20);
+    EXPECT_EQ(l.Directory(), tres);
+
+    // No match: no list, and the one before is dropped (its holder still has it).
+    EXPECT_FALSE(l.GetDirectoryListing(QStringLiteral("*.zip"), leer));
+    EXPECT_EQ(l.Directory()->Count(), 0);
+    EXPECT_EQ(tres->Count(), 3);
+    EXPECT_FALSE(l.GetDirectoryListing(QStringLiteral("*"), [](QString&) { return false; }));
+    EXPECT_EQ(l.Directory()->Count(), 0);
+}
+
+}  // namespace
