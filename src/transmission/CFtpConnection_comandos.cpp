@@ -4,6 +4,7 @@
 #include "transmission/CFtpConnection.h"
 #include "transmission/ParseListing.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -208,6 +209,11 @@ bool CFtpConnection::ProcessLISTCommand() {
 bool CFtpConnection::DownloadFile(const QString& strFileName, const QString& strLocalFileName, int32_t vTransferMode,
                                   int32_t lStartPoint) {
     Ocupado ocupado(m_Busy);
+    // A local path that cannot take the file is refused before the server starts sending.
+    const QFileInfo destino(strLocalFileName);
+    if (destino.isDir() || !destino.absoluteDir().exists())
+        throw ErrorFtp(kErrorRutaNoEncontrada, QStringLiteral("CFtpConnection.DownloadFile"),
+                       QStringLiteral("Path not found"));
     try {
         if (!ProcessTYPECommand(vTransferMode)) return false;
         m_TransferMode = vTransferMode;

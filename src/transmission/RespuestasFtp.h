@@ -34,6 +34,7 @@ constexpr int kErrorArgumento = 5;
 constexpr int kErrorMemoria = 7;
 constexpr int kErrorFicheroNoEncontrado = 53;
 constexpr int kErrorAccesoFichero = 75;
+constexpr int kErrorRutaNoEncontrada = 76;
 
 // Length of the first whole reply at the start of the buffer, up to and with the CR LF
 // of its last line; 0 while it has not all arrived. A reply whose first line is "ddd-"

@@ -172,6 +172,26 @@ TEST_P(Pyftpdlib, UnaDescargaDesdeUnPuntoConservaLoAnterior) {
     EXPECT_EQ(progreso.back(), 10000);
 }
 
+TEST_P(Pyftpdlib, UnaDescargaSinCarpetaLocalSeNiegaAntesDePedirla) {
+    CarpetaPropia();
+    Escribir(remota_ + "f.dat", Bytes(100));
+    QStringList mensajes;
+    QObject::connect(&c_, &CFtpConnection::ReplyMessage, [&](const QString& m) { mensajes << m; });
+    for (const QString& destino : {Local("no-existe/f.dat"), Local("")}) {
+        try {
+            c_.DownloadFile(QStringLiteral("f.dat"), destino, 1);
+            ADD_FAILURE();
+        } catch (const ErrorFtp& e) {
+            EXPECT_EQ(e.numero(), 76u);
+            EXPECT_EQ(e.origen(), QStringLiteral("CFtpConnection.DownloadFile"));
+        }
+    }
+    EXPECT_TRUE(mensajes.isEmpty());
+    EXPECT_FALSE(c_.Busy());
+    EXPECT_TRUE(c_.DownloadFile(QStringLiteral("f.dat"), Local("f.dat"), 1));
+    EXPECT_EQ(Leer(Local("f.dat")), Bytes(100));
+}
+
 TEST_P(Pyftpdlib, CerrarDuranteUnaDescargaSeNiega) {
     CarpetaPropia();
     Escribir(remota_ + "f.dat", Bytes(200000));
