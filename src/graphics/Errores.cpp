@@ -1,11 +1,25 @@
 #include "graphics/Errores.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+
 namespace graficos {
 
 void FueraDeRango() { throw ErrorEjecucion(9, QStringLiteral("Subscript out of range")); }
 
 void ObjetoNoEstablecido() {
     throw ErrorEjecucion(91, QStringLiteral("Object variable or With block variable not set"));
+}
+
+void LlamadaNoValida(const QString& origen) {
+    throw ErrorEjecucion(5, QStringLiteral("Invalid procedure call or argument"), origen);
+}
+
+QString OrigenDeClase(const char* clase) {
+    const QString ejecutable = QCoreApplication::instance()
+                                   ? QCoreApplication::applicationFilePath()
+                                   : QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    return QFileInfo(ejecutable).completeBaseName() + QLatin1Char('.') + QLatin1String(clase);
 }
 
 }  // namespace graficos
