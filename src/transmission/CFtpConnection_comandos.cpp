@@ -2,6 +2,7 @@
 // downloads with a restart point and uploads in pieces of 4096 bytes.
 #include "platform/Eventos.h"
 #include "transmission/CFtpConnection.h"
+#include "transmission/ErroresTransmision.h"
 #include "transmission/ParseListing.h"
 
 #include <QDir>
@@ -212,7 +213,7 @@ bool CFtpConnection::DownloadFile(const QString& strFileName, const QString& str
     // A local path that cannot take the file is refused before the server starts sending.
     const QFileInfo destino(strLocalFileName);
     if (destino.isDir() || !destino.absoluteDir().exists())
-        throw ErrorFtp(kErrorRutaNoEncontrada, QStringLiteral("CFtpConnection.DownloadFile"),
+        throw ErrorFtp(errores_transmision::kRutaNoEncontrada, QStringLiteral("CFtpConnection.DownloadFile"),
                        QStringLiteral("Path not found"));
     try {
         if (!ProcessTYPECommand(vTransferMode)) return false;
@@ -246,7 +247,8 @@ bool CFtpConnection::DownloadFile(const QString& strFileName, const QString& str
         return false;
     }
     if (m_ErrorEscritura)
-        throw ErrorFtp(kErrorAccesoFichero, QStringLiteral("CFtpConnection.DownloadFile"), m_Fichero.errorString());
+        throw ErrorFtp(errores_transmision::kAccesoFichero, QStringLiteral("CFtpConnection.DownloadFile"),
+                       m_Fichero.errorString());
     return true;
 }
 
@@ -289,7 +291,7 @@ void CFtpConnection::AbrirDescarga(int32_t inicio) {
     if (inicio <= 0 && local.exists() && !local.isDir()) QFile::remove(m_FicheroLocal);
     m_Fichero.setFileName(m_FicheroLocal);
     if (!m_Fichero.open(QIODevice::ReadWrite))
-        throw ErrorFtp(kErrorAccesoFichero, QString(), QStringLiteral("Path/File access error"));
+        throw ErrorFtp(errores_transmision::kAccesoFichero, QString(), QStringLiteral("Path/File access error"));
     if (inicio > 0) {
         // What lay past the start point would otherwise stay behind the new bytes.
         m_Fichero.resize(inicio);
@@ -316,7 +318,7 @@ bool CFtpConnection::UploadFile(const QString& strLocalFileName, const QString& 
     Ocupado ocupado(m_Busy);
     // A missing local file is not sent as an empty one.
     if (!QFileInfo(strLocalFileName).isFile())
-        throw ErrorFtp(kErrorFicheroNoEncontrado, QStringLiteral("CFtpConnection.UploadFile"),
+        throw ErrorFtp(errores_transmision::kFicheroNoEncontrado, QStringLiteral("CFtpConnection.UploadFile"),
                        QStringLiteral("File not found"));
     try {
         if (vTransferMode != m_TransferMode) {
@@ -404,7 +406,8 @@ void CFtpConnection::UploadData(int32_t lStartPoint) {
                 m_FicheroAbierto = true;
                 m_Fichero.setFileName(m_FicheroLocal);
                 if (!m_Fichero.open(QIODevice::ReadOnly))
-                    throw ErrorFtp(kErrorAccesoFichero, QString(), QStringLiteral("Path/File access error"));
+                    throw ErrorFtp(errores_transmision::kAccesoFichero, QString(),
+                                   QStringLiteral("Path/File access error"));
                 qint64 resto = m_Fichero.size();
                 if (lStartPoint >= 1) {
                     m_Fichero.seek(lStartPoint);

@@ -2,8 +2,10 @@
 
 #include "shell/servicios/Globales.h"
 
-bool EnviarPorSocket(const DatosEnvioSocket& datos, std::unique_ptr<CFtpConnection>& m_FTPConnection,
-                     const std::function<void(const QString&)>& WriteStatusMessage) {
+namespace transmision {
+
+bool EnviarFicheroPorSocket(const DatosEnvioSocket& datos, std::unique_ptr<CFtpConnection>& m_FTPConnection,
+                            const std::function<void(const QString&)>& WriteStatusMessage) {
     bool bTransmisionCorrecta = false;
     m_FTPConnection = std::make_unique<CFtpConnection>();
     CFtpConnection& c = *m_FTPConnection;
@@ -33,3 +35,5 @@ bool EnviarPorSocket(const DatosEnvioSocket& datos, std::unique_ptr<CFtpConnecti
     WriteStatusMessage(Msg(332));
     return bTransmisionCorrecta;
 }
+
+}  // namespace transmision

@@ -1,5 +1,5 @@
-// The socket upload of the transmission window: one file stored through the socket FTP
-// client in the remote folder of the FTP settings, with a status line per step.
+// The socket upload of the transmission window (FPVTransmissionStatus.EnviarPorSocket): one
+// file stored through the socket FTP client in a remote folder, with a status line per step.
 #pragma once
 
 #include "transmission/CFtpConnection.h"
@@ -18,8 +18,12 @@ struct DatosEnvioSocket {
     QString sFicheroRemoto;  // given by the caller
 };
 
+namespace transmision {
+
 // Creates the client in m_FTPConnection (its holder releases it), connects, enters the
 // remote folder, uploads and ends the data connection; each step writes its status line
 // through WriteStatusMessage. True (bTransmisionCorrecta) when the file was stored.
-bool EnviarPorSocket(const DatosEnvioSocket& datos, std::unique_ptr<CFtpConnection>& m_FTPConnection,
-                     const std::function<void(const QString&)>& WriteStatusMessage);
+bool EnviarFicheroPorSocket(const DatosEnvioSocket& datos, std::unique_ptr<CFtpConnection>& m_FTPConnection,
+                            const std::function<void(const QString&)>& WriteStatusMessage);
+
+}  // namespace transmision

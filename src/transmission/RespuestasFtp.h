@@ -32,9 +32,6 @@ constexpr uint32_t kBaseErrorFtp = 0x800403E8;
 constexpr int kErrorTipos = 13;  // type mismatch: a reply without its three digits
 constexpr int kErrorArgumento = 5;
 constexpr int kErrorMemoria = 7;
-constexpr int kErrorFicheroNoEncontrado = 53;
-constexpr int kErrorAccesoFichero = 75;
-constexpr int kErrorRutaNoEncontrada = 76;
 
 // Length of the first whole reply at the start of the buffer, up to and with the CR LF
 // of its last line; 0 while it has not all arrived. A reply whose first line is "ddd-"

@@ -1,6 +1,7 @@
 #include "transmission/cDirList.h"
 
 #include "transmission/CajaEstandar.h"
+#include "transmission/NombresFtp.h"
 #include "transmission/ParseListing.h"
 
 #include <cerrno>
@@ -78,46 +79,12 @@ qint64 FechaAFileTime(double fecha) {
     return static_cast<qint64>(milisegundos) * 10000;
 }
 
-namespace {
-
-bool Coincide(const QString& n, qsizetype i, const QString& f, qsizetype j) {
-    // Iterative match with one backtracking point, the last "*".
-    qsizetype estrella = -1, tras = 0;
-    while (i < n.size()) {
-        if (j < f.size() && (f[j] == QLatin1Char('?') || f[j] == n[i])) {
-            ++i;
-            ++j;
-        } else if (j < f.size() && f[j] == QLatin1Char('*')) {
-            estrella = j++;
-            tras = i;
-        } else if (estrella >= 0) {
-            j = estrella + 1;
-            i = ++tras;
-        } else {
-            return false;
-        }
-    }
-    while (j < f.size() && f[j] == QLatin1Char('*')) ++j;
-    return j == f.size();
-}
-
-}  // namespace
-
-bool CoincideFiltro(const QString& nombre, const QString& filtro) {
-    if (filtro.isEmpty() || filtro == QLatin1String("*.*")) return true;
-    const QString n = nombre.toCaseFolded();
-    const QString f = filtro.toCaseFolded();
-    if (Coincide(n, 0, f, 0)) return true;
-    // As the system's search does, a final ".*" also takes a name without an extension.
-    return f.endsWith(QLatin1String(".*")) && !n.contains(QLatin1Char('.')) && Coincide(n, 0, f.chopped(2), 0);
-}
-
 int AnadeListado(cDirList& lista, const QString& listado, const QString& filtro) {
     int anadidas = 0;
     for (const EntradaListado& e : LeeListado(listado)) {
         const CFtpFile& f = e.fichero;
         if (f.FileName.isEmpty() || f.FileName == QLatin1String(".") || f.FileName == QLatin1String("..")) continue;
-        if (!CoincideFiltro(f.FileName, filtro)) continue;
+        if (!filtro.isEmpty() && !CoincideComodin(f.FileName, filtro)) continue;
         const int32_t tamano = e.tamano ? static_cast<int32_t>(static_cast<uint32_t>(*e.tamano & 0xFFFFFFFF)) : 0;
         const double escrita = f.LastWriteTime == 0 ? 0 : FileTimeToDate(FechaAFileTime(f.LastWriteTime));
         try {

@@ -69,12 +69,8 @@ double FileTimeToDate(qint64 fileTime);
 // File time of a date read as universal time; -1 for a date no file time holds.
 qint64 FechaAFileTime(double fecha);
 
-// A name against a search pattern: "*" any run, "?" one character, without regard to
-// case; an empty pattern and "*.*" match every name, and a final ".*" also takes a name
-// without an extension ("J*.*" takes "Juntas").
-bool CoincideFiltro(const QString& nombre, const QString& filtro);
-
-// Adds to the list the entries of a LIST text whose names match the filter: the directory
+// Adds to the list the entries of a LIST text whose names match the filter (CoincideComodin;
+// an empty filter takes every name): the directory
 // flag, the size's low 32 bits and the last write time (the server's time, universal) as a
 // local date; the other flags False and the other times 0. "." and "..", and lines without
 // a name, are left out; of two names that differ only in case the first stays. Returns

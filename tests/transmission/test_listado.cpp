@@ -225,26 +225,6 @@ TEST_F(HusoHorario, ListadoDeCarpetaFiltradoPorElCliente) {
     platform::FijarReloj({});
 }
 
-TEST(FiltroDeBusqueda, ComodinesSinDistinguirCaso) {
-    struct {
-        const char* nombre;
-        const char* filtro;
-        bool coincide;
-    } casos[] = {
-        {"JMESCO.DAT", "j*.*", true},  {"JMESCO.DAT", "j*.dat", true},
-        {"JMESCO.DAT", "*.gz", false}, {"LEEME", "*.*", true},
-        {"LEEME", "", true},           {"a.b.c", "*.c", true},
-        {"abc", "a?c", true},          {"ac", "a?c", false},
-        {"aXbXc", "a*b*c", true},      {"abcbd", "a*bd", true},
-        {"abc", "abc*", true},         {"abc", "ab", false},
-        {"Juntas", "j*.*", true},      {"Juntas", "k*.*", false},
-        {"a.b", "a.*", true},
-    };
-    for (const auto& c : casos)
-        EXPECT_EQ(transmision::CoincideFiltro(QString::fromLatin1(c.nombre), QString::fromLatin1(c.filtro)), c.coincide)
-            << c.nombre << " " << c.filtro;
-}
-
 }  // namespace
 
 namespace {

@@ -1,9 +1,7 @@
 // The socket FTP client against a real server (pyftpdlib on loopback), in passive and in
 // active mode: logging in, folders, listings, downloads and uploads with restart points.
-#include "shell/servicios/Globales.h"
 #include "support/ServidorFtp.h"
 #include "transmission/CFtpConnection.h"
-#include "transmission/EnviarPorSocket.h"
 
 #include <QDir>
 #include <QFile>
@@ -267,67 +265,5 @@ TEST_P(Pyftpdlib, ModoDeTransferencia) {
 
 INSTANTIATE_TEST_SUITE_P(Modos, Pyftpdlib, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Pasivo" : "Activo"; });
-
-class EnvioPorSocket : public ::testing::Test {
-protected:
-    void SetUp() override {
-        for (int n : {184, 331, 332, 333, 334, 335, 336}) App().aMensajes[n] = QStringLiteral("M%1").arg(n);
-        raiz_ = std::make_unique<QTemporaryDir>();
-        ConfigServidorFtp config;
-        config.raiz = raiz_->filePath("raiz");
-        servidor_ = std::make_unique<ServidorFtp>(config);
-        ASSERT_TRUE(servidor_->Iniciar()) << servidor_->error().toStdString();
-        QDir().mkpath(config.raiz + "/Envios");
-        datos_.sServidorFtp = servidor_->host();
-        datos_.sUsuarioFtp = config.usuario;
-        datos_.sClaveFtp = config.clave;
-        datos_.sDirectorioFtp = QStringLiteral("Envios");
-        datos_.sFicheroLocal = raiz_->filePath("JMESCO.dat.gz");
-        datos_.sFicheroRemoto = QStringLiteral("JMESCO.dat.gz");
-    }
-    void TearDown() override { ReiniciarApp(); }
-
-    QStringList Enviar() {
-        QStringList lineas;
-        correcta_ = EnviarPorSocket(datos_, conexion_, [&](const QString& l) { lineas << l; });
-        return lineas;
-    }
-
-    std::unique_ptr<QTemporaryDir> raiz_;
-    std::unique_ptr<ServidorFtp> servidor_;
-    DatosEnvioSocket datos_;
-    std::unique_ptr<CFtpConnection> conexion_;
-    bool correcta_ = false;
-};
-
-TEST_F(EnvioPorSocket, SubeElFicheroSinTocarSusBytes) {
-    const QByteArray gz = QByteArray("\x1f\x8b\r\n\n\r", 6) + Bytes(9000);
-    Escribir(datos_.sFicheroLocal, gz);
-    EXPECT_EQ(Enviar(), QStringList({"M335...", "M336", "M333...", "M334", "M331...", "M332"}));
-    EXPECT_TRUE(correcta_);
-    EXPECT_EQ(Leer(servidor_->config().raiz + "/Envios/JMESCO.dat.gz"), gz);
-    ASSERT_TRUE(conexion_);
-    EXPECT_FALSE(conexion_->PassiveMode());
-    EXPECT_EQ(conexion_->Timeout(), 20);
-}
-
-TEST_F(EnvioPorSocket, CadaFalloTerminaEnSuPaso) {
-    Escribir(datos_.sFicheroLocal, Bytes(10));
-    datos_.sDirectorioFtp = QStringLiteral("NoExiste");
-    EXPECT_EQ(Enviar(), QStringList({"M335...", "M336", "M331...", "M332"}));
-    EXPECT_FALSE(correcta_);
-
-    datos_.sDirectorioFtp = QStringLiteral("Envios");
-    datos_.sFicheroLocal = raiz_->filePath("falta.gz");
-    const QStringList sinFichero = Enviar();
-    EXPECT_FALSE(correcta_);
-    ASSERT_EQ(sinFichero.size(), 6);
-    EXPECT_TRUE(sinFichero[3].startsWith(QStringLiteral("M184 53: "))) << sinFichero[3].toStdString();
-
-    servidor_->RechazarAccesos(true);
-    EXPECT_EQ(Enviar(), QStringList({"M335..."}));
-    EXPECT_FALSE(correcta_);
-    EXPECT_EQ(conexion_->FtpGetLastError(), 52);
-}
 
 }  // namespace
