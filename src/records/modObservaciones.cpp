@@ -60,8 +60,8 @@ std::vector<qsizetype> Lugares(const QString& texto, const QString& etiqueta) {
     return r;
 }
 
-// Something in the way of the document that cannot go: a folder, a file the system keeps,
-// or a document an office program holds open (it keeps a lock file beside it).
+// Removes the previous document; error 70 when it cannot go: a folder in its place, a file
+// the system keeps, or a document an office program holds open (it keeps a lock file beside it).
 void BorrarDocumento(const QString& ruta, const QString& bloqueo) {
     const QFileInfo info(ruta);
     if (!info.exists() && !info.isSymLink()) return;
