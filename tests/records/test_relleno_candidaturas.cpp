@@ -78,7 +78,7 @@ TEST_F(Candidaturas, BloquesEnElOrdenPedidoConVotosEnLetraYEscanos) {
     Partido(1);
     Partido(2);
     Partido(3);
-    Votos(5, 1, 1500, 2, 3);
+    Votos(5, 1, 1234567, 2, 3);
     Votos(5, 2, 0, 0, 1);
     Votos(5, 3, 23, 1, 2);
     struct Caso {
@@ -92,7 +92,7 @@ TEST_F(Candidaturas, BloquesEnElOrdenPedidoConVotosEnLetraYEscanos) {
         {"por votos, proclamación", true, 0, {1, 3, 2}},
         {"en orden de presentación, proclamación", true, 1, {2, 3, 1}},
     };
-    const std::map<int, std::pair<int, int>> votosEscanos = {{1, {1500, 2}}, {2, {0, 0}}, {3, {23, 1}}};
+    const std::map<int, std::pair<int, int>> votosEscanos = {{1, {1234567, 2}}, {2, {0, 0}}, {3, {23, 1}}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         relleno->bActaProclamacion = c.proclamacion;
@@ -114,6 +114,11 @@ TEST_F(Candidaturas, BloquesEnElOrdenPedidoConVotosEnLetraYEscanos) {
         EXPECT_EQ(NombresElectos(), 3);
         EXPECT_EQ(Celda("NOMELEC1"), "A64");
     }
+    // The words of the first run over two lines, joined with nothing between; zero has words too.
+    MontoEscrito m;
+    QString a, b, c;
+    m.MontoEscrito(1234567, a, b, c);
+    EXPECT_FALSE(b.isEmpty());
     EXPECT_FALSE(Letra(0).isEmpty());
 }
 

@@ -1,6 +1,8 @@
 // Totals: which names each layout writes, as numbers into cells or as grouped text into shapes.
 #include "ActasPrueba.h"
 
+#include <QLocale>
+
 namespace {
 
 const char* const kNombres[] = {"CER_ALTA", "ELECTORES", "TOT_ELECTORES", "VOTANTES",
@@ -45,6 +47,13 @@ protected:
 };
 
 TEST_F(Totales, DisposicionPorRegionYPorProclamacion) {
+    // The grouped texts are the Spanish ones whatever the workstation's language.
+    const QLocale previo;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    struct Restaurar {
+        QLocale l;
+        ~Restaurar() { QLocale::setDefault(l); }
+    } restaurar{previo};
     struct Caso {
         const char* nombre;
         int comunidad;
