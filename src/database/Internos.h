@@ -10,10 +10,7 @@
 
 namespace bd_interno {
 
-// Numbers of failures that are not the engine's.
-constexpr int kErrorInterno = 51;
-constexpr int kUsoNoValidoDeNull = 94;
-constexpr int kSubindiceFueraDeIntervalo = 9;
+using namespace platform::errores;
 
 // Runs f and hands back its failure, if any, as an engine error (number and description).
 template <class F>

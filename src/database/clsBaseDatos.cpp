@@ -17,9 +17,9 @@ namespace bd_interno {
 int ConvertirAByte(const QString& texto) {
     bool ok = false;
     double v = texto.trimmed().toDouble(&ok);
-    if (!ok) throw DbError(errores_bd::kTiposNoCoinciden, QStringLiteral("No coinciden los tipos"));
+    if (!ok) throw DbError(kTiposNoCoinciden, QStringLiteral("No coinciden los tipos"));
     long n = std::lround(v);
-    if (n < 0 || n > 255) throw DbError(errores_bd::kDesbordamiento, QStringLiteral("Desbordamiento"));
+    if (n < 0 || n > 255) throw DbError(kDesbordamiento, QStringLiteral("Desbordamiento"));
     return static_cast<int>(n);
 }
 
@@ -40,7 +40,7 @@ clsBaseDatos::~clsBaseDatos() {
 }
 
 void clsBaseDatos::EnsureAbierta() const {
-    if (!db_) throw DbError(platform::errores::kOperacionNoValida, QStringLiteral("La base de datos no está abierta."));
+    if (!db_) throw DbError(kOperacionNoValida, QStringLiteral("La base de datos no está abierta."));
 }
 
 QString clsBaseDatos::NumeroProvincias() const {
@@ -75,8 +75,8 @@ int clsBaseDatos::AbrirBase(const QString& ruta, bool exclusivo, bool soloLectur
         a.aMensajes[43] = QStringLiteral("Ha ocurrido el error");
         a.aMensajes[45] = QStringLiteral("Apertura de BB.DD.");
     }
-    QString motivo = fallo->numero() == errores_bd::kFicheroIniNoDefinido ? QStringLiteral("Fichero INI no definido.")
-                     : fallo->numero() == errores_bd::kSinParametrosCERA
+    QString motivo = fallo->numero() == kFicheroIniNoDefinido ? QStringLiteral("Fichero INI no definido.")
+                     : fallo->numero() == kSinParametrosCERA
                          ? QStringLiteral("No definidos en Fichero INI los parametros de acceso a Voto CERA.")
                          : fallo->descripcion();
     modFunciones::MostrarMensaje(Msg(45), Msg(43) + " " + QString::number(fallo->numero()) + ".\r", motivo + "\r",
@@ -92,7 +92,7 @@ void clsBaseDatos::AbrirBaseInterna(const QString& ruta, bool exclusivo, bool so
     EstadoAplicacion& a = App();
     // 1. The full mode needs its settings file.
     if (!a.bSoloConsulta && !ExisteFicheroINI(a.sFicheroIni))
-        throw DbError(errores_bd::kFicheroIniNoDefinido, QStringLiteral("Fichero INI no definido."));
+        throw DbError(kFicheroIniNoDefinido, QStringLiteral("Fichero INI no definido."));
 
     // 2. The database itself.
     if (db_) db_->Close();
@@ -181,7 +181,7 @@ void clsBaseDatos::AbrirBaseInterna(const QString& ruta, bool exclusivo, bool so
             QString clave = QString::number(provinciaIni_);
             QString valor = modFunciones::LeerIni(a.sFicheroIni, QStringLiteral("PROVINCIAS"), clave);
             if (valor == QLatin1String("ERROR"))
-                throw DbError(errores_bd::kSinParametrosCERA,
+                throw DbError(kSinParametrosCERA,
                               QStringLiteral("No definidos en Fichero INI los parametros de acceso a Voto CERA."));
             LeerCadenaProvincia(clave + "=" + valor);
         }
@@ -200,7 +200,7 @@ void clsBaseDatos::LeerCadenaProvincia(const QString& sCadena) {
     qsizetype abre = sCadena.indexOf('{', igual < 0 ? 0 : igual);
     qsizetype cierra = abre < 0 ? -1 : sCadena.indexOf('}', abre + 1);
     if (abre < 0 || cierra < 0)
-        throw DbError(errores_bd::kArgumentoNoValido, QStringLiteral("Argumento o llamada a procedimiento no válida"));
+        throw DbError(kArgumentoNoValido, QStringLiteral("Argumento o llamada a procedimiento no válida"));
     TipoBD = sCadena.mid(abre + 1, cierra - abre - 1);
 }
 

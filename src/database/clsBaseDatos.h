@@ -17,14 +17,8 @@ using platform::TipoRecordset;
 template <class T>
 class Lista1;
 
-// Error numbers of the class itself.
-namespace errores_bd {
-constexpr int kFicheroIniNoDefinido = 10001;
-constexpr int kSinParametrosCERA = 10002;
-constexpr int kArgumentoNoValido = 5;
-constexpr int kDesbordamiento = 6;
-constexpr int kTiposNoCoinciden = 13;
-}  // namespace errores_bd
+// The error numbers the class reports (platform/NumerosError.h).
+namespace errores_bd = platform::errores;
 
 class clsBaseDatos {
 public:

@@ -14,8 +14,6 @@ using platform::Parametros;
 
 namespace {
 
-constexpr int kVariableDeObjetoNoEstablecida = 91;
-
 const QString kClaveActa = QStringLiteral("TIPELE = ? AND DISELE = ? AND CODMUN = ? AND TIPACTA = ?");
 
 }  // namespace
@@ -49,7 +47,7 @@ Recordset clsBaseDatos::DameEpigrafes(int nCodActa, int nCodIdiom) {
         // The region is the application's database object's, the election the working one.
         const auto& principal = App().oBaseDatos;
         if (!principal)
-            throw DbError(kVariableDeObjetoNoEstablecida, QStringLiteral("Variable de objeto no establecida"));
+            throw DbError(kObjetoNoEstablecido, QStringLiteral("Variable de objeto no establecida"));
         rs = db_->OpenRecordset(
             QStringLiteral("SELECT * FROM JACTAEPI WHERE CODCOM = ? AND TIPELE = ? AND CODACTA = ?"
                            " AND COD_IDIOM = ? ORDER BY CODCOM, TIPELE, CODACTA, COD_IDIOM, COD_FOR"),

@@ -15,7 +15,7 @@ QString TablaComunes(int nivel) {
         case 1: return QStringLiteral("JMUNCO");
         case 2:
         case 3: return QStringLiteral("JTOTCO");
-        default: throw DbError(errores_bd::kArgumentoNoValido, QStringLiteral("Nivel no válido: %1").arg(nivel));
+        default: throw DbError(kArgumentoNoValido, QStringLiteral("Nivel no válido: %1").arg(nivel));
     }
 }
 
@@ -25,7 +25,7 @@ QString TablaVotos(int nivel) {
         case 1: return QStringLiteral("JMUNPA");
         case 2:
         case 3: return QStringLiteral("JTOTPA");
-        default: throw DbError(errores_bd::kArgumentoNoValido, QStringLiteral("Nivel no válido: %1").arg(nivel));
+        default: throw DbError(kArgumentoNoValido, QStringLiteral("Nivel no válido: %1").arg(nivel));
     }
 }
 

@@ -22,7 +22,7 @@ namespace bd_interno {
 
 namespace {
 
-DbError Desbordamiento() { return DbError(errores_bd::kDesbordamiento, QStringLiteral("Desbordamiento")); }
+DbError Desbordamiento() { return DbError(kDesbordamiento, QStringLiteral("Desbordamiento")); }
 
 // a / b rounded down, for b > 0.
 qint64 DivisionPorDefecto(qint64 a, qint64 b) {
@@ -192,7 +192,7 @@ int clsBaseDatos::DameVotosMinimos(int nTipEle, int nDisEle, float& nPorExc, int
                        "WHERE C.TIPELE = ? AND T.CODPRO = ? AND T.DISELE = ? AND T.COMARC = 0 "
                        "ORDER BY C.CODPRO = T.CODPRO DESC LIMIT 1"),
         TipoRecordset::ForwardOnly, {nTipEle, Provincia, fila});
-    if (rs->EOF_()) throw DbError(platform::errores::kSinRegistroActual, QStringLiteral("No hay registro activo."));
+    if (rs->EOF_()) throw DbError(kSinRegistroActual, QStringLiteral("No hay registro activo."));
     const double porcentaje = NoNulo(rs->Field("POREXC")).toDouble();
     const qint64 validos = NoNulo(rs->Field("VOTVAL")).toLongLong();
     nPorExc = static_cast<float>(porcentaje);
@@ -208,7 +208,7 @@ int clsBaseDatos::DameVotosMinimosMuni(int nTipEle, int nCodMun, float& nPorExc,
                        "WHERE C.TIPELE = ? AND M.CODPRO = ? AND M.CODMUN = ? "
                        "ORDER BY C.CODPRO = M.CODPRO DESC LIMIT 1"),
         TipoRecordset::ForwardOnly, {nTipEle, Provincia, nCodMun});
-    if (rs->EOF_()) throw DbError(platform::errores::kSinRegistroActual, QStringLiteral("No hay registro activo."));
+    if (rs->EOF_()) throw DbError(kSinRegistroActual, QStringLiteral("No hay registro activo."));
     const double porcentaje = NoNulo(rs->Field("POREXC")).toDouble();
     const qint64 validos = NoNulo(rs->Field("VOTVAL")).toLongLong();
     nPorExc = static_cast<float>(porcentaje);

@@ -20,8 +20,7 @@ std::vector<int> CodigosDeLista(const QString& sLista) {
         bool ok = false;
         int codigo = parte.trimmed().toInt(&ok);
         if (!ok)
-            throw DbError(errores_bd::kTiposNoCoinciden,
-                          QStringLiteral("La lista de municipios no es válida: \"%1\"").arg(sLista));
+            throw DbError(kTiposNoCoinciden, QStringLiteral("La lista de municipios no es válida: \"%1\"").arg(sLista));
         codigos.push_back(codigo);
     }
     return codigos;

@@ -237,7 +237,7 @@ void Cargar(const FicheroResultados& f, int& nError) {
     } catch (const DbError& e) {
         fallo = e;
     } catch (const std::exception& e) {
-        fallo = DbError(51, QString::fromLocal8Bit(e.what()));
+        fallo = DbError(kErrorInterno, QString::fromLocal8Bit(e.what()));
     }
     if (fallo) {
         App().sMsgLinea1 = Msg(9) + QLatin1String(f.tabla);

@@ -2,10 +2,13 @@
 
 namespace graficos {
 
-void FueraDeRango() { throw ErrorEjecucion(9, QStringLiteral("Subscript out of range")); }
+void FueraDeRango() {
+    throw ErrorEjecucion(platform::errores::kSubindiceFueraDeIntervalo, QStringLiteral("Subscript out of range"));
+}
 
 void ObjetoNoEstablecido() {
-    throw ErrorEjecucion(91, QStringLiteral("Object variable or With block variable not set"));
+    throw ErrorEjecucion(platform::errores::kObjetoNoEstablecido,
+                         QStringLiteral("Object variable or With block variable not set"));
 }
 
 }  // namespace graficos

@@ -2,6 +2,8 @@
 // nested transactions and compaction.
 #pragma once
 
+#include "platform/NumerosError.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -28,15 +30,6 @@ private:
     int numero_;
     QString descripcion_;
 };
-
-// Error numbers of the layer itself (the engine's own numbers are SQLite's result codes).
-namespace errores {
-constexpr int kSinRegistroActual = 3021;
-constexpr int kOperacionNoValida = 3251;
-constexpr int kSinEdicion = 3020;
-constexpr int kCampoInexistente = 3265;
-constexpr int kSinTransaccion = 3034;
-}  // namespace errores
 
 enum class TipoRecordset { Tabla = 1, Dynaset = 2, Snapshot = 4, ForwardOnly = 8 };
 
