@@ -28,6 +28,10 @@ QVariant NoNulo(const QVariant& v) {
     return v;
 }
 
+void InformarFallo(const DbError& fallo, const QString& sCodigo, bool bTerminar) {
+    clsBaseDatos::MostrarErrorAccesoDatos(fallo.numero(), fallo.descripcion(), sCodigo, bTerminar);
+}
+
 }  // namespace bd_interno
 
 using namespace bd_interno;
@@ -228,82 +232,63 @@ bool clsBaseDatos::HayMesasSinSumar() {
 }
 
 bool clsBaseDatos::HayTotalProvincial(int nTipEle) {
-    bool hay = false;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("1-HTP"), true, [&] {
         EnsureAbierta();
         auto rs = db_->OpenRecordset(
             QStringLiteral("SELECT TIPELE FROM JTOTCO WHERE TIPELE = ? AND CODPRO = ? AND COMARC = ?"),
             TipoRecordset::Snapshot, {nTipEle, Provincia, Comarca});
         if (!rs->EOF_()) rs->MoveLast();
-        hay = rs->RecordCount() > 1;
+        return rs->RecordCount() > 1;
     });
-    if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("1-HTP"), true);
-    return hay;
 }
 
 bool clsBaseDatos::HayTotalComunidad() {
-    bool hay = false;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("1-HTP"), true, [&] {
         EnsureAbierta();
         auto rs =
             db_->OpenRecordset(QStringLiteral("SELECT TIPELE FROM JTOTCO WHERE CODPRO = 99"), TipoRecordset::Snapshot);
-        hay = !rs->EOF_();
+        return !rs->EOF_();
     });
-    if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("1-HTP"), true);
-    return hay;
 }
 
 bool clsBaseDatos::HayCalculoDHont(int nTipEle) {
-    bool hay = false;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("2-HCD"), true, [&] {
         EnsureAbierta();
         auto rs = db_->OpenRecordset(QStringLiteral("SELECT INDHON FROM JCONTR WHERE TIPELE = ? AND CODPRO = ?"),
                                      TipoRecordset::Snapshot, {nTipEle, Provincia});
-        hay = NoNulo(rs->Field("INDHON")).toString() == QLatin1String("S");
+        return NoNulo(rs->Field("INDHON")).toString() == QLatin1String("S");
     });
-    if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("2-HCD"), true);
-    return hay;
 }
 
 bool clsBaseDatos::HayDatosCargados() {
-    bool hay = false;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("3-HDC"), true, [&] {
         EnsureAbierta();
         auto rs = db_->OpenRecordset(QStringLiteral("SELECT * FROM JCONTR"), TipoRecordset::Snapshot);
-        hay = !rs->EOF_();
+        return !rs->EOF_();
     });
-    if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("3-HDC"), true);
-    return hay;
 }
 
 // --- Board settings kept in JCONTR ------------------------------------------------------
 
 QString clsBaseDatos::TipoDato() {
-    QString r;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("4-TD"), true, [&] {
         EnsureAbierta();
-        r = NoNulo(db_->Scalar(QStringLiteral("SELECT Max(TIPDAT) FROM JCONTR"))).toString().toUpper();
+        return NoNulo(db_->Scalar(QStringLiteral("SELECT Max(TIPDAT) FROM JCONTR"))).toString().toUpper();
     });
-    if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("4-TD"), true);
-    return r;
 }
 
 void clsBaseDatos::TipoDato(const QString& nTipDat) {
-    auto fallo = Intentar([&] {
+    Frontera(QStringLiteral("5-TD"), true, [&] {
         EnsureAbierta();
         db_->Execute(QStringLiteral("UPDATE JCONTR SET TIPDAT = ?"), {nTipDat.toUpper()});
     });
-    if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("5-TD"), true);
 }
 
 bool clsBaseDatos::ValidacionAutomatica() {
-    bool r = false;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("6-VA"), true, [&] {
         EnsureAbierta();
-        r = NoNulo(db_->Scalar(QStringLiteral("SELECT Min(INDVAL) FROM JCONTR"))).toString() == QLatin1String("S");
+        return NoNulo(db_->Scalar(QStringLiteral("SELECT Min(INDVAL) FROM JCONTR"))).toString() == QLatin1String("S");
     });
-    if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("6-VA"), true);
-    return r;
 }
 
 void clsBaseDatos::ValidacionAutomatica(bool nIndVal) {
@@ -312,22 +297,18 @@ void clsBaseDatos::ValidacionAutomatica(bool nIndVal) {
 }
 
 bool clsBaseDatos::ImpresionAutomatica() {
-    bool r = false;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("8-IA"), true, [&] {
         EnsureAbierta();
-        r = NoNulo(db_->Scalar(QStringLiteral("SELECT Min(INDIMP) FROM JCONTR"))).toString() == QLatin1String("S");
+        return NoNulo(db_->Scalar(QStringLiteral("SELECT Min(INDIMP) FROM JCONTR"))).toString() == QLatin1String("S");
     });
-    if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("8-IA"), true);
-    return r;
 }
 
 void clsBaseDatos::ImpresionAutomatica(bool nIndImp) {
-    auto fallo = Intentar([&] {
+    Frontera(QStringLiteral("9-IA"), true, [&] {
         EnsureAbierta();
         db_->Execute(QStringLiteral("UPDATE JCONTR SET INDIMP = ?"),
                      {nIndImp ? QStringLiteral("S") : QStringLiteral("N")});
     });
-    if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("9-IA"), true);
 }
 
 bool clsBaseDatos::ExisteCampoMarcaEnTOTPA() {

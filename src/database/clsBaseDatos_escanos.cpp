@@ -423,8 +423,7 @@ bool clsBaseDatos::AsignaCargosMayoritarioMuni(int nTipEle, int nCodMun) {
 bool clsBaseDatos::HayEmpate(int nCodPro, int nDisEle) { return HayEmpateEn(App().nTipEleSel, nCodPro, nDisEle); }
 
 bool clsBaseDatos::HayEmpateEn(int nTipEle, int nCodPro, int nDisEle) {
-    bool empate = false;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("19-HE"), true, [&] {
         EnsureAbierta();
         std::vector<Cociente> marcados, libres;
         auto rs = db_->OpenRecordset(QStringLiteral("SELECT CODPAR, IDCOCIENTE, VOTPAR, SELECCIONADO FROM JCOCIEN "
@@ -435,15 +434,13 @@ bool clsBaseDatos::HayEmpateEn(int nTipEle, int nCodPro, int nDisEle) {
             if (c.divisor <= 0) continue;
             (rs->Int("SELECCIONADO") == -1 ? marcados : libres).push_back(c);
         }
-        if (marcados.empty()) return;
+        if (marcados.empty()) return false;
         // The last seat went to the smallest winning quotient; a loser equal to it in value and votes ties.
         const Cociente ultimo = *std::max_element(marcados.begin(), marcados.end(), Antes);
-        empate = std::any_of(libres.begin(), libres.end(), [&](const Cociente& c) {
+        return std::any_of(libres.begin(), libres.end(), [&](const Cociente& c) {
             return c.votos == ultimo.votos && CocienteIgual(c.votos, c.divisor, ultimo.votos, ultimo.divisor);
         });
     });
-    if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("19-HE"), true);
-    return empate;
 }
 
 void clsBaseDatos::AvisarEmpate() {
