@@ -5,6 +5,7 @@
 
 #include "platform/Database.h"
 #include "platform/Odbc.h"
+#include "shell/servicios/Junta.h"
 
 #include <QString>
 
@@ -20,7 +21,9 @@ class Lista1;
 // The error numbers the class reports (platform/NumerosError.h).
 namespace errores_bd = platform::errores;
 
-class clsBaseDatos {
+// The board fields (Provincia, Comunidad, Comarca, Zona and their names) are the DatosJunta
+// it is; they are plain fields, with no database access.
+class clsBaseDatos : public DatosJunta {
 public:
     clsBaseDatos();
     ~clsBaseDatos();
@@ -31,15 +34,8 @@ public:
     bool Abierta() const { return abierta_; }
     bool TransaccionAbierta() const { return db_ && db_->NivelTransaccion() > 0; }
 
-    // Board properties (plain fields, no database access)
-    int Provincia = 0;
-    int Comunidad = 0;
-    int Comarca = 0;
-    int Zona = 0;
+    // Board properties beside those of DatosJunta (plain fields, no database access)
     QString TipoBD;
-    QString NombreProvincia;
-    QString NombreComarca;
-    QString NombreZona;
     bool HayComarcas = false;
 
     int ProvinciaINI() const { return provinciaIni_; }
