@@ -99,6 +99,7 @@ void clsBaseDatos::AbrirBaseInterna(const QString& ruta, bool exclusivo, bool so
         throw DbError(kFicheroIniNoDefinido, QStringLiteral("Fichero INI no definido."));
 
     // 2. The database itself.
+    FaseEscrutinio = 0;
     if (db_) db_->Close();
     db_ = platform::Database::Open(ruta, exclusivo, soloLectura);
     abierta_ = true;
@@ -192,10 +193,11 @@ void clsBaseDatos::AbrirBaseInterna(const QString& ruta, bool exclusivo, bool so
         QString fase =
             modFunciones::LeerIni(a.sFicheroIni, QStringLiteral("VARIOS"), QStringLiteral("FASE_ESCRUTINIO"));
         if (fase == QLatin1String("1") || fase == QLatin1String("2"))
-            a.nFaseEscrutinio = fase.toInt();
+            FaseEscrutinio = fase.toInt();
         else
-            a.nFaseEscrutinio = Comunidad == 17 ? 1 : 2;
-        if (Comunidad == 17 && a.nFaseEscrutinio == 2 && !ExisteCampoMarcaEnTOTPA()) a.nFaseEscrutinio = 1;
+            FaseEscrutinio = Comunidad == 17 ? 1 : 2;
+        if (Comunidad == 17 && FaseEscrutinio == 2 && !ExisteCampoMarcaEnTOTPA()) FaseEscrutinio = 1;
+        a.nFaseEscrutinio = FaseEscrutinio;
     }
 }
 

@@ -37,6 +37,9 @@ public:
     // Board properties beside those of DatosJunta (plain fields, no database access)
     QString TipoBD;
     bool HayComarcas = false;
+    // Scrutiny phase of the full mode (1 or 2; 0 in the consultation mode), read when the
+    // database opens: the seat step and the loaders take it from here.
+    int FaseEscrutinio = 0;
 
     int ProvinciaINI() const { return provinciaIni_; }
     int Provincias(int i) const { return provincias_.at(static_cast<size_t>(i - 1)); }

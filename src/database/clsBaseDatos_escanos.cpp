@@ -197,7 +197,7 @@ int clsBaseDatos::DameVotosMinimos(int nTipEle, int nDisEle, float& nPorExc, int
     const qint64 validos = NoNulo(rs->Field("VOTVAL")).toLongLong();
     nPorExc = static_cast<float>(porcentaje);
     nVotVal = Entero32(validos);
-    if (Comunidad == 17) return App().nFaseEscrutinio == 2 && ExisteCampoMarcaEnTOTPA() ? 0 : kSinUmbral;
+    if (Comunidad == 17) return FaseEscrutinio == 2 && ExisteCampoMarcaEnTOTPA() ? 0 : kSinUmbral;
     return VotosMinimos(porcentaje, validos);
 }
 
@@ -230,7 +230,7 @@ bool clsBaseDatos::CalculaCocientes(int nTipEle, int nDisEle) {
         float porExc = 0;
         int votVal = 0;
         const int minimo = DameVotosMinimos(nTipEle, nDisEle, porExc, votVal);
-        const bool soloMarcadas = Comunidad == 17 && App().nFaseEscrutinio == 2 && ExisteCampoMarcaEnTOTPA();
+        const bool soloMarcadas = Comunidad == 17 && FaseEscrutinio == 2 && ExisteCampoMarcaEnTOTPA();
         const bool provincia30 = Provincia == 30 && nTipEle == 5;
 
         const QString sql = QStringLiteral(
