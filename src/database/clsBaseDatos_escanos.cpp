@@ -101,6 +101,31 @@ int VotosMinimos(double porcentaje, qint64 votosValidos) {
     return static_cast<int>(q);
 }
 
+bool CocienteAntes(const Cociente& a, const Cociente& b) {
+    if (!CocienteIgual(a.votos, a.divisor, b.votos, b.divisor))
+        return CocienteMayor(a.votos, a.divisor, b.votos, b.divisor);
+    if (a.votos != b.votos) return a.votos > b.votos;
+    if (a.codpar != b.codpar) return a.codpar < b.codpar;
+    return a.divisor < b.divisor;
+}
+
+std::vector<Cociente> CalculaTablaCocientes(const std::vector<Entrante>& entrantes, int n) {
+    std::vector<Cociente> cocientes;
+    cocientes.reserve(entrantes.size() * static_cast<size_t>(std::max(n, 0)));
+    for (const Entrante& e : entrantes)
+        for (int i = 1; i <= n; ++i) cocientes.push_back({e.codpar, i, e.votos});
+    // The first n in the order of the seats win (quotients alike in everything: the first given).
+    std::vector<size_t> orden(cocientes.size());
+    for (size_t i = 0; i < orden.size(); ++i) orden[i] = i;
+    const size_t ganan = std::min(orden.size(), static_cast<size_t>(std::max(n, 0)));
+    std::partial_sort(
+        orden.begin(), orden.begin() + static_cast<std::ptrdiff_t>(ganan), orden.end(), [&](size_t a, size_t b) {
+            return CocienteAntes(cocientes[a], cocientes[b]) || (!CocienteAntes(cocientes[b], cocientes[a]) && a < b);
+        });
+    for (size_t k = 0; k < ganan; ++k) cocientes[orden[k]].marcado = true;
+    return cocientes;
+}
+
 }  // namespace bd_interno
 
 // --- Quotient sets ----------------------------------------------------------------------
@@ -109,27 +134,6 @@ namespace {
 
 constexpr int kSinUmbral = 99999999;
 
-struct Entrante {
-    qint64 codpar;
-    qint64 votos;
-};
-
-struct Cociente {
-    qint64 codpar;
-    qint64 divisor;
-    qint64 votos;
-};
-
-// The order in which quotients take seats: the greater quotient, then more votes, then the
-// lower candidature code, then the lower divisor.
-bool Antes(const Cociente& a, const Cociente& b) {
-    if (!CocienteIgual(a.votos, a.divisor, b.votos, b.divisor))
-        return CocienteMayor(a.votos, a.divisor, b.votos, b.divisor);
-    if (a.votos != b.votos) return a.votos > b.votos;
-    if (a.codpar != b.codpar) return a.codpar < b.codpar;
-    return a.divisor < b.divisor;
-}
-
 // Seats to fill, as the 16-bit number the quotient set is built for.
 int Escanos(const QVariant& canele) {
     const qint64 n = NoNulo(canele).toLongLong();
@@ -137,32 +141,15 @@ int Escanos(const QVariant& canele) {
     return static_cast<int>(n);
 }
 
-// Writes n quotients for every entering candidature and marks the first n of the whole set.
+// Writes the quotient table of n seats of the entering candidatures, its winners marked.
 void EscribirCocientes(platform::Database& db, int nTipEle, int nCodPro, int nCodMun, int nDisEle, int n,
                        const std::vector<Entrante>& entrantes) {
-    std::vector<Cociente> cocientes;
-    cocientes.reserve(entrantes.size() * static_cast<size_t>(std::max(n, 0)));
-    for (const Entrante& e : entrantes)
-        for (int i = 1; i <= n; ++i) cocientes.push_back({e.codpar, i, e.votos});
-    // The first n in the order of the seats win.
-    std::vector<size_t> orden(cocientes.size());
-    for (size_t i = 0; i < orden.size(); ++i) orden[i] = i;
-    const size_t ganan = std::min(orden.size(), static_cast<size_t>(std::max(n, 0)));
-    std::partial_sort(orden.begin(), orden.begin() + static_cast<std::ptrdiff_t>(ganan), orden.end(),
-                      [&](size_t a, size_t b) {
-                          return Antes(cocientes[a], cocientes[b]) || (!Antes(cocientes[b], cocientes[a]) && a < b);
-                      });
-    std::vector<bool> marcado(cocientes.size(), false);
-    for (size_t k = 0; k < ganan; ++k) marcado[orden[k]] = true;
-
     static const QString kInsertar = QStringLiteral(
         "INSERT INTO JCOCIEN (TIPELE, CODPRO, CODMUN, DISELE, CODPAR, IDCOCIENTE, VALOR, VOTPAR, SELECCIONADO) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    for (size_t i = 0; i < cocientes.size(); ++i) {
-        const Cociente& c = cocientes[i];
+    for (const Cociente& c : CalculaTablaCocientes(entrantes, n))
         db.Execute(kInsertar, {nTipEle, nCodPro, nCodMun, nDisEle, c.codpar, c.divisor,
-                               ValorCociente(c.votos, c.divisor), c.votos, marcado[i] ? -1 : 0});
-    }
+                               ValorCociente(c.votos, c.divisor), c.votos, c.marcado ? -1 : 0});
 }
 
 std::vector<Entrante> LeerEntrantes(platform::Database& db, const QString& sql, const platform::Parametros& p) {
@@ -399,10 +386,12 @@ bool clsBaseDatos::AsignaCargosMayoritario(int nTipEle, int nDisEle) {
         const QVariant canele = db_->Scalar(
             QStringLiteral("SELECT CANELE FROM JTOTCO WHERE TIPELE = ? AND CODPRO = ? AND DISELE = ? AND COMARC = 0"),
             {nTipEle, Provincia, nDisEle});
-        // The candidates of the constituency row; comarca rows repeat them with part of their votes.
+        // Elected by the votes of the constituency row; its comarca rows, which repeat its
+        // candidates with part of their votes, carry the same seats, as a D'Hondt allocation leaves them.
         AsignarMayoritario(*this, *db_, QStringLiteral("JTOTPA"),
                            QStringLiteral("TIPELE = ? AND CODPRO = ? AND DISELE = ? AND COMARC = 0"),
-                           {nTipEle, Provincia, nDisEle}, canele);
+                           QStringLiteral("TIPELE = ? AND CODPRO = ? AND DISELE = ?"), {nTipEle, Provincia, nDisEle},
+                           canele);
     });
 }
 
@@ -436,7 +425,7 @@ bool clsBaseDatos::HayEmpateEn(int nTipEle, int nCodPro, int nDisEle) {
         }
         if (marcados.empty()) return false;
         // The last seat went to the smallest winning quotient; a loser equal to it in value and votes ties.
-        const Cociente ultimo = *std::max_element(marcados.begin(), marcados.end(), Antes);
+        const Cociente ultimo = *std::max_element(marcados.begin(), marcados.end(), CocienteAntes);
         return std::any_of(libres.begin(), libres.end(), [&](const Cociente& c) {
             return c.votos == ultimo.votos && CocienteIgual(c.votos, c.divisor, ultimo.votos, ultimo.divisor);
         });
