@@ -355,24 +355,26 @@ bool clsBaseDatos::RepestaDHont(int nTipEle, int nDisEle) {
 
 namespace {
 
-// The n most voted candidates: more votes first, then the lower code, then the lower order.
-void AsignarMayoritario(clsBaseDatos& bd, platform::Database& db, const QString& tabla, const QString& donde,
-                        const platform::Parametros& clave, const QVariant& canele) {
+// The n most voted candidates of the rows `votos` (more votes first, then the lower code, then
+// the lower order) get CANPAR 1 on every row of `filas`, and everyone else 0. Both WHEREs take
+// the same key values.
+void AsignarMayoritario(clsBaseDatos& bd, platform::Database& db, const QString& tabla, const QString& votos,
+                        const QString& filas, const platform::Parametros& clave, const QVariant& canele) {
     const int n = canele.isNull() ? 0 : Escanos(canele);
     platform::Parametros p = clave;
     p.push_back(std::max(n, 0));
     std::vector<std::pair<qint64, qint64>> electos =
         LeerPares(db,
                   QStringLiteral("SELECT CODPAR, ORDCAN FROM %1 WHERE %2 ORDER BY VOTPAR DESC, CODPAR, ORDCAN LIMIT ?")
-                      .arg(tabla, donde),
+                      .arg(tabla, votos),
                   p);
     NivelPropio nivel(bd);
-    db.Execute(QStringLiteral("UPDATE %1 SET CANPAR = 0 WHERE %2").arg(tabla, donde), clave);
+    db.Execute(QStringLiteral("UPDATE %1 SET CANPAR = 0 WHERE %2").arg(tabla, filas), clave);
     for (const auto& [codpar, ordcan] : electos) {
         platform::Parametros q = clave;
         q.push_back(codpar);
         q.push_back(ordcan);
-        db.Execute(QStringLiteral("UPDATE %1 SET CANPAR = 1 WHERE %2 AND CODPAR = ? AND ORDCAN = ?").arg(tabla, donde),
+        db.Execute(QStringLiteral("UPDATE %1 SET CANPAR = 1 WHERE %2 AND CODPAR = ? AND ORDCAN = ?").arg(tabla, filas),
                    q);
     }
     nivel.Guardar();
@@ -401,8 +403,8 @@ bool clsBaseDatos::AsignaCargosMayoritarioMuni(int nTipEle, int nCodMun) {
         const QVariant canele =
             db_->Scalar(QStringLiteral("SELECT CANELE FROM JMUNCO WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = ?"),
                         {nTipEle, Provincia, nCodMun});
-        AsignarMayoritario(*this, *db_, QStringLiteral("JMUNPA"),
-                           QStringLiteral("TIPELE = ? AND CODPRO = ? AND CODMUN = ?"), {nTipEle, Provincia, nCodMun},
+        const QString municipio = QStringLiteral("TIPELE = ? AND CODPRO = ? AND CODMUN = ?");
+        AsignarMayoritario(*this, *db_, QStringLiteral("JMUNPA"), municipio, municipio, {nTipEle, Provincia, nCodMun},
                            canele);
     });
 }
