@@ -1,5 +1,7 @@
 #include "reports/modFuncionesInformes.h"
 
+#include "platform/Costuras.h"
+
 #include "shell/servicios/Colores.h"
 #include "shell/servicios/Globales.h"
 
@@ -8,11 +10,16 @@
 namespace modFuncionesInformes {
 
 namespace {
-QPainter* gImpresora = nullptr;
+QPainter*& Sustituta() {
+    static QPainter* impresora = nullptr;
+    static const bool registrada = (platform::RegistrarCostura([] { impresora = nullptr; }), true);
+    (void)registrada;
+    return impresora;
+}
 }  // namespace
 
-QPainter* Impresora() { return gImpresora; }
-void FijarImpresora(QPainter* impresora) { gImpresora = impresora; }
+QPainter* Impresora() { return Sustituta(); }
+void FijarImpresora(QPainter* impresora) { Sustituta() = impresora; }
 
 double XDispositivo(float x) {
     const EstadoAplicacion& a = App();
@@ -25,7 +32,7 @@ double YDispositivo(float y) {
 }
 
 void DibujarRecuadro(float X1, float X2, float Y1, float Y2, int nColorBorde, int nColorRelleno, QPainter* destino) {
-    if (!destino) destino = gImpresora;
+    if (!destino) destino = Impresora();
     if (!destino) return;
     const QRectF caja =
         QRectF(QPointF(XDispositivo(X1), YDispositivo(Y1)), QPointF(XDispositivo(X2), YDispositivo(Y2))).normalized();

@@ -1,6 +1,6 @@
 #include "support/Soporte.h"
 
-#include "platform/Sistema.h"
+#include "platform/Costuras.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,16 +21,14 @@ void DialogoRegistro::Mostrar() {
 
 EntornoPrueba::EntornoPrueba() : dialogo_(std::make_shared<DialogoRegistro>()) {
     ReiniciarApp();
+    platform::RestablecerCosturas();
     App().dialogoMensaje = dialogo_;
     App().terminar = [](int codigo) { throw ProgramaTerminado{codigo}; };
-    platform::FijarNombreMaquina({});
-    platform::FijarReloj({});
 }
 
 EntornoPrueba::~EntornoPrueba() {
     ReiniciarApp();
-    platform::FijarNombreMaquina({});
-    platform::FijarReloj({});
+    platform::RestablecerCosturas();
 }
 
 QString EntornoPrueba::CopiarBaseVacia(const QString& subcarpeta) const {

@@ -25,6 +25,9 @@ public:
 };
 
 // Fresh globals with the recording dialog and a program end that throws ProgramaTerminado.
+// Every process-wide seam (clock, computer name, application folder, screen size, message
+// boxes, printer, process runner, screen registry, progress windows, instance lock ...) is
+// back to the real service when it starts and when it ends.
 class EntornoPrueba {
 public:
     EntornoPrueba();

@@ -1,5 +1,6 @@
 #include "shell/servicios/Auxiliares.h"
 
+#include "platform/Costuras.h"
 #include "platform/Ficheros.h"
 #include "platform/Procesos.h"
 #include "platform/Sistema.h"
@@ -21,6 +22,8 @@ namespace {
 
 std::function<bool(bool)>& BuscadorCD() {
     static std::function<bool(bool)> buscador;
+    static const bool registrada = (platform::RegistrarCostura([] { buscador = {}; }), true);
+    (void)registrada;
     return buscador;
 }
 

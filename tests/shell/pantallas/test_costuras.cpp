@@ -1,0 +1,77 @@
+// The test environment puts every process-wide seam and state back when it ends.
+#include "datafiles/CargaDatos.h"
+#include "platform/Procesos.h"
+#include "platform/Sistema.h"
+#include "reports/modFuncionesInformes.h"
+#include "shell/pantallas/Pantallas.h"
+#include "shell/pantallas/modPrincipal.h"
+#include "shell/servicios/Auxiliares.h"
+#include "shell/servicios/Progreso.h"
+#include "support/Soporte.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSysInfo>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+TEST(Costuras, ElEntornoDejaCadaCosturaComoEstaba) {
+    QImage lienzo(4, 4, QImage::Format_RGB32);
+    QPainter impresora(&lienzo);
+    struct Costura {
+        const char* nombre;
+        std::function<void()> fijar;
+        std::function<bool()> real;  // true when the real service (or the start state) is back
+    };
+    const QDateTime fija(QDate(2001, 1, 1), QTime(1, 2));
+    const Costura costuras[] = {
+        {"reloj", [&] { platform::FijarReloj([&] { return fija; }); }, [&] { return platform::Ahora() != fija; }},
+        {"nombre de la máquina", [] { platform::FijarNombreMaquina([] { return QString("OTRA"); }); },
+         [] { return platform::NombreMaquina() == QSysInfo::machineHostName(); }},
+        {"programas externos",
+         [] {
+             platform::FijarEjecutorProcesos([](auto&&...) {
+                 return platform::ResultadoProceso{platform::ResultadoProceso::Estado::Terminado, 42, {}};
+             });
+         },
+         [] { return platform::EjecutarProceso("true", {}, {}, std::chrono::seconds(30)).codigo == 0; }},
+        {"carpeta de la aplicación", [] { modPrincipal::FijarCarpetaAplicacion("/otra/"); },
+         [] { return modPrincipal::CarpetaAplicacion() == QCoreApplication::applicationDirPath() + "/"; }},
+        {"impresora", [&] { modFuncionesInformes::FijarImpresora(&impresora); },
+         [] { return modFuncionesInformes::Impresora() == nullptr; }},
+        {"pantallas registradas",
+         [] { Pantallas::Registrar(Pantallas::Pantalla::Informes, [] { return new QWidget; }); },
+         [] { return !Pantallas::Registrada(Pantallas::Pantalla::Informes); }},
+        {"ventanas de progreso sin instalar", [] { modFunciones::VentanaCarga().Abrir(); },
+         [] { return !modFunciones::VentanaCarga().Abierta(); }},
+        {"estado de los ficheros de resultados", [] { modCargaDatos::Estado().nRegistrosTotal = 7; },
+         [] { return modCargaDatos::Estado().nRegistrosTotal == 0; }},
+        {"grabadora de CD", [] { modFunciones::FijarBuscadorInterfacesCD([](bool) { return true; }); },
+         [] {
+             // Without a recording interface the check says so in a message.
+             auto previo = App().dialogoMensaje;
+             App().dialogoMensaje = std::make_shared<DialogoRegistro>();
+             const bool sinGrabadora = !modFunciones::ComprobarGrabadoraCD();
+             App().dialogoMensaje = previo;
+             return sinGrabadora;
+         }},
+        {"estado de la aplicación", [] { App().nTipEleSel = 5; }, [] { return App().nTipEleSel == 0; }},
+    };
+    for (const Costura& c : costuras) {
+        SCOPED_TRACE(c.nombre);
+        {
+            EntornoPrueba entorno;
+            c.fijar();
+            ASSERT_FALSE(c.real());
+        }
+        EXPECT_TRUE(c.real());
+    }
+}
+
+}  // namespace
