@@ -138,7 +138,7 @@ void EscribirFichero(const FicheroResultados& f) {
     const QString ruta = QDir(carpeta).filePath(f.Nombre());
     if (!QFileInfo(carpeta).isDir())
         throw DbError(kRutaNoEncontrada, QStringLiteral("No se ha encontrado la ruta de acceso: %1").arg(carpeta));
-    // A file marked read-only is not replaced, as the original platform would not overwrite it.
+    // A file marked read-only is not replaced.
     const QFileInfo anterior(RutaFichero(f));
     if (anterior.exists() &&
         !(anterior.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)))

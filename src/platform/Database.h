@@ -223,8 +223,8 @@ private:
 // Quotes an identifier for SQL ("JMESCO" -> "\"JMESCO\"").
 QString CitarIdentificador(const QString& nombre);
 
-// Name of the collation every text column uses: Access-like comparison
-// (case ignored, accents kept, accented letters beside their base, ñ after n).
+// Name of the collation every text column uses: case ignored, accents kept, accented
+// letters beside their base, ñ after n.
 inline constexpr const char* kColacion = "ESCRUTINIO";
 
 // Collation compare on two UTF-8 texts, exposed for tests.
