@@ -1,5 +1,8 @@
 #include "graphics/Errores.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+
 namespace graficos {
 
 void FueraDeRango() {
@@ -9,6 +12,17 @@ void FueraDeRango() {
 void ObjetoNoEstablecido() {
     throw ErrorEjecucion(platform::errores::kObjetoNoEstablecido,
                          QStringLiteral("Object variable or With block variable not set"));
+}
+
+void LlamadaNoValida(const QString& origen) {
+    throw ErrorEjecucion(5, QStringLiteral("Invalid procedure call or argument"), origen);
+}
+
+QString OrigenDeClase(const char* clase) {
+    const QString ejecutable = QCoreApplication::instance()
+                                   ? QCoreApplication::applicationFilePath()
+                                   : QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    return QFileInfo(ejecutable).completeBaseName() + QLatin1Char('.') + QLatin1String(clase);
 }
 
 }  // namespace graficos

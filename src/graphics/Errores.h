@@ -1,6 +1,6 @@
 // Run-time errors of the graphics classes. They carry a number of the program's table
 // (platform/NumerosError.h) and a description, because the picture button reports them as
-// "Error <number> - <description>".
+// "Error <number> - <description>"; the tag classes add their source.
 #pragma once
 
 #include "platform/NumerosError.h"
@@ -17,19 +17,27 @@ using Bytes = std::vector<uint8_t>;
 
 class ErrorEjecucion : public std::exception {
 public:
-    ErrorEjecucion(int numero, QString descripcion) : numero_(numero), descripcion_(std::move(descripcion)) {}
+    ErrorEjecucion(int numero, QString descripcion, QString origen = {})
+        : numero_(numero), descripcion_(std::move(descripcion)), origen_(std::move(origen)) {}
     int numero() const { return numero_; }
     const QString& descripcion() const { return descripcion_; }
+    const QString& origen() const { return origen_; }
     const char* what() const noexcept override { return "graficos::ErrorEjecucion"; }
 
 private:
     int numero_;
     QString descripcion_;
+    QString origen_;
 };
 
 // Error 9: an index past the end of an array or buffer.
 [[noreturn]] void FueraDeRango();
 // Error 91: an object reference that is not set.
 [[noreturn]] void ObjetoNoEstablecido();
+// Error 5, with a source.
+[[noreturn]] void LlamadaNoValida(const QString& origen);
+
+// Source of the errors a class raises: the executable's name without extension, a dot, the class.
+QString OrigenDeClase(const char* clase);
 
 }  // namespace graficos

@@ -1,0 +1,78 @@
+#include "support/ServidorFtp.h"
+
+#include "support/Soporte.h"
+
+#include <QDir>
+#include <QFile>
+
+ServidorFtp::ServidorFtp(ConfigServidorFtp config) : config_(std::move(config)) {
+    control_ = config_.raiz;
+    while (control_.endsWith('/')) control_.chop(1);
+    control_ += ".control";
+}
+
+ServidorFtp::~ServidorFtp() {
+    Detener();
+    QDir(control_).removeRecursively();
+}
+
+bool ServidorFtp::Iniciar() {
+    QDir().mkpath(config_.raiz);
+    QDir().mkpath(control_);
+    QStringList args{CarpetaFuentes() + "tests/support/servidor_ftp.py",
+                     "--raiz",
+                     config_.raiz,
+                     "--usuario",
+                     config_.usuario,
+                     "--clave",
+                     config_.clave,
+                     "--permisos",
+                     config_.permisos,
+                     "--control",
+                     control_};
+    for (const QString& p : config_.permisosCarpeta) args << "--permiso" << p;
+    if (config_.anonimo) args << "--anonimo";
+    proceso_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Debian's interpreter, which has the server package.
+    proceso_.start("/usr/bin/python3", args);
+    if (!proceso_.waitForStarted(10000)) {
+        error_ = proceso_.errorString();
+        return false;
+    }
+    QByteArray salida;
+    while (!salida.contains('\n')) {
+        if (!proceso_.waitForReadyRead(10000)) {
+            error_ = QStringLiteral("el servidor FTP no dice su puerto");
+            Detener();
+            return false;
+        }
+        salida += proceso_.readAllStandardOutput();
+    }
+    const QList<QByteArray> partes = salida.trimmed().split(' ');
+    puerto_ = partes.size() == 2 && partes[0] == "PUERTO" ? partes[1].toInt() : 0;
+    if (puerto_ == 0) {
+        error_ = QString::fromUtf8(salida);
+        Detener();
+        return false;
+    }
+    return true;
+}
+
+void ServidorFtp::Detener() {
+    if (proceso_.state() == QProcess::NotRunning) return;
+    proceso_.terminate();
+    if (!proceso_.waitForFinished(5000)) {
+        proceso_.kill();
+        proceso_.waitForFinished(5000);
+    }
+}
+
+QString ServidorFtp::host() const { return QStringLiteral("127.0.0.1:%1").arg(puerto_); }
+
+void ServidorFtp::RechazarAccesos(bool rechazar) {
+    QFile marca(control_ + "/rechazar");
+    if (rechazar)
+        marca.open(QIODevice::WriteOnly);
+    else
+        marca.remove();
+}
