@@ -15,7 +15,8 @@ void ObjetoNoEstablecido() {
 }
 
 void LlamadaNoValida(const QString& origen) {
-    throw ErrorEjecucion(5, QStringLiteral("Invalid procedure call or argument"), origen);
+    throw ErrorEjecucion(platform::errores::kArgumentoNoValido, QStringLiteral("Invalid procedure call or argument"),
+                         origen);
 }
 
 QString OrigenDeClase(const char* clase) {
