@@ -1,5 +1,6 @@
 // The test environment puts every process-wide seam and state back when it ends.
 #include "datafiles/CargaDatos.h"
+#include "platform/BinaryFile.h"
 #include "platform/Procesos.h"
 #include "platform/Sistema.h"
 #include "reports/modFuncionesInformes.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 
 namespace {
@@ -41,6 +43,16 @@ TEST(Costuras, ElEntornoDejaCadaCosturaComoEstaba) {
              });
          },
          [] { return platform::EjecutarProceso("true", {}, {}, std::chrono::seconds(30)).codigo == 0; }},
+        {"fallos de fichero forzados",
+         [] { platform::SetFileFailures([](platform::FileOperation, const QString&) { return EIO; }); },
+         [] {
+             try {
+                 platform::BinaryFile f(QCoreApplication::applicationFilePath(), platform::BinaryFile::Mode::Read);
+                 return true;
+             } catch (const platform::FileError&) {
+                 return false;
+             }
+         }},
         {"carpeta de la aplicación", [] { modPrincipal::FijarCarpetaAplicacion("/otra/"); },
          [] { return modPrincipal::CarpetaAplicacion() == QCoreApplication::applicationDirPath() + "/"; }},
         {"impresora", [&] { modFuncionesInformes::FijarImpresora(&impresora); },
