@@ -9,6 +9,7 @@
 
 #include "administration/frmAdministracion.h"
 #include "consultation/frmTotalComunidad.h"
+#include "export/GrabacionCD.h"
 #include "results/frmEscAutonomicas.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(true);
     App().dialogoMensaje = std::make_shared<DialogoMensaje>();
     modFunciones::InstalarVentanasProgreso();
+    modGrabacionCD::InstalarGrabacionCD();
     Pantallas::Registrar(Pantallas::Pantalla::EscAutonomicas, [] { return new frmEscAutonomicas; });
     Pantallas::Registrar(Pantallas::Pantalla::SelProvincia, [] { return new frmSelProvincia; });
     Pantallas::Registrar(Pantallas::Pantalla::Identificacion, [] { return new frmIdentificacion; });

@@ -20,8 +20,8 @@ namespace modFunciones {
 
 namespace {
 
-std::function<bool(bool)>& BuscadorCD() {
-    static std::function<bool(bool)> buscador;
+std::function<int()>& BuscadorCD() {
+    static std::function<int()> buscador;
     static const bool registrada = (platform::RegistrarCostura([] { buscador = {}; }), true);
     (void)registrada;
     return buscador;
@@ -82,16 +82,12 @@ QString PrepararPlantillaActa(const QString& sActa, const QString& sPlantilla) {
     return destino;
 }
 
-void FijarBuscadorInterfacesCD(std::function<bool(bool)> buscador) { BuscadorCD() = std::move(buscador); }
-
-bool InterruptorAspi(const QStringList& argumentos) { return argumentos.join(' ') == QLatin1String("-aspi"); }
+void FijarBuscadorInterfacesCD(std::function<int()> buscador) { BuscadorCD() = std::move(buscador); }
 
 bool ComprobarGrabadoraCD() {
-    const QStringList argumentos = QCoreApplication::instance() ? QCoreApplication::arguments().mid(1) : QStringList();
-    const bool encontrada = BuscadorCD() && BuscadorCD()(InterruptorAspi(argumentos));
-    if (encontrada) return true;
+    if (BuscadorCD() && BuscadorCD()() > 0) return true;
     MostrarMensaje(QStringLiteral("Error"),
-                   QStringLiteral("No interfaces found!\r\nPlease install an ASPI driver!\r\nApp will exit."),
+                   QStringLiteral("No interfaces found!\r\nThe CD recording library (libburn) could not be started."),
                    QString(), QString(), kSoloAceptar, kIconoAviso, 0);
     return false;
 }

@@ -32,12 +32,11 @@ QString CrearFicheroConfirmacion();
 // std::runtime_error when the folder or the copy cannot be made.
 QString PrepararPlantillaActa(const QString& sActa, const QString& sPlantilla);
 
-// True when the CD component finds a recording interface; otherwise reports it and answers False.
+// True when the CD layer finds a recording interface; otherwise reports what is missing and
+// answers False (the program goes on).
 bool ComprobarGrabadoraCD();
-// The CD layer installs its search for recording interfaces (its argument: the ASPI switch).
-void FijarBuscadorInterfacesCD(std::function<bool(bool bAspi)> buscador);
-// The ASPI switch: the whole command line after the program is exactly "-aspi".
-bool InterruptorAspi(const QStringList& argumentos);
+// The CD layer installs its search for recording interfaces: the number found.
+void FijarBuscadorInterfacesCD(std::function<int()> buscador);
 
 // Days of a month (1 to 12) of a year, by the Gregorian calendar. Throws std::out_of_range
 // for a month outside 1 to 12.

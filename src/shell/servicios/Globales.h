@@ -134,6 +134,13 @@ struct EstadoAplicacion {
     QString sMsgTitulo, sMsgLinea1, sMsgLinea2, sMsgLinea3;
     int nMsgRespuesta = 0, nMsgIcono = 0, nMsgModo = 0;
 
+    // Exports, copies and CD recordings
+    QString sRutaExportacion;           // the folder chooser's result; empty when cancelled
+    int nTipoUnidadExportacion = 0;     // drive type of the chosen folder (5 a CD recorder)
+    QString sFicheroExportacion;        // the exported workbook's file name, in sRutaDatos
+    QString sUnidadGrabadora;           // address of the recorder of the next CD recording
+    std::vector<QString> aFicherosDat;  // the eleven result files, without extension
+
     // Drawing scale of the page-layout services
     float nFactorEscalaX = 0, nFactorEscalaY = 0;
     int nOffsetFisicoX = 0, nOffsetFisicoY = 0;

@@ -64,7 +64,7 @@ TEST(Costuras, ElEntornoDejaCadaCosturaComoEstaba) {
          [] { return !modFunciones::VentanaCarga().Abierta(); }},
         {"estado de los ficheros de resultados", [] { modCargaDatos::Estado().nRegistrosTotal = 7; },
          [] { return modCargaDatos::Estado().nRegistrosTotal == 0; }},
-        {"grabadora de CD", [] { modFunciones::FijarBuscadorInterfacesCD([](bool) { return true; }); },
+        {"grabadora de CD", [] { modFunciones::FijarBuscadorInterfacesCD([] { return 1; }); },
          [] {
              // Without a recording interface the check says so in a message.
              auto previo = App().dialogoMensaje;

@@ -151,25 +151,22 @@ TEST_F(Auxiliares, ErrorActual) {
 }
 
 TEST_F(Auxiliares, InterfazDeGrabacionDeCD) {
-    EXPECT_TRUE(InterruptorAspi({"-aspi"}));
-    EXPECT_FALSE(InterruptorAspi({"-ASPI"}));
-    EXPECT_FALSE(InterruptorAspi({"-aspi", "x"}));
-    EXPECT_FALSE(InterruptorAspi({}));
+    // Without a layer, or with one that finds nothing, the check says what is missing.
+    for (const std::function<int()>& buscador : {std::function<int()>{}, std::function<int()>([] { return 0; })}) {
+        FijarBuscadorInterfacesCD(buscador);
+        entorno.dialogo().mensajes.clear();
+        EXPECT_FALSE(ComprobarGrabadoraCD());
+        ASSERT_EQ(mensajes().size(), 1u);
+        EXPECT_EQ(mensajes()[0].titulo, "Error");
+        EXPECT_EQ(mensajes()[0].linea1,
+                  "No interfaces found!\r\nThe CD recording library (libburn) could not be started.");
+        EXPECT_EQ(mensajes()[0].icono, kIconoAviso);
+    }
 
-    FijarBuscadorInterfacesCD({});
-    EXPECT_FALSE(ComprobarGrabadoraCD());
-    ASSERT_EQ(mensajes().size(), 1u);
-    EXPECT_EQ(mensajes()[0].titulo, "Error");
-    EXPECT_EQ(mensajes()[0].linea1, "No interfaces found!\r\nPlease install an ASPI driver!\r\nApp will exit.");
-
-    bool aspiPedido = true;
-    FijarBuscadorInterfacesCD([&](bool aspi) {
-        aspiPedido = aspi;
-        return true;
-    });
+    FijarBuscadorInterfacesCD([] { return 1; });
+    entorno.dialogo().mensajes.clear();
     EXPECT_TRUE(ComprobarGrabadoraCD());
-    EXPECT_FALSE(aspiPedido);  // the test runs without "-aspi"
-    EXPECT_EQ(mensajes().size(), 1u);
+    EXPECT_TRUE(mensajes().empty());
     FijarBuscadorInterfacesCD({});
 }
 
