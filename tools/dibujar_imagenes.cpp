@@ -1,5 +1,6 @@
 // Draws the pictures the program ships, into the folder given (data/img of the sources):
-//   raiz/      the images folder of a data root: region banners, message-dialog corners;
+//   raiz/      the images folder of a data root: region banners, message-dialog corners, the
+//              report logo of region 4;
 //   iconos/    the four message-dialog icons (the application folder's IMG/);
 //   programa/  pictures built into the program: the ballot-box animation and the exit picture.
 // Run: QT_QPA_PLATFORM=offscreen build/tools/dibujar_imagenes data/img
@@ -330,6 +331,32 @@ void DibujarSalir() {
 
 }  // namespace
 
+// The report logo of region 4, printed at the top left of every page (4.2 x 2.1 cm): a
+// ballot box in the region's colour beside the board's name.
+void DibujarLogo04() {
+    const QColor color(33, 53, 119);
+    QImage img(496, 248, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    DibujarUrna(p, 18, 40, 150, 170, color);
+    p.setPen(QPen(color, 3));
+    p.drawLine(QPointF(190, 124), QPointF(478, 124));
+    p.setPen(color);
+    QFont letra(QStringLiteral("DejaVu Sans"));
+    letra.setPixelSize(40);
+    letra.setBold(true);
+    p.setFont(letra);
+    p.drawText(QRectF(190, 50, 300, 70), Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("Illes Balears"));
+    letra.setPixelSize(30);
+    letra.setBold(false);
+    p.setFont(letra);
+    p.drawText(QRectF(190, 132, 300, 90), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+               QStringLiteral("Junta Electoral"));
+    p.end();
+    Guardar(img, "raiz", "Logo_04.jpg", "JPG", 92);
+}
+
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     if (argc != 2) {
@@ -352,5 +379,6 @@ int main(int argc, char** argv) {
     DibujarIconos();
     DibujarAnimacion();
     DibujarSalir();
+    DibujarLogo04();
     return 0;
 }

@@ -18,13 +18,13 @@ std::function<void(const QString&, const QString&)>& Sustituta() {
 }
 }  // namespace
 
-void MsgBox(const QString& texto, const QString& titulo) {
+void MsgBox(const QString& texto, const QString& titulo, bool bCritico) {
     if (Sustituta()) {
         Sustituta()(texto, titulo);
         return;
     }
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        QMessageBox caja(QMessageBox::NoIcon, titulo, texto, QMessageBox::Ok);
+        QMessageBox caja(bCritico ? QMessageBox::Critical : QMessageBox::NoIcon, titulo, texto, QMessageBox::Ok);
         caja.exec();
         return;
     }

@@ -9,7 +9,8 @@
 
 namespace graficos {
 
-void MsgBox(const QString& texto, const QString& titulo);
+// bCritico shows the critical icon.
+void MsgBox(const QString& texto, const QString& titulo, bool bCritico = false);
 
 // Replaces the box (tests, tools without screens); an empty function restores the real one.
 void FijarMsgBox(std::function<void(const QString& texto, const QString& titulo)> caja);

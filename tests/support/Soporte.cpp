@@ -19,16 +19,22 @@ void DialogoRegistro::Mostrar() {
     a.nMsgRespuesta = aceptar ? 1 : 2;
 }
 
+namespace {
+// Environments alive: one inside another (a fixture's and its data root's) leaves the seams
+// to the outermost, so that what the fixture installed stays.
+int gEntornos = 0;
+}  // namespace
+
 EntornoPrueba::EntornoPrueba() : dialogo_(std::make_shared<DialogoRegistro>()) {
     ReiniciarApp();
-    platform::RestablecerCosturas();
+    if (gEntornos++ == 0) platform::RestablecerCosturas();
     App().dialogoMensaje = dialogo_;
     App().terminar = [](int codigo) { throw ProgramaTerminado{codigo}; };
 }
 
 EntornoPrueba::~EntornoPrueba() {
     ReiniciarApp();
-    platform::RestablecerCosturas();
+    if (--gEntornos == 0) platform::RestablecerCosturas();
 }
 
 QString EntornoPrueba::CopiarBaseVacia(const QString& subcarpeta) const {

@@ -1,5 +1,6 @@
 #include "shell/pantallas/Controles.h"
 
+#include "platform/DrawingTarget.h"
 #include "reports/modFuncionesInformes.h"
 #include "shell/servicios/Colores.h"
 #include "shell/pantallas/Decoracion.h"
@@ -89,10 +90,9 @@ void ColoresBotonGris(QPushButton* b, int colorTexto, int colorBoton) {
 void DibujarRecuadroEnCaja(QWidget* caja, float x1, float x2, float y1, float y2, int colorBorde, int colorRelleno) {
     QImage imagen = superficie::Imagen(caja);
     QPainter p(&imagen);
-    // The service draws in twips; the picture box's outline is one pixel wide.
-    p.scale(1.0 / kTwipsPorPixel, 1.0 / kTwipsPorPixel);
-    p.setPen(QPen(Qt::black, 0));
-    modFuncionesInformes::DibujarRecuadro(x1, x2, y1, y2, colorBorde, colorRelleno, &p);
+    // The picture box measures in twips; its outline is one pixel wide.
+    platform::PainterTarget destino(p, kTwipsPorPixel);
+    modFuncionesInformes::DibujarRecuadro(x1, x2, y1, y2, colorBorde, colorRelleno, &destino);
     p.end();
     superficie::FijarImagen(caja, imagen);
 }

@@ -3,16 +3,15 @@
 #include "platform/BinaryFile.h"
 #include "platform/Procesos.h"
 #include "platform/Sistema.h"
-#include "reports/modFuncionesInformes.h"
+#include "platform/Printer.h"
 #include "shell/pantallas/Pantallas.h"
 #include "shell/pantallas/modPrincipal.h"
 #include "shell/servicios/Auxiliares.h"
 #include "shell/servicios/Progreso.h"
+#include "support/ImpresoraPrueba.h"
 #include "support/Soporte.h"
 
 #include <QCoreApplication>
-#include <QImage>
-#include <QPainter>
 #include <QSysInfo>
 #include <QWidget>
 
@@ -24,8 +23,6 @@
 namespace {
 
 TEST(Costuras, ElEntornoDejaCadaCosturaComoEstaba) {
-    QImage lienzo(4, 4, QImage::Format_RGB32);
-    QPainter impresora(&lienzo);
     struct Costura {
         const char* nombre;
         std::function<void()> fijar;
@@ -55,8 +52,8 @@ TEST(Costuras, ElEntornoDejaCadaCosturaComoEstaba) {
          }},
         {"carpeta de la aplicación", [] { modPrincipal::FijarCarpetaAplicacion("/otra/"); },
          [] { return modPrincipal::CarpetaAplicacion() == QCoreApplication::applicationDirPath() + "/"; }},
-        {"impresora", [&] { modFuncionesInformes::FijarImpresora(&impresora); },
-         [] { return modFuncionesInformes::Impresora() == nullptr; }},
+        {"impresora", [] { platform::SetSystemPrinter(std::make_unique<ImpresoraRegistro>()); },
+         [] { return dynamic_cast<platform::QtPrinter*>(&platform::SystemPrinter()) != nullptr; }},
         {"pantallas registradas",
          [] { Pantallas::Registrar(Pantallas::Pantalla::Informes, [] { return new QWidget; }); },
          [] { return !Pantallas::Registrada(Pantallas::Pantalla::Informes); }},
@@ -84,6 +81,23 @@ TEST(Costuras, ElEntornoDejaCadaCosturaComoEstaba) {
         }
         EXPECT_TRUE(c.real());
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Costuras, UnEntornoDentroDeOtroLasDejaAlDeFuera) {
+    {
+        EntornoPrueba fuera;
+        platform::FijarNombreMaquina([] { return QString("OTRA"); });
+        {
+            EntornoPrueba dentro;  // as a data root's own environment inside a fixture's
+            EXPECT_EQ(platform::NombreMaquina(), "OTRA");
+        }
+        EXPECT_EQ(platform::NombreMaquina(), "OTRA");
+    }
+    EXPECT_EQ(platform::NombreMaquina(), QSysInfo::machineHostName());
 }
 
 }  // namespace

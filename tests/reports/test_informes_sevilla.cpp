@@ -1,0 +1,123 @@
+// The sheets on the Sevilla demo board: the constituency's totals with its seats, a
+// polling station and a municipality; each first page is kept in artefactos/.
+#include "database/clsBaseDatos.h"
+#include "graphics/CajaMensaje.h"
+#include "platform/Sistema.h"
+#include "reports/modInformes.h"
+#include "support/ImpresoraPrueba.h"
+#include "support/Soporte.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class InformesSevilla : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EstadoAplicacion& a = App();
+        a.sFicheroIni = entorno.carpeta() + "Quelmar.Ini";
+        const QString base = entorno.CopiarDemoSevilla();
+        bd = std::make_shared<clsBaseDatos>();
+        a.oBaseDatos = bd;
+        ASSERT_EQ(bd->AbrirBase(base, false, false), 0);
+        // The board as its identification leaves it.
+        bd->Comunidad = 1;
+        bd->Provincia = 41;
+        bd->NombreProvincia = "Sevilla";
+        a.sTipoDato = "D";
+        a.nTipEleSel = 5;
+        a.aCircunscripciones.clear();
+        const Recordset rc = bd->DameListaDeCircunscripciones(5);
+        for (; !rc->EOF_(); rc->MoveNext()) a.aCircunscripciones.push_back(int(rc->Int("DISELE")));
+        platform::FijarReloj([] { return QDateTime(QDate(2018, 12, 3), QTime(9, 30)); });
+        carpeta = entorno.carpeta() + "pdf/";
+        platform::SetSystemPrinter(std::make_unique<ImpresoraPdfPrueba>(carpeta));
+        graficos::FijarMsgBox([](const QString& texto, const QString&) { ADD_FAILURE() << texto.toStdString(); });
+    }
+    void TearDown() override {
+        platform::SetSystemPrinter(nullptr);
+        graficos::FijarMsgBox({});
+    }
+    QString Pdf() {
+        const QStringList f = pdf::Ficheros(carpeta);
+        EXPECT_EQ(f.size(), 1);
+        return f.value(0);
+    }
+    // The first page, drawn, for whoever looks at the build's artefacts.
+    void Guardar(const QString& fichero, const QString& nombre) {
+        QDir().mkpath("artefactos");
+        pdf::Imagen(fichero, 1, 100).save("artefactos/" + nombre);
+    }
+
+    EntornoPrueba entorno;
+    std::shared_ptr<clsBaseDatos> bd;
+    QString carpeta;
+};
+
+TEST_F(InformesSevilla, TotalesDeLaCircunscripcionPorEscanos) {
+    ASSERT_EQ(App().aCircunscripciones.size(), 2);
+    modInformes::ImprimirTotales(5, 1, false);
+    const QString f = Pdf();
+    Guardar(f, "informe_totales_sevilla.png");
+    EXPECT_EQ(pdf::Paginas(f), 1);
+    const auto palabras = pdf::Palabras(f);
+    EXPECT_TRUE(entorno.dialogo().mensajes.empty());
+    // No chart: the heads on the head line of a plain sheet, "Dip." among them.
+    const PalabraPdf* dip = pdf::Buscar(palabras, "Dip.", 1);
+    ASSERT_TRUE(dip);
+    EXPECT_NEAR(dip->y1, 8.5, 0.02);
+    EXPECT_NEAR(dip->x2, 19.4, 0.02);
+
+    // The candidatures by seats, each by its stored name, with the seats in bold at the end
+    // of their row; the ten without seats leave that cell blank.
+    const Recordset rs = bd->DameDatosCandidaturasEsc(2, 5, 1, 0, 0, "", "", 0, 0, 0);
+    ASSERT_TRUE(rs);
+    const char* const primeras[] = {"PSOE-A", "ADELANTE ANDALUCÍA", "Cs", "PP", "VOX"};
+    const int escanos[] = {6, 4, 3, 3, 2};
+    int fila = 0;
+    for (; !rs->EOF_(); rs->MoveNext(), ++fila) {
+        const QString linea = pdf::Linea(palabras, 1, 9.2 + 0.5 * fila);
+        const QString nombre = rs->Text("NOMBRE").simplified();
+        EXPECT_TRUE(linea.startsWith(nombre)) << linea.toStdString();
+        if (fila < 5) {
+            EXPECT_EQ(rs->Text("SIGLAS").trimmed(), QString::fromUtf8(primeras[fila]));
+            EXPECT_TRUE(linea.endsWith(" " + QString::number(escanos[fila]))) << linea.toStdString();
+            const PalabraPdf* escano = nullptr;
+            for (const PalabraPdf& p : palabras)
+                if (std::abs(p.y1 - (9.2 + 0.5 * fila)) < 0.05 && p.x1 > 18) escano = &p;
+            ASSERT_TRUE(escano) << fila;
+            EXPECT_NEAR(escano->x2, 19.4, 0.02);
+        } else {
+            for (const PalabraPdf& p : palabras)
+                if (std::abs(p.y1 - (9.2 + 0.5 * fila)) < 0.05) {
+                    EXPECT_LT(p.x2, 18.2) << linea.toStdString();
+                }
+        }
+    }
+    EXPECT_EQ(fila, 15);
+}
+
+TEST_F(InformesSevilla, UnaMesaYUnMunicipio) {
+    // The first station of Écija, with its keys as stored.
+    const Recordset mesas = bd->DameListaDeMesasMunicipio(5, 39, 0, "", "", "", "");
+    ASSERT_TRUE(mesas && !mesas->EOF_());
+    modInformes::ImprimirMesa(5, 1, 39, int(mesas->Int("DISMUN")), mesas->Text("CODSEC"), mesas->Text("CODMES"), false);
+    QString f = Pdf();
+    Guardar(f, "informe_mesa_sevilla.png");
+    auto palabras = pdf::Palabras(f);
+    EXPECT_TRUE(pdf::Linea(palabras, 1, 3.6).endsWith("039 Écija"));
+    EXPECT_EQ(pdf::Linea(palabras, 1, 4.1), Msg(66) + ": 1 " + Msg(67) + ": 001 " + Msg(68) + ": U");
+    QFile::remove(f);
+
+    EXPECT_TRUE(modInformes::ImprimirMunicipio(5, 1, 39, true, true, false));
+    f = Pdf();
+    Guardar(f, "informe_municipio_sevilla.png");
+    palabras = pdf::Palabras(f);
+    EXPECT_TRUE(pdf::Linea(palabras, 1, 3.6).endsWith("039 Écija"));
+    EXPECT_TRUE(entorno.dialogo().mensajes.empty());
+}
+
+}  // namespace
