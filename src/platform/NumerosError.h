@@ -23,6 +23,7 @@ constexpr int kErrorAccesoRuta = 75;
 constexpr int kRutaNoEncontrada = 76;
 constexpr int kObjetoNoEstablecido = 91;
 constexpr int kUsoNoValidoDeNull = 94;
+constexpr int kImagenNoValida = 481;
 
 // The database engine layer and ODBC.
 constexpr int kSinEdicion = 3020;
