@@ -1,33 +1,233 @@
-// The results screen: the working screen of an election. This form shows the board, the
-// working selection it takes over from the globals, the municipalities and polling
-// stations of the constituency, and the figures and candidature votes of the selection.
+// The results screen: the working screen of an election. It shows one of four levels
+// (0 a polling station, 1 a municipality, 2 a constituency, 3 all constituencies of the
+// province) with the common figures and state of the level and its candidature grid, and
+// lets the user choose what is shown through the lists, key fields, steps and choosers.
+// The form is split by theme over frmEscAutonomicas_*.cpp.
 #pragma once
 
+#include "results/DatosResultados.h"
+
+#include <QString>
 #include <QWidget>
 
+#include <vector>
+
+class BarraPestanas;
+class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
-class QTableWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
 
 class frmEscAutonomicas : public QWidget {
     Q_OBJECT
 public:
     explicit frmEscAutonomicas(QWidget* parent = nullptr);
+    ~frmEscAutonomicas() override;
 
+    // --- Header -------------------------------------------------------------------
     QLabel* lblNombreJunta;
+    QWidget* pctTipoDatos;
     QLabel* lblTipoDatos;
+    BarraPestanas* pctOpciones;
     QLabel* lblEleccion;
+    QPushButton* cmdEleccion;
     QLabel* lblCircunscripcion;
-    QListWidget* lstMunicipios;  // row 0: the constituency's total (code 0)
-    QListWidget* lstMesas;       // row 0: the municipality's total, then "district-section-letter"
-    QTableWidget* grdComunes;    // census, voters, blank and null votes of the selection
-    QTableWidget* grdCandidaturas;
+    QPushButton* cmdCircunscripcion;
+    QWidget* lnSup;
+    QWidget* lnInf;
+    QLabel* etiProvincia;  // captioned by level; no Part gives it a value beside it, so it stays hidden
 
-    // The level shown: 0 polling station, 1 municipality, 2 constituency or province.
-    int Nivel() const;
+    QWidget* pctFondo;
+    QPushButton* cmdSelProv;
+
+    // --- Municipalities and polling stations --------------------------------------
+    QWidget* pctMunicipios;
+    QLabel* etiSelMunicipio;
+    QLineEdit* txtMunicipio;
+    QListWidget* lstMunicipios;  // item data: CODMUN, 0 for the total entry
+    QWidget* pctOrdenMunicipios;
+    QLabel* lblCabecOrden;
+    QRadioButton* optOrdenNombre;
+    QRadioButton* optOrdenCodigo;
+
+    QWidget* pctMesas;
+    QLabel* etiSelMesa;
+    QLabel* lblDistrito;
+    QLabel* lblSeccion;
+    QLabel* lblMesa;
+    QLineEdit* txtDistrito;
+    QLineEdit* txtSeccion;
+    QLineEdit* txtMesa;
+    QListWidget* lstMesas;  // item 0 the municipality total, then "district-section-letter"
+    QPushButton* cmdAnterior;
+    QPushButton* cmdSiguiente;
+
+    // --- Common data and state ----------------------------------------------------
+    QWidget* pctComunes;
+    QLabel* Label1;                              // the panel's title
+    std::vector<QLabel*> lblDatosComunes;        // 0 to 9
+    std::vector<QLineEdit*> txtDatosComunes;     // 0 to 9
+    std::vector<QLineEdit*> txtDatosComunesP;    // 0 to 7, provisional values
+    std::vector<QLineEdit*> txtDatosComunesPct;  // 0 to 9
+    std::vector<QLabel*> lblDatosComunesPct;     // 0 to 9, the "%" signs
+    QWidget* pctEstado;
+    QLabel* lblTextError;
+    QLabel* lblEstadoDatos;
+
+    // --- Buttons of the left column -----------------------------------------------
+    QPushButton* cmdObservaciones;
+    QPushButton* cmdModificar;
+    QPushButton* cmdCoeficientes;
+    QPushButton* cmdAnular;  // never shown
+    QPushButton* cmdDeshacer;
+    QPushButton* cmdActualizarMun;
+    QPushButton* cmdActualizarTot;
+    QPushButton* cmdActualizarTotPro;
+    QPushButton* cmdImprimirMes;
+    QPushButton* cmdImprimirMun;
+    QPushButton* cmdImprimirTot;
+    QPushButton* cmdImprimirTotPro;
+
+    // --- Candidature grid -----------------------------------------------------------
+    QWidget* pctGrid;
+    QLabel* etiVotosCandidatura;
+    QLabel* lblOrdenDatos;
+    std::vector<QRadioButton*> optOrdenDatos;  // 0 by votes, 1 in presentation order
+    QLabel* QSiglas;
+    QLabel* QPartido;
+    QLabel* QElectos;
+    QLabel* QVotos;
+    QLabel* QPctje;
+    QWidget* pctFijo;
+    QWidget* pctMovil;
+    QScrollBar* VScroll1;
+    // Control arrays: element 0 is the hidden template, 1 to n the lines of the last drawing.
+    std::vector<QWidget*> PLine;
+    std::vector<QLabel*> VOrden;
+    std::vector<QCheckBox*> VMarca;
+    std::vector<QLabel*> VSiglas;
+    std::vector<QLabel*> VPartido;
+    std::vector<QLabel*> VElectos;
+    std::vector<QLabel*> VVotos;
+    std::vector<QLabel*> VVotosProv;
+    std::vector<QLabel*> VPctje;
+    std::vector<QLineEdit*> TVotos;
+    std::vector<QWidget*> lnFila;
+
+    // --- Observations panel (hidden) ------------------------------------------------
+    QWidget* pctBaseObservaciones;
+    QWidget* pctObservaciones;
+    QLabel* lblTitObservaciones;
+    QLabel* lblTitFecha;
+    QLabel* lblTitHora;
+    QLineEdit* txtFecha;
+    QLineEdit* txtHora;
+    QPlainTextEdit* txtObservaciones;
+    QPushButton* cmdGrabarObs;
+    QPushButton* cmdCerrarObs;
+
+    // --- State of the screen --------------------------------------------------------
+    int nTipEle = 0;
+    int nNivel = 0;
+    bool bRefrescando = false;
+    bool bCargando = false;
+    bool bModificado = false;
+    QString sInstantanea;
+    bool bHayCalculoDHont = false;
+    bool bHayTotalProvincial = false;
+    std::vector<DatoComun> aDatosComunes;
+    std::vector<DatoComun> aDatosComunesProv;
+    Lista1<Candidatura> aCandidaturas;
+    int nPrimeraLinea = 0;
+
+    int nIndiceMunicipio = 0;
+    int nIndiceMesa = 0;
+    bool bCambiandoMunicipio = false;
+    bool bCambiandoMesa = false;
+    bool bBuscandoMunicipio = false;
+    bool bBuscandoMesa = false;
+    bool bBorrandoMunicipio = false;
+    bool bBorrandoMesa = false;
+
+    // --- Levels and refresh (frmEscAutonomicas.cpp) ---------------------------------
+    void RefrescarNivel(int nNivelNuevo);
+    void EstablecerEstadoBotones(bool bMostrar, int nNivelBotones);
+    QString DameInstantaneaDatos() const;
+
+    // --- Common data (frmEscAutonomicas_comunes.cpp) --------------------------------
+    void DefinirDatosComunes(int nNivelDatos);
+    void CargarDatosComunes(int nNivelDatos);
+    void MostrarDatosComunes(int nNivelDatos);
+
+    // --- Candidature grid (frmEscAutonomicas_rejilla.cpp) ---------------------------
+    void MostrarCabecerasRejilla(int nNivelRejilla);
+    void CargarCandidaturas(int nNivelRejilla);
+    void DibujarRejilla(int nNivelRejilla);
+    void VScroll1_Change();
+
+    // --- Captions (frmEscAutonomicas_textos.cpp) ------------------------------------
+    void PonerTextosIdioma(int nNivelTextos);
+
+    // --- Choosing what is shown (frmEscAutonomicas_seleccion.cpp) -------------------
+    void CargarMunicipios(int nTipEleLista, int nDisEle);
+    void CargarMesas(int nCodMun);
+    void lstMunicipios_Click();
+    void lstMesas_Click();
+    void txtMunicipio_Change();
+    void txtDistrito_Change();
+    void txtSeccion_Change();
+    void txtMesa_Change();
+    void optOrdenNombre_Click();
+    void optOrdenCodigo_Click();
+    void optOrdenDatos_Click(int i);
+    void cmdAnterior_Click();
+    void cmdSiguiente_Click();
+    void cmdEleccion_Click();
+    void cmdCircunscripcion_Click();
+    void cmdSelProv_Click();
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void CargarMunicipios();
-    void CargarMesas();
-    void MostrarSeleccion();
+    void Disenar();
+    void DisenarCabecera();
+    void DisenarListas();
+    void DisenarComunes();
+    void DisenarBotones();
+    void DisenarRejilla();
+    void DisenarObservaciones();
+    void Cargar();
+    void Activar();
+
+    // The keys of the selection in the lists: municipality code, district, section, letter.
+    int MunicipioSeleccionado() const;
+    void MesaSeleccionada(int& nDisMun, QString& sCodSec, QString& sCodMes) const;
+    // True for the municipal election, whose municipality list has no total entry.
+    bool EleccionMunicipal() const { return nTipEle == 4; }
+    bool VariasCircunscripciones() const;
+    // The rounded frames of the panels on the background panel, after clearing it.
+    void RedibujarMarcos(bool bConMesas);
+    void MarcarOrdenDatos(int i);
+    void MarcarOrdenMunicipios(int nOrden);
+    void OrdenMunicipios_Click(int nOrden);
+    void PanelesSegunCircunscripcion();
+    bool TeclaEnCampoClave(QObject* o, QEvent* e);
+    void ColocarPasos(int nNivelPasos);
+    void DestruirLineas();
+
+    bool bDibujandoRejilla = false;
+    bool bHayDatosComunes = false;
+    // Line place (from 1) and top (twips) of each line of the grid, and the moving panel's height.
+    std::vector<int> aPlazas;
+    std::vector<int> aArribaLinea;
+    int nAltoMovil = 0;
+    // Backspace or Delete pressed and its own change not yet handled (key fields).
+    bool bTeclaBorrarMunicipio = false;
+    bool bTeclaBorrarMesa = false;
 };

@@ -1,0 +1,361 @@
+// The candidature grid of the results screen: headings, lines from the database, the
+// drawing of the lines and their scrolling, sixteen line places at a time.
+#include "results/frmEscAutonomicas.h"
+
+#include "database/clsBaseDatos.h"
+#include "results/frmEscAutonomicas_interno.h"
+#include "shell/pantallas/Controles.h"
+#include "shell/servicios/Colores.h"
+#include "shell/servicios/Formato.h"
+#include "shell/servicios/Globales.h"
+#include "shell/servicios/Twips.h"
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace controles;
+using namespace results::interno;
+
+namespace {
+
+// The dotted separator under a line.
+class Separador : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QPen lapiz(ColorQt(kSeparador));
+        lapiz.setStyle(Qt::DotLine);
+        p.setPen(lapiz);
+        p.drawLine(0, 0, width(), 0);
+    }
+};
+
+QWidget* CrearSeparador(QWidget* padre, const QString& nombre, int arriba) {
+    auto* s = new Separador(padre);
+    s->setObjectName(nombre);
+    s->setGeometry(Px(kIzquierdaLinea), Px(arriba), Px(kFinSeparador - kIzquierdaLinea), 1);
+    return s;
+}
+
+// A name of several text lines keeps them; each takes a line place of its own.
+QStringList LineasDeTexto(const QString& texto) {
+    QString t = texto;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t.split(QLatin1Char('\n'));
+}
+
+template <class T>
+void Destruir(std::vector<T*>& elementos) {
+    for (size_t i = 1; i < elementos.size(); ++i) {
+        // Lines may be redrawn from a handler of one of their own controls.
+        elementos[i]->hide();
+        elementos[i]->setObjectName(QString());
+        elementos[i]->deleteLater();
+    }
+    elementos.resize(1);
+}
+
+}  // namespace
+
+void frmEscAutonomicas::DisenarRejilla() {
+    pctGrid = Panel(pctFondo, "pctGrid", RectTwips(2880, 3570, 11760, 5525), kBlanco);
+    etiVotosCandidatura = TituloPanel(pctGrid, "etiVotosCandidatura", 4200);
+    lblOrdenDatos = Etiqueta(pctGrid, "lblOrdenDatos", RectTwips(5500, 60, 1500, 255), Arial(9), kBlanco,
+                             Qt::AlignRight | Qt::AlignVCenter);
+    for (int i = 0; i < 2; ++i) {
+        auto* o = new QRadioButton(pctGrid);
+        o->setObjectName(NombreElemento("optOrdenDatos", i));
+        o->setGeometry(i == 0 ? RectTwips(7080, 45, 2000, 285) : RectTwips(9120, 45, 2550, 285));
+        o->setFont(Arial(9));
+        ColorTexto(o, kBlanco);
+        // White caption on the band; the mark inside the round box stays dark.
+        QPalette p = o->palette();
+        p.setColor(QPalette::Text, ColorQt(kAzulTexto));
+        o->setPalette(p);
+        connect(o, &QRadioButton::clicked, this, [this, i] { optOrdenDatos_Click(i); });
+        optOrdenDatos.push_back(o);
+    }
+
+    auto cabecera = [this](const char* nombre, int izquierda, int ancho, Qt::Alignment alineacion) {
+        return Etiqueta(pctGrid, QLatin1String(nombre), RectTwips(izquierda, kArribaCabeceras, ancho, 240),
+                        Arial(9, true), kAzulTexto, alineacion);
+    };
+    QSiglas = cabecera("QSiglas", 30, 1800, Qt::AlignLeft | Qt::AlignVCenter);
+    QPartido = cabecera("QPartido", 2325, 3000, Qt::AlignLeft | Qt::AlignVCenter);
+    QElectos = cabecera("QElectos", 8325, 700, Qt::AlignRight | Qt::AlignVCenter);
+    QVotos = cabecera("QVotos", kIzquierdaQVotos, kAnchoQVotos, Qt::AlignCenter);
+    QPctje = cabecera("QPctje", 10755, 900, Qt::AlignLeft | Qt::AlignVCenter);
+    Linea(pctGrid, NombreElemento("lnCabecera", 0), RectTwips(30, 610, 11700, 15), kReglaOscura);
+    Linea(pctGrid, NombreElemento("lnCabecera", 1), RectTwips(30, 625, 11700, 15), kReglaClara);
+
+    pctFijo = Panel(pctGrid, "pctFijo", RectTwips(0, kArribaFijo, kFinSeparador + 15, kAltoFijo), kBlanco);
+    pctMovil = Panel(pctFijo, "pctMovil", RectTwips(0, 0, kFinSeparador + 15, kAltoFijo), kBlanco);
+    VScroll1 = new QScrollBar(Qt::Vertical, pctGrid);
+    VScroll1->setObjectName(QStringLiteral("VScroll1"));
+    VScroll1->setGeometry(RectTwips(kFinSeparador + 45, kArribaScroll, kAnchoScroll, kAltoFijo));
+    VScroll1->hide();
+    connect(VScroll1, &QScrollBar::valueChanged, this, &frmEscAutonomicas::VScroll1_Change);
+
+    // The templates (element 0): hidden, they fix the columns of every line.
+    QWidget* linea = Panel(pctMovil, "PLine(0)", RectTwips(kIzquierdaLinea, 0, kAnchoLinea, kAltoLinea), kLineaImpar);
+    linea->hide();
+    PLine.push_back(linea);
+    auto plantilla = [linea](const char* nombre, int izquierda, int ancho, Qt::Alignment alineacion) {
+        QLabel* l = Etiqueta(linea, NombreElemento(nombre, 0), RectTwips(izquierda, 0, ancho, kAltoTexto), Arial(9),
+                             kAzulTexto, alineacion);
+        l->hide();
+        return l;
+    };
+    VOrden.push_back(plantilla("VOrden", 0, 300, Qt::AlignLeft | Qt::AlignVCenter));
+    auto* marca = new QCheckBox(linea);
+    marca->setObjectName(NombreElemento("VMarca", 0));
+    marca->setGeometry(RectTwips(50, 0, 255, kAltoTexto));
+    marca->hide();
+    VMarca.push_back(marca);
+    VSiglas.push_back(plantilla("VSiglas", 400, 1700, Qt::AlignLeft | Qt::AlignVCenter));
+    VPartido.push_back(plantilla("VPartido", 2265, 300, Qt::AlignLeft | Qt::AlignVCenter));
+    VElectos.push_back(plantilla("VElectos", 8925, 300, Qt::AlignRight | Qt::AlignVCenter));
+    VVotos.push_back(plantilla("VVotos", 9330, 980, Qt::AlignRight | Qt::AlignVCenter));
+    VVotosProv.push_back(plantilla("VVotosProv", 10260, 975, Qt::AlignRight | Qt::AlignVCenter));
+    VPctje.push_back(plantilla("VPctje", 10470, 300, Qt::AlignRight | Qt::AlignVCenter));
+    QLineEdit* votos = CajaTexto(pctMovil, NombreElemento("TVotos", 0), RectTwips(0, 0, kAnchoTVotos, kAltoTVotos),
+                                 Arial(9), Qt::AlignRight | Qt::AlignVCenter);
+    votos->setFrame(false);
+    votos->setMaxLength(5);
+    votos->hide();
+    TVotos.push_back(votos);
+    QWidget* separador = CrearSeparador(pctMovil, NombreElemento("lnFila", 0), kArribaSeparador);
+    separador->hide();
+    lnFila.push_back(separador);
+}
+
+void frmEscAutonomicas::MostrarCabecerasRejilla(int nNivelRejilla) {
+    for (QLabel* c : {QSiglas, QPartido, QVotos}) c->show();
+    QVotos->move(Px(kIzquierdaQVotos), QVotos->y());
+    QElectos->setVisible(bHayCalculoDHont &&
+                         (nNivelRejilla == 2 || nNivelRejilla == 3 || (nNivelRejilla == 1 && EleccionMunicipal())));
+    QPctje->setText(nNivelRejilla == 0 ? QStringLiteral("E.prov") : QStringLiteral("%"));
+    QPctje->setVisible(!(nNivelRejilla == 0 && App().bSoloConsulta));
+}
+
+void frmEscAutonomicas::CargarCandidaturas(int nNivelRejilla) {
+    const EstadoAplicacion& a = App();
+    clsBaseDatos& bd = *a.oBaseDatos;
+    int nCodMun = 0, nDisMun = 0;
+    QString sCodSec, sCodMes;
+    if (nNivelRejilla <= 1) nCodMun = MunicipioSeleccionado();
+    if (nNivelRejilla == 0) MesaSeleccionada(nDisMun, sCodSec, sCodMes);
+    const bool bOrdenPresentacion = a.nOrdenPresentacion == 1;
+
+    aCandidaturas.clear();
+    Recordset rs = bd.DameDatosCandidaturasEsc(nNivelRejilla, nTipEle, a.nDisEleSel, nCodMun, nDisMun, sCodSec, sCodMes,
+                                               bOrdenPresentacion ? 1 : 0, 0, 0);
+    if (!rs) return;
+    const bool bMarca = nNivelRejilla == 2 && bd.Comunidad == 17 && bd.ExisteCampoMarcaEnTOTPA();
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        Candidatura c;
+        c.nCodPar = static_cast<int>(rs->Int(QStringLiteral("CODPAR")));
+        c.sSiglas = rs->Text(QStringLiteral("SIGLAS")).trimmed();
+        c.sNombre = rs->Text(QStringLiteral("NOMBRE")).trimmed();
+        c.nVotos = c.nVotosOriginal = static_cast<int>(rs->Int(QStringLiteral("VOTPAR")));
+        if (nNivelRejilla == 0) {
+            c.nOrdPre = static_cast<int>(rs->Int(QStringLiteral("ORDPRE")));
+            c.nVotosProv = static_cast<int>(rs->Int(QStringLiteral("VOTPARPROV")));
+        } else {
+            c.nCanPar = static_cast<int>(rs->Int(QStringLiteral("CANPAR")));
+            c.nPorcentaje = static_cast<float>(rs->Real(QStringLiteral("PVOPAR")));
+        }
+        if (bMarca) c.nMarca = static_cast<int>(rs->Int(QStringLiteral("MARCA")));
+        aCandidaturas.push_back(c);
+    }
+}
+
+void frmEscAutonomicas::DestruirLineas() {
+    Destruir(VOrden);
+    Destruir(VMarca);
+    Destruir(VSiglas);
+    Destruir(VPartido);
+    Destruir(VElectos);
+    Destruir(VVotos);
+    Destruir(VVotosProv);
+    Destruir(VPctje);
+    Destruir(TVotos);
+    Destruir(lnFila);
+    Destruir(PLine);
+}
+
+void frmEscAutonomicas::DibujarRejilla(int nNivelRejilla) {
+    const EstadoAplicacion& a = App();
+    clsBaseDatos& bd = *a.oBaseDatos;
+    bDibujandoRejilla = true;
+    DestruirLineas();
+    VScroll1->setValue(0);
+    VScroll1->hide();
+    nPrimeraLinea = 0;
+    int nLineas = 0;
+    aPlazas.clear();
+    aArribaLinea.clear();
+
+    const bool bEscanos =
+        bHayCalculoDHont && (nNivelRejilla == 2 || nNivelRejilla == 3 || (nNivelRejilla == 1 && EleccionMunicipal()));
+    const QString sTipoDato = nNivelRejilla == 0 ? bd.TipoDato() : QString();
+    const bool bDefinitivos = sTipoDato == QLatin1String("D");
+    const bool bEntrada = nNivelRejilla == 0 && !a.bSoloConsulta && !bDefinitivos;
+    const bool bMarcas = bd.Comunidad == 17 && a.nFaseEscrutinio == 2 && nNivelRejilla == 2;
+    const QFontMetrics fm(Arial(9));
+    const int altoTexto = fm.height();
+    // Where a name must end: the seats heading when seats are shown, else the votes heading.
+    const QLabel* tope = bEscanos ? QElectos : QVotos;
+    const int origenLineaX = pctFijo->x() + pctMovil->x() + Px(kIzquierdaLinea);
+    const int limiteNombre = tope->x() - origenLineaX;
+    const int finQVotos = QVotos->x() + QVotos->width() - pctFijo->x() - pctMovil->x();
+
+    const int n = aCandidaturas.size();
+    for (int j = 1; j <= n; ++j) {
+        const Candidatura& c = aCandidaturas(j);
+        const size_t k = static_cast<size_t>(j);
+        ++nLineas;
+        const int arriba = 300 * (nLineas - 1);
+        aPlazas.push_back(nLineas);
+        aArribaLinea.push_back(arriba);
+
+        QWidget* linea = Panel(pctMovil, "PLine", RectTwips(kIzquierdaLinea, arriba, kAnchoLinea, kAltoLinea),
+                               j % 2 == 0 ? kLineaPar : kLineaImpar);
+        linea->setObjectName(NombreElemento("PLine", j));
+        PLine.push_back(linea);
+        auto etiqueta = [&](const std::vector<QLabel*>& arr, const char* nombre, const QString& texto) {
+            const QLabel* t = arr[0];
+            QLabel* l = Etiqueta(linea, NombreElemento(nombre, j), QRect(t->x(), 0, t->width(), altoTexto), t->font(),
+                                 kAzulTexto, t->alignment());
+            l->setText(texto);
+            return l;
+        };
+
+        QLabel* orden = etiqueta(VOrden, "VOrden", QString::number(c.nOrdPre));
+        orden->hide();
+        VOrden.push_back(orden);
+
+        auto* marca = new QCheckBox(linea);
+        marca->setObjectName(NombreElemento("VMarca", j));
+        marca->setGeometry(VMarca[0]->geometry());
+        marca->setChecked(c.nMarca == 1);
+        marca->setVisible(bMarcas);
+        VMarca.push_back(marca);
+
+        QLabel* siglas = etiqueta(VSiglas, "VSiglas", c.sSiglas);
+        siglas->setGeometry(bMarcas ? QRect(Px(350), 0, Px(1650), altoTexto) : QRect(0, 0, Px(2000), altoTexto));
+        VSiglas.push_back(siglas);
+
+        // The name sizes itself to its text and is cut at the next heading shown, with its whole text as tooltip.
+        const QStringList lineasNombre = LineasDeTexto(c.sNombre);
+        int anchoNombre = 0;
+        for (const QString& l : lineasNombre) anchoNombre = std::max(anchoNombre, fm.horizontalAdvance(l) + 2);
+        QLabel* partido = etiqueta(VPartido, "VPartido", lineasNombre.join(QLatin1Char('\n')));
+        partido->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        partido->resize(anchoNombre, altoTexto * static_cast<int>(lineasNombre.size()));
+        if (partido->x() + partido->width() > limiteNombre) {
+            partido->resize(std::max(limiteNombre - partido->x(), 0), partido->height());
+            partido->setToolTip(c.sNombre);
+        }
+        VPartido.push_back(partido);
+        const int altoNombre = kAltoTexto * static_cast<int>(lineasNombre.size());
+        nLineas = static_cast<int>(std::nearbyint(static_cast<double>(altoNombre) / kAltoTexto - 1 + nLineas));
+        linea->resize(linea->width(), std::max(linea->height(), partido->height()));
+
+        QLabel* electos =
+            etiqueta(VElectos, "VElectos", c.nCanPar == 0 ? QStringLiteral(" ") : QString::number(c.nCanPar));
+        electos->adjustSize();
+        electos->setVisible(bEscanos);
+        VElectos.push_back(electos);
+
+        QLabel* votos = etiqueta(VVotos, "VVotos", formato::Formatear(static_cast<double>(c.nVotos), "##,##0"));
+        votos->setVisible(nNivelRejilla >= 1);
+        VVotos.push_back(votos);
+
+        QLabel* prov =
+            etiqueta(VVotosProv, "VVotosProv", formato::Formatear(static_cast<double>(c.nVotosProv), "##,##0"));
+        prov->hide();
+        VVotosProv.push_back(prov);
+
+        QLabel* pct = etiqueta(VPctje, "VPctje", formato::Formatear(c.nPorcentaje, QStringLiteral("###0.00")));
+        pct->adjustSize();
+        pct->setVisible(nNivelRejilla >= 1);
+        VPctje.push_back(pct);
+
+        const QLineEdit* t0 = TVotos[0];
+        QLineEdit* caja =
+            CajaTexto(pctMovil, NombreElemento("TVotos", j),
+                      QRect(finQVotos - t0->width(), Px(arriba) + (altoTexto - Px(kPaso)) / 2, t0->width(), Px(kPaso)),
+                      t0->font(), t0->alignment());
+        caja->setFrame(false);
+        caja->setMaxLength(t0->maxLength());
+        if (nNivelRejilla == 0) caja->setText(QString::number(c.nVotos));
+        FijarTag(caja, QString::number(nLineas));
+        if (k > 1) QWidget::setTabOrder(TVotos[k - 1], caja);
+        caja->setVisible(nNivelRejilla == 0);
+        TVotos.push_back(caja);
+
+        if (nNivelRejilla == 0) {
+            caja->setVisible(bEntrada);
+            votos->setVisible(!bEntrada);
+            QPalette p = caja->palette();
+            p.setColor(QPalette::Base, ColorQt(j % 2 == 0 ? kLineaPar : kFondoVotos));
+            caja->setPalette(p);
+            ColorTexto(caja, kAzulTexto);
+            if (c.nVotosProv != c.nVotos) {
+                ColorTexto(prov, kRojo);
+                prov->setVisible(!bDefinitivos && !a.bSoloConsulta);
+            }
+        }
+
+        const int arribaSeparador = static_cast<int>(lineasNombre.size()) * kArribaSeparador + arriba;
+        QWidget* separador = CrearSeparador(pctMovil, NombreElemento("lnFila", j), arribaSeparador);
+        separador->setProperty("arriba", arribaSeparador);
+        lnFila.push_back(separador);
+
+        for (QWidget* w : {static_cast<QWidget*>(linea), static_cast<QWidget*>(separador)}) w->show();
+        for (QLabel* l : {siglas, partido}) l->show();
+    }
+
+    const int arribaUltimo = n > 0 ? lnFila.back()->property("arriba").toInt() : kArribaSeparador;
+    nAltoMovil = arribaUltimo + 15;
+    pctMovil->setGeometry(pctMovil->x(), 0, pctMovil->width(), Px(nAltoMovil));
+    pctFijo->resize(pctFijo->width(), Px(kAltoFijo));
+    pctGrid->resize(pctGrid->width(), Px(kArribaFijo + kAltoFijo + 100));
+    if (nLineas > kLineasVisibles) {
+        VScroll1->setGeometry(VScroll1->x(), VScroll1->y(), VScroll1->width(),
+                              pctFijo->height() + pctFijo->y() - VScroll1->y());
+        VScroll1->setRange(0, nLineas - kLineasVisibles);
+        VScroll1->setSingleStep(1);
+        VScroll1->setPageStep(kLineasVisibles);
+        VScroll1->show();
+    }
+    nPrimeraLinea = VScroll1->value() + 1;
+    bDibujandoRejilla = false;
+}
+
+void frmEscAutonomicas::VScroll1_Change() {
+    if (bRefrescando || bDibujandoRejilla) return;
+    const int j = resultados::LineaDePlaza(aPlazas, VScroll1->value());
+    if (j == 0) return;
+    nPrimeraLinea = j;
+    int arriba = -aArribaLinea[static_cast<size_t>(j - 1)];
+    // The last lines never leave a gap under them, and the end of the bar shows the end of the list
+    // (a name of several text lines may keep its line's top above it): the list then ends 30 twips
+    // above the panel's edge.
+    if (nAltoMovil + arriba < kAltoFijo || VScroll1->value() == VScroll1->maximum())
+        arriba = -(nAltoMovil - kAltoFijo) - 30;
+    pctMovil->move(pctMovil->x(), -Px(-arriba));
+}

@@ -1,0 +1,111 @@
+// The results screen on the Sevilla demo board, opened as the program opens it.
+#include "database/clsBaseDatos.h"
+#include "results/frmEscAutonomicas.h"
+#include "shell/pantallas/Pantallas.h"
+#include "shell/pantallas/modPrincipal.h"
+#include "support/Soporte.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DemoSevilla : public ::testing::Test {
+protected:
+    void SetUp() override {
+        entorno.CopiarDemoSevilla();
+        QDir().mkpath(entorno.carpeta() + "Img");
+        QFile::copy(CarpetaAplicacionConstruida() + "Img/Banner_6_05.JPG", entorno.carpeta() + "Img/Banner_6_05.JPG");
+        modPrincipal::FijarCarpetaAplicacion(entorno.carpeta());
+        modPrincipal::FijarTamanoPantalla(QSize(1280, 1024));
+        Pantallas::Limpiar();
+        Pantallas::Registrar(Pantallas::Pantalla::EscAutonomicas, [] { return new frmEscAutonomicas; });
+    }
+    void TearDown() override {
+        QApplication::closeAllWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        modPrincipal::FijarTamanoPantalla(std::nullopt);
+        modPrincipal::FijarCarpetaAplicacion({});
+        Pantallas::Limpiar();
+    }
+    frmEscAutonomicas* Pantalla() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<frmEscAutonomicas*>(w); f && f->isVisible()) return f;
+        return nullptr;
+    }
+    static int Fila(const QListWidget* l, const QString& texto) {
+        for (int i = 0; i < l->count(); ++i)
+            if (l->item(i)->text() == texto) return i;
+        return -1;
+    }
+    static void Guardar(QWidget* w, const QString& nombre) {
+        const QString carpeta = QCoreApplication::applicationDirPath() + "/../artefactos/";
+        QDir().mkpath(carpeta);
+        w->grab().save(carpeta + nombre);
+    }
+    EntornoPrueba entorno;
+};
+
+TEST_F(DemoSevilla, AbreEnElTotalDeLaCircunscripcion) {
+    modPrincipal::Main(false);
+    frmEscAutonomicas* f = Pantalla();
+    ASSERT_NE(f, nullptr);
+    Guardar(f, "resultados-sevilla-total.png");
+    EXPECT_EQ(f->nNivel, 2);
+    EXPECT_EQ(f->txtDatosComunes[0]->text(), "1.539.899");
+    ASSERT_GT(f->VSiglas.size(), 1u);
+    EXPECT_EQ(f->VSiglas[1]->text(), "PSOE-A");
+    EXPECT_EQ(f->VElectos[1]->text(), "6");
+}
+
+TEST_F(DemoSevilla, UnaMesaDeAlcalaDeGuadairaConSusCifrasYVotos) {
+    modPrincipal::Main(false);
+    frmEscAutonomicas* f = Pantalla();
+    ASSERT_NE(f, nullptr);
+    const int municipio = Fila(f->lstMunicipios, QString::fromUtf8("Alcalá de Guadaíra"));
+    ASSERT_GT(municipio, 0);
+    f->lstMunicipios->setCurrentRow(municipio);
+    ASSERT_EQ(f->nNivel, 1);
+    Guardar(f, "resultados-sevilla-municipio.png");
+    // A municipality has no seats: no column, nor a "0" anywhere in it.
+    EXPECT_FALSE(f->QElectos->isVisible());
+    for (size_t j = 1; j < f->VElectos.size(); ++j) EXPECT_FALSE(f->VElectos[j]->isVisible()) << j;
+
+    const int mesa = Fila(f->lstMesas, "1-002 -A");
+    ASSERT_GT(mesa, 0);
+    QTest::mouseClick(f->lstMesas->viewport(), Qt::LeftButton, {},
+                      f->lstMesas->visualItemRect(f->lstMesas->item(mesa)).center());
+    ASSERT_EQ(f->nNivel, 0);
+    Guardar(f, "resultados-sevilla-mesa.png");
+    EXPECT_EQ(App().sCodSecSel, "002 ");
+    const QString campos[] = {"CENELE", "CERTIF", "CERCOR", "VOTTOT", "VOTINT", "VOTELE", "VOTNUL", "VOTBLA"};
+    const QString clave =
+        " FROM JMESCO WHERE TIPELE = 5 AND CODMUN = 4 AND DISMUN = 1 AND CODSEC = '002 ' AND CODMES = 'A'";
+    for (int i = 0; i < 8; ++i) {
+        const QVariant v = App().oBaseDatos->Motor()->Scalar("SELECT " + campos[i] + clave);
+        EXPECT_EQ(f->txtDatosComunes[i]->text(), QString::number(v.toInt())) << campos[i].toStdString();
+    }
+    EXPECT_EQ(f->txtDatosComunes[0]->text(), "466");
+    auto rs = App().oBaseDatos->Motor()->OpenRecordset(
+        "SELECT VOTPAR FROM JMESPA WHERE TIPELE = 5 AND CODMUN = 4 AND DISMUN = 1 AND CODSEC = '002 '"
+        " AND CODMES = 'A' ORDER BY ORDPRE",
+        platform::TipoRecordset::ForwardOnly);
+    size_t j = 1;
+    for (; !rs->EOF_(); rs->MoveNext(), ++j) {
+        ASSERT_LT(j, f->VVotos.size());
+        // Definitive data: the votes are read-only text.
+        EXPECT_TRUE(f->VVotos[j]->isVisible());
+        EXPECT_EQ(f->VVotos[j]->text(), QString::number(rs->Int("VOTPAR"))) << j;
+    }
+    EXPECT_EQ(j, f->VVotos.size());
+    EXPECT_GT(j, 10u);
+}
+
+}  // namespace

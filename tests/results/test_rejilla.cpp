@@ -1,0 +1,216 @@
+// The candidature grid of the results screen: columns by level, provisional votes, entry
+// boxes, cut names, the mark boxes of region 17 and scrolling sixteen line places at a time.
+#include "database/clsBaseDatos.h"
+#include "results/DatosResultados.h"
+#include "results/JuntaPrueba.h"
+#include "shell/pantallas/Controles.h"
+#include "shell/servicios/Twips.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
+
+namespace {
+
+class Rejilla : public JuntaPrueba {
+protected:
+    // Index of the line with that acronym; 0 when none.
+    static size_t Linea(const frmEscAutonomicas* f, const QString& siglas) {
+        for (size_t j = 1; j < f->VSiglas.size(); ++j)
+            if (f->VSiglas[j]->text() == siglas) return j;
+        return 0;
+    }
+    // Right edge of a control in the grid panel's coordinates.
+    static int FinEnRejilla(const frmEscAutonomicas* f, const QWidget* w) {
+        return w->mapTo(f->pctGrid, QPoint(w->width(), 0)).x();
+    }
+};
+
+TEST_F(Rejilla, UnaMesaMuestraCajasDeVotosYSoloLosProvisionalesDistintos) {
+    Preparar();
+    frmEscAutonomicas* f = AbrirEn(kAlfa, 1, "001 ", "A");
+    ASSERT_EQ(f->aCandidaturas.size(), 16);
+    EXPECT_EQ(f->QPctje->text(), "E.prov");
+    EXPECT_FALSE(Visible(f->QElectos));
+    for (size_t j = 1; j <= 16; ++j) {
+        SCOPED_TRACE(j);
+        EXPECT_EQ(f->VOrden[j]->text(), QString::number(j));  // presentation order
+        EXPECT_TRUE(Visible(f->TVotos[j]));
+        EXPECT_FALSE(Visible(f->VVotos[j]));
+        EXPECT_EQ(f->TVotos[j]->text(), QString::number(2 * j));
+        EXPECT_EQ(controles::Tag(f->TVotos[j]), QString::number(j));
+        EXPECT_EQ(Visible(f->VVotosProv[j]), j == 3);
+        EXPECT_FALSE(Visible(f->VElectos[j]));
+        EXPECT_FALSE(Visible(f->VPctje[j]));
+    }
+    EXPECT_EQ(f->VVotosProv[3]->text(), "99");
+    EXPECT_EQ(controles::ColorTextoDe(f->VVotosProv[3]), 0x0000BD);
+    // Under the votes heading, right-aligned to it.
+    EXPECT_EQ(FinEnRejilla(f, f->TVotos[1]), FinEnRejilla(f, f->QVotos));
+    // Even lines are the darker stripe.
+    EXPECT_EQ(controles::ColorFondoDe(f->PLine[1]), 0xF1F1F1);
+    EXPECT_EQ(controles::ColorFondoDe(f->PLine[2]), 0xE6E6E6);
+}
+
+// At a polling station of definitive data, or in consultation mode, the votes are plain text.
+void VotosSinCajasNiProvisionales(const frmEscAutonomicas* f) {
+    ASSERT_EQ(f->aCandidaturas.size(), 16);
+    for (size_t j = 1; j <= 16; ++j) {
+        EXPECT_FALSE(JuntaPrueba::Visible(f->TVotos[j])) << j;
+        EXPECT_TRUE(JuntaPrueba::Visible(f->VVotos[j])) << j;
+        EXPECT_FALSE(JuntaPrueba::Visible(f->VVotosProv[j])) << j;
+    }
+    EXPECT_EQ(f->VVotos[3]->text(), "6");
+}
+
+TEST_F(Rejilla, DatosDefinitivosSinCajasNiProvisionales) {
+    Preparar(false, "UPDATE JCONTR SET TIPDAT = 'D';");
+    frmEscAutonomicas* f = AbrirEn(kAlfa, 1, "001 ", "A");
+    VotosSinCajasNiProvisionales(f);
+    EXPECT_TRUE(Visible(f->QPctje));
+}
+
+TEST_F(Rejilla, ModoConsultaSinCajasNiProvisionales) {
+    Preparar(true);
+    frmEscAutonomicas* f = AbrirEn(kAlfa, 1, "001 ", "A");
+    VotosSinCajasNiProvisionales(f);
+    EXPECT_FALSE(Visible(f->QPctje));
+}
+
+TEST_F(Rejilla, UnTotalOrdenadoPorEscanosYVotosConBlancoSinEscanos) {
+    Preparar();
+    frmEscAutonomicas* f = Abrir();
+    ASSERT_EQ(f->nNivel, 2);
+    ASSERT_EQ(f->aCandidaturas.size(), 18);
+    EXPECT_TRUE(Visible(f->QElectos));
+    EXPECT_EQ(f->QPctje->text(), "%");
+    for (int j = 2; j <= 18; ++j) {
+        const Candidatura &a = f->aCandidaturas(j - 1), &b = f->aCandidaturas(j);
+        EXPECT_TRUE(a.nCanPar > b.nCanPar || (a.nCanPar == b.nCanPar && a.nVotos >= b.nVotos)) << j;
+    }
+    const size_t primera = Linea(f, "P01"), sinEscanos = Linea(f, "P04");
+    EXPECT_EQ(f->VElectos[primera]->text(), "3");
+    EXPECT_EQ(f->VElectos[sinEscanos]->text(), " ");
+    EXPECT_TRUE(Visible(f->VElectos[sinEscanos]));
+    for (size_t j = 1; j <= 18; ++j) {
+        EXPECT_FALSE(Visible(f->TVotos[j])) << j;
+        EXPECT_TRUE(Visible(f->VVotos[j])) << j;
+    }
+
+    // A municipality of an election that is not municipal shows no seats.
+    f = AbrirEn(kAlfa);
+    EXPECT_FALSE(Visible(f->QElectos));
+    for (size_t j = 1; j < f->VElectos.size(); ++j) EXPECT_FALSE(Visible(f->VElectos[j])) << j;
+}
+
+TEST_F(Rejilla, UnNombreLargoSeCortaEnLaSiguienteCabeceraConSuTextoEnLaAyuda) {
+    Preparar();
+    const struct {
+        int municipio;
+        bool escanos;
+    } casos[] = {{0, true}, {kAlfa, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.municipio);
+        frmEscAutonomicas* f = AbrirEn(c.municipio);
+        const size_t largo = Linea(f, "P05"), corto = Linea(f, "P06");
+        ASSERT_GT(largo, 0u);
+        const QWidget* tope = c.escanos ? f->QElectos : f->QVotos;
+        EXPECT_EQ(FinEnRejilla(f, f->VPartido[largo]), tope->mapTo(f->pctGrid, QPoint(0, 0)).x());
+        EXPECT_EQ(f->VPartido[largo]->toolTip(), kNombreLargo);
+        EXPECT_EQ(f->VPartido[largo]->text(), kNombreLargo);
+        EXPECT_TRUE(f->VPartido[corto]->toolTip().isEmpty());
+        EXPECT_LT(FinEnRejilla(f, f->VPartido[corto]), tope->x());
+    }
+}
+
+TEST_F(Rejilla, DieciseisLineasSinBarraDiecisieteConBarra) {
+    Preparar();
+    frmEscAutonomicas* f = AbrirEn(kAlfa);
+    EXPECT_EQ(f->aCandidaturas.size(), 16);
+    EXPECT_FALSE(Visible(f->VScroll1));
+    EXPECT_EQ(f->nPrimeraLinea, 1);
+
+    f = AbrirEn(kBeta);
+    EXPECT_EQ(f->aCandidaturas.size(), 17);
+    ASSERT_TRUE(Visible(f->VScroll1));
+    EXPECT_EQ(f->VScroll1->minimum(), 0);
+    EXPECT_EQ(f->VScroll1->maximum(), 1);
+    EXPECT_EQ(f->VScroll1->singleStep(), 1);
+    EXPECT_EQ(f->VScroll1->pageStep(), 16);
+    EXPECT_EQ(f->pctMovil->y(), 0);
+
+    // At the end the last line shows whole, the list ending 30 twips above the panel's edge.
+    f->VScroll1->setValue(1);
+    EXPECT_EQ(f->nPrimeraLinea, 2);
+    EXPECT_EQ(f->pctMovil->y() + f->pctMovil->height(), f->pctFijo->height() - Px(30));
+    const QWidget* ultima = f->PLine[17];
+    EXPECT_LE(f->pctMovil->y() + ultima->y() + ultima->height(), f->pctFijo->height());
+    f->VScroll1->setValue(0);
+    EXPECT_EQ(f->pctMovil->y(), 0);
+
+    // Every drawing starts at the top.
+    App().nDisEleSel = 2;
+    f = AbrirEn(kGamma);
+    ASSERT_EQ(f->aCandidaturas.size(), 18);
+    EXPECT_EQ(f->VScroll1->maximum(), 2);
+    f->VScroll1->setValue(2);
+    f->lstMesas->setCurrentRow(1);
+    EXPECT_EQ(f->VScroll1->value(), 0);
+    EXPECT_EQ(f->pctMovil->y(), 0);
+}
+
+TEST_F(Rejilla, UnNombreDeDosLineasOcupaDosPlazas) {
+    Preparar(false, "UPDATE JPARTI SET NOMBRE = 'Dos' || char(10) || 'líneas' WHERE CODPAR = 1;");
+    frmEscAutonomicas* f = AbrirEn(kAlfa);
+    ASSERT_EQ(f->aCandidaturas.size(), 16);
+    ASSERT_EQ(f->VSiglas[1]->text(), "P01");
+    // Sixteen candidatures in seventeen places.
+    ASSERT_TRUE(Visible(f->VScroll1));
+    EXPECT_EQ(f->VScroll1->maximum(), 1);
+    EXPECT_EQ(f->PLine[2]->y() - f->PLine[1]->y(), 2 * Px(300));
+    EXPECT_GT(f->VPartido[1]->height(), f->VPartido[2]->height());
+    f->VScroll1->setValue(1);
+    EXPECT_EQ(f->nPrimeraLinea, 1);  // the second place is still the first line's
+    EXPECT_LE(f->pctMovil->y() + f->PLine[16]->y() + f->PLine[16]->height(), f->pctFijo->height());
+}
+
+TEST(LineaDePlaza, CadaPlazaEsDeLaUltimaLineaQueEmpiezaAntes) {
+    const std::vector<int> plazas = {1, 2, 4, 5};  // the second line takes places 2 and 3
+    const int esperadas[] = {1, 2, 2, 3, 4, 4};
+    for (int v = 0; v < 6; ++v) EXPECT_EQ(resultados::LineaDePlaza(plazas, v), esperadas[v]) << v;
+    EXPECT_EQ(resultados::LineaDePlaza({}, 0), 0);
+}
+
+TEST_F(Rejilla, CasillasDeMarcaSoloEnCircunscripcionDeLaComunidad17EnFase2) {
+    Preparar(false, "UPDATE JCONTR SET CODCOM = 17; UPDATE JTOTPA SET MARCA = 1 WHERE CODPAR <= 2;");
+    ASSERT_EQ(App().oBaseDatos->Comunidad, 17);
+    App().nFaseEscrutinio = 2;
+    frmEscAutonomicas* f = Abrir();
+    ASSERT_EQ(f->nNivel, 2);
+    for (size_t j = 1; j <= 18; ++j) {
+        SCOPED_TRACE(j);
+        EXPECT_TRUE(Visible(f->VMarca[j]));
+        EXPECT_EQ(f->VMarca[j]->isChecked(), f->VSiglas[j]->text() <= "P02");
+        EXPECT_EQ(f->VSiglas[j]->x(), Px(350));
+    }
+    // Other levels, or phase 1: no marks, the acronym at the left edge.
+    struct {
+        int fase, municipio, circunscripcion;
+    } casos[] = {{2, kAlfa, 1}, {2, 0, 0}, {1, 0, 1}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.fase) + " " + std::to_string(c.municipio));
+        App().nFaseEscrutinio = c.fase;
+        App().nDisEleSel = c.circunscripcion;
+        f = AbrirEn(c.municipio);
+        for (size_t j = 1; j < f->VMarca.size(); ++j) {
+            EXPECT_FALSE(Visible(f->VMarca[j])) << j;
+            EXPECT_EQ(f->VSiglas[j]->x(), 0) << j;
+        }
+    }
+    f = AbrirEn(kAlfa, 1, "001 ", "A");
+    for (size_t j = 1; j < f->VMarca.size(); ++j) EXPECT_FALSE(Visible(f->VMarca[j])) << j;
+}
+
+}  // namespace
