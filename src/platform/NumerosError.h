@@ -38,4 +38,12 @@ constexpr int kCampoInexistente = 3265;
 constexpr int kFicheroIniNoDefinido = 10001;
 constexpr int kSinParametrosCERA = 10002;
 
+// The result transmission's own: each becomes the text of its message.
+constexpr int kFtpConfiguracion = 10000;  // an FTP setting is missing or empty
+constexpr int kFtpConexion = 10001;
+constexpr int kFtpCarpetaBase = 10002;
+constexpr int kFtpCarpetaJunta = 10003;
+constexpr int kFtpFichero1 = 10004;
+constexpr int kFtpFichero2 = 10005;
+
 }  // namespace platform::errores
