@@ -4,6 +4,8 @@
 
 #include <QSysInfo>
 
+#include <chrono>
+
 namespace platform {
 
 namespace {
@@ -11,6 +13,10 @@ std::function<QDateTime()>& Reloj() {
     static std::function<QDateTime()> r;
     static const bool registrada = (RegistrarCostura([] { r = {}; }), true);
     (void)registrada;
+    return r;
+}
+std::function<qint64()>& RelojMonotono() {
+    static std::function<qint64()> r;
     return r;
 }
 std::function<QString()>& Maquina() {
@@ -23,6 +29,13 @@ std::function<QString()>& Maquina() {
 
 QDateTime Ahora() { return Reloj() ? Reloj()() : QDateTime::currentDateTime(); }
 void FijarReloj(std::function<QDateTime()> reloj) { Reloj() = std::move(reloj); }
+
+qint64 Milisegundos() {
+    if (RelojMonotono()) return RelojMonotono()();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+void FijarMilisegundos(std::function<qint64()> reloj) { RelojMonotono() = std::move(reloj); }
 
 QString NombreMaquina() { return Maquina() ? Maquina()() : QSysInfo::machineHostName(); }
 void FijarNombreMaquina(std::function<QString()> nombre) { Maquina() = std::move(nombre); }

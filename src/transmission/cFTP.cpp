@@ -12,44 +12,6 @@
 
 #include <cstring>
 
-namespace transmision {
-
-namespace {
-
-bool Coincide(const QString& n, qsizetype i, const QString& p, qsizetype j) {
-    while (j < p.size()) {
-        const QChar c = p[j];
-        if (c == '*') {
-            while (j < p.size() && p[j] == '*') ++j;
-            if (j == p.size()) return true;
-            for (qsizetype k = i; k <= n.size(); ++k)
-                if (Coincide(n, k, p, j)) return true;
-            return false;
-        }
-        if (i >= n.size()) return false;
-        if (c != '?' && QString::compare(QString(c), QString(n[i]), Qt::CaseInsensitive) != 0) return false;
-        ++i;
-        ++j;
-    }
-    return i == n.size();
-}
-
-}  // namespace
-
-bool CoincideComodin(const QString& nombre, const QString& patron) {
-    if (Coincide(nombre, 0, patron, 0)) return true;
-    return patron.endsWith(QLatin1String(".*")) && !nombre.contains('.') && Coincide(nombre, 0, patron.chopped(2), 0);
-}
-
-bool NombreFicheroSeguro(const QString& nombre) {
-    if (nombre.isEmpty() || nombre == QLatin1String(".") || nombre == QLatin1String("..")) return false;
-    for (QChar c : nombre)
-        if (c == '/' || c == '\\' || c.unicode() < 0x20 || c.unicode() == 0x7F) return false;
-    return true;
-}
-
-}  // namespace transmision
-
 namespace {
 
 constexpr qint64 kBloque = 255;
@@ -351,6 +313,18 @@ qint64 cFTP::GetFTPFileSize(const QString& sFile) {
         return largo;
     }
     return -1;
+}
+
+std::shared_ptr<cDirList> cFTP::GetDirectoryListing(const QString& sFilter) {
+    return listado_.GetDirectoryListing(sFilter, [this](QString& texto) {
+        QByteArray datos;
+        if (!sesion_.listText(Ruta(QString()), &datos)) {
+            SetLastErrorMessage(QStringLiteral("FtpFindFirstFile"));
+            return false;
+        }
+        texto = QString::fromUtf8(datos);
+        return true;
+    });
 }
 
 int cFTP::ActualizaJuntas() {
