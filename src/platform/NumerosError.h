@@ -23,7 +23,12 @@ constexpr int kErrorAccesoRuta = 75;
 constexpr int kRutaNoEncontrada = 76;
 constexpr int kObjetoNoEstablecido = 91;
 constexpr int kUsoNoValidoDeNull = 94;
+constexpr int kValorPropiedadNoValido = 380;
 constexpr int kImagenNoValida = 481;
+
+// The socket layer: an operation made in the wrong state.
+constexpr int kSocketEstadoIncorrecto = 40006;
+constexpr int kSocketOperacionNoValida = 40020;
 
 // The database engine layer and ODBC.
 constexpr int kSinEdicion = 3020;

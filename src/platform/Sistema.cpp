@@ -17,6 +17,8 @@ std::function<QDateTime()>& Reloj() {
 }
 std::function<qint64()>& RelojMonotono() {
     static std::function<qint64()> r;
+    static const bool registrada = (RegistrarCostura([] { r = {}; }), true);
+    (void)registrada;
     return r;
 }
 std::function<QString()>& Maquina() {
