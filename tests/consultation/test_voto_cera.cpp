@@ -12,6 +12,7 @@
 #include "support/ImpresoraPrueba.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -420,6 +421,9 @@ TEST_F(VotoCERA, DosColumnasPorPaginaConSusBandas) {
 
     // Rows 4 to 6 and 10 to 12 of each column are shaded, the others not.
     const QImage hoja = pdf::Imagen(pdfs[0], 1, 72);
+    const QString artefactos = QCoreApplication::applicationDirPath() + "/../artefactos/";
+    QDir().mkpath(artefactos);
+    pdf::Imagen(pdfs[0], 1, 60).save(artefactos + "voto-cera-dos-columnas.png");
     for (double x0 : kX0) {
         for (int fila = 1; fila <= 13; ++fila) {
             const bool banda = (fila >= 4 && fila <= 6) || (fila >= 10 && fila <= 12);

@@ -290,6 +290,7 @@ TEST(BaseCERA, CircunscripcionesDeLosElectoresConSuCodigoTalCual) {
         EXPECT_EQ(raiz.dialogo().mensajes[0].titulo, QStringLiteral("Error de Acceso a Datos - ") + l.codigo);
     }
 
+    raiz.dialogo().mensajes.clear();
     ASSERT_TRUE(bd.CreaTablasCERA());
     struct Fila {
         const char* codcir;
@@ -318,7 +319,7 @@ TEST(BaseCERA, CircunscripcionesDeLosElectoresConSuCodigoTalCual) {
     ASSERT_FALSE(peru->EOF_());
     EXPECT_EQ(peru->Text("PAIS"), QString::fromUtf8("Perú"));
     EXPECT_EQ(peru->Int("NUMVOTOS"), 1);
-    EXPECT_EQ(raiz.dialogo().mensajes.size(), 2u);
+    EXPECT_TRUE(raiz.dialogo().mensajes.empty());
 }
 
 }  // namespace
