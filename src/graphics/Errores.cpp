@@ -15,6 +15,12 @@ void LlamadaNoValida(const QString& origen) {
     throw ErrorEjecucion(5, QStringLiteral("Invalid procedure call or argument"), origen);
 }
 
+void Desbordamiento() { throw ErrorEjecucion(6, QStringLiteral("Overflow")); }
+
+void DivisionPorCero() { throw ErrorEjecucion(11, QStringLiteral("Division by zero")); }
+
+void TiposNoCoinciden() { throw ErrorEjecucion(13, QStringLiteral("Type mismatch")); }
+
 QString OrigenDeClase(const char* clase) {
     const QString ejecutable = QCoreApplication::instance()
                                    ? QCoreApplication::applicationFilePath()
