@@ -4,6 +4,7 @@
 #include "graphics/GraficosInternos.h"
 #include "graphics/Redondeo.h"
 #include "graphics/modFuncionesGrafico.h"
+#include "platform/Costuras.h"
 #include "platform/Printer.h"
 #include "shell/servicios/Colores.h"
 #include "shell/servicios/Formato.h"
@@ -19,6 +20,8 @@ namespace {
 
 std::function<std::unique_ptr<GraficosDatos>()>& Fabrica() {
     static std::function<std::unique_ptr<GraficosDatos>()> fabrica;
+    static const bool registrada = (platform::RegistrarCostura([] { fabrica = {}; }), true);
+    (void)registrada;
     return fabrica;
 }
 

@@ -133,7 +133,9 @@ TEST_F(InformesSevilla, TotalesDeLaProvinciaConElSemicirculo) {
                 siglas->x1 - p.x1 < 0.9)
                 valor = &p;
         ASSERT_TRUE(valor);
-        if (l.fila == 0) EXPECT_GT(valor->x1, x);
+        if (l.fila == 0) {
+            EXPECT_GT(valor->x1, x);
+        }
         x = valor->x1;
     }
 
