@@ -97,7 +97,7 @@ protected:
         platform::Database::Open(entorno.CopiarBaseVacia(), false, false)->ExecuteScript("BEGIN;" + sql + "COMMIT;");
         QFile ini(entorno.carpeta() + "Quelmar.Ini");
         ini.open(QIODevice::WriteOnly);
-        ini.write("[CIRCUNSCRIPCION]\r\nActual=41\r\n[PROVINCIAS]\r\n41={ACC}\r\n");
+        ini.write("[CIRCUNSCRIPCION]\r\nActual=41\r\n[PROVINCIAS]\r\n41={ACC}\r\n" + iniExtra);
         ini.close();
         modPrincipal::Main(false);
         ASSERT_TRUE(App().oBaseDatos && App().oBaseDatos->Abierta());
@@ -139,6 +139,7 @@ protected:
 
     EntornoPrueba entorno;
     QStringList abiertos;
+    QByteArray iniExtra;  // more of the settings file
 };
 
 TEST_F(GeneracionActas, ProclamacionConCircunscripcionDeNombreRaro) {
@@ -180,6 +181,20 @@ TEST_F(GeneracionActas, ProclamacionConCircunscripcionDeNombreRaro) {
         vista = true;
     }
     EXPECT_TRUE(vista);
+}
+
+TEST_F(GeneracionActas, LaClaveDeLaHojaEsUnAjuste) {
+    iniExtra = "[ACTAS]\r\nClaveHoja=otra\r\n";
+    Preparar(12);
+    Plantilla("12-9-ActaSesionJunta-AUT.xlsx");
+    frmActas* f = Abrir();
+    ASSERT_NE(f, nullptr);
+    QTest::mouseClick(f->cmdActas[8], Qt::LeftButton);
+    ASSERT_EQ(abiertos.size(), 1);
+    auto l = Workbook::Open(abiertos[0]);
+    EXPECT_TRUE(l->Worksheets(1).ProtectContents());
+    EXPECT_THROW(l->Worksheets(1).Unprotect("vespa"), platform::WorkbookError);
+    EXPECT_NO_THROW(l->Worksheets(1).Unprotect("otra"));
 }
 
 TEST_F(GeneracionActas, ConLaProvinciaEnteraElActaLlevaElNombreDeLaPlantilla) {
