@@ -160,11 +160,12 @@ void frmActas::cmdActas_Click(int i) {
 
     AvisoGenerando aviso(*this, Msg(489) + QLatin1Char(' ') + cmdActas[static_cast<size_t>(i)]->text() +
                                     QStringLiteral(". ") + Msg(181));
-    if (!RellenarActa(i, relleno)) {
+    const bool bGuardada = RellenarActa(i, relleno);
+    sTratamiento = relleno.sTratamiento;
+    if (!bGuardada) {
         MensajePermisoDenegado();
         return;
     }
-    sTratamiento = relleno.sTratamiento;
     platform::AbrirConProgramaPredeterminado(sNombreActa);
 }
 
