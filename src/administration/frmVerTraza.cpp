@@ -2,6 +2,7 @@
 
 #include "administration/RejillaTraza.h"
 #include "database/clsBaseDatos.h"
+#include "platform/NumerosError.h"
 #include "platform/Sistema.h"
 #include "reports/modInformes.h"
 #include "shell/pantallas/Cabecera.h"
@@ -222,7 +223,8 @@ void frmVerTraza::RellenaGrid() {
             const QVariant fecha = bOrdenEsperado ? rs->Field(cFecha) : rs->Field(QStringLiteral("FECHA"));
             const QVariant hora = bOrdenEsperado ? rs->Field(cHora) : rs->Field(QStringLiteral("HORA"));
             const QVariant traza = bOrdenEsperado ? rs->Field(cTraza) : rs->Field(QStringLiteral("TRAZA"));
-            if (fecha.isNull() || traza.isNull()) throw FalloRelleno{94, QString::fromUtf8("Uso no válido de Null.")};
+            if (fecha.isNull() || traza.isNull())
+                throw FalloRelleno{platform::errores::kUsoNoValidoDeNull, QString::fromUtf8("Uso no válido de Null.")};
             filas.push_back(
                 {fecha.toString(), hora.isNull() ? QStringLiteral("00:00") : hora.toString(), traza.toString()});
         }
@@ -236,7 +238,7 @@ void frmVerTraza::RellenaGrid() {
     } catch (const platform::DbError& e) {
         MostrarFalloRelleno(e.numero(), e.descripcion());
     } catch (const std::exception& e) {
-        MostrarFalloRelleno(7, QString::fromUtf8(e.what()));
+        MostrarFalloRelleno(platform::errores::kErrorInterno, QString::fromUtf8(e.what()));
     }
 }
 
