@@ -7,6 +7,7 @@
 #include "platform/Odbc.h"
 #include "shell/servicios/Junta.h"
 
+#include <QDate>
 #include <QString>
 
 #include <memory>
@@ -75,6 +76,9 @@ public:
     // --- Messages and trace (clsBaseDatos_mensajes.cpp) -----------------------------
     int CargarMensajes();
     void InsertaLog(const QString& sTraza);
+    // The trace log newest first, or with bFiltrar only the lines of that day (an invalid day
+    // has none); 0 or the error number.
+    int DameTraza(bool bFiltrar, const QDate& dia, Recordset& rs);
 
     // --- Transactions, generic SQL, table utilities (clsBaseDatos_sql.cpp) ----------
     int AbrirTransaccion();
