@@ -39,4 +39,17 @@ inline void ComprobarZonas(const ImpresoraRegistro& r, double anchoPapel, const 
     }
 }
 
+// The same on the words of a PDF, as pdftotext boxes them; the words whose top is the page
+// line's (the last cut) are the page line.
+inline void ComprobarZonas(const std::vector<PalabraPdf>& palabras, double anchoPapel,
+                           const std::vector<double>& cortes) {
+    for (const PalabraPdf& p : palabras) {
+        if (p.y1 < cortes.front() - 0.01 || std::abs(p.y1 - cortes.back()) < 0.05) continue;
+        EXPECT_LE(p.x2, anchoPapel) << p.texto.toStdString() << " on page " << p.pagina;
+        const auto it = std::upper_bound(cortes.begin(), cortes.end(), p.y1 + 0.01);
+        ASSERT_NE(it, cortes.end()) << p.texto.toStdString() << " below the page line on page " << p.pagina;
+        EXPECT_LE(p.y2, *it + 0.01) << p.texto.toStdString() << " runs past " << *it << " on page " << p.pagina;
+    }
+}
+
 }  // namespace listados_prueba

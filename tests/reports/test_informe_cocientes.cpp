@@ -66,6 +66,7 @@ TEST_F(InformeCocientes, CuarentaYTresEscanosPorPagina) {
         }
         EXPECT_TRUE(pdf::Linea(palabras, 1, 27.93).endsWith(Msg(205) + ": 001"));
         EXPECT_TRUE(mensajes().empty());
+        listados_prueba::ComprobarZonas(palabras, 21.0, {6.3, 27.48, 27.93});
     }
 }
 

@@ -96,10 +96,19 @@ TEST_F(InformeControl, CuarentaYCuatroFilasPorPagina) {
     EXPECT_EQ(pdf::Linea(palabras, 2, 5.8), municipio + " 1 045 A");
     EXPECT_EQ(pdf::Linea(palabras, 2, 28.0), Pagina(2));
     EXPECT_EQ(pdf::Linea(palabras, 2, 5.1), pdf::Linea(palabras, 1, 5.1));
+    listados_prueba::ComprobarZonas(palabras, 21.0, {5.6, 28.0});
 
     ImpresoraRegistro& r = Registrar();
     Imprimir(0, {1});
     listados_prueba::ComprobarZonas(r, 21.0, {5.6, 28.0});
+    // The band opens the second page too.
+    int bandas = 0;
+    for (const auto& c : r.cajas)
+        if (c.pagina == 2 && c.relleno == RGB(235, 235, 235)) {
+            ++bandas;
+            EXPECT_NEAR(c.y1 / kCm, 5.8, 0.01);
+        }
+    EXPECT_EQ(bandas, 1);
 }
 
 TEST_F(InformeControl, UnaBandaAbreCadaMunicipio) {

@@ -118,6 +118,7 @@ TEST_F(ListadoMesas, MarcoVerticalApaisadoYPorFecha) {
         EXPECT_TRUE(mensajes().empty());
         EXPECT_EQ(r.paginas.back(), 1);
         EXPECT_EQ(r.documentosTerminados, 1);
+        ComprobarZonas(r, c.vertical ? 21.0 : 29.7, {0, c.vertical ? 28.0 : 20.1});
         const double dX = c.vertical ? 0 : 8.5, ancho = c.vertical ? 21 : 29.7;
         const auto derecha = [&](const ImpresoraRegistro::Texto* t) {
             return (t->x + t->texto.size() * r.anchoCaracter) / kCm;
@@ -234,6 +235,7 @@ TEST_F(ListadoMesas, ConEspacioLaCifraCambiadaJuntoASuProvisional) {
         };
         comprobar(4.6 + 3 * 0.35, 7.5, c.cuenta);
         comprobar(4.6 + 11 * 0.35, 7, c.candidatura);
+        ComprobarZonas(r, 21.0, {4.6, 15.7, 28.0});
     }
 }
 
@@ -320,6 +322,7 @@ TEST_F(ListadoMesas, UnaPaginaPorMunicipio) {
         EXPECT_EQ(Donde(r, "101", 1.65, 16, 15.7), (Lugar{1, 1}));
         EXPECT_EQ(Donde(r, "102", 1.65, 16, 15.7), (Lugar{1, 2}));
         EXPECT_EQ(Donde(r, "301", 1.65, 16, 15.7), (Lugar{3, 1}));
+        ComprobarZonas(r, 21.0, {4.6, 15.7, 28.0});
         // The municipality without stations: its page holds the frame alone.
         EXPECT_TRUE(r.Buscar(Msg(155), 2));
         EXPECT_TRUE(r.Buscar(Pagina(2), 2));
@@ -367,6 +370,7 @@ TEST_F(ListadoMesas, UnaColumnaLargaSigueEnUnaPaginaDeContinuacion) {
     EXPECT_FALSE(pdf::Buscar(palabras, Identificacion(Seccion(2, 1)), 2));
     EXPECT_TRUE(pdf::Buscar(palabras, Identificacion(Seccion(2, 1)), 3));
     EXPECT_TRUE(pdf::Buscar(palabras, "12.007", 4));
+    ComprobarZonas(palabras, 21.0, {4.6, 28.0});
 
     ImpresoraRegistro& r = Grabar();
     bPagina = false;

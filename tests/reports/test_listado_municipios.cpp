@@ -134,6 +134,7 @@ TEST_F(ListadoMunicipios, ResumenYLineasDeUnaColumna) {
     EXPECT_NEAR(r.Buscar(Cabeza(1))->x / kCm, 5.05, 0.01);
     EXPECT_EQ(ventana->barras, std::vector<int>({100}));
     EXPECT_EQ(ventana->elementos.last(), Cabeza(1));
+    ComprobarZonas(r, 21.0, {4.6, 16.5, 28.0});
 }
 
 TEST_F(ListadoMunicipios, UnaColumnaLargaSigueEnElHuecoSiguiente) {
@@ -191,6 +192,7 @@ TEST_F(ListadoMunicipios, UnErrorDeImpresoraTerminaSinAviso) {
     EXPECT_TRUE(pdf::Buscar(palabras, "M12", 1));
     EXPECT_FALSE(pdf::Buscar(palabras, "M13"));
     EXPECT_EQ(pdf::Linea(palabras, 1, 3.5), Msg(371));
+    ComprobarZonas(palabras, 21.0, {4.6, 16.5, 28.0});
 }
 
 }  // namespace
