@@ -6,6 +6,7 @@
 #include "reports/modInformes.h"
 #include "shell/servicios/Formato.h"
 #include "shell/servicios/Textos.h"
+#include "platform/NumerosError.h"
 #include "platform/Sistema.h"
 
 #include <QRegularExpression>
@@ -229,7 +230,8 @@ void ImprimirCocientesPartidos(int TIPELE, int CODMUN, int DISELE) {
         const int n =
             TIPELE == 4 ? bd.DameCandidatosaElegirMuni(TIPELE, CODMUN) : bd.DameCandidatosaElegir(TIPELE, DISELE);
         platform::Recordset& r = Filas(rs);
-        if (r.EOF_()) throw ErrorInforme(3021, QStringLiteral("No hay ningún registro activo."));
+        if (r.EOF_())
+            throw ErrorInforme(platform::errores::kSinRegistroActual, QStringLiteral("No hay ningún registro activo."));
         const int nPrimera = int(r.Int("CANPAR"));
         const int C = nPrimera == n ? nPrimera : nPrimera + 1;
         std::vector<Fila> tabla;
