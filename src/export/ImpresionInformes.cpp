@@ -1,5 +1,6 @@
 #include "export/ImpresionInformes.h"
 
+#include "platform/Costuras.h"
 #include "reports/modInformes.h"
 
 namespace {
@@ -42,6 +43,8 @@ public:
 
 std::shared_ptr<IImpresionInformes>& Instalados() {
     static std::shared_ptr<IImpresionInformes> informes;
+    static const bool registrada = (platform::RegistrarCostura([] { informes.reset(); }), true);
+    (void)registrada;
     return informes;
 }
 

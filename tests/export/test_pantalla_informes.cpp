@@ -135,8 +135,6 @@ protected:
     }
     void TearDown() override {
         informes.reset();
-        impresion::FijarInformes(nullptr);
-        platform::FijarReloj({});
         JuntaPrueba::TearDown();
     }
 
