@@ -618,4 +618,23 @@ TEST_F(PantallaInformes, ElMarcoRechazaPestanasSinSumarYPreguntaAlSalir) {
     EXPECT_FALSE(f->isVisible());
 }
 
+TEST_F(PantallaInformes, ElCambioDeIdiomaRecaptionaSinTocarLaSeleccion) {
+    Preparar(false, "UPDATE JCONTR SET CODCOM = 9;");
+    ASSERT_EQ(App().nIdioma, 2);
+    frmInfAutonomicas* f = AbrirInformes();
+    const QString regional = f->optTipo[0]->text();
+    Marcar(f, 1);
+    Clic(f->optTipo[4]);
+    QTest::mouseClick(f->lblIdioma[0], Qt::LeftButton);
+    EXPECT_EQ(App().nIdioma, 1);
+    EXPECT_NE(f->optTipo[0]->text(), regional);
+    EXPECT_EQ(f->optTipo[0]->text(), "Relación de Mesas");
+    EXPECT_EQ(f->lblSeleccion->text(), QString::fromUtf8("Selección de Municipio:"));
+    EXPECT_EQ(f->lblCircunscripcion->text(), QString::fromUtf8("Circunscripción: NORTE"));
+    EXPECT_FALSE(f->bCargando);
+    EXPECT_TRUE(f->optTipo[4]->isChecked());
+    EXPECT_EQ(Marcados(f->lstMunicipios), 1);
+    EXPECT_EQ(f->lblIni->text(), "1");
+}
+
 }  // namespace
