@@ -85,6 +85,8 @@ frmAdministracion::frmAdministracion(QWidget* parent) : QWidget(parent) {
          600);
     lblRecuperarDesdeHost->setText(QStringLiteral("Host"));
     Fila(pctRecuperar, lblRecuperar, cmdRecuperar, "lblRecuperar", "cmdRecuperar", 1050);
+    connect(cmdRecuperarDesdeHost, &QPushButton::clicked, this, &frmAdministracion::cmdRecuperarDesdeHost_Click);
+    connect(cmdRecuperar, &QPushButton::clicked, this, &frmAdministracion::cmdRecuperar_Click);
     lblIntentarConexion = Etiqueta(pctFondo, "lblIntentarConexion", RectTwips(360, 9150, 13920, 375), Arial(12, true),
                                    kBlanco, Qt::AlignCenter);
     lblIntentarConexion->setText(QStringLiteral("Estableciendo conexión. Espere ..."));

@@ -45,6 +45,13 @@ public:
     void PintarPaneles();
     void cmdSalir_Click();
 
+    // --- Restore of the result files (frmAdministracion_restaurar.cpp) ---------------
+    // From a folder or a CD chosen by the user, loaded as it is.
+    void cmdRecuperar_Click();
+    // From the board's folder on the central server: the files of the data folder go to the
+    // backup folder first, and a fresh set follows there after the load.
+    void cmdRecuperarDesdeHost_Click();
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     bool event(QEvent* e) override;
