@@ -4,6 +4,7 @@
 #include "administration/Internos.h"
 #include "administration/frmAdministracion.h"
 #include "database/clsBaseDatos.h"
+#include "platform/NumerosError.h"
 #include "datafiles/CargaDatos.h"
 #include "shell/pantallas/modPrincipal.h"
 #include "shell/servicios/Auxiliares.h"
@@ -166,7 +167,7 @@ void CargarDatosDesdeFicheros(frmAdministracion* pantalla) {
         } catch (const platform::DbError& e) {
             fallo = e;
         } catch (const std::exception& e) {
-            fallo = platform::DbError(51, QString::fromLocal8Bit(e.what()));
+            fallo = platform::DbError(platform::errores::kErrorInterno, QString::fromLocal8Bit(e.what()));
         }
         if (fallo) {
             a.sMsgLinea1 = Msg(321);

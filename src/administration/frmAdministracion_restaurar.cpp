@@ -4,6 +4,7 @@
 #include "administration/frmAdministracion.h"
 #include "database/clsBaseDatos.h"
 #include "export/frmSelectFolderCopy.h"
+#include "platform/NumerosError.h"
 #include "platform/Volumes.h"
 #include "shell/pantallas/Cabecera.h"
 #include "shell/servicios/Globales.h"
@@ -68,8 +69,8 @@ void frmAdministracion::cmdRecuperarDesdeHost_Click() {
         QString motivo;
         if (!modRestauracion::MoverFicherosAlBackup(&motivo)) {
             // Nothing fetched and the database untouched: the user may try again.
-            MostrarMensaje(Msg(1), Msg(184) + " 75: " + motivo, Msg(3), Msg(4), modFunciones::kSoloAceptar,
-                           modFunciones::kIconoError, 0);
+            MostrarMensaje(Msg(1), Msg(184) + QStringLiteral(" %1: ").arg(platform::errores::kErrorAccesoRuta) + motivo,
+                           Msg(3), Msg(4), modFunciones::kSoloAceptar, modFunciones::kIconoError, 0);
             EstablecerEstadoOpciones(false);
         } else {
             const bool traidos = FPVTransmissionStatus::Instancia().TraeDatosViaFTP(false);

@@ -5,11 +5,12 @@
 using namespace bd_interno;
 
 bool clsBaseDatos::HayCocientesMunicipio(int nCodMun) {
-    EnsureAbierta();
-    auto rs = db_->OpenRecordset(QStringLiteral("SELECT INDMUN FROM JNOMMU WHERE CODPRO = ? AND CODMUN = ?"),
-                                 TipoRecordset::Snapshot, {Provincia, nCodMun});
-    // The column's collation compares without regard to case, a plain text compare does not.
-    return !rs->EOF_() && rs->Text("INDMUN").toUpper() == QLatin1String("S");
+    return Frontera(QStringLiteral("33-HCM"), true, [&] {
+        EnsureAbierta();
+        auto rs = db_->OpenRecordset(QStringLiteral("SELECT INDMUN FROM JNOMMU WHERE CODPRO = ? AND CODMUN = ?"),
+                                     TipoRecordset::Snapshot, {Provincia, nCodMun});
+        return !rs->EOF_() && rs->Text("INDMUN").toUpper() == QLatin1String("S");
+    });
 }
 
 void clsBaseDatos::CreaActasDesdeTotales() {

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 
 namespace platform {
 
@@ -31,6 +32,12 @@ struct ResultadoProceso {
 // and is discarded otherwise.
 ResultadoProceso EjecutarProceso(const QString& programa, const QStringList& argumentos, const QString& carpeta,
                                  std::chrono::milliseconds limite, const QString& salida = QString());
+
+// Replaces the running of programs (tests); an empty function restores the real one.
+using EjecutorProcesos =
+    std::function<ResultadoProceso(const QString& programa, const QStringList& argumentos, const QString& carpeta,
+                                   std::chrono::milliseconds limite, const QString& salida)>;
+void FijarEjecutorProcesos(EjecutorProcesos ejecutor);
 
 // Expands the arguments holding "*" or "?" into the names of the ordinary files of carpeta
 // that match them without regard to case, in name order; an argument that matches

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class CFtpConnection;
 class cFTP;
 class QGroupBox;
 class QLabel;
@@ -53,6 +54,14 @@ public:
     std::unique_ptr<cFTP> mFTP;
     // Whether the window was loaded when the send or the fetch started.
     bool bVentanaCargada = false;
+
+    // --- The socket upload (FPVTransmissionStatus_socket.cpp) ----------------------------
+    // Stores one file through the socket FTP client in the send's folder of the FTP settings,
+    // with a status line per step; bTransmisionCorrecta becomes true when it is stored.
+    // Nothing in the program calls it: the caller names the two files.
+    void EnviarPorSocket(const QString& sFicheroLocal, const QString& sFicheroRemoto);
+    std::unique_ptr<CFtpConnection> m_FTPConnection;
+    bool bTransmisionCorrecta = false;
 
     // Form_Load: header, banner and frame; runs once, when the window is first needed.
     void Cargar();
