@@ -397,6 +397,8 @@ TEST_F(RestaurarDesdeHost, SinServidorNoSeCargaNadaYSoloQuedaLaTraza) {
     ComprobarSinCarga();
     for (const QString& s : kStems) EXPECT_FALSE(QFile::exists(App().sRutaDatos + s + ".DAT")) << s.toStdString();
     EXPECT_EQ(pantalla->lblIntentarConexion->isHidden(), true);
+    QDir().mkpath("artefactos");
+    EXPECT_TRUE(pantalla->grab().save("artefactos/frmAdministracion_restaurar_sin_servidor.png"));
 }
 
 TEST_F(RestaurarDesdeHost, UnFicheroQueFaltaTrasDescomprimirNoCargaNada) {
