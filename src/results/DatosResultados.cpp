@@ -29,4 +29,10 @@ int LineaDePlaza(const std::vector<int>& plazas, int nValor) {
     return linea;
 }
 
+int ArribaPanelMovil(int nArribaLinea, int nAltoMovil, int nAltoFijo, bool bAlFinal) {
+    const int arriba = -nArribaLinea;
+    if (nAltoMovil + arriba < nAltoFijo || bAlFinal) return -(nAltoMovil - nAltoFijo) - 30;
+    return arriba;
+}
+
 }  // namespace resultados

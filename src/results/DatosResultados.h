@@ -51,4 +51,9 @@ int MensajeEstado(int nLetra);
 // or before it; 0 when there is no line.
 int LineaDePlaza(const std::vector<int>& plazas, int nValor);
 
+// Top (twips, 0 or below) of a grid's moving panel that puts the line whose top is nArribaLinea
+// at the top of the fixed panel. The last lines never leave a gap under them, and at the end of
+// the scroll bar (bAlFinal) the list ends 30 twips above the fixed panel's edge.
+int ArribaPanelMovil(int nArribaLinea, int nAltoMovil, int nAltoFijo, bool bAlFinal);
+
 }  // namespace resultados
