@@ -243,7 +243,11 @@ public:
     bool CreaTablasCERA();
     // Drops ELECTORES; its failure reaches the caller as a platform::DbError.
     void BorraELECTORES();
-    // Census, requested and cast votes of a constituency by country; its failure reaches the caller.
+    // The constituencies of ELECTORES (CODCIR, NOMCIR) by code; no record set after a failure,
+    // which the data-access box shows.
+    Recordset DameCircunscripcionesCERA();
+    // Census, requested and cast votes of a constituency (its code as ELECTORES holds it) by
+    // country; no record set after a failure, which the data-access box shows.
     Recordset DameVotantesPorPaises(const QString& nCodCir, const QString& sOrden);
     int Consultar(const QString& pQuery, TipoRecordset pTipo, RecordsetCERA& rs, const platform::Parametros& p = {});
     // Description of the last failure on the database of voters abroad (never with the password).
@@ -254,6 +258,7 @@ private:
     int EjecutarCERA(const QString& pQuery, const platform::Parametros& p);
     long DameTotalRegistrosCERA(const QString& sTabla);
     void CerrarCERA();
+    Recordset VotantesPorPaises(const QString& nCodCir);
 
     QString ceraServidor_, ceraUsuario_, ceraClave_;
     bool ceraPreparada_ = false;

@@ -107,6 +107,13 @@ TEST_F(Auxiliares, ActaDesdeSuPlantilla) {
     EXPECT_EQ(PrepararPlantillaActa("Acta de escrutinio.xlsx", "Plantilla.xlsx"), acta);
     EXPECT_EQ(Leer(acta), "acta rellena");
     EXPECT_TRUE(QFile::permissions(acta) & QFileDevice::WriteOwner);
+
+    // Template and record are found whatever the case of their names.
+    EXPECT_EQ(PrepararPlantillaActa("ACTA DE ESCRUTINIO.XLSX", "plantilla.XLSX"), acta);
+    EXPECT_EQ(Leer(acta), "acta rellena");
+    EXPECT_EQ(PrepararPlantillaActa("Otra.xlsx", "PLANTILLA.xlsx"), App().sRutaActas + "Otra.xlsx");
+    EXPECT_EQ(Leer(App().sRutaActas + "Otra.xlsx"), "plantilla");
+    EXPECT_EQ(mensajes().size(), 1u);
 }
 
 TEST_F(Auxiliares, MensajesDeValidacion) {
