@@ -128,8 +128,10 @@ frmAdministracion::frmAdministracion(QWidget* parent) : PantallaPrincipal(Marco:
     lblBBDD = Etiqueta(pctDatos, "lblBBDD", RectTwips(300, 150, 9000, 330), Arial(12, true), kBlanco);
     CrearPaneles();
 
-    // The operations connect their own buttons: restore (cmdRecuperar, cmdRecuperarDesdeHost),
-    // backup, recomputation, sending, the voters-abroad database and the consultation copy.
+    // The operations connect their own buttons: backup, recomputation, sending, the
+    // voters-abroad database and the consultation copy.
+    connect(cmdRecuperarDesdeHost, &QPushButton::clicked, this, &frmAdministracion::cmdRecuperarDesdeHost_Click);
+    connect(cmdRecuperar, &QPushButton::clicked, this, &frmAdministracion::cmdRecuperar_Click);
     connect(cmdVerLog, &QPushButton::clicked, this, &frmAdministracion::cmdVerLog_Click);
     connect(cmdAplicar, &QPushButton::clicked, this, &frmAdministracion::cmdAplicar_Click);
     for (QCheckBox* c : {chkImpresion, chkValidacion})

@@ -101,6 +101,13 @@ public:
     // The trace viewer, modal.
     void cmdVerLog_Click();
 
+    // --- Restore of the result files (frmAdministracion_restaurar.cpp) ---------------
+    // From a folder or a CD chosen by the user, loaded as it is.
+    void cmdRecuperar_Click();
+    // From the board's folder on the central server: the files of the data folder go to the
+    // backup folder first, and a fresh set follows there after the load.
+    void cmdRecuperarDesdeHost_Click();
+
 protected:
     void AplicarTextosIdioma() override { CargarTextos(); }
 

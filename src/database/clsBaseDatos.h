@@ -219,6 +219,14 @@ private:
     int nivelAvisoEmpate_ = -1;
 
 public:
+    // --- Load of a whole set of result files (clsBaseDatos_carga.cpp) ----------------
+    // True when INDMUN of the municipality in JNOMMU is "S" (any case): its seats go by
+    // quotients. A failure is shown and ends the program.
+    bool HayCocientesMunicipio(int nCodMun);
+    // When JACTA is empty: one row per JTOTCO row (its TIPELE and DISELE, TIPACTA and CODMUN 0).
+    // Failures are not reported: the rows that could not be added are left out.
+    void CreaActasDesdeTotales();
+
     // --- Quotient and party lists (clsBaseDatos_cocientes.cpp) -----------------------
     // Open record sets, also when empty; nullptr only after a failure.
     Recordset DameListaCocientes(int nTipEle, int nCodMun, int nDisEle, bool lOnlySel);

@@ -22,15 +22,15 @@ EjecutorProcesos& Ejecutor() {
 void FijarEjecutorProcesos(EjecutorProcesos ejecutor) { Ejecutor() = std::move(ejecutor); }
 
 ResultadoProceso EjecutarProceso(const QString& programa, const QStringList& argumentos, const QString& carpeta,
-                                 std::chrono::milliseconds limite) {
-    if (Ejecutor()) return Ejecutor()(programa, argumentos, carpeta, limite);
+                                 std::chrono::milliseconds limite, const QString& salida) {
+    if (Ejecutor()) return Ejecutor()(programa, argumentos, carpeta, limite, salida);
     ResultadoProceso r;
     QProcess proceso;
     proceso.setProgram(programa);
     proceso.setArguments(argumentos);
     if (!carpeta.isEmpty()) proceso.setWorkingDirectory(carpeta);
     proceso.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    proceso.setStandardOutputFile(QProcess::nullDevice());
+    proceso.setStandardOutputFile(salida.isEmpty() ? QProcess::nullDevice() : salida, QIODevice::Truncate);
     proceso.setStandardInputFile(QProcess::nullDevice());
     proceso.start();
     if (!proceso.waitForStarted()) {

@@ -27,13 +27,16 @@ struct ResultadoProceso {
 
 // Runs programa with the arguments in carpeta and waits for it, at most `limite`; a program
 // still running then is stopped. While waiting, the event loop (when there is one) runs
-// without user input, so that windows repaint but nothing can be clicked or typed.
+// without user input, so that windows repaint but nothing can be clicked or typed. The
+// program's standard output goes into the file `salida` (created anew) when one is given,
+// and is discarded otherwise.
 ResultadoProceso EjecutarProceso(const QString& programa, const QStringList& argumentos, const QString& carpeta,
-                                 std::chrono::milliseconds limite);
+                                 std::chrono::milliseconds limite, const QString& salida = QString());
 
 // Replaces the running of programs (tests); an empty function restores the real one.
-using EjecutorProcesos = std::function<ResultadoProceso(const QString& programa, const QStringList& argumentos,
-                                                        const QString& carpeta, std::chrono::milliseconds limite)>;
+using EjecutorProcesos =
+    std::function<ResultadoProceso(const QString& programa, const QStringList& argumentos, const QString& carpeta,
+                                   std::chrono::milliseconds limite, const QString& salida)>;
 void FijarEjecutorProcesos(EjecutorProcesos ejecutor);
 
 // Expands the arguments holding "*" or "?" into the names of the ordinary files of carpeta

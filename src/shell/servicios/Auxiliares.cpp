@@ -30,11 +30,11 @@ std::function<int()>& BuscadorCD() {
 }  // namespace
 
 bool EjecutarYEsperar(const QString& programa, const QStringList& argumentos, QString* error,
-                      std::chrono::milliseconds limite) {
+                      std::chrono::milliseconds limite, const QString& salida) {
     const QString carpeta = App().sRutaFicheros;
     const QStringList args = platform::ExpandirComodines(carpeta, argumentos);
     if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const platform::ResultadoProceso r = platform::EjecutarProceso(programa, args, carpeta, limite);
+    const platform::ResultadoProceso r = platform::EjecutarProceso(programa, args, carpeta, limite, salida);
     if (error) *error = r.descripcion;
     if (r.estado == platform::ResultadoProceso::Estado::NoIniciado)
         MostrarMensaje(Msg(346), Msg(362), QString(), QString(), kSoloAceptar, kIconoError, 0);

@@ -18,8 +18,10 @@ inline constexpr std::chrono::milliseconds kLimiteProgramaExterno{std::chrono::m
 // waits for it; arguments with "*" or "?" become the matching file names of that folder,
 // without regard to case. True only when the program ran to its end with code 0. A program
 // that cannot be started is reported to the user; every failure leaves its reason in *error.
+// The program's standard output goes into the file `salida` when one is given.
 [[nodiscard]] bool EjecutarYEsperar(const QString& programa, const QStringList& argumentos, QString* error = nullptr,
-                                    std::chrono::milliseconds limite = kLimiteProgramaExterno);
+                                    std::chrono::milliseconds limite = kLimiteProgramaExterno,
+                                    const QString& salida = QString());
 
 // Writes the confirmation file "P" + province + zone + ".DAT" (two digits each) into the data
 // folder, holding the time stamp yyyymmddhhnnss and CR LF, and returns the stamp. An older

@@ -221,6 +221,16 @@ TEST_F(Auxiliares, ComodinesSinDistinguirMayusculas) {
     EXPECT_EQ(QDir(App().sRutaFicheros).entryList(QDir::Files, QDir::Name), QStringList({"x.gz"}));
 }
 
+TEST_F(Auxiliares, LaSalidaVaAlFicheroDadoYLoReemplaza) {
+    const QString salida = App().sRutaFicheros + "salida.txt";
+    Escribir(salida, "un contenido anterior más largo");
+    ASSERT_TRUE(EjecutarYEsperar("printf", {"uno\\ndos"}, nullptr, kLimiteProgramaExterno, salida));
+    EXPECT_EQ(Leer(salida), "uno\ndos");
+    // Without a file the output goes nowhere.
+    ASSERT_TRUE(EjecutarYEsperar("printf", {"tres"}));
+    EXPECT_EQ(Leer(salida), "uno\ndos");
+}
+
 TEST_F(Auxiliares, ProgramaColgadoSeDetieneAlLimite) {
     QElapsedTimer reloj;
     reloj.start();
