@@ -27,6 +27,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <utility>
+
 using namespace controles;
 using namespace results::interno;
 using namespace consultation::interno;
@@ -460,6 +462,20 @@ bool frmConAutonomicas::eventFilter(QObject* o, QEvent* e) {
             break;
         case QEvent::MouseButtonDblClick:
             if (const int fila = FilaDe(o); fila > 0) {
+                // Opened on the release that ends the double-click, or at once when none follows.
+                nFilaDobleClic = fila;
+                QTimer::singleShot(0, this, [this] {
+                    if (nFilaDobleClic > 0) AbrirMesa(std::exchange(nFilaDobleClic, 0));
+                });
+                return true;
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            // The double-click ends with this release: once taken here, it cannot fall on the
+            // results screen that opens in this one's place.
+            if (nFilaDobleClic > 0) {
+                const int fila = nFilaDobleClic;
+                nFilaDobleClic = 0;
                 AbrirMesa(fila);
                 return true;
             }

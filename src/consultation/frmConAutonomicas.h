@@ -155,4 +155,5 @@ private:
     void Deshabilitar(bool bDeshabilitar);
     int FilaDe(QObject* o) const;
     bool bGuardado = false;
+    int nFilaDobleClic = 0;  // the row of a double-click whose button is still down
 };

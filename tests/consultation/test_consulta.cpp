@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -56,6 +57,12 @@ protected:
                        "100, 100, 0, 0, 0);")
                        .arg(100 + i);
         return sql;
+    }
+    // The mouse moving over a widget, as the window delivers it.
+    static void Mover(QWidget* w) {
+        const QPoint p = w->rect().center();
+        QMouseEvent e(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
     }
     static int Filas(const frmConAutonomicas* f) { return static_cast<int>(f->pctfila.size()) - 1; }
     static void Escribir(QWidget* w, const QString& texto) {
@@ -166,19 +173,19 @@ TEST_F(Consulta, LaPruebaDeCriteriosDaElPrimerFallo) {
          },
          612},
         {"k = 0 antes que 1",
-         [](frmConAutonomicas* f) {
+         [valor](frmConAutonomicas* f) {
              valor(1, "200")(f);
              valor(0, "300")(f);
          },
          295},
         {"k = 1 antes que 5",
-         [](frmConAutonomicas* f) {
+         [valor](frmConAutonomicas* f) {
              valor(5, "200")(f);
              valor(1, "300")(f);
          },
          296},
         {"k = 9 antes que 10",
-         [](frmConAutonomicas* f) {
+         [valor](frmConAutonomicas* f) {
              valor(10, "200")(f);
              valor(9, "300")(f);
          },
@@ -187,7 +194,11 @@ TEST_F(Consulta, LaPruebaDeCriteriosDaElPrimerFallo) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         entorno.dialogo().mensajes.clear();
-        App().nConsultaValor.fill(0);
+        EstadoAplicacion& a = App();
+        a.sConsultaMunicipio.clear();
+        a.nConsultaSiglasP1 = a.nConsultaSiglasP2 = -1;
+        a.nConsultaValor.fill(0);
+        a.nConsultaOperador.fill(0);
         frmConAutonomicas* f = AbrirConsulta();
         c.preparar(f);
         f->txtMunicipio->setText("B*");
@@ -242,26 +253,26 @@ TEST_F(Consulta, LasColumnasMuestranCensoEnterosYPorcentajesConDosDecimales) {
 }
 
 TEST_F(Consulta, DoscientasFilasSeMuestranTodasDoscientasUnaAvisan) {
+    // 196 more Beta stations: 201 in Norte; then one fewer.
+    Preparar(false, MesasBeta(196));
     struct Caso {
-        int extra;
         int filas;
         const char* cuenta;
         bool aviso;
     };
-    const Caso casos[] = {{195, 200, "Mesas encontradas: 200", false}, {196, 200, "Mesas encontradas: 201", true}};
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.extra);
-        TearDown();
-        SetUp();
-        Preparar(false, MesasBeta(c.extra));
+    for (const Caso& c : {Caso{200, "Mesas encontradas: 201", true}, Caso{200, "Mesas encontradas: 200", false}}) {
+        SCOPED_TRACE(c.cuenta);
         frmConAutonomicas* f = AbrirConsulta();
         EXPECT_EQ(Filas(f), c.filas);
         EXPECT_EQ(f->lblRegistros->text(), c.cuenta);
         EXPECT_EQ(Visible(f->lblMensaje), c.aviso);
-        if (c.aviso) EXPECT_EQ(f->lblMensaje->text(), Msg(305));
+        if (c.aviso) {
+            EXPECT_EQ(f->lblMensaje->text(), Msg(305));
+        }
         // 200 lines: a page of 15, the bar up to 185.
         EXPECT_TRUE(Visible(f->VScroll1));
         EXPECT_EQ(f->VScroll1->maximum(), 185);
+        Sql("DELETE FROM JMESCO WHERE CODMUN = 2 AND CODSEC = '295 '");
     }
     Escribir(consulta->txtMunicipio, "ZZZ*");
     QTest::mouseClick(consulta->cmdVerConsulta, Qt::LeftButton);
@@ -296,6 +307,8 @@ TEST_F(Consulta, BarrasDeLaRejilla) {
         bool barra;
         int maximo;
     };
+    // The candidatures stand in the first five stations only.
+    App().sConsultaSeccion.clear();
     for (const Caso& c : {Caso{7, false, 0}, Caso{8, true, 1}, Caso{11, true, 4}}) {
         SCOPED_TRACE(c.columnas);
         f = AbrirConsulta();
@@ -342,10 +355,10 @@ TEST_F(Consulta, ElResaltadoSigueAlRatonYRestauraLaFilaAnterior) {
                controles::ColorTextoDe(f->VMesa[s]) == 0x5E2C08 &&
                controles::ColorTextoDe(f->VAdicional[s * 2]) == 0x5E2C08;
     };
-    QTest::mouseMove(f->VDistrito[3]);
+    Mover(f->VDistrito[3]);
     EXPECT_EQ(f->nFilaResaltada, 3);
     EXPECT_TRUE(resaltada(3));
-    QTest::mouseMove(f->VAdicional[10]);  // row 5's second value
+    Mover(f->VAdicional[10]);  // row 5's second value
     EXPECT_EQ(f->nFilaResaltada, 5);
     EXPECT_TRUE(resaltada(5));
     EXPECT_TRUE(normal(3));
@@ -356,6 +369,7 @@ TEST_F(Consulta, DobleClicAbreLaMesaEnResultadosYCierraLaConsulta) {
     Preparar();
     frmConAutonomicas* f = AbrirConsulta();
     QTest::mouseDClick(f->VSeccion[2], Qt::LeftButton);
+    QTest::qWait(0);
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(App().nCodMunSel, kAlfa);
     EXPECT_EQ(App().nDisMunSel, 1);
@@ -365,7 +379,9 @@ TEST_F(Consulta, DobleClicAbreLaMesaEnResultadosYCierraLaConsulta) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* e = qobject_cast<frmEscAutonomicas*>(w); e && e->isVisible()) r = e;
     ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->lstMunicipios->currentRow(), 1) << App().nDisEleSel << " " << r->lstMunicipios->count();
     EXPECT_EQ(r->nNivel, 0);
+    ASSERT_NE(r->lstMesas->currentItem(), nullptr);
     EXPECT_EQ(r->lstMesas->currentItem()->text(), "1-001 -B");
 }
 
@@ -415,7 +431,7 @@ TEST_F(Consulta, LosCriteriosSobrevivenAlCambioDePestana) {
 TEST_F(Consulta, TeclasFocoYColoresDeLosCampos) {
     Preparar();
     frmConAutonomicas* f = AbrirConsulta();
-    f->activateWindow();
+    QApplication::setActiveWindow(f);
     f->txtDatosComunes[10]->setFocus();
     QTest::keyClick(f->txtDatosComunes[10], Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), f->txtMunicipio);
@@ -514,28 +530,34 @@ TEST_F(Consulta, ElCambioDeCircunscripcionRepiteLaConsulta) {
     EXPECT_EQ(App().nCodMunSel, 0);
 }
 
+void CambiarIdioma(Consulta& t, frmConAutonomicas* f, bool bSoloConsulta) {
+    EXPECT_EQ(f->pctOpciones->Titulo(Pantalla::EscAutonomicas)->text(), Msg(bSoloConsulta ? 253 : 229));
+    ASSERT_TRUE(JuntaPrueba::Visible(f->lblIdioma[1]));
+    QTest::mouseClick(f->lblIdioma[1], Qt::LeftButton);
+    EXPECT_EQ(App().nIdioma, 2);
+    EXPECT_EQ(f->lblRegistros->text(), QString::fromUtf8("Meses trobades: 5"));
+    EXPECT_EQ(f->pctOpciones->Titulo(Pantalla::EscAutonomicas)->text(),
+              bSoloConsulta ? "Resultats" : QString::fromUtf8("Actualització"));
+    EXPECT_EQ(f->cmdLimpiarCampos->text(), "Netejar");
+    EXPECT_EQ(f->lblDatosComunes[2]->text(), "Cens electoral:");
+    EXPECT_EQ(f->cmdEleccion->x(), f->lblEleccion->x() + f->lblEleccion->width() + 10);
+    EXPECT_EQ(f->lblCircunscripcion->x() + f->lblCircunscripcion->width() + 10, f->cmdCircunscripcion->x());
+    EXPECT_FALSE(f->bConstruyendo);
+    (void)t;
+}
+
 TEST_F(Consulta, ElCambioDeIdiomaRecaptionaLaCuentaYColocaLaLineaDeTitulo) {
-    for (bool bSoloConsulta : {false, true}) {
-        SCOPED_TRACE(bSoloConsulta);
-        TearDown();
-        SetUp();
-        Preparar(bSoloConsulta);
-        App().nIdiomaRegional = 2;
-        App().bBilingue = true;
-        frmConAutonomicas* f = AbrirConsulta();
-        EXPECT_EQ(f->pctOpciones->Titulo(Pantalla::EscAutonomicas)->text(), Msg(bSoloConsulta ? 253 : 229));
-        ASSERT_TRUE(Visible(f->lblIdioma[1]));
-        QTest::mouseClick(f->lblIdioma[1], Qt::LeftButton);
-        EXPECT_EQ(App().nIdioma, 2);
-        EXPECT_EQ(f->lblRegistros->text(), QString::fromUtf8("Meses trobades: 5"));
-        EXPECT_EQ(f->pctOpciones->Titulo(Pantalla::EscAutonomicas)->text(),
-                  bSoloConsulta ? "Resultats" : QString::fromUtf8("Actualització"));
-        EXPECT_EQ(f->cmdLimpiarCampos->text(), "Netejar");
-        EXPECT_EQ(f->lblDatosComunes[2]->text(), "Cens electoral:");
-        EXPECT_EQ(f->cmdEleccion->x(), f->lblEleccion->x() + f->lblEleccion->width() + 10);
-        EXPECT_EQ(f->lblCircunscripcion->x() + f->lblCircunscripcion->width() + 10, f->cmdCircunscripcion->x());
-        EXPECT_FALSE(f->bConstruyendo);
-    }
+    Preparar(false);
+    App().nIdiomaRegional = 2;
+    App().bBilingue = true;
+    CambiarIdioma(*this, AbrirConsulta(), false);
+}
+
+TEST_F(Consulta, ElCambioDeIdiomaEnModoConsulta) {
+    Preparar(true);
+    App().nIdiomaRegional = 2;
+    App().bBilingue = true;
+    CambiarIdioma(*this, AbrirConsulta(), true);
 }
 
 TEST_F(Consulta, UnidadJDeshabilitaAdministracionYUnaComarcaSeNombra) {

@@ -102,7 +102,7 @@ TEST_F(DemoConsulta, PatronesDeNombreYSeccion) {
 TEST_F(DemoConsulta, ColumnasDeCandidaturasConSiglasDeCualquierForma) {
     frmConAutonomicas* f = Abrir();
     ASSERT_NE(f, nullptr);
-    const int recortes = f->cmbSiglasP1->findText("RECORTES CERO - M+J - GV");
+    const int recortes = f->cmbSiglasP1->findText("RECORTES CERO", Qt::MatchStartsWith);
     ASSERT_GT(recortes, 0);
     f->cmbSiglasP1->setCurrentIndex(recortes);
     f->cmbSiglasP2->setCurrentIndex(recortes);
@@ -113,6 +113,7 @@ TEST_F(DemoConsulta, ColumnasDeCandidaturasConSiglasDeCualquierForma) {
     QTest::mouseClick(f->cmdVerConsulta, Qt::LeftButton);
     Guardar(f, "consulta-sevilla-columnas.png");
     ASSERT_GT(f->QAdicional.size(), 2u);
+    EXPECT_EQ(f->cmbSiglasP1->itemText(recortes).trimmed(), "RECORTES CERO - M+J - GV");
     EXPECT_EQ(f->QAdicional[1]->text(), "RECORTESCEROMJGV");
     EXPECT_EQ(f->QAdicional[2]->text(), "P2RECORTESCEROMJGV");
     EXPECT_GT(f->pctfila.size(), 1u);
@@ -120,6 +121,7 @@ TEST_F(DemoConsulta, ColumnasDeCandidaturasConSiglasDeCualquierForma) {
 
     // A double-click takes the station to the results screen.
     QTest::mouseDClick(f->VMunicipio[1], Qt::LeftButton);
+    QTest::qWait(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     auto* r = Visible<frmEscAutonomicas>();
     ASSERT_NE(r, nullptr);
