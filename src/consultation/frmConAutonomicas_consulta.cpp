@@ -39,6 +39,12 @@ QLabel* Celda(QWidget* padre, const QString& nombre, const QString& texto, int i
 
 void Mover(QWidget* w, int xTwips, int yTwips) { w->move(Px(xTwips), Px(yTwips)); }
 
+// A value heading: a name wider than its column is cut with an ellipsis and shown whole as its tooltip.
+void PonerCabecera(QLabel* q, const QString& nombre) {
+    q->setToolTip(nombre);
+    q->setText(q->fontMetrics().elidedText(nombre, Qt::ElideRight, q->width()));
+}
+
 }  // namespace
 
 // --- Design of the grid -----------------------------------------------------------------------
@@ -252,7 +258,7 @@ void frmConAutonomicas::DibujarRejilla() {
                     Etiqueta(pctGrid, NombreElemento("QAdicional", j),
                              RectTwips(kIzquierdaQAdicional + (j - 1) * kAnchoColumna, 30, kAnchoColumna, kAltoTexto),
                              Arial(9, true), kAzulTexto, Qt::AlignRight | Qt::AlignVCenter);
-                q->setText(aNombresColumnas.at(static_cast<size_t>(j - 1)));
+                PonerCabecera(q, aNombresColumnas.at(static_cast<size_t>(j - 1)));
                 q->show();
                 QAdicional.push_back(q);
             }
@@ -347,7 +353,7 @@ void frmConAutonomicas::HScroll1_Change() {
     nPrimeraColumna = HScroll1->value() + 1;
     for (size_t j = 1; j < QAdicional.size(); ++j) {
         const size_t c = j + static_cast<size_t>(nPrimeraColumna) - 2;
-        if (c < aNombresColumnas.size()) QAdicional[j]->setText(aNombresColumnas[c]);
+        if (c < aNombresColumnas.size()) PonerCabecera(QAdicional[j], aNombresColumnas[c]);
     }
     if (VAdicional.size() > 1) {
         pctAdicional->move(pctDatosMesa->x() + pctDatosMesa->width() - Px((nPrimeraColumna - 1) * kAnchoColumna),

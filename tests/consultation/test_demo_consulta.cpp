@@ -114,8 +114,10 @@ TEST_F(DemoConsulta, ColumnasDeCandidaturasConSiglasDeCualquierForma) {
     Guardar(f, "consulta-sevilla-columnas.png");
     ASSERT_GT(f->QAdicional.size(), 2u);
     EXPECT_EQ(f->cmbSiglasP1->itemText(recortes).trimmed(), "RECORTES CERO - M+J - GV");
-    EXPECT_EQ(f->QAdicional[1]->text(), "RECORTESCEROMJGV");
-    EXPECT_EQ(f->QAdicional[2]->text(), "P2RECORTESCEROMJGV");
+    // Wider than its column: cut with an ellipsis, whole in the tooltip.
+    EXPECT_EQ(f->QAdicional[1]->toolTip(), "RECORTESCEROMJGV");
+    EXPECT_EQ(f->QAdicional[2]->toolTip(), "P2RECORTESCEROMJGV");
+    EXPECT_TRUE(f->QAdicional[1]->text().endsWith(QChar(0x2026)));
     EXPECT_GT(f->pctfila.size(), 1u);
     EXPECT_TRUE(entorno.dialogo().mensajes.empty());
 
@@ -123,9 +125,8 @@ TEST_F(DemoConsulta, ColumnasDeCandidaturasConSiglasDeCualquierForma) {
     QTest::mouseDClick(f->VMunicipio[1], Qt::LeftButton);
     QTest::qWait(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    auto* r = Visible<frmEscAutonomicas>();
-    ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->nNivel, 0);
+    EXPECT_NE(Visible<frmEscAutonomicas>(), nullptr);
+    EXPECT_EQ(App().sCodSecSel, f->oResultado.aFilas[0].CodSec);
 }
 
 }  // namespace
