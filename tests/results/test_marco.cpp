@@ -64,7 +64,7 @@ TEST_F(MarcoResultados, ActasEsperaALaSumaYLuegoSustituyeALaPantalla) {
     ASSERT_NE(actas, nullptr);
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(mensajes().size(), 1u);
-    // The stand-in carries the frame with its own tab.
+    // The board-records screen carries the frame with its own tab.
     EXPECT_EQ(actas->lblNombreJunta->text(), "Junta Electoral de Sevilla");
     EXPECT_EQ(actas->pctOpciones->Titulo(Pantalla::Actas)->text(), Msg(227));
 }
