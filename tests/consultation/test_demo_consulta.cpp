@@ -122,11 +122,12 @@ TEST_F(DemoConsulta, ColumnasDeCandidaturasConSiglasDeCualquierForma) {
     EXPECT_TRUE(entorno.dialogo().mensajes.empty());
 
     // A double-click takes the station to the results screen.
+    const QString seccion = f->oResultado.aFilas[0].CodSec;
     QTest::mouseDClick(f->VMunicipio[1], Qt::LeftButton);
     QTest::qWait(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_NE(Visible<frmEscAutonomicas>(), nullptr);
-    EXPECT_EQ(App().sCodSecSel, f->oResultado.aFilas[0].CodSec);
+    EXPECT_EQ(App().sCodSecSel, seccion);
 }
 
 }  // namespace
