@@ -8,6 +8,7 @@
 #include "shell/pantallas/modPrincipal.h"
 
 #include "administration/frmAdministracion.h"
+#include "consultation/frmConAutonomicas.h"
 #include "consultation/frmTotalComunidad.h"
 #include "consultation/frmVotoCERA.h"
 #include "export/GrabacionCD.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     Pantallas::Registrar(Pantallas::Pantalla::SelProvincia, [] { return new frmSelProvincia; });
     Pantallas::Registrar(Pantallas::Pantalla::Identificacion, [] { return new frmIdentificacion; });
     Pantallas::Registrar(Pantallas::Pantalla::TotalComunidad, [] { return new frmTotalComunidad; });
+    Pantallas::Registrar(Pantallas::Pantalla::ConAutonomicas, [] { return new frmConAutonomicas; });
     Pantallas::Registrar(Pantallas::Pantalla::Administracion, [] { return new frmAdministracion; });
     Pantallas::Registrar(Pantallas::Pantalla::Informes, [] { return new frmInfAutonomicas; });
     Pantallas::Registrar(Pantallas::Pantalla::Actas, [] { return new frmActas; });

@@ -3,6 +3,7 @@
 // files by theme (clsBaseDatos_*.cpp).
 #pragma once
 
+#include "database/ConsultaMesas.h"
 #include "platform/Database.h"
 #include "platform/Odbc.h"
 #include "shell/servicios/Junta.h"
@@ -139,6 +140,11 @@ public:
     // "N" gives the name, anything else the acronym. Its failure reaches the caller.
     QString DameNombreSiglasPartido(int nCodPar, const QString& sReturn);
     Recordset DameListaCandSenado(int TIPELE);
+    // The polling stations that meet the criteria, in the board's province (and comarca); every
+    // typed value is bound. 0, or the engine's error number with its description in sError and
+    // an empty result; shows nothing.
+    int DameConsultaMesas(const consulta::Criterios& c, consulta::Resultado& r, QString& sError);
+
     int DameNumeroCandidatosEleccion(int nTipEle, int nDisEle);
 
     // --- Board records and observations (clsBaseDatos_actas.cpp) --------------------

@@ -56,12 +56,71 @@ void FuncionFechaOrden(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_text(ctx, r.constData(), static_cast<int>(r.size()), SQLITE_TRANSIENT);
 }
 
+// coincide_patron(texto, patron): "*" any run of characters, "?" exactly one; every other
+// character stands for itself, letters without regard to case. Null in, null out.
+void FuncionCoincidePatron(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString texto = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])));
+    const QString patron = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])));
+    sqlite3_result_int(ctx, CoincidePatron(texto, patron) ? 1 : 0);
+}
+
+// porcentaje_centesimas(parte, total): parte / total * 100 rounded half away from zero to
+// hundredths on integers, as a real; 0 when total is 0, null when either is null.
+void FuncionPorcentajeCentesimas(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const sqlite3_int64 parte = sqlite3_value_int64(argv[0]);
+    const sqlite3_int64 total = sqlite3_value_int64(argv[1]);
+    if (total == 0) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    sqlite3_result_double(ctx, static_cast<double>(CentesimasPorcentaje(parte, total)) / 100.0);
+}
+
 bool EsNombreTabla(const QString& s) {
     static const QRegularExpression re(R"(^\s*[A-Za-z_][A-Za-z0-9_]*\s*$)");
     return re.match(s).hasMatch();
 }
 
 }  // namespace
+
+bool CoincidePatron(const QString& texto, const QString& patron) {
+    const QString t = texto.toLower();
+    const QString p = patron.toLower();
+    // Greedy match with one back-tracking point: the last "*" seen.
+    qsizetype i = 0, j = 0, estrella = -1, desde = 0;
+    while (i < t.size()) {
+        if (j < p.size() && p[j] == QLatin1Char('*')) {
+            estrella = j++;
+            desde = i;
+        } else if (j < p.size() && (p[j] == QLatin1Char('?') || p[j] == t[i])) {
+            ++i;
+            ++j;
+        } else if (estrella >= 0) {
+            j = estrella + 1;
+            i = ++desde;
+        } else {
+            return false;
+        }
+    }
+    while (j < p.size() && p[j] == QLatin1Char('*')) ++j;
+    return j == p.size();
+}
+
+long long CentesimasPorcentaje(long long parte, long long total) {
+    const bool negativo = (parte < 0) != (total < 0);
+    const unsigned long long p = parte < 0 ? 0ULL - static_cast<unsigned long long>(parte) : parte;
+    const unsigned long long d = total < 0 ? 0ULL - static_cast<unsigned long long>(total) : total;
+    const long long c = static_cast<long long>((2 * p * 10000 + d) / (2 * d));
+    return negativo ? -c : c;
+}
 
 int CompararTextos(const QString& a, const QString& b) {
     QByteArray ua = a.toUtf8(), ub = b.toUtf8();
@@ -145,6 +204,12 @@ void Database::Configurar(bool exclusivo, bool soloLectura) {
     if (rc != SQLITE_OK) Fallo(rc);
     rc = sqlite3_create_function(db_, "fecha_orden", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FuncionFechaOrden,
                                  nullptr, nullptr);
+    if (rc != SQLITE_OK) Fallo(rc);
+    rc = sqlite3_create_function(db_, "coincide_patron", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                 FuncionCoincidePatron, nullptr, nullptr);
+    if (rc != SQLITE_OK) Fallo(rc);
+    rc = sqlite3_create_function(db_, "porcentaje_centesimas", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                 FuncionPorcentajeCentesimas, nullptr, nullptr);
     if (rc != SQLITE_OK) Fallo(rc);
     if (!soloLectura) {
         ExecuteScript(QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"));

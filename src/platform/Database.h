@@ -247,6 +247,13 @@ QString CitarIdentificador(const QString& nombre);
 // letters beside their base, ñ after n.
 inline constexpr const char* kColacion = "ESCRUTINIO";
 
+// The pattern match of the SQL function coincide_patron: "*" any run of characters, "?" one
+// character, anything else itself; letters match without regard to case, accents count.
+bool CoincidePatron(const QString& texto, const QString& patron);
+// parte / total * 100 in hundredths, rounded half away from zero (the SQL function
+// porcentaje_centesimas gives it divided by 100). total must not be 0.
+long long CentesimasPorcentaje(long long parte, long long total);
+
 // Collation compare on two UTF-8 texts, exposed for tests.
 int CompararTextos(const QString& a, const QString& b);
 

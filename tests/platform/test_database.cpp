@@ -240,6 +240,62 @@ TEST(Database, CompactarCopiaTodasLasFilasEnUnFicheroNuevo) {
     EXPECT_THROW(Database::Compact(origen, destino), DbError);  // the target must not exist
 }
 
+TEST(CoincidePatron, SoloAsteriscoEInterrogacionSonComodines) {
+    struct Caso {
+        const char* texto;
+        const char* patron;
+        bool coincide;
+    };
+    const Caso casos[] = {
+        {"Madrid", "M*", true},
+        {"Madrid", "m*", true},
+        {"Madrid", "Madri?", true},
+        {"Madrid", "Madr?", false},
+        {"Madrid", "*dri*", true},
+        {"Madrid", "*", true},
+        {"", "*", true},
+        {"", "?", false},
+        {"Alcalá del Río", "ALCALÁ*", true},
+        {"Alcalá del Río", "ALCALA*", false},
+        {"Ñora", "ñ*", true},
+        {"O'Donnell", "O'D*", true},
+        {"100", "1%", false},
+        {"1%", "1%", true},
+        {"Mxlaga", "M_laga", false},
+        {"M_laga", "M_laga", true},
+        {"aXbXc", "a*b*c", true},
+        {"abcbd", "a*bd", true},
+        {"abc", "a*b", false},
+        {"abc", "abc**", true},
+        {"[a]", "[a]", true},
+        {"a", "[a]", false},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(platform::CoincidePatron(QString::fromUtf8(c.texto), QString::fromUtf8(c.patron)), c.coincide)
+            << c.texto << " / " << c.patron;
+}
+
+TEST(CentesimasPorcentaje, RedondeaEnteroLejosDelCero) {
+    const struct {
+        long long parte, total, centesimas;
+    } casos[] = {{1, 3, 3333},  {2, 3, 6667},   {455, 1000, 4550}, {1, 8, 1250},  {5, 40000, 1},
+                 {1, 80001, 0}, {-1, 3, -3333}, {1, -3, -3333},    {7, 7, 10000}, {0, 9, 0}};
+    for (const auto& c : casos)
+        EXPECT_EQ(platform::CentesimasPorcentaje(c.parte, c.total), c.centesimas) << c.parte << "/" << c.total;
+}
+
+TEST_F(BaseTemporal, LasFuncionesDeConsultaEnSql) {
+    EXPECT_EQ(db->Scalar("SELECT coincide_patron(?, ?)", {QString::fromUtf8("Écija"), QString::fromUtf8("é*")}).toInt(),
+              1);
+    EXPECT_TRUE(db->Scalar("SELECT coincide_patron(NULL, 'a')").isNull());
+    EXPECT_DOUBLE_EQ(db->Scalar("SELECT porcentaje_centesimas(1, 3)").toDouble(), 33.33);
+    EXPECT_EQ(db->Scalar("SELECT porcentaje_centesimas(5, 0)").toInt(), 0);
+    EXPECT_TRUE(db->Scalar("SELECT porcentaje_centesimas(NULL, 3)").isNull());
+    // Compared as a number: 45.50 is not above 50 and is above 45.
+    EXPECT_EQ(db->Scalar("SELECT porcentaje_centesimas(455, 1000) > 50").toInt(), 0);
+    EXPECT_EQ(db->Scalar("SELECT porcentaje_centesimas(455, 1000) > 45").toInt(), 1);
+}
+
 TEST(Database, ElAccesoExclusivoYLasConexionesSeExcluyen) {
     QTemporaryDir dir;
     const QString ruta = dir.path() + "/A.MDB";

@@ -133,7 +133,8 @@ bool ValidarFiltrosConsulta(const ControlesConsulta& frm) {
         const QComboBox* operador = frm.cmbOperador.value(fila);
         const QCheckBox* verValor = frm.chkVerValor.value(fila);
         const bool conCondicion = (operador && operador->currentIndex() != 0) || (verValor && verValor->isChecked());
-        return siglas && siglas->currentIndex() == -1 && conCondicion;
+        // Position 0 is the blank entry: no candidature, as no selection is.
+        return siglas && siglas->currentIndex() <= 0 && conCondicion;
     };
     if (filaSinCandidatura(frm.cmbSiglasP1, 0)) return rechazar(Msg(611));
     if (filaSinCandidatura(frm.cmbSiglasP2, 1)) return rechazar(Msg(612));

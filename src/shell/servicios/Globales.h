@@ -122,8 +122,14 @@ struct EstadoAplicacion {
     QString sCodMesSel;
     int nOrdenMunicipios = 0;
     float nOrdenPresentacion = 0;
+    // Criteria of the consultation screen, kept across a change of tab: the texts of its four
+    // fields, the list positions of its candidatures, and the value and operator position of
+    // each of its eleven conditions.
+    QString sConsultaMunicipio, sConsultaDistrito, sConsultaSeccion, sConsultaMesa;
     int nConsultaSiglasP1 = 0;
     int nConsultaSiglasP2 = 0;
+    std::array<long, 11> nConsultaValor{};
+    std::array<int, 11> nConsultaOperador{};
 
     // Look of the region (colours as 0x00BBGGRR, red in the low byte)
     QString sBannerComunidad;
