@@ -66,8 +66,9 @@ QWidget* Linea(QWidget* padre, const QString& nombre, const QRect& sitio, int co
 
 }  // namespace results::interno
 
-frmEscAutonomicas::frmEscAutonomicas(QWidget* parent) : QWidget(parent) {
+frmEscAutonomicas::frmEscAutonomicas(QWidget* parent) : QWidget(parent), impresionMesa_(ImpresionMesaEnImpresora()) {
     Disenar();
+    PrepararEntrada();
     Cargar();
 }
 
@@ -417,6 +418,7 @@ void frmEscAutonomicas::RefrescarNivel(int nNivelNuevo) {
     modFunciones::DibujarMarco(pctFondo, pctGrid, 135, 135, 135, 255, 255, 255);
     pctComunes->show();
     if (!a.bSoloConsulta) pctEstado->show();
+    QuitarBloqueoEdicion();
     bRefrescando = false;
 }
 
