@@ -99,9 +99,10 @@ void frmEscAutonomicas::PrepararCajaVotos(QLineEdit* t, int j) {
 }
 
 bool frmEscAutonomicas::EventoCajaCifras(QObject* o, QEvent* e) {
+    const QEvent::Type tipo = e->type();
+    if (tipo != QEvent::FocusIn && tipo != QEvent::FocusOut && tipo != QEvent::KeyPress) return false;
     const int i = Indice(txtDatosComunes, o);
     const int j = i < 0 ? Indice(TVotos, o) : -1;
-    const QEvent::Type tipo = e->type();
     if (i < 0 && j < 1) {
         // The percentage boxes only select their text.
         if (tipo == QEvent::FocusIn && Indice(txtDatosComunesPct, o) >= 0) static_cast<QLineEdit*>(o)->selectAll();

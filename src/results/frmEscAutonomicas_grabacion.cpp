@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include <algorithm>
 #include <exception>
 
 using namespace modFunciones;
