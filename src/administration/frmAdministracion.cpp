@@ -85,6 +85,10 @@ frmAdministracion::frmAdministracion(QWidget* parent) : QWidget(parent) {
          600);
     lblRecuperarDesdeHost->setText(QStringLiteral("Host"));
     Fila(pctRecuperar, lblRecuperar, cmdRecuperar, "lblRecuperar", "cmdRecuperar", 1050);
+    lblIntentarConexion = Etiqueta(pctFondo, "lblIntentarConexion", RectTwips(360, 9150, 13920, 375), Arial(12, true),
+                                   kBlanco, Qt::AlignCenter);
+    lblIntentarConexion->setText(QStringLiteral("Estableciendo conexión. Espere ..."));
+    lblIntentarConexion->hide();
 
     // Loading.
     a.nFactorEscalaX = a.nFactorEscalaY = 1;

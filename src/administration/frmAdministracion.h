@@ -32,6 +32,8 @@ public:
     QPushButton* cmdRecuperarDesdeHost;
     QLabel* lblRecuperar;
     QPushButton* cmdRecuperar;
+    // The progress line of a direct transfer; hidden until a transfer shows it.
+    QLabel* lblIntentarConexion;
 
     // The database holds board rows.
     bool bDatosCargados = false;

@@ -2,11 +2,17 @@
 
 #include <QSysInfo>
 
+#include <chrono>
+
 namespace platform {
 
 namespace {
 std::function<QDateTime()>& Reloj() {
     static std::function<QDateTime()> r;
+    return r;
+}
+std::function<qint64()>& RelojMonotono() {
+    static std::function<qint64()> r;
     return r;
 }
 std::function<QString()>& Maquina() {
@@ -17,6 +23,13 @@ std::function<QString()>& Maquina() {
 
 QDateTime Ahora() { return Reloj() ? Reloj()() : QDateTime::currentDateTime(); }
 void FijarReloj(std::function<QDateTime()> reloj) { Reloj() = std::move(reloj); }
+
+qint64 Milisegundos() {
+    if (RelojMonotono()) return RelojMonotono()();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+void FijarMilisegundos(std::function<qint64()> reloj) { RelojMonotono() = std::move(reloj); }
 
 QString NombreMaquina() { return Maquina() ? Maquina()() : QSysInfo::machineHostName(); }
 void FijarNombreMaquina(std::function<QString()> nombre) { Maquina() = std::move(nombre); }

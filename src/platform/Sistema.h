@@ -1,4 +1,4 @@
-// Seams to the operating system that tests replace: the clock and the computer name.
+// Seams to the operating system that tests replace: the clocks and the computer name.
 #pragma once
 
 #include <QDateTime>
@@ -11,6 +11,11 @@ namespace platform {
 // Current local date and time; tests fix it with FijarReloj.
 QDateTime Ahora();
 void FijarReloj(std::function<QDateTime()> reloj);  // empty function: the real clock
+
+// Milliseconds of a steady clock (never set back), for timers and time-outs; tests fix it
+// with FijarMilisegundos.
+qint64 Milisegundos();
+void FijarMilisegundos(std::function<qint64()> reloj);  // empty function: the real clock
 
 // Computer name as the system gives it; tests fix it with FijarNombreMaquina.
 QString NombreMaquina();

@@ -30,8 +30,12 @@ bool ServidorFtp::Iniciar() {
                      config_.permisos,
                      "--control",
                      control_};
-    for (const QString& p : config_.permisosCarpeta) args << "--permiso" << p;
+    for (const QString& p : config_.permisosCarpeta) {
+        QDir().mkpath(config_.raiz + "/" + p.section('=', 0, 0));
+        args << "--permiso" << p;
+    }
     if (config_.anonimo) args << "--anonimo";
+    if (config_.sinMlsd) args << "--sin-mlsd";
     proceso_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // Debian's interpreter, which has the server package.
     proceso_.start("/usr/bin/python3", args);

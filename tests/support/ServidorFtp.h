@@ -10,8 +10,9 @@ struct ConfigServidorFtp {
     QString usuario = QStringLiteral("junta");
     QString clave = QStringLiteral("clave");
     QString permisos = QStringLiteral("elradfmwMT");  // pyftpdlib's rights of the user
-    QStringList permisosCarpeta;                      // "folder=rights" under the root, e.g. "DE2801=elr"
+    QStringList permisosCarpeta;  // "folder=rights" under the root, e.g. "DE2801=elr"; the folder is created
     bool anonimo = false;
+    bool sinMlsd = false;  // answers MLSD and MLST as unknown commands
 };
 
 class ServidorFtp {

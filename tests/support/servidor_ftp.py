@@ -2,9 +2,10 @@
 """FTP server on 127.0.0.1 for the tests, on a free port printed as "PUERTO <n>".
 
   servidor_ftp.py --raiz DIR --usuario U --clave C [--permisos P] [--permiso CARPETA=P ...]
-                  [--anonimo] [--control DIR]
+                  [--anonimo] [--sin-mlsd] [--control DIR]
 
-Logins are refused while the file "rechazar" exists in the control folder.
+Logins are refused while the file "rechazar" exists in the control folder. With --sin-mlsd
+the server answers MLSD and MLST as commands it does not know, as older servers do.
 """
 import argparse
 import logging
@@ -25,6 +26,7 @@ def main():
     p.add_argument("--permisos", default="elradfmwMT")
     p.add_argument("--permiso", action="append", default=[])
     p.add_argument("--anonimo", action="store_true")
+    p.add_argument("--sin-mlsd", action="store_true")
     p.add_argument("--control", default="")
     a = p.parse_args()
 
@@ -47,6 +49,9 @@ def main():
 
     class Manejador(FTPHandler):
         pass
+
+    if a.sin_mlsd:
+        Manejador.proto_cmds = {k: v for k, v in FTPHandler.proto_cmds.items() if k not in ("MLSD", "MLST")}
 
     Manejador.authorizer = aut
     Manejador.auth_failed_timeout = 0

@@ -1,0 +1,260 @@
+// The FTP layer against a real server on loopback: login and its failures, commands and
+// their refusals, transfers both ways in either mode, listings with and without MLSD.
+#include "platform/Ftp.h"
+#include "support/ServidorFtp.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace platform;
+
+QByteArray Leer(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no existe>");
+}
+
+void Escribir(const QString& ruta, const QByteArray& datos) {
+    QDir().mkpath(ruta.left(ruta.lastIndexOf('/')));
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(datos);
+}
+
+QByteArray Bytes(int n) {
+    QByteArray b(n, '\0');
+    for (int i = 0; i < n; ++i) b[i] = static_cast<char>((i * 7 + 3) % 256);
+    return b;
+}
+
+bool Subir(FtpSession& s, const QString& ruta, const QByteArray& datos, bool* empezada = nullptr) {
+    qint64 pos = 0;
+    return s.upload(
+        ruta,
+        [&](char* buf, qint64 max) {
+            const qint64 n = std::min<qint64>(max, datos.size() - pos);
+            std::memcpy(buf, datos.constData() + pos, static_cast<size_t>(n));
+            pos += n;
+            return n;
+        },
+        datos.size(), empezada);
+}
+
+bool Bajar(FtpSession& s, const QString& ruta, QByteArray* datos) {
+    datos->clear();
+    return s.download(ruta, [&](const char* d, qint64 n) {
+        datos->append(d, n);
+        return true;
+    });
+}
+
+class Ftp : public ::testing::Test {
+protected:
+    void Iniciar(ConfigServidorFtp config = {}) {
+        config.raiz = raiz();
+        servidor = std::make_unique<ServidorFtp>(config);
+        ASSERT_TRUE(servidor->Iniciar()) << servidor->error().toStdString();
+    }
+    QString raiz() const { return dir.path() + "/raiz/"; }
+    bool Abrir(FtpSession& s, const QString& clave = QStringLiteral("clave")) {
+        return s.open(servidor->host(), QStringLiteral("junta"), clave);
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<ServidorFtp> servidor;
+};
+
+TEST_F(Ftp, LoginLandsInItsFolderAndKeepsTheConnection) {
+    Iniciar();
+    FtpSession s;
+    ASSERT_TRUE(Abrir(s)) << s.lastErrorText().toStdString();
+    EXPECT_TRUE(s.isOpen());
+    EXPECT_EQ(s.entryPath(), "/");
+    EXPECT_TRUE(s.sendCommands({"MKD Envios", "MKD Envios/DE2801"}));
+    EXPECT_TRUE(QDir(raiz() + "Envios/DE2801").exists());
+    // A refused command is the server's reply; the next one goes on the same session.
+    EXPECT_FALSE(s.sendCommands({"CWD Nada", "CWD /"}));
+    EXPECT_EQ(s.lastError(), ftp_error::kServerReply);
+    EXPECT_TRUE(s.lastReply().startsWith("550 ")) << s.lastReply().toStdString();
+    EXPECT_EQ(s.lastErrorText(), s.lastReply());
+    EXPECT_TRUE(s.sendCommands({"CWD Envios/DE2801", "CWD /"}));
+    EXPECT_EQ(s.lastError(), 0);
+    // A rename needs both of its commands accepted.
+    ASSERT_TRUE(Subir(s, "Envios/a.txt", "uno"));
+    EXPECT_TRUE(s.sendCommands({"RNFR Envios/a.txt", "RNTO Envios/b.txt"}));
+    EXPECT_EQ(Leer(raiz() + "Envios/b.txt"), "uno");
+    EXPECT_FALSE(s.sendCommands({"RNFR Envios/a.txt", "RNTO Envios/c.txt"}));
+    s.close();
+    EXPECT_FALSE(s.isOpen());
+    EXPECT_FALSE(s.sendCommands({"MKD Otra"}));
+    EXPECT_EQ(s.lastError(), ftp_error::kNotConnected);
+}
+
+TEST_F(Ftp, LoginFailuresTellWhy) {
+    Iniciar();
+    QTcpServer callado;  // takes the connection and never greets
+    ASSERT_TRUE(callado.listen(QHostAddress::LocalHost));
+    QTcpServer cerrado;
+    ASSERT_TRUE(cerrado.listen(QHostAddress::LocalHost));
+    const quint16 puertoCerrado = cerrado.serverPort();
+    cerrado.close();
+
+    struct Caso {
+        const char* nombre;
+        QString host;
+        QString clave;
+        bool rechazar;
+        int error;
+        const char* respuesta;
+    } casos[] = {
+        {"clave errónea", servidor->host(), "Secreta-7781", false, ftp_error::kServerReply, "530 "},
+        {"accesos rechazados", servidor->host(), "clave", true, ftp_error::kServerReply, "530 "},
+        {"nadie escucha", QStringLiteral("127.0.0.1:%1").arg(puertoCerrado), "clave", false, ftp_error::kCannotConnect,
+         ""},
+        {"servidor mudo", QStringLiteral("127.0.0.1:%1").arg(callado.serverPort()), "clave", false, ftp_error::kTimeout,
+         ""},
+        {"host con ruta", "127.0.0.1/otra", "clave", false, ftp_error::kInvalidHost, ""},
+        {"host con usuario", "yo@127.0.0.1", "clave", false, ftp_error::kInvalidHost, ""},
+        {"host vacío", "", "clave", false, ftp_error::kInvalidHost, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        servidor->RechazarAccesos(c.rechazar);
+        FtpSession s;
+        FtpTimeouts limites;
+        limites.connect = std::chrono::seconds(2);
+        limites.reply = std::chrono::seconds(1);
+        s.setTimeouts(limites);
+        EXPECT_FALSE(s.open(c.host, "junta", c.clave));
+        EXPECT_FALSE(s.isOpen());
+        EXPECT_EQ(s.lastError(), c.error) << s.lastErrorText().toStdString();
+        if (*c.respuesta) {
+            EXPECT_TRUE(s.lastReply().startsWith(c.respuesta)) << s.lastReply().toStdString();
+        }
+        EXPECT_FALSE(s.lastErrorText().contains(c.clave));
+        EXPECT_FALSE(s.lastReply().contains(c.clave));
+    }
+}
+
+TEST_F(Ftp, TransfersKeepEveryByteInBothModes) {
+    Iniciar();
+    const QByteArray datos = Bytes(70000);
+    // Names that mean something else inside an address.
+    const QString nombres[] = {"uno.bin", "con espacio.bin", "al#go?.bin", "cien%.bin"};
+    for (bool pasivo : {false, true}) {
+        SCOPED_TRACE(pasivo ? "pasivo" : "activo");
+        FtpSession s;
+        s.setPassive(pasivo);
+        ASSERT_TRUE(Abrir(s));
+        ASSERT_TRUE(s.sendCommands({pasivo ? "MKD p" : "MKD a"}));
+        // The names' encoding does not depend on the mode: the passive run takes the first alone.
+        for (const QString& n : nombres) {
+            if (pasivo && n != nombres[0]) break;
+            const QString ruta = QString(pasivo ? "p/" : "a/") + n;
+            ASSERT_TRUE(Subir(s, ruta, datos)) << n.toStdString() << " " << s.lastErrorText().toStdString();
+            EXPECT_EQ(Leer(raiz() + ruta), datos) << n.toStdString();
+            QByteArray vuelta;
+            ASSERT_TRUE(Bajar(s, ruta, &vuelta));
+            EXPECT_EQ(vuelta, datos);
+            qint64 largo = 0;
+            EXPECT_TRUE(s.size(ruta, &largo));
+            EXPECT_EQ(largo, datos.size());
+        }
+        // An absolute path names the same file.
+        QByteArray vuelta;
+        ASSERT_TRUE(Bajar(s, QString(pasivo ? "/p/" : "/a/") + "uno.bin", &vuelta));
+        EXPECT_EQ(vuelta, datos);
+    }
+}
+
+TEST_F(Ftp, RefusedTransfersAreTheServersReply) {
+    ConfigServidorFtp config;
+    config.permisosCarpeta = {"SoloLectura=elr"};
+    Iniciar(config);
+    Escribir(raiz() + "SoloLectura/f.txt", "abc");
+    FtpSession s;
+    ASSERT_TRUE(Abrir(s));
+    bool empezada = true;
+    EXPECT_FALSE(Subir(s, "SoloLectura/g.txt", "x", &empezada));
+    EXPECT_FALSE(empezada);  // the server refused the file before any byte
+    EXPECT_EQ(s.lastError(), ftp_error::kServerReply);
+    EXPECT_TRUE(s.lastReply().startsWith("550 ")) << s.lastReply().toStdString();
+    EXPECT_FALSE(QFile::exists(raiz() + "SoloLectura/g.txt"));
+    QByteArray datos;
+    EXPECT_FALSE(Bajar(s, "SoloLectura/nada.txt", &datos));
+    EXPECT_EQ(s.lastError(), ftp_error::kServerReply);
+    qint64 largo = 0;
+    EXPECT_FALSE(s.size("SoloLectura/nada.txt", &largo));
+    EXPECT_EQ(largo, -1);
+    // The session goes on after the refusals.
+    EXPECT_TRUE(Bajar(s, "SoloLectura/f.txt", &datos));
+    EXPECT_EQ(datos, "abc");
+    // A control character would end the command early: nothing is sent.
+    EXPECT_FALSE(s.sendCommands({"DELE SoloLectura/f.txt\r\nRMD SoloLectura"}));
+    EXPECT_EQ(s.lastError(), ftp_error::kInvalidName);
+    EXPECT_TRUE(QFile::exists(raiz() + "SoloLectura/f.txt"));
+}
+
+TEST_F(Ftp, ListingsWithAndWithoutMlsd) {
+    for (bool sinMlsd : {false, true}) {
+        SCOPED_TRACE(sinMlsd ? "sin MLSD" : "con MLSD");
+        QDir(raiz()).removeRecursively();
+        Escribir(raiz() + "P2801/jcandi.dat.gz", Bytes(600));
+        Escribir(raiz() + "P2801/JCONTR.DAT.GZ", Bytes(10));
+        QDir().mkpath(raiz() + "P2801/jcarpeta");
+        QDir().mkpath(raiz() + "Vacia");
+        ConfigServidorFtp config;
+        config.sinMlsd = sinMlsd;
+        Iniciar(config);
+        FtpSession s;
+        ASSERT_TRUE(Abrir(s));
+        std::vector<FtpEntry> v;
+        ASSERT_TRUE(s.list("P2801", &v)) << s.lastErrorText().toStdString();
+        QStringList nombres;
+        for (const FtpEntry& e : v) nombres << e.name;
+        nombres.sort();
+        EXPECT_EQ(nombres, (QStringList{"JCONTR.DAT.GZ", "jcandi.dat.gz", "jcarpeta"}));
+        for (const FtpEntry& e : v) {
+            if (sinMlsd) {
+                EXPECT_EQ(e.size, -1);
+                continue;
+            }
+            EXPECT_EQ(e.isDirectory, e.name == "jcarpeta") << e.name.toStdString();
+            EXPECT_TRUE(e.modified.isValid());
+            if (e.name == "jcandi.dat.gz") {
+                EXPECT_EQ(e.size, 600);
+            }
+        }
+        ASSERT_TRUE(s.list("", &v));
+        EXPECT_EQ(v.size(), 2u);  // P2801 and Vacia
+        ASSERT_TRUE(s.list("Vacia", &v));
+        EXPECT_TRUE(v.empty());
+        EXPECT_FALSE(s.list("NoExiste", &v));
+        EXPECT_EQ(s.lastError(), ftp_error::kServerReply);
+        servidor.reset();
+    }
+}
+
+TEST_F(Ftp, ElTextoDeLISTComoLoEnviaElServidor) {
+    Escribir(raiz() + "P2801/jcandi.dat.gz", Bytes(600));
+    QDir().mkpath(raiz() + "P2801/jcarpeta");
+    Iniciar();
+    FtpSession s;
+    ASSERT_TRUE(Abrir(s));
+    QByteArray texto;
+    ASSERT_TRUE(s.listText("P2801", &texto)) << s.lastErrorText().toStdString();
+    const QList<QByteArray> lineas = texto.split('\n');
+    ASSERT_EQ(lineas.size(), 3) << texto.toStdString();  // two lines, each ending in CR LF
+    EXPECT_TRUE(lineas[0].startsWith('-') && lineas[0].contains(" 600 "));
+    EXPECT_TRUE(lineas[0].endsWith("jcandi.dat.gz\r"));
+    EXPECT_TRUE(lineas[1].startsWith('d') && lineas[1].endsWith("jcarpeta\r"));
+    EXPECT_FALSE(s.listText("NoExiste", &texto));
+    EXPECT_EQ(s.lastError(), ftp_error::kServerReply);
+}
+
+}  // namespace

@@ -1,0 +1,365 @@
+// The transmission operations end to end against a real server: the send with gzip, the
+// fetch and its confirmation, every failure with its message, what each leaves in the data
+// folder, and no password in any output.
+#include "EntornoTransmision.h"
+
+#include "administration/frmAdministracion.h"
+#include "platform/Sistema.h"
+#include "shell/servicios/Mensajes.h"
+#include "transmission/ErroresTransmision.h"
+#include "transmission/cFTP.h"
+
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryFile>
+
+#include <functional>
+#include <unistd.h>
+
+namespace {
+
+enum class Op { Envio, Recepcion, Confirmacion };
+
+const QByteArray kJmesco = BytesPrueba(3000, 1);
+const QByteArray kJmespa = BytesPrueba(5000, 2);
+
+QByteArray Gunzip(const QByteArray& gz) {
+    QProcess p;
+    p.start("gzip", {"-dc"});
+    p.write(gz);
+    p.closeWriteChannel();
+    p.waitForFinished();
+    return p.readAllStandardOutput();
+}
+
+// The original name a gzip file carries in its header.
+QByteArray NombreEnCabecera(const QByteArray& gz) {
+    if (gz.size() < 10 || !(gz[3] & 0x08)) return {};
+    qsizetype i = 10;
+    if (gz[3] & 0x04) i += 2 + (static_cast<uchar>(gz[10]) | static_cast<uchar>(gz[11]) << 8);
+    return gz.mid(i, gz.indexOf('\0', i) - i);
+}
+
+QStringList Ficheros(const QString& carpeta) { return QDir(carpeta).entryList(QDir::Files, QDir::Name); }
+
+class Operaciones : public EntornoTransmision {
+protected:
+    void SetUp() override {
+        EntornoTransmision::SetUp();
+        EscribirResultados();
+    }
+    void EscribirResultados() {
+        EscribirFichero(datos() + "JMESCO.DAT", kJmesco);
+        EscribirFichero(datos() + "JMESPA.DAT", kJmespa);
+    }
+    bool Ejecutar(Op op, bool lVerMsg) {
+        FPVTransmissionStatus& v = FPVTransmissionStatus::Instancia();
+        switch (op) {
+            case Op::Envio: return v.EnviaDatosViaFTP(lVerMsg);
+            case Op::Recepcion: return v.TraeDatosViaFTP(lVerMsg);
+            case Op::Confirmacion: return v.EnviaFlagFTP(lVerMsg);
+        }
+        return false;
+    }
+    // The eleven result files of the board on the server.
+    void FicherosJunta(const QString& carpeta) {
+        const char* nombres[] = {"jcandi", "jcontr", "jerror", "jmesco", "jmespa", "jmunco",
+                                 "jmunpa", "jnommu", "jparti", "jtotco", "jtotpa"};
+        int i = 0;
+        for (const char* n : nombres) {
+            const int largos[] = {0, 255, 600, 70000};
+            EscribirFichero(remota() + "DatosProvisionales/" + carpeta + "/" + n + ".dat.gz",
+                            BytesPrueba(largos[i % 4] + i, i));
+            ++i;
+        }
+    }
+    QStringList Colgado() const { return {Msg(329) + "...", Msg(330)}; }
+};
+
+TEST_F(Operaciones, SendCompressesUploadsAndGivesTheFilesBack) {
+    IniciarServidor();
+    EscribirFichero(datos() + "jviejo.daz", "resto de otro envío");
+    frmAdministracion admin;
+    EXPECT_TRUE(FPVTransmissionStatus::Instancia().EnviaDatosViaFTP(false));
+
+    for (const auto& [nombre, contenido] : {std::pair{"JMESCO", kJmesco}, std::pair{"JMESPA", kJmespa}}) {
+        const QByteArray gz = LeerFichero(remota() + "Envios/DE2801/" + nombre + ".dat.gz");
+        EXPECT_EQ(Gunzip(gz), contenido) << nombre;
+        EXPECT_EQ(NombreEnCabecera(gz), QByteArray(nombre) + ".DAT");
+        EXPECT_EQ(LeerFichero(datos() + nombre + ".DAT"), contenido);
+        EXPECT_EQ(LeerFichero(datos() + "1" + nombre + ".DAT"), contenido);
+    }
+    EXPECT_EQ(Ficheros(remota() + "Envios/DE2801"), (QStringList{"JMESCO.dat.gz", "JMESPA.dat.gz"}));
+    EXPECT_EQ(Ficheros(datos()),
+              (QStringList{"1JMESCO.DAT", "1JMESPA.DAT", "ESCRUTINIO.MDB", "JMESCO.DAT", "JMESPA.DAT"}));
+    ASSERT_EQ(mensajes().size(), 1u);
+    EXPECT_EQ(mensajes()[0].titulo, Msg(33));
+    EXPECT_EQ(mensajes()[0].linea1, Msg(34));
+    EXPECT_EQ(mensajes()[0].icono, modFunciones::kIconoExito);
+    EXPECT_EQ(mensajes()[0].botones, modFunciones::kSoloAceptar);
+    EXPECT_TRUE(admin.lblIntentarConexion->isHidden());
+    EXPECT_EQ(admin.lblIntentarConexion->text(), "Enviando Ficheros a Central");
+    EXPECT_FALSE(FPVTransmissionStatus::VentanaCargada());
+    // Into folders that exist already, as a retry finds them.
+    EXPECT_TRUE(FPVTransmissionStatus::Instancia().EnviaDatosViaFTP(true));
+    EXPECT_EQ(Gunzip(LeerFichero(remota() + "Envios/DE2801/JMESCO.dat.gz")), kJmesco);
+}
+
+TEST_F(Operaciones, FetchBringsEveryFileAndConfirms) {
+    platform::FijarReloj([] { return QDateTime(QDate(2011, 5, 22), QTime(23, 15, 7)); });
+    struct {
+        int provincia, zona;
+        const char* carpeta;
+        const char* confirmacion;
+    } casos[] = {{28, 1, "P2801", "P2801.DAT"}, {1, 0, "G0100", "P0100.DAT"}};
+    IniciarServidor();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.carpeta);
+        App().oBaseDatos->Provincia = c.provincia;
+        App().oBaseDatos->Zona = c.zona;
+        FicherosJunta(c.carpeta);
+        FPVTransmissionStatus::Instancia().Cargar();
+        EXPECT_TRUE(FPVTransmissionStatus::Instancia().TraeDatosViaFTP(false));
+        const QString remotos = remota() + "DatosProvisionales/" + c.carpeta + "/";
+        ASSERT_EQ(Ficheros(remotos).size(), 11);
+        for (const QString& f : Ficheros(remotos))
+            EXPECT_EQ(LeerFichero(datos() + f), LeerFichero(remotos + f)) << f.toStdString();
+        EXPECT_EQ(LineasVentana(),
+                  (QStringList{Msg(598), Msg(597), Msg(596), Msg(595), Msg(594), Msg(593), Msg(599), Msg(600)}));
+        EXPECT_EQ(LeerFichero(remota() + "DatosProvisionales/" + c.confirmacion), "20110522231507\r\n");
+        EXPECT_TRUE(mensajes().empty());
+        CerrarVentanaTransmision();
+    }
+}
+
+TEST_F(Operaciones, WithoutTheWindowTheFetchReportsOnTheAdministrationLabel) {
+    IniciarServidor();
+    FicherosJunta("P2801");
+    frmAdministracion admin;
+    EXPECT_TRUE(FPVTransmissionStatus::Instancia().TraeDatosViaFTP(false));
+    EXPECT_EQ(admin.lblIntentarConexion->text(), Msg(600));
+    EXPECT_TRUE(admin.lblIntentarConexion->isHidden());
+    EXPECT_FALSE(FPVTransmissionStatus::VentanaCargada());
+}
+
+// Each failure: its message (only with lVerMsg true) and whether the dial-up is hung up.
+TEST_F(Operaciones, EveryFailureHasItsMessage) {
+    struct Caso {
+        const char* nombre;
+        Op op;
+        QStringList permisos;  // "folder=rights"; "=rights" for the whole server
+        std::function<void(Operaciones&)> preparar;
+        const char* titulo;
+        std::function<QString()> texto;
+        bool colgado;
+    };
+    const auto nada = [](Operaciones&) {};
+    const Caso casos[] = {
+        {"clave errónea",
+         Op::Envio,
+         {},
+         [](Operaciones& t) {
+             t.Ajustes({{"FTPPassword", "mala"}});
+         },
+         "Envío de Ficheros.",
+         [] { return Msg(37); },
+         true},
+        {"sin DatosProvisionales", Op::Recepcion, {}, nada, "Recepción de Ficheros.", [] { return Msg(38); }, false},
+        {"sin carpeta de la junta",
+         Op::Recepcion,
+         {},
+         [](Operaciones& t) { QDir().mkpath(t.remota() + "DatosProvisionales/P2802"); },
+         "Recepción de Ficheros.",
+         [] { return Msg(39); },
+         false},
+        {"carpeta sin ficheros J",
+         Op::Recepcion,
+         {},
+         [](Operaciones& t) { EscribirFichero(t.remota() + "DatosProvisionales/P2801/x.dat.gz", "x"); },
+         "Recepción de Ficheros.",
+         [] { return Msg(39); },
+         false},
+        {"nombre remoto con barra",
+         Op::Recepcion,
+         {},
+         [](Operaciones& t) { EscribirFichero(t.remota() + "DatosProvisionales/P2801/J\\x.gz", "x"); },
+         "Recepción de Ficheros.",
+         [] { return Msg(40); },
+         false},
+        {"carpeta de envío de solo lectura",
+         Op::Envio,
+         {"Envios=elr"},
+         nada,
+         "Envío de Ficheros.",
+         [] { return Msg(17); },
+         true},
+        {"sin derecho a crear carpetas", Op::Envio, {"=elr"}, nada, "Envío de Ficheros.", [] { return Msg(11); }, true},
+        {"carpeta de la junta de solo lectura",
+         Op::Envio,
+         {"Envios/DE2801=elr"},
+         nada,
+         "Envío de Ficheros.",
+         [] { return Msg(18) + " JMESCO.DAT"; },
+         true},
+        {"una carpeta con el nombre de JMESPA",
+         Op::Envio,
+         {},
+         [](Operaciones& t) { QDir().mkpath(t.remota() + "Envios/DE2801/JMESPA.dat.gz"); },
+         "Envío de Ficheros.",
+         [] { return Msg(18) + " JMESPA.DAT"; },
+         true},
+        {"confirmación sin derecho a crear carpetas",
+         Op::Confirmacion,
+         {"=elr"},
+         nada,
+         "Envío de Confirmación.",
+         [] { return Msg(11); },
+         true},
+        {"DatosProvisionales de solo lectura",
+         Op::Confirmacion,
+         {"DatosProvisionales=elr"},
+         nada,
+         "Envío de Confirmación.",
+         [] { return Msg(18) + " P2801.DAT"; },
+         true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QDir(remota()).removeRecursively();
+        if (!c.permisos.isEmpty() && c.permisos[0].startsWith('='))
+            IniciarServidor({}, c.permisos[0].mid(1));
+        else
+            IniciarServidor(c.permisos);
+        for (bool lVerMsg : {true, false}) {
+            SCOPED_TRACE(lVerMsg);
+            EscribirResultados();
+            c.preparar(*this);
+            raiz.entorno.dialogo().mensajes.clear();
+            EXPECT_FALSE(Ejecutar(c.op, lVerMsg));
+            if (lVerMsg) {
+                ASSERT_EQ(mensajes().size(), 1u);
+                EXPECT_EQ(mensajes()[0].titulo, c.titulo);
+                EXPECT_EQ(mensajes()[0].linea1, c.texto());
+                EXPECT_EQ(mensajes()[0].icono, modFunciones::kIconoAviso);
+                EXPECT_EQ(mensajes()[0].botones, modFunciones::kSoloAceptar);
+            } else {
+                EXPECT_TRUE(mensajes().empty());
+            }
+            EXPECT_EQ(LineasVentana(), c.colgado ? Colgado() : QStringList());
+            CerrarVentanaTransmision();
+        }
+        servidor.reset();
+    }
+}
+
+TEST_F(Operaciones, ANoServerSendRestoresTheFiles) {
+    IniciarServidor();
+    servidor->Detener();
+    EXPECT_FALSE(FPVTransmissionStatus::Instancia().EnviaDatosViaFTP(true));
+    ASSERT_EQ(mensajes().size(), 1u);
+    EXPECT_EQ(mensajes()[0].titulo, "Envío de Ficheros.");
+    EXPECT_EQ(mensajes()[0].linea1, Msg(37));
+    EXPECT_EQ(LeerFichero(datos() + "JMESCO.DAT"), kJmesco);
+    EXPECT_EQ(LeerFichero(datos() + "JMESPA.DAT"), kJmespa);
+    EXPECT_EQ(Ficheros(datos()), (QStringList{"1JMESCO.DAT", "1JMESPA.DAT", "ESCRUTINIO.MDB", "JMESCO.DAT",
+                                              "JMESCO.DAZ", "JMESPA.DAT", "JMESPA.DAZ"}));
+    // The hang-up lines wait in the hidden window.
+    EXPECT_TRUE(FPVTransmissionStatus::VentanaCargada());
+    EXPECT_FALSE(FPVTransmissionStatus::Instancia().isVisible());
+    EXPECT_EQ(LineasVentana(), Colgado());
+    // The retry starts from the restored files.
+    servidor->Iniciar();
+    Ajustes({{"FTPHost", servidor->host()}});
+    EXPECT_TRUE(FPVTransmissionStatus::Instancia().EnviaDatosViaFTP(true));
+    EXPECT_EQ(Gunzip(LeerFichero(remota() + "Envios/DE2801/JMESPA.dat.gz")), kJmespa);
+}
+
+TEST_F(Operaciones, ASendFailingAfterConnectingLeavesTheCompressedFiles) {
+    IniciarServidor({"Envios/DE2801=elr"});
+    EXPECT_FALSE(FPVTransmissionStatus::Instancia().EnviaDatosViaFTP(false));
+    EXPECT_EQ(Ficheros(datos()),
+              (QStringList{"1JMESCO.DAT", "1JMESPA.DAT", "ESCRUTINIO.MDB", "JMESCO.DAZ", "JMESPA.DAZ"}));
+    // A retry in the same exchange stops at its copy.
+    EXPECT_FALSE(FPVTransmissionStatus::Instancia().EnviaDatosViaFTP(true));
+    ASSERT_EQ(mensajes().size(), 1u);
+    EXPECT_TRUE(mensajes()[0].linea1.startsWith(Msg(184) + " 53: ")) << mensajes()[0].linea1.toStdString();
+    EXPECT_TRUE(mensajes()[0].linea1.contains("JMESCO.DAT"));
+    EXPECT_EQ(Ficheros(datos()), (QStringList{"1JMESCO.DAT", "1JMESPA.DAT", "ESCRUTINIO.MDB"}));
+    EXPECT_EQ(LeerFichero(datos() + "1JMESCO.DAT"), kJmesco);
+}
+
+TEST_F(Operaciones, MissingSettingsStopBeforeConnecting) {
+    IniciarServidor();
+    struct {
+        const char* clave;
+        Op op;
+        const char* valor;  // "" removes the key
+        const char* titulo;
+    } casos[] = {
+        {"FTPHost", Op::Envio, "", "Envío de Ficheros."},
+        {"FTPDirectory", Op::Envio, "", "Envío de Ficheros."},
+        {"FTPDirectory", Op::Envio, " ", "Envío de Ficheros."},  // an empty value reads "0"
+        {"FTPLogin", Op::Recepcion, "", "Recepción de Ficheros."},
+        {"FTPPassword", Op::Confirmacion, "", "Envío de Confirmación."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.clave) + "=" + c.valor);
+        Ajustes({{c.clave, c.valor}});
+        raiz.entorno.dialogo().mensajes.clear();
+        EXPECT_FALSE(Ejecutar(c.op, true));
+        ASSERT_EQ(mensajes().size(), 1u);
+        EXPECT_EQ(mensajes()[0].titulo, c.titulo);
+        EXPECT_TRUE(mensajes()[0].linea1.startsWith(Msg(184) + " 10000: ")) << mensajes()[0].linea1.toStdString();
+        EXPECT_TRUE(mensajes()[0].linea1.contains(c.clave));
+        // Nothing was copied, compressed or sent.
+        EXPECT_TRUE(QDir(remota()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+        for (const QString& f : Ficheros(datos()))
+            EXPECT_FALSE(f.startsWith('1') || f.endsWith(".DAZ")) << f.toStdString();
+        CerrarVentanaTransmision();
+    }
+}
+
+TEST_F(Operaciones, AFetchWhoseConfirmationFailsStillSucceeds) {
+    IniciarServidor({"DatosProvisionales=elr"});
+    FicherosJunta("P2801");
+    EXPECT_TRUE(FPVTransmissionStatus::Instancia().TraeDatosViaFTP(true));
+    EXPECT_TRUE(mensajes().empty());
+    EXPECT_EQ(LineasVentana(), Colgado());
+    EXPECT_EQ(Ficheros(datos()).filter(".dat.gz").size(), 11);
+    EXPECT_FALSE(QFile::exists(remota() + "DatosProvisionales/P2801.DAT"));
+}
+
+TEST_F(Operaciones, NoOutputShowsThePassword) {
+    IniciarServidor();
+    FicherosJunta("P2801");
+    frmAdministracion admin;
+    // The error output of the whole run, the programs it starts included.
+    QTemporaryFile salida;
+    ASSERT_TRUE(salida.open());
+    fflush(stderr);
+    const int copia = dup(2);
+    dup2(salida.handle(), 2);
+    FPVTransmissionStatus& v = FPVTransmissionStatus::Instancia();
+    v.Cargar();
+    EXPECT_TRUE(v.EnviaDatosViaFTP(true));
+    EXPECT_TRUE(v.TraeDatosViaFTP(true));
+    QStringList textos{admin.lblIntentarConexion->text(), v.mFTP->GetLastErrorMessage()};
+    Ajustes({{"FTPPassword", "Otra-9911"}, {"FTPHost", servidor->host()}});
+    EXPECT_FALSE(v.TraeDatosViaFTP(true));
+    EXPECT_FALSE(v.EnviaDatosViaFTP(true));
+    textos << v.mFTP->GetLastErrorMessage() << admin.lblIntentarConexion->text();
+    fflush(stderr);
+    dup2(copia, 2);
+    ::close(copia);
+    salida.seek(0);
+    textos << LineasVentana();
+    for (const MensajeMostrado& m : mensajes()) textos << m.titulo << m.linea1 << m.linea2 << m.linea3;
+    textos << QString::fromLocal8Bit(salida.readAll());
+    for (const QString& t : textos) {
+        EXPECT_FALSE(t.contains(kClave)) << t.toStdString();
+        EXPECT_FALSE(t.contains("Otra-9911")) << t.toStdString();
+    }
+    EXPECT_GE(mensajes().size(), 3u);
+}
+
+}  // namespace
