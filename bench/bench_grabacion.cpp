@@ -136,6 +136,9 @@ int main(int argc, char** argv) {
         for (int i = 0; i < f->lstMunicipios->count(); ++i)
             if (f->lstMunicipios->item(i)->data(Qt::UserRole).toInt() == m.codmun) f->lstMunicipios->setCurrentRow(i);
         f->lstMesas->setCurrentRow(m.fila);
+        // The event loop runs between the user's actions: without it the posted events pile up
+        // and every widget deleted scans the whole queue.
+        QCoreApplication::processEvents();
         if (f->nNivel != 0) {
             ++fallos;
             continue;
@@ -148,6 +151,7 @@ int main(int argc, char** argv) {
         f->cmdModificar->click();
         tiempos.push_back(Milisegundos(t));
         if (f->HayCifrasSinGrabar()) ++fallos;
+        QCoreApplication::processEvents();
 
         // Its parts: one trace line, and the reload of the station.
         t.restart();
@@ -156,6 +160,7 @@ int main(int argc, char** argv) {
         t.restart();
         f->RefrescarNivel(0);
         tiemposRecarga.push_back(Milisegundos(t));
+        QCoreApplication::processEvents();
 
         // The store alone, on the same station: its figures back as they were.
         std::vector<int> valores;
