@@ -5,6 +5,7 @@
 
 #include "platform/Database.h"
 #include "platform/Odbc.h"
+#include "shell/servicios/Junta.h"
 
 #include <QString>
 
@@ -17,16 +18,12 @@ using platform::TipoRecordset;
 template <class T>
 class Lista1;
 
-// Error numbers of the class itself.
-namespace errores_bd {
-constexpr int kFicheroIniNoDefinido = 10001;
-constexpr int kSinParametrosCERA = 10002;
-constexpr int kArgumentoNoValido = 5;
-constexpr int kDesbordamiento = 6;
-constexpr int kTiposNoCoinciden = 13;
-}  // namespace errores_bd
+// The error numbers the class reports (platform/NumerosError.h).
+namespace errores_bd = platform::errores;
 
-class clsBaseDatos {
+// The board fields (Provincia, Comunidad, Comarca, Zona and their names) are the DatosJunta
+// it is; they are plain fields, with no database access.
+class clsBaseDatos : public DatosJunta {
 public:
     clsBaseDatos();
     ~clsBaseDatos();
@@ -37,16 +34,12 @@ public:
     bool Abierta() const { return abierta_; }
     bool TransaccionAbierta() const { return db_ && db_->NivelTransaccion() > 0; }
 
-    // Board properties (plain fields, no database access)
-    int Provincia = 0;
-    int Comunidad = 0;
-    int Comarca = 0;
-    int Zona = 0;
+    // Board properties beside those of DatosJunta (plain fields, no database access)
     QString TipoBD;
-    QString NombreProvincia;
-    QString NombreComarca;
-    QString NombreZona;
     bool HayComarcas = false;
+    // Scrutiny phase of the full mode (1 or 2; 0 in the consultation mode), read when the
+    // database opens: the seat step and the loaders take it from here.
+    int FaseEscrutinio = 0;
 
     int ProvinciaINI() const { return provinciaIni_; }
     int Provincias(int i) const { return provincias_.at(static_cast<size_t>(i - 1)); }

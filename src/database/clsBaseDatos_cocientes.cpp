@@ -1,7 +1,6 @@
 // Quotient and party lists for the quotient screens, the tie resolution and the reports.
 #include "database/Internos.h"
 #include "database/clsBaseDatos.h"
-#include "shell/servicios/Globales.h"
 
 #include <algorithm>
 
@@ -64,7 +63,7 @@ Recordset clsBaseDatos::DameListaPartidosenDHont(int nTipEle, int nDisEle, int V
                 TipoRecordset::Dynaset, {nTipEle, Provincia, nDisEle});
             return;
         }
-        const bool soloMarcadas = Comunidad == 17 && App().nFaseEscrutinio == 2 && ExisteCampoMarcaEnTOTPA();
+        const bool soloMarcadas = Comunidad == 17 && FaseEscrutinio == 2 && ExisteCampoMarcaEnTOTPA();
         rs = db_->OpenRecordset(
             QStringLiteral("SELECT T.CODPAR, P.SIGLAS, T.CANPAR FROM JTOTPA T "
                            "JOIN JPARTI P ON P.CODPAR = T.CODPAR WHERE T.TIPELE = ? AND T.CODPRO = ? "

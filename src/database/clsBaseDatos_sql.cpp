@@ -56,16 +56,10 @@ int clsBaseDatos::Ejecutar(const QString& pQuery, const platform::Parametros& p)
 }
 
 void clsBaseDatos::CargaTabla(const QString& sTabla, Recordset& rs) {
-    Recordset nuevo;
-    auto fallo = Intentar([&] {
+    Frontera(QStringLiteral("32-CT-") + sTabla, false, [&] {
         EnsureAbierta();
-        nuevo = db_->OpenRecordset(sTabla, TipoRecordset::Tabla);
+        rs = db_->OpenRecordset(sTabla, TipoRecordset::Tabla);
     });
-    if (fallo) {
-        MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("32-CT-") + sTabla, false);
-        return;
-    }
-    rs = std::move(nuevo);
 }
 
 void clsBaseDatos::BorraTabla(const QString& sTabla) {

@@ -186,7 +186,7 @@ int CargarRegistros(const FicheroResultados& f, clsBaseDatos& bd) {
                     if (r.regla == Ranura::Regla::Tipele && bd.Comunidad > 17) v = 5;
                     if (r.regla == Ranura::Regla::Canpar) {
                         const bool region17 = Valor(registro, ranuras[static_cast<size_t>(codcom)]) == 17;
-                        v = region17 && App().nFaseEscrutinio != 2 ? 0 : static_cast<double>(Entero16(v));
+                        v = region17 && bd.FaseEscrutinio != 2 ? 0 : static_cast<double>(Entero16(v));
                     }
                     if (esTotales && f.campos[i].nombre == std::string_view("TIPELE")) tipele = v;
                     if (esTotales && f.campos[i].nombre == std::string_view("DISELE")) disele = v;
@@ -221,7 +221,8 @@ int CargarRegistros(const FicheroResultados& f, clsBaseDatos& bd) {
     return 0;
 }
 
-void Cargar(const FicheroResultados& f, int& nError) {
+// Loads one file into the database bd (none: the failure of a missing object).
+void Cargar(const FicheroResultados& f, clsBaseDatos* bd, int& nError) {
     nError = 0;
     if (f.opcional) {
         const QFileInfo info(RutaFichero(f));
@@ -231,13 +232,12 @@ void Cargar(const FicheroResultados& f, int& nError) {
 
     std::optional<DbError> fallo;
     try {
-        clsBaseDatos* bd = App().oBaseDatos.get();
         if (!bd) throw DbError(kObjetoNoEstablecido, QStringLiteral("Variable de objeto o bloque With no establecido"));
         if (CargarRegistros(f, *bd) == kProvinciaDistinta) nError = -1;
     } catch (const DbError& e) {
         fallo = e;
     } catch (const std::exception& e) {
-        fallo = DbError(51, QString::fromLocal8Bit(e.what()));
+        fallo = DbError(kErrorInterno, QString::fromLocal8Bit(e.what()));
     }
     if (fallo) {
         App().sMsgLinea1 = Msg(9) + QLatin1String(f.tabla);
@@ -246,7 +246,10 @@ void Cargar(const FicheroResultados& f, int& nError) {
     }
 }
 
-void CargarTabla(const char* tabla, int& nError) { Cargar(*BuscarFichero(QLatin1String(tabla)), nError); }
+// A loader called on its own works on the application's database object.
+void CargarTabla(const char* tabla, int& nError) {
+    Cargar(*BuscarFichero(QLatin1String(tabla)), App().oBaseDatos.get(), nError);
+}
 
 // Rolls back the load's own level after a failure that has been reported.
 bool Deshacer(clsBaseDatos& bd) {
@@ -304,7 +307,7 @@ bool CargarFicheros() {
 
     for (const FicheroResultados& f : Ficheros()) {
         int nError = 0;
-        Cargar(f, nError);
+        Cargar(f, bd, nError);
         if (nError != 0) return Deshacer(*bd);
     }
 

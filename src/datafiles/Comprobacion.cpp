@@ -5,6 +5,7 @@
 
 #include "datafiles/CargaDatos.h"
 #include "datafiles/Internos.h"
+#include "platform/Costuras.h"
 #include "platform/Ficheros.h"
 #include "shell/servicios/Globales.h"
 
@@ -41,6 +42,8 @@ constexpr const char* kOrdenComprobacion[] = {"JNOMMU", "JPARTI", "JCANDI", "JER
 
 EstadoFicheros& Estado() {
     static EstadoFicheros estado;
+    static const bool registrada = (platform::RegistrarCostura([] { estado = {}; }), true);
+    (void)registrada;
     return estado;
 }
 

@@ -104,7 +104,7 @@ void EscribirTexto(char* destino, const Campo& c, std::string_view texto, const 
         const char32_t cp = SiguienteCaracter(p, fin);
         const int byte = cp <= 0xFFFF ? platform::ByteWindows1252(static_cast<char16_t>(cp)) : -1;
         if (byte < 0 || cp == 0xFFFD)
-            donde.Lanzar(kCaracterNoValido,
+            donde.Lanzar(kArgumentoNoValido,
                          QStringLiteral("el carácter «%1» (U+%2) no se puede escribir en Windows-1252.")
                              .arg(QString::fromUcs4(&cp, 1),
                                   QStringLiteral("%1").arg(static_cast<uint>(cp), 4, 16, QChar('0')).toUpper()));
@@ -138,7 +138,7 @@ void EscribirFichero(const FicheroResultados& f) {
     const QString ruta = QDir(carpeta).filePath(f.Nombre());
     if (!QFileInfo(carpeta).isDir())
         throw DbError(kRutaNoEncontrada, QStringLiteral("No se ha encontrado la ruta de acceso: %1").arg(carpeta));
-    // A file marked read-only is not replaced, as the original platform would not overwrite it.
+    // A file marked read-only is not replaced.
     const QFileInfo anterior(RutaFichero(f));
     if (anterior.exists() &&
         !(anterior.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)))
@@ -208,7 +208,7 @@ void Generar(const char* tabla) {
     } catch (const DbError& e) {
         fallo = e;
     } catch (const std::exception& e) {
-        fallo = DbError(51, QString::fromLocal8Bit(e.what()));
+        fallo = DbError(kErrorInterno, QString::fromLocal8Bit(e.what()));
     }
     if (!fallo) return;
     // The temporary file is gone by now and the old file is as it was.

@@ -1,7 +1,9 @@
-// Run-time errors of the graphics classes. They carry the number and description the
-// platform's own errors had, because the picture button reports them as
+// Run-time errors of the graphics classes. They carry a number of the program's table
+// (platform/NumerosError.h) and a description, because the picture button reports them as
 // "Error <number> - <description>"; the tag classes add their source.
 #pragma once
+
+#include "platform/NumerosError.h"
 
 #include <QString>
 

@@ -1,5 +1,6 @@
 #include "graphics/GraficosDatos.h"
 
+#include "platform/Costuras.h"
 #include "platform/Printer.h"
 #include "shell/servicios/Colores.h"
 
@@ -7,6 +8,8 @@ namespace {
 
 std::function<std::unique_ptr<GraficosDatos>()>& Fabrica() {
     static std::function<std::unique_ptr<GraficosDatos>()> fabrica;
+    static const bool registrada = (platform::RegistrarCostura([] { fabrica = {}; }), true);
+    (void)registrada;
     return fabrica;
 }
 

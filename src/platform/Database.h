@@ -2,6 +2,8 @@
 // nested transactions and compaction.
 #pragma once
 
+#include "platform/NumerosError.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -28,15 +30,6 @@ private:
     int numero_;
     QString descripcion_;
 };
-
-// Error numbers of the layer itself (the engine's own numbers are SQLite's result codes).
-namespace errores {
-constexpr int kSinRegistroActual = 3021;
-constexpr int kOperacionNoValida = 3251;
-constexpr int kSinEdicion = 3020;
-constexpr int kCampoInexistente = 3265;
-constexpr int kSinTransaccion = 3034;
-}  // namespace errores
 
 enum class TipoRecordset { Tabla = 1, Dynaset = 2, Snapshot = 4, ForwardOnly = 8 };
 
@@ -230,8 +223,8 @@ private:
 // Quotes an identifier for SQL ("JMESCO" -> "\"JMESCO\"").
 QString CitarIdentificador(const QString& nombre);
 
-// Name of the collation every text column uses: Access-like comparison
-// (case ignored, accents kept, accented letters beside their base, ñ after n).
+// Name of the collation every text column uses: case ignored, accents kept, accented
+// letters beside their base, ñ after n.
 inline constexpr const char* kColacion = "ESCRUTINIO";
 
 // Collation compare on two UTF-8 texts, exposed for tests.

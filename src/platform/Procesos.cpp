@@ -1,5 +1,7 @@
 #include "platform/Procesos.h"
 
+#include "platform/Costuras.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -8,8 +10,20 @@
 
 namespace platform {
 
+namespace {
+EjecutorProcesos& Ejecutor() {
+    static EjecutorProcesos e;
+    static const bool registrada = (RegistrarCostura([] { e = {}; }), true);
+    (void)registrada;
+    return e;
+}
+}  // namespace
+
+void FijarEjecutorProcesos(EjecutorProcesos ejecutor) { Ejecutor() = std::move(ejecutor); }
+
 ResultadoProceso EjecutarProceso(const QString& programa, const QStringList& argumentos, const QString& carpeta,
                                  std::chrono::milliseconds limite) {
+    if (Ejecutor()) return Ejecutor()(programa, argumentos, carpeta, limite);
     ResultadoProceso r;
     QProcess proceso;
     proceso.setProgram(programa);

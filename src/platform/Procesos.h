@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 
 namespace platform {
 
@@ -29,6 +30,11 @@ struct ResultadoProceso {
 // without user input, so that windows repaint but nothing can be clicked or typed.
 ResultadoProceso EjecutarProceso(const QString& programa, const QStringList& argumentos, const QString& carpeta,
                                  std::chrono::milliseconds limite);
+
+// Replaces the running of programs (tests); an empty function restores the real one.
+using EjecutorProcesos = std::function<ResultadoProceso(const QString& programa, const QStringList& argumentos,
+                                                        const QString& carpeta, std::chrono::milliseconds limite)>;
+void FijarEjecutorProcesos(EjecutorProcesos ejecutor);
 
 // Expands the arguments holding "*" or "?" into the names of the ordinary files of carpeta
 // that match them without regard to case, in name order; an argument that matches

@@ -1,5 +1,7 @@
 #include "platform/Sistema.h"
 
+#include "platform/Costuras.h"
+
 #include <QSysInfo>
 
 #include <chrono>
@@ -9,14 +11,20 @@ namespace platform {
 namespace {
 std::function<QDateTime()>& Reloj() {
     static std::function<QDateTime()> r;
+    static const bool registrada = (RegistrarCostura([] { r = {}; }), true);
+    (void)registrada;
     return r;
 }
 std::function<qint64()>& RelojMonotono() {
     static std::function<qint64()> r;
+    static const bool registrada = (RegistrarCostura([] { r = {}; }), true);
+    (void)registrada;
     return r;
 }
 std::function<QString()>& Maquina() {
     static std::function<QString()> m;
+    static const bool registrada = (RegistrarCostura([] { m = {}; }), true);
+    (void)registrada;
     return m;
 }
 }  // namespace

@@ -1,4 +1,5 @@
-// Seams to the operating system that tests replace: the clocks and the computer name.
+// Seams to the operating system that tests replace: the clocks and the computer name
+// (platform/Costuras.h puts them back).
 #pragma once
 
 #include <QDateTime>

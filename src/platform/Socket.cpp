@@ -105,9 +105,9 @@ QString DescripcionErrorSocket(int numero) {
         case 11002: return QStringLiteral("Non-Authoritative answer: Host not found");
         case 11003: return QStringLiteral("Non-recoverable errors");
         case 11004: return QStringLiteral("Valid name, no data record of requested type");
-        case kErrorEstadoSocket:
+        case errores::kSocketEstadoIncorrecto:
             return QStringLiteral("Wrong protocol or connection state for the requested transaction or request");
-        case kErrorOperacionInvalida: return QStringLiteral("Invalid operation at current state");
+        case errores::kSocketOperacionNoValida: return QStringLiteral("Invalid operation at current state");
         default:
             if (numero > 10000 && numero < 11000) return QString::fromLocal8Bit(std::strerror(numero - 10000));
             return QStringLiteral("Socket error %1").arg(numero);
@@ -250,7 +250,8 @@ void Socket::Close() {
 }
 
 void Socket::SetLocalPort(int puerto) {
-    if (puerto < 0 || puerto > 65535) throw ErrorSocket(380, QStringLiteral("Invalid property value"));
+    if (puerto < 0 || puerto > 65535)
+        throw ErrorSocket(errores::kValorPropiedadNoValido, QStringLiteral("Invalid property value"));
     d->puertoLocal = puerto;
 }
 
@@ -264,8 +265,9 @@ int Socket::LocalPort() const {
 }
 
 void Socket::Connect(const QString& host, int puerto) {
-    if (d->estado != Cerrado) LanzarNumero(kErrorOperacionInvalida);
-    if (puerto <= 0 || puerto > 65535) throw ErrorSocket(380, QStringLiteral("Invalid property value"));
+    if (d->estado != Cerrado) LanzarNumero(errores::kSocketOperacionNoValida);
+    if (puerto <= 0 || puerto > 65535)
+        throw ErrorSocket(errores::kValorPropiedadNoValido, QStringLiteral("Invalid property value"));
     d->puertoRemoto = puerto;
     sockaddr_in destino{};
     destino.sin_family = AF_INET;
@@ -303,7 +305,7 @@ void Socket::Connect(const QString& host, int puerto) {
 int Socket::State() const { return d->estado; }
 
 void Socket::SendData(const QByteArray& datos) {
-    if (d->estado != Conectado) LanzarNumero(kErrorEstadoSocket);
+    if (d->estado != Conectado) LanzarNumero(errores::kSocketEstadoIncorrecto);
     d->salida += datos;
 }
 
@@ -316,7 +318,7 @@ QByteArray Socket::GetData() {
 qint64 Socket::BytesPendientes() const { return d->entrada.size(); }
 
 void Socket::Listen() {
-    if (d->estado != Cerrado) LanzarNumero(kErrorOperacionInvalida);
+    if (d->estado != Cerrado) LanzarNumero(errores::kSocketOperacionNoValida);
     d->fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     ++d->generacion;
     if (d->fd < 0) LanzarErrno(errno);
@@ -335,9 +337,9 @@ void Socket::Listen() {
 }
 
 void Socket::Accept(long requestId) {
-    if (d->estado != Cerrado && d->estado != Escuchando) LanzarNumero(kErrorOperacionInvalida);
+    if (d->estado != Cerrado && d->estado != Escuchando) LanzarNumero(errores::kSocketOperacionNoValida);
     auto it = d->peticiones.find(requestId);
-    if (it == d->peticiones.end()) LanzarNumero(kErrorOperacionInvalida);
+    if (it == d->peticiones.end()) LanzarNumero(errores::kSocketOperacionNoValida);
     d->CerrarFd();
     d->fd = it->second.fd;
     ++d->generacion;

@@ -1,9 +1,11 @@
-// A TCP socket in the manner of the Winsock control: non-blocking POSIX sockets whose
+// A TCP socket control: non-blocking POSIX sockets whose
 // events (data arrived, connection request, send progress and completion) run from
 // Ceder (Eventos.h), never inside the call that caused them. Failures of an operation are
-// raised as ErrorSocket with the Winsock numbers (errno mapped, ECONNRESET gives 10054);
+// raised as ErrorSocket with the control's socket numbers (errno mapped, ECONNRESET gives 10054);
 // failing to reach a peer is not raised: the socket's state becomes Error.
 #pragma once
+
+#include "platform/NumerosError.h"
 
 #include <QByteArray>
 #include <QString>
@@ -27,16 +29,12 @@ private:
     QString descripcion_;
 };
 
-// Winsock number of an errno value (10000 plus the value for those Winsock lacks), and of a
-// name-resolution failure (getaddrinfo's EAI_ codes).
+// Socket error number of an errno value (10000 plus the value for those without a number of
+// their own), and of a name-resolution failure (getaddrinfo's EAI_ codes).
 int NumeroErrorSocket(int errnoValor);
 int NumeroErrorResolucion(int eaiCodigo);
-// Description of a Winsock number, as the control gave it.
+// Description of a socket error number, as the control gives it.
 QString DescripcionErrorSocket(int numero);
-
-// Control errors of operations made in the wrong state.
-constexpr int kErrorEstadoSocket = 40006;
-constexpr int kErrorOperacionInvalida = 40020;
 
 class Socket {
 public:
@@ -67,7 +65,7 @@ public:
     // through ResolviendoHost (names only) and Conectando to Conectado, or to ConError.
     void Connect(const QString& host, int puerto);
     int State() const;
-    // Queues bytes for sending; raises kErrorEstadoSocket unless connected.
+    // Queues bytes for sending; raises errores::kSocketEstadoIncorrecto (platform/NumerosError.h) unless connected.
     void SendData(const QByteArray& datos);
     // Every byte received and not read yet.
     QByteArray GetData();

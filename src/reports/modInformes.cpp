@@ -3,6 +3,7 @@
 
 #include "database/clsBaseDatos.h"
 #include "graphics/CajaMensaje.h"
+#include "platform/NumerosError.h"
 #include "platform/Printer.h"
 #include "reports/Internos.h"
 #include "reports/modFuncionesInformes.h"
@@ -34,7 +35,9 @@ void TerminarDocumento() {
 }
 
 platform::Recordset& Filas(const Recordset& rs) {
-    if (!rs) throw ErrorInforme(91, QStringLiteral("Variable de objeto o bloque With no establecido"));
+    if (!rs)
+        throw ErrorInforme(platform::errores::kObjetoNoEstablecido,
+                           QStringLiteral("Variable de objeto o bloque With no establecido"));
     return *rs;
 }
 
@@ -111,13 +114,15 @@ QImage Logo(const QString& ruta) {
     static QImage logo;
     const QFileInfo info(ruta);
     if (!info.exists())
-        throw ErrorInforme(53, QStringLiteral("No se ha encontrado el archivo %1").arg(QDir::toNativeSeparators(ruta)));
+        throw ErrorInforme(platform::errores::kArchivoNoEncontrado,
+                           QStringLiteral("No se ha encontrado el archivo %1").arg(QDir::toNativeSeparators(ruta)));
     if (ruta != rutaLeida || info.lastModified() != fechaLeida || logo.isNull()) {
         logo = QImage(ruta);
         rutaLeida = ruta;
         fechaLeida = info.lastModified();
         if (logo.isNull())
-            throw ErrorInforme(481, QStringLiteral("La imagen %1 no es válida").arg(QDir::toNativeSeparators(ruta)));
+            throw ErrorInforme(platform::errores::kImagenNoValida,
+                               QStringLiteral("La imagen %1 no es válida").arg(QDir::toNativeSeparators(ruta)));
     }
     return logo;
 }

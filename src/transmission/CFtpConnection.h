@@ -113,7 +113,7 @@ private:
             numero = static_cast<int>(e.numero());
             descripcion = e.descripcion();
         } catch (const std::bad_alloc&) {
-            numero = transmision::kErrorMemoria;
+            numero = platform::errores::kSinMemoria;
             descripcion = QStringLiteral("Out of memory");
         }
         if (!ProcessWinsockError(numero, descripcion))

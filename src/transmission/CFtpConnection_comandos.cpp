@@ -247,7 +247,7 @@ bool CFtpConnection::DownloadFile(const QString& strFileName, const QString& str
         return false;
     }
     if (m_ErrorEscritura)
-        throw ErrorFtp(errores_transmision::kAccesoFichero, QStringLiteral("CFtpConnection.DownloadFile"),
+        throw ErrorFtp(errores_transmision::kErrorAccesoRuta, QStringLiteral("CFtpConnection.DownloadFile"),
                        m_Fichero.errorString());
     return true;
 }
@@ -291,7 +291,7 @@ void CFtpConnection::AbrirDescarga(int32_t inicio) {
     if (inicio <= 0 && local.exists() && !local.isDir()) QFile::remove(m_FicheroLocal);
     m_Fichero.setFileName(m_FicheroLocal);
     if (!m_Fichero.open(QIODevice::ReadWrite))
-        throw ErrorFtp(errores_transmision::kAccesoFichero, QString(), QStringLiteral("Path/File access error"));
+        throw ErrorFtp(errores_transmision::kErrorAccesoRuta, QString(), QStringLiteral("Path/File access error"));
     if (inicio > 0) {
         // What lay past the start point would otherwise stay behind the new bytes.
         m_Fichero.resize(inicio);
@@ -318,7 +318,7 @@ bool CFtpConnection::UploadFile(const QString& strLocalFileName, const QString& 
     Ocupado ocupado(m_Busy);
     // A missing local file is not sent as an empty one.
     if (!QFileInfo(strLocalFileName).isFile())
-        throw ErrorFtp(errores_transmision::kFicheroNoEncontrado, QStringLiteral("CFtpConnection.UploadFile"),
+        throw ErrorFtp(errores_transmision::kArchivoNoEncontrado, QStringLiteral("CFtpConnection.UploadFile"),
                        QStringLiteral("File not found"));
     try {
         if (vTransferMode != m_TransferMode) {
@@ -406,7 +406,7 @@ void CFtpConnection::UploadData(int32_t lStartPoint) {
                 m_FicheroAbierto = true;
                 m_Fichero.setFileName(m_FicheroLocal);
                 if (!m_Fichero.open(QIODevice::ReadOnly))
-                    throw ErrorFtp(errores_transmision::kAccesoFichero, QString(),
+                    throw ErrorFtp(errores_transmision::kErrorAccesoRuta, QString(),
                                    QStringLiteral("Path/File access error"));
                 qint64 resto = m_Fichero.size();
                 if (lStartPoint >= 1) {

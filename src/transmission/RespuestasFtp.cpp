@@ -32,7 +32,8 @@ qsizetype LongitudRespuesta(const QByteArray& buffer) {
 
 int GetResponseCode(const QByteArray& texto) {
     if (texto.size() < 3) return 0;
-    if (!EmpiezaPorCodigo(texto)) throw ErrorFtp(kErrorTipos, QString(), QStringLiteral("Type mismatch"));
+    if (!EmpiezaPorCodigo(texto))
+        throw ErrorFtp(platform::errores::kTiposNoCoinciden, QString(), QStringLiteral("Type mismatch"));
     return (texto[0] - '0') * 100 + (texto[1] - '0') * 10 + (texto[2] - '0');
 }
 
@@ -141,16 +142,20 @@ QString TextoPORT(const QString& direccion, int puerto) {
 DireccionPasiva LeePASV(const QByteArray& respuesta) {
     const qsizetype abre = respuesta.indexOf('(');
     const qsizetype cierra = abre < 0 ? -1 : respuesta.indexOf(')', abre);
-    if (cierra < 0) throw ErrorFtp(kErrorArgumento, QString(), QStringLiteral("Invalid procedure call or argument"));
+    if (cierra < 0)
+        throw ErrorFtp(platform::errores::kArgumentoNoValido, QString(),
+                       QStringLiteral("Invalid procedure call or argument"));
     const QList<QByteArray> numeros = respuesta.mid(abre + 1, cierra - abre - 1).split(',');
     if (numeros.size() != 6)
-        throw ErrorFtp(kErrorArgumento, QString(), QStringLiteral("Invalid procedure call or argument"));
+        throw ErrorFtp(platform::errores::kArgumentoNoValido, QString(),
+                       QStringLiteral("Invalid procedure call or argument"));
     int valores[6];
     for (int i = 0; i < 6; ++i) {
         const QByteArray n = numeros[i].trimmed();
         bool ok = !n.isEmpty();
         for (char c : n) ok = ok && EsCifra(c);
-        if (!ok || n.size() > 5) throw ErrorFtp(kErrorTipos, QString(), QStringLiteral("Type mismatch"));
+        if (!ok || n.size() > 5)
+            throw ErrorFtp(platform::errores::kTiposNoCoinciden, QString(), QStringLiteral("Type mismatch"));
         valores[i] = n.toInt();
     }
     DireccionPasiva d;

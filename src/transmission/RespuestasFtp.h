@@ -2,6 +2,8 @@
 // error numbers and the data-connection arguments of PORT and PASV.
 #pragma once
 
+#include "platform/NumerosError.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -29,9 +31,6 @@ private:
 namespace transmision {
 
 constexpr uint32_t kBaseErrorFtp = 0x800403E8;
-constexpr int kErrorTipos = 13;  // type mismatch: a reply without its three digits
-constexpr int kErrorArgumento = 5;
-constexpr int kErrorMemoria = 7;
 
 // Length of the first whole reply at the start of the buffer, up to and with the CR LF
 // of its last line; 0 while it has not all arrived. A reply whose first line is "ddd-"

@@ -40,7 +40,7 @@ int TextoDeFichero(const QString& nombre) {
     const QFileInfo fi(ruta);
     if (!fi.absoluteDir().exists())
         throw ErrorTransmision(kRutaNoEncontrada, QStringLiteral("No se encontró la ruta de acceso %1").arg(ruta));
-    throw ErrorTransmision(kAccesoFichero, QStringLiteral("No se puede usar el archivo %1: %2").arg(ruta, motivo));
+    throw ErrorTransmision(kErrorAccesoRuta, QStringLiteral("No se puede usar el archivo %1: %2").arg(ruta, motivo));
 }
 
 }  // namespace
@@ -174,7 +174,7 @@ bool cFTP::FTPUploadFile(QString& sLocal, QString& sRemote) {
     QFile f(sLocal);
     if (!f.open(QIODevice::ReadOnly)) {
         if (!f.exists())
-            throw ErrorTransmision(errores_transmision::kFicheroNoEncontrado,
+            throw ErrorTransmision(errores_transmision::kArchivoNoEncontrado,
                                    QStringLiteral("No se encontró el archivo %1").arg(sLocal));
         ErrorLocal(sLocal, f.errorString());
     }
@@ -336,18 +336,18 @@ int cFTP::ActualizaJuntas() {
             transmision::TextoEtiquetaConexion(texto);
     };
     std::vector<platform::FtpEntry> entradas;
-    if (!sesion_.list(Ruta(QString()), &entradas)) return errores_transmision::kCarpetaJunta;
+    if (!sesion_.list(Ruta(QString()), &entradas)) return errores_transmision::kFtpCarpetaJunta;
     QStringList nombres;
     for (const platform::FtpEntry& e : entradas)
         if (transmision::CoincideComodin(e.name, QStringLiteral("J*.*"))) nombres << e.name;
-    if (nombres.isEmpty()) return errores_transmision::kCarpetaJunta;
+    if (nombres.isEmpty()) return errores_transmision::kFtpCarpetaJunta;
 
     QString sActual, sMostrado;
     const QString carpetaLocal = App().sRutaFicheros;
     for (qsizetype i = 0; i < nombres.size(); ++i) {
         // A name that could leave the folder, or hide in it, is not fetched.
-        if (!transmision::NombreFicheroSeguro(nombres[i])) return errores_transmision::kFichero1;
-        if (!SimpleFTPGetFile(carpetaLocal + nombres[i], nombres[i])) return errores_transmision::kFichero1;
+        if (!transmision::NombreFicheroSeguro(nombres[i])) return errores_transmision::kFtpFichero1;
+        if (!SimpleFTPGetFile(carpetaLocal + nombres[i], nombres[i])) return errores_transmision::kFtpFichero1;
         if (i + 1 == nombres.size()) {
             mostrar(Msg(599));
             return 0;

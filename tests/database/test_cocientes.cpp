@@ -102,7 +102,7 @@ TEST_F(Listas, CandidaturasEnElReparto) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         bd->Comunidad = c.comunidad;
-        App().nFaseEscrutinio = c.fase;
+        bd->FaseEscrutinio = c.fase;
         float p = 0;
         int v = 0;
         auto rs = bd->DameListaPartidosenDHont(5, 1, bd->DameVotosMinimos(5, 1, p, v));

@@ -149,7 +149,7 @@ TEST_F(Carga, EscanosDeLaRegion17SegunLaFase) {
         Parchear(carpeta, "JTOTPA", 2, "CANPAR", c.texto);
         Parchear(carpeta, "JMUNPA", 2, "CODCOM", c.codcom);
         Parchear(carpeta, "JMUNPA", 2, "CANPAR", "003");
-        App().nFaseEscrutinio = c.fase;
+        bd().FaseEscrutinio = c.fase;
         ASSERT_TRUE(CargarFicheros());
         EXPECT_EQ(Valor("SELECT CANPAR FROM JTOTPA ORDER BY rowid LIMIT 1 OFFSET 1").toInt(), c.canpar);
         EXPECT_EQ(Valor("SELECT CANPAR FROM JMUNPA ORDER BY rowid LIMIT 1 OFFSET 1").toInt(), 3);  // no rule there

@@ -69,7 +69,7 @@ TEST_F(BaseTemporal, UnaConfirmacionFallidaNoDejaNadaAMedias) {
     EXPECT_THROW(db->CommitTrans(), DbError);  // nothing left open
 }
 
-TEST_F(BaseTemporal, LaColacionOrdenaYComparaComoElMotorOriginal) {
+TEST_F(BaseTemporal, LaColacionIgnoraMayusculasYOrdenaLosAcentosJuntoASuLetra) {
     EXPECT_LT(platform::CompararTextos("Ávila", "Badajoz"), 0);
     EXPECT_LT(platform::CompararTextos("Badajoz", "Zamora"), 0);
     EXPECT_EQ(platform::CompararTextos("a", "A"), 0);

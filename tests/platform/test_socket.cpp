@@ -75,7 +75,7 @@ TEST(Socket, OperacionesFueraDeEstadoSeLanzan) {
         s.SendData("x");
         ADD_FAILURE();
     } catch (const platform::ErrorSocket& e) {
-        EXPECT_EQ(e.numero(), platform::kErrorEstadoSocket);
+        EXPECT_EQ(e.numero(), platform::errores::kSocketEstadoIncorrecto);
     }
     EXPECT_THROW(s.Accept(1), platform::ErrorSocket);
     Socket ocupado;

@@ -17,8 +17,8 @@ namespace modFunciones {
 
 namespace {
 
-// The number a text begins with, as the original read criteria: blanks anywhere are
-// skipped, a point is the decimal separator, reading stops at the first other character.
+// The number a text begins with, as the criteria are read: blanks anywhere are skipped, a
+// point is the decimal separator, reading stops at the first other character.
 double ValorNumerico(const QString& texto) {
     QString s;
     for (QChar c : texto)

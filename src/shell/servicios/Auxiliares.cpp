@@ -1,6 +1,6 @@
 #include "shell/servicios/Auxiliares.h"
 
-#include "database/clsBaseDatos.h"
+#include "platform/Costuras.h"
 #include "platform/Ficheros.h"
 #include "platform/Procesos.h"
 #include "platform/Sistema.h"
@@ -22,6 +22,8 @@ namespace {
 
 std::function<int()>& BuscadorCD() {
     static std::function<int()> buscador;
+    static const bool registrada = (platform::RegistrarCostura([] { buscador = {}; }), true);
+    (void)registrada;
     return buscador;
 }
 
@@ -42,8 +44,9 @@ bool EjecutarYEsperar(const QString& programa, const QStringList& argumentos, QS
 QString CrearFicheroConfirmacion() {
     const EstadoAplicacion& a = App();
     const QString sello = platform::Ahora().toString(QStringLiteral("yyyyMMddHHmmss"));
-    const int provincia = a.oBaseDatos ? a.oBaseDatos->Provincia : 0;
-    const int zona = a.oBaseDatos ? a.oBaseDatos->Zona : 0;
+    const DatosJunta* junta = a.oBaseDatos.Junta();
+    const int provincia = junta ? junta->Provincia : 0;
+    const int zona = junta ? junta->Zona : 0;
     const QString ruta =
         a.sRutaDatos +
         QStringLiteral("P%1%2.DAT").arg(provincia, 2, 10, QLatin1Char('0')).arg(zona, 2, 10, QLatin1Char('0'));
