@@ -10,6 +10,8 @@
 #include "administration/frmAdministracion.h"
 #include "consultation/frmTotalComunidad.h"
 #include "export/GrabacionCD.h"
+#include "export/frmInfAutonomicas.h"
+#include "records/frmActas.h"
 #include "results/frmEscAutonomicas.h"
 
 #include <QApplication>
@@ -25,6 +27,8 @@ int main(int argc, char** argv) {
     Pantallas::Registrar(Pantallas::Pantalla::Identificacion, [] { return new frmIdentificacion; });
     Pantallas::Registrar(Pantallas::Pantalla::TotalComunidad, [] { return new frmTotalComunidad; });
     Pantallas::Registrar(Pantallas::Pantalla::Administracion, [] { return new frmAdministracion; });
+    Pantallas::Registrar(Pantallas::Pantalla::Informes, [] { return new frmInfAutonomicas; });
+    Pantallas::Registrar(Pantallas::Pantalla::Actas, [] { return new frmActas; });
 
     modPrincipal::Main(ESCRUTINIO_SOLO_CONSULTA != 0);
     // With no screen shown the program ends.

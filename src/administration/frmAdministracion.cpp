@@ -6,12 +6,9 @@
 #include "shell/pantallas/Controles.h"
 #include "shell/pantallas/Decoracion.h"
 #include "shell/servicios/Globales.h"
-#include "shell/servicios/Mensajes.h"
 #include "shell/servicios/Twips.h"
 
-#include <QEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 
 using namespace controles;
@@ -36,40 +33,22 @@ void Fila(QWidget* panel, QLabel*& etiqueta, QPushButton*& boton, const char* no
 
 }  // namespace
 
-frmAdministracion::frmAdministracion(QWidget* parent) : QWidget(parent) {
+frmAdministracion::frmAdministracion(QWidget* parent) : PantallaPrincipal(Marco::Administracion(), parent) {
     EstadoAplicacion& a = App();
     setObjectName(QStringLiteral("frmAdministracion"));
-    VentanaFija(this, QSize(Px(15360), Px(11520)));
+    SitiosMarco sitios;
+    sitios.barra = QPoint(2205, 1425);
+    sitios.idioma = QRect(12600, 1470, 2400, 225);
+    CrearMarco(QSize(15360, 11520), sitios);
     ColorFondo(this, kBlanco);
     setFont(Verdana(8.25));
-    setWindowTitle(a.sTituloAplicacion);
-    setMouseTracking(true);
 
     lblNombreJunta =
-        Etiqueta(this, "lblNombreJunta", RectTwips(60, 0, 15255, 345), Arial(15.75), kGranate, Qt::AlignCenter);
-    CrearSalir(this, 15000, cmdSalir, cmdSalirActivo, cmdSalirDesactivo);
+        Etiqueta(this, "lblNombreJunta", RectTwips(60, 0, 14500, 345), Arial(15.75), kGranate, Qt::AlignCenter);
 
     pctTipoDatos = Caja(this, QStringLiteral("pctTipoDatos"), RectTwips(-75, 1425, 2460, 450));
     lblTipoDatos = Etiqueta(pctTipoDatos, "lblTipoDatos", QRect(QPoint(0, 0), pctTipoDatos->size()), Arial(9, true),
                             kGranate, Qt::AlignCenter);
-
-    pctOpciones = new BarraPestanas(Pantalla::Administracion, this);
-    pctOpciones->move(Px(2205), Px(1425));
-    connect(pctOpciones, &BarraPestanas::pestanaPulsada, this, [this](Pantalla destino) {
-        // The board records wait until every total is summed.
-        if (destino == Pantalla::Actas) {
-            bool sinSumar = true;
-            try {
-                sinSumar = App().oBaseDatos->HayMesasSinSumar();
-            } catch (const std::exception&) {}
-            if (sinSumar) {
-                modFunciones::MostrarMensaje(Msg(120), Msg(210), QString(), QString(), modFunciones::kSoloAceptar,
-                                             modFunciones::kIconoAviso, 0);
-                return;
-            }
-        }
-        BarraPestanas::IrAPantalla(this, destino);
-    });
 
     pctFondo = Caja(this, QStringLiteral("pctFondo"), RectTwips(300, 1755, 14760, 9765));
     Shape1 = Caja(pctFondo, QStringLiteral("Shape1"), QRect(QPoint(0, 0), pctFondo->size()));
@@ -100,7 +79,7 @@ frmAdministracion::frmAdministracion(QWidget* parent) : QWidget(parent) {
     bDatosCargados = a.oBaseDatos->HayDatosCargados();
     EstablecerEstadoOpciones(false);
     CargarTextos();
-    pctOpciones->Configurar();
+    CargarMarco();
 }
 
 void frmAdministracion::PintarPaneles() {
@@ -109,7 +88,7 @@ void frmAdministracion::PintarPaneles() {
     ColorFondo(Shape1, a.nColorPrincipal);
     DibujarRecuadroEnCaja(pctRecuperar, -15, float(Twips(pctRecuperar->width())) / 567, -15, float(kAltoBanda) / 567,
                           a.nColorSecundario, a.nColorPrincipal);
-    modFunciones::CargarFondo(this, a.sRutaImagenes + a.sBannerComunidad);
+    CargarBanner();
 }
 
 void frmAdministracion::EstablecerEstadoOpciones(bool bDeshabilitar) {
@@ -120,50 +99,15 @@ void frmAdministracion::EstablecerEstadoOpciones(bool bDeshabilitar) {
     for (QWidget* w : {static_cast<QWidget*>(lblRecuperarDesdeHost), static_cast<QWidget*>(cmdRecuperarDesdeHost),
                        static_cast<QWidget*>(cmdRecuperar), static_cast<QWidget*>(lblRecuperar)})
         w->setEnabled(true);
-    for (Pantalla p : {Pantalla::EscAutonomicas, Pantalla::Informes, Pantalla::Actas, Pantalla::ConAutonomicas}) {
-        pctOpciones->Pestana(p)->setEnabled(habilitado);
-        pctOpciones->Titulo(p)->setEnabled(habilitado);
-    }
+    HabilitarPestanas({Pantalla::EscAutonomicas, Pantalla::Informes, Pantalla::Actas, Pantalla::ConAutonomicas},
+                      habilitado);
     pctOpciones->Titulo(Pantalla::VotoCERA)->setEnabled(habilitado);
     pctOpciones->Pestana(Pantalla::Administracion)->setEnabled(!a.bUnidadJ);
 }
 
 void frmAdministracion::CargarTextos() {
-    modFunciones::ConfigurarCabecera(this);
-    pctOpciones->Titulo(Pantalla::Administracion)->setText(Msg(60));
-    pctOpciones->Titulo(Pantalla::Informes)->setText(Msg(58));
-    pctOpciones->Titulo(Pantalla::ConAutonomicas)->setText(Msg(230));
-    pctOpciones->Titulo(Pantalla::Actas)->setText(Msg(227));
-    pctOpciones->Titulo(Pantalla::EscAutonomicas)->setText(Msg(229));
     lblTitulo->setText(Msg(120));
     lblBBDD->setText(Msg(127));
     lblTitRecuperar->setText(Msg(123));
     lblRecuperar->setText(Msg(276));
-}
-
-void frmAdministracion::cmdSalir_Click() {
-    if (modFunciones::MostrarMensaje(Msg(233), Msg(234), QString(), QString(), modFunciones::kAceptarCancelar,
-                                     modFunciones::kIconoPregunta, 0))
-        close();
-}
-
-bool frmAdministracion::eventFilter(QObject* o, QEvent* e) {
-    if (o == cmdSalir) {
-        if (e->type() == QEvent::MouseMove) cmdSalir->setPixmap(cmdSalirActivo->pixmap());
-        if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-            cmdSalir_Click();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(o, e);
-}
-
-void frmAdministracion::mouseMoveEvent(QMouseEvent* e) {
-    cmdSalir->setPixmap(cmdSalirDesactivo->pixmap());
-    QWidget::mouseMoveEvent(e);
-}
-
-bool frmAdministracion::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) setWindowTitle(App().sTituloAplicacion);
-    return QWidget::event(e);
 }

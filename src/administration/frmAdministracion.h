@@ -3,24 +3,19 @@
 // screens are enabled only when the database holds the board of this workstation.
 #pragma once
 
-#include <QWidget>
+#include "shell/pantallas/PantallaPrincipal.h"
 
-class BarraPestanas;
 class QLabel;
 class QPushButton;
 
-class frmAdministracion : public QWidget {
+class frmAdministracion : public PantallaPrincipal {
     Q_OBJECT
 public:
     explicit frmAdministracion(QWidget* parent = nullptr);
 
     QLabel* lblNombreJunta;
-    QLabel* cmdSalir;
-    QLabel* cmdSalirActivo;
-    QLabel* cmdSalirDesactivo;
     QWidget* pctTipoDatos;
     QLabel* lblTipoDatos;
-    BarraPestanas* pctOpciones;
     QWidget* pctFondo;
     QWidget* Shape1;
     QLabel* lblTitulo;
@@ -43,10 +38,7 @@ public:
     void EstablecerEstadoOpciones(bool bDeshabilitar);
     void CargarTextos();
     void PintarPaneles();
-    void cmdSalir_Click();
 
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-    bool event(QEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
+    void AplicarTextosIdioma() override { CargarTextos(); }
 };

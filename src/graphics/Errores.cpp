@@ -19,6 +19,14 @@ void LlamadaNoValida(const QString& origen) {
                          origen);
 }
 
+void Desbordamiento() { throw ErrorEjecucion(platform::errores::kDesbordamiento, QStringLiteral("Overflow")); }
+
+void DivisionPorCero() {
+    throw ErrorEjecucion(platform::errores::kDivisionPorCero, QStringLiteral("Division by zero"));
+}
+
+void TiposNoCoinciden() { throw ErrorEjecucion(platform::errores::kTiposNoCoinciden, QStringLiteral("Type mismatch")); }
+
 QString OrigenDeClase(const char* clase) {
     const QString ejecutable = QCoreApplication::instance()
                                    ? QCoreApplication::applicationFilePath()

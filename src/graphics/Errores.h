@@ -36,6 +36,12 @@ private:
 [[noreturn]] void ObjetoNoEstablecido();
 // Error 5, with a source.
 [[noreturn]] void LlamadaNoValida(const QString& origen);
+// Error 6: a number beyond the range of its type.
+[[noreturn]] void Desbordamiento();
+// Error 11: a number divided by zero (zero by zero is error 6).
+[[noreturn]] void DivisionPorCero();
+// Error 13: a value that is not of the type asked for.
+[[noreturn]] void TiposNoCoinciden();
 
 // Source of the errors a class raises: the executable's name without extension, a dot, the class.
 QString OrigenDeClase(const char* clase);

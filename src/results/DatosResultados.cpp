@@ -79,4 +79,10 @@ QString TrazaVotos(const QString& sSiglas, int nVotos, int nVotosOriginal) {
         .arg(sSiglas, QString::number(nVotos), QString::number(nVotosOriginal));
 }
 
+int ArribaPanelMovil(int nArribaLinea, int nAltoMovil, int nAltoFijo, bool bAlFinal) {
+    const int arriba = -nArribaLinea;
+    if (nAltoMovil + arriba < nAltoFijo || bAlFinal) return -(nAltoMovil - nAltoFijo) - 30;
+    return arriba;
+}
+
 }  // namespace resultados

@@ -68,4 +68,9 @@ QString InicioTrazaMesa(const QString& sMunicipio, int nDisMun, const QString& s
 QString TrazaValor(const QString& sTitulo, int nValor, int nProvisional);
 QString TrazaVotos(const QString& sSiglas, int nVotos, int nVotosOriginal);
 
+// Top (twips, 0 or below) of a grid's moving panel that puts the line whose top is nArribaLinea
+// at the top of the fixed panel. The last lines never leave a gap under them, and at the end of
+// the scroll bar (bAlFinal) the list ends 30 twips above the fixed panel's edge.
+int ArribaPanelMovil(int nArribaLinea, int nAltoMovil, int nAltoFijo, bool bAlFinal);
+
 }  // namespace resultados

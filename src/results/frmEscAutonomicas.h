@@ -3,11 +3,13 @@
 // province) with the common figures and state of the level and its candidature grid, and
 // lets the user choose what is shown through the lists, key fields, steps and choosers.
 // At a polling station it is also the entry form of its figures and observations.
-// The form is split by theme over frmEscAutonomicas_*.cpp.
+// The form is split by theme over frmEscAutonomicas_*.cpp; its frame (tabs, language, exit,
+// minimise) is the main screens' one.
 #pragma once
 
 #include "results/DatosResultados.h"
 #include "results/ImpresionMesa.h"
+#include "shell/pantallas/PantallaPrincipal.h"
 
 #include <QString>
 #include <QWidget>
@@ -15,7 +17,6 @@
 #include <memory>
 #include <vector>
 
-class BarraPestanas;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -25,7 +26,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 
-class frmEscAutonomicas : public QWidget {
+class frmEscAutonomicas : public PantallaPrincipal {
     Q_OBJECT
 public:
     explicit frmEscAutonomicas(QWidget* parent = nullptr);
@@ -35,7 +36,6 @@ public:
     QLabel* lblNombreJunta;
     QWidget* pctTipoDatos;
     QLabel* lblTipoDatos;
-    BarraPestanas* pctOpciones;
     QLabel* lblEleccion;
     QPushButton* cmdEleccion;
     QLabel* lblCircunscripcion;
@@ -214,6 +214,11 @@ public:
 protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    // The frame's language switch re-captions the level shown, under the busy flag.
+    void AplicarTextosIdioma() override { PonerTextosIdioma(nNivel); }
+    void FijarOcupado(bool b) override { bRefrescando = b; }
+    // Figures typed since the last refresh and not saved.
+    bool HayCambiosPendientes() const override { return bModificado; }
 
 private:
     void Disenar();

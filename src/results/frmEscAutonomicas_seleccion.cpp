@@ -241,7 +241,7 @@ bool frmEscAutonomicas::eventFilter(QObject* o, QEvent* e) {
     if (o == txtMunicipio || o == txtDistrito || o == txtSeccion || o == txtMesa) {
         if (TeclaEnCampoClave(o, e)) return true;
     }
-    return QWidget::eventFilter(o, e);
+    return PantallaPrincipal::eventFilter(o, e);
 }
 
 bool frmEscAutonomicas::TeclaEnCampoClave(QObject* o, QEvent* e) {

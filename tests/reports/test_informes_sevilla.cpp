@@ -1,12 +1,15 @@
 // The sheets on the Sevilla demo board: the constituency's totals with its seats, a
-// polling station and a municipality; each first page is kept in artefactos/.
+// polling station and a municipality, the province's totals with its seat half-disc; each
+// first page is kept in build/artefactos/.
 #include "database/clsBaseDatos.h"
 #include "graphics/CajaMensaje.h"
 #include "platform/Sistema.h"
 #include "reports/modInformes.h"
+#include "shell/servicios/Colores.h"
 #include "support/ImpresoraPrueba.h"
 #include "support/Soporte.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -48,8 +51,9 @@ protected:
     }
     // The first page, drawn, for whoever looks at the build's artefacts.
     void Guardar(const QString& fichero, const QString& nombre) {
-        QDir().mkpath("artefactos");
-        pdf::Imagen(fichero, 1, 100).save("artefactos/" + nombre);
+        const QString carpeta = QCoreApplication::applicationDirPath() + "/../artefactos/";
+        QDir().mkpath(carpeta);
+        pdf::Imagen(fichero, 1, 100).save(carpeta + nombre);
     }
 
     EntornoPrueba entorno;
@@ -98,6 +102,52 @@ TEST_F(InformesSevilla, TotalesDeLaCircunscripcionPorEscanos) {
         }
     }
     EXPECT_EQ(fila, 15);
+}
+
+TEST_F(InformesSevilla, TotalesDeLaProvinciaConElSemicirculo) {
+    // Two constituencies: the province's sheet carries the seat half-disc.
+    modInformes::ImprimirTotales(5, 0, false);
+    const QString f = Pdf();
+    Guardar(f, "informe_totales_provincia_sevilla.png");
+    EXPECT_TRUE(entorno.dialogo().mensajes.empty());
+
+    // The legend in the order of the list, four to a row: each box's seats, its acronym
+    // beside it.
+    const auto palabras = pdf::Palabras(f);
+    const struct {
+        const char* escanos;
+        const char* siglas;
+        int fila;
+    } leyenda[] = {{"6", "PSOE-A", 0}, {"4", "ADELANTE", 0}, {"3", "Cs", 0}, {"3", "PP", 0}, {"2", "VOX", 1}};
+    double x = 0;
+    for (const auto& l : leyenda) {
+        SCOPED_TRACE(l.siglas);
+        const PalabraPdf* siglas = nullptr;
+        for (const PalabraPdf& p : palabras)
+            if (p.pagina == 1 && p.texto == l.siglas && p.y1 > 10 && p.y1 < 12.3) siglas = &p;
+        ASSERT_TRUE(siglas);
+        EXPECT_NEAR(siglas->y1, 10.92 + l.fila * 315 / 567.0, 0.05);
+        const PalabraPdf* valor = nullptr;
+        for (const PalabraPdf& p : palabras)
+            if (p.pagina == 1 && p.texto == l.escanos && std::abs(p.y1 - siglas->y1) < 0.1 && p.x2 < siglas->x1 &&
+                siglas->x1 - p.x1 < 0.9)
+                valor = &p;
+        ASSERT_TRUE(valor);
+        if (l.fila == 0) {
+            EXPECT_GT(valor->x1, x);
+        }
+        x = valor->x1;
+    }
+
+    // The first candidature at the half-disc's left end, the last at its right end, the
+    // hollow centre white.
+    const QImage pagina = pdf::Imagen(f, 1, 150);
+    const auto punto = [&](double cx, double cy) {
+        return ColorBGR(pagina.pixelColor(int(cx / 2.54 * 150), int(cy / 2.54 * 150)));
+    };
+    EXPECT_EQ(punto(8.75, 10.4), 0xAF7000);
+    EXPECT_EQ(punto(13.65, 10.4), 0x93A93D);
+    EXPECT_EQ(punto(11.36, 10.4), 0xFFFFFF);
 }
 
 TEST_F(InformesSevilla, UnaMesaYUnMunicipio) {

@@ -102,11 +102,11 @@ int DiasDelMes(int mes, int anio) {
 bool EsFecha(const QString& texto) {
     static const QRegularExpression diaPrimero(QStringLiteral(R"(^(\d{1,2})([/.-])(\d{1,2})\2(\d{2}|\d{4})$)"));
     static const QRegularExpression anioPrimero(QStringLiteral(R"(^(\d{4})([/.-])(\d{1,2})\2(\d{1,2})$)"));
-    static const QRegularExpression hora(QStringLiteral(R"(^(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?$)"));
+    static const QRegularExpression hora(QStringLiteral(R"(^(\d{1,2}):(\d{2})(?::(\d{2}))?$)"));
     const QString t = texto.trimmed();
-    if (auto m = hora.match(t); m.hasMatch())
-        return m.captured(1).toInt() < 24 && m.captured(2).toInt() < 60 &&
-               (m.captured(3).isEmpty() || m.captured(3).toInt() < 60);
+    if (auto h = hora.match(t); h.hasMatch())
+        return h.captured(1).toInt() <= 23 && h.captured(2).toInt() <= 59 &&
+               (!h.hasCaptured(3) || h.captured(3).toInt() <= 59);
     int dia = 0, mes = 0, anio = 0;
     if (auto m = diaPrimero.match(t); m.hasMatch()) {
         dia = m.captured(1).toInt();

@@ -41,9 +41,9 @@ void FijarBuscadorInterfacesCD(std::function<int()> buscador);
 // Days of a month (1 to 12) of a year, by the Gregorian calendar. Throws std::out_of_range
 // for a month outside 1 to 12.
 int DiasDelMes(int mes, int anio);
-// True when the text is a date: day, month and year separated by "/", "-" or ".", with a
-// year of two or four digits, or a year first (yyyy-mm-dd); or a time of day "h:mm" or
-// "h:mm:ss" (hours 0 to 23).
+// True when the text is a date or a time of day. A date: day, month and year separated by "/",
+// "-" or ".", with a year of two or four digits, or a year first (yyyy-mm-dd). A time: "h:mm"
+// or "h:mm:ss", hours 0 to 23, minutes and seconds 0 to 59.
 bool EsFecha(const QString& texto);
 
 // Shows the message of a polling-station validation error; nModo 1 refuses the save (Aceptar
