@@ -9,6 +9,7 @@
 
 #include "administration/frmAdministracion.h"
 #include "consultation/frmTotalComunidad.h"
+#include "consultation/frmVotoCERA.h"
 #include "export/GrabacionCD.h"
 #include "export/frmInfAutonomicas.h"
 #include "records/frmActas.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     Pantallas::Registrar(Pantallas::Pantalla::Administracion, [] { return new frmAdministracion; });
     Pantallas::Registrar(Pantallas::Pantalla::Informes, [] { return new frmInfAutonomicas; });
     Pantallas::Registrar(Pantallas::Pantalla::Actas, [] { return new frmActas; });
+    Pantallas::Registrar(Pantallas::Pantalla::VotoCERA, [] { return new frmVotoCERA; });
 
     modPrincipal::Main(ESCRUTINIO_SOLO_CONSULTA != 0);
     // With no screen shown the program ends.

@@ -2,8 +2,8 @@
 //   raiz/      the images folder of a data root: region banners, message-dialog corners, the
 //              report logo of region 4;
 //   iconos/    the four message-dialog icons (the application folder's IMG/);
-//   programa/  pictures built into the program: the ballot-box animation and the exit and
-//              minimise pictures.
+//   programa/  pictures built into the program: the ballot-box animation, the exit and
+//              minimise pictures and the arrows of the drop-down buttons.
 // Run: QT_QPA_PLATFORM=offscreen build/tools/dibujar_imagenes data/img
 #include <QDir>
 #include <QFont>
@@ -345,6 +345,24 @@ void DibujarMinimizar() {
     Guardar(img, "programa", "Minimizar.png", "PNG");
 }
 
+// The arrow of a drop-down button: a dark triangle pointing down, or up.
+void DibujarFlecha(bool bArriba) {
+    QImage img(12, 12, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(40, 40, 40));
+    QPolygonF t;
+    if (bArriba)
+        t << QPointF(1.5, 8.5) << QPointF(10.5, 8.5) << QPointF(6, 3.5);
+    else
+        t << QPointF(1.5, 3.5) << QPointF(10.5, 3.5) << QPointF(6, 8.5);
+    p.drawPolygon(t);
+    p.end();
+    Guardar(img, "programa", bArriba ? "FlechaArriba.png" : "FlechaAbajo.png", "PNG");
+}
+
 }  // namespace
 
 // The report logo of region 4, printed at the top left of every page (4.2 x 2.1 cm): a
@@ -396,6 +414,8 @@ int main(int argc, char** argv) {
     DibujarAnimacion();
     DibujarSalir();
     DibujarMinimizar();
+    DibujarFlecha(false);
+    DibujarFlecha(true);
     DibujarLogo04();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "platform/Odbc.h"
 #include "shell/servicios/Junta.h"
 
+#include <QDate>
 #include <QString>
 
 #include <memory>
@@ -75,6 +76,9 @@ public:
     // --- Messages and trace (clsBaseDatos_mensajes.cpp) -----------------------------
     int CargarMensajes();
     void InsertaLog(const QString& sTraza);
+    // The trace log newest first, or with bFiltrar only the lines of that day (an invalid day
+    // has none); 0 or the error number.
+    int DameTraza(bool bFiltrar, const QDate& dia, Recordset& rs);
 
     // --- Transactions, generic SQL, table utilities (clsBaseDatos_sql.cpp) ----------
     int AbrirTransaccion();
@@ -241,7 +245,11 @@ public:
     bool CreaTablasCERA();
     // Drops ELECTORES; its failure reaches the caller as a platform::DbError.
     void BorraELECTORES();
-    // Census, requested and cast votes of a constituency by country; its failure reaches the caller.
+    // The constituencies of ELECTORES (CODCIR, NOMCIR) by code; no record set after a failure,
+    // which the data-access box shows.
+    Recordset DameCircunscripcionesCERA();
+    // Census, requested and cast votes of a constituency (its code as ELECTORES holds it) by
+    // country; no record set after a failure, which the data-access box shows.
     Recordset DameVotantesPorPaises(const QString& nCodCir, const QString& sOrden);
     int Consultar(const QString& pQuery, TipoRecordset pTipo, RecordsetCERA& rs, const platform::Parametros& p = {});
     // Description of the last failure on the database of voters abroad (never with the password).
@@ -252,6 +260,7 @@ private:
     int EjecutarCERA(const QString& pQuery, const platform::Parametros& p);
     long DameTotalRegistrosCERA(const QString& sTabla);
     void CerrarCERA();
+    Recordset VotantesPorPaises(const QString& nCodCir);
 
     QString ceraServidor_, ceraUsuario_, ceraClave_;
     bool ceraPreparada_ = false;

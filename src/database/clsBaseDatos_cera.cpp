@@ -147,7 +147,20 @@ void clsBaseDatos::BorraELECTORES() {
     db_->DeleteTable(kTablaElectores);
 }
 
+Recordset clsBaseDatos::DameCircunscripcionesCERA() {
+    return Frontera(QStringLiteral("33-DCCE"), false, [&] {
+        EnsureAbierta();
+        return db_->OpenRecordset(QStringLiteral("SELECT CODCIR, NOMCIR FROM ELECTORES GROUP BY CODCIR, NOMCIR "
+                                                 "ORDER BY CODCIR, NOMCIR"),
+                                  TipoRecordset::ForwardOnly);
+    });
+}
+
 Recordset clsBaseDatos::DameVotantesPorPaises(const QString& nCodCir, const QString& /*sOrden*/) {
+    return Frontera(QStringLiteral("34-DVPP"), false, [&] { return VotantesPorPaises(nCodCir); });
+}
+
+Recordset clsBaseDatos::VotantesPorPaises(const QString& nCodCir) {
     EnsureAbierta();
     // Electors, electors who asked for the vote and electors whose vote was received,
     // each counted by country and summed into one row per country.

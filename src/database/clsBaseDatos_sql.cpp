@@ -1,4 +1,6 @@
 // Transactions, generic SQL and table utilities.
+#include <optional>
+
 #include "database/Internos.h"
 #include "database/TransaccionPropia.h"
 #include "database/clsBaseDatos.h"
@@ -93,8 +95,16 @@ void clsBaseDatos::CompactarBaseDatos(const QString& sFichDatos) {
     const QString temporal = sFichDatos.left(sFichDatos.size() - 4) + QStringLiteral(".tmp.mdb");
     // A temporary file left by an interrupted compaction is only a stale copy.
     QFile::remove(temporal);
-    auto fallo = Intentar([&] { platform::Database::Compact(sFichDatos, temporal); });
-    if (fallo || !platform::ReemplazarFichero(temporal, sFichDatos)) QFile::remove(temporal);
+    // Nobody else may have the file open: another copy would go on writing to the old one.
+    std::optional<platform::AccesoExclusivo> exclusivo;
+    auto fallo = Intentar([&] {
+        exclusivo.emplace(sFichDatos);
+        platform::Database::Compact(sFichDatos, temporal);
+    });
+    if (fallo || !platform::ReemplazarFichero(temporal, sFichDatos)) {
+        QFile::remove(temporal);
+        QFile::remove(temporal + QStringLiteral("-journal"));
+    }
 }
 
 namespace bd_interno {

@@ -129,17 +129,12 @@ int CargarRegistros(const FicheroResultados& f, clsBaseDatos& bd) {
     if (!fichero.open(QIODevice::ReadOnly))
         throw DbError(fichero.exists() ? kErrorAccesoRuta : kArchivoNoEncontrado,
                       fichero.errorString() + QStringLiteral(": ") + fichero.fileName());
-    const qint64 tam = fichero.size();
-    const char* datos = nullptr;
-    QByteArray copia;
-    if (tam > 0) {
-        datos = reinterpret_cast<const char*>(fichero.map(0, tam));
-        if (!datos) {
-            copia = fichero.readAll();
-            if (copia.size() != tam) throw DbError(kErrorEntradaSalida, fichero.errorString());
-            datos = copia.constData();
-        }
-    }
+    // Read whole, never mapped: a file cut by another process meanwhile must not bring the
+    // program down, and what was checked is what is loaded only if it is still whole.
+    const QByteArray copia = fichero.readAll();
+    if (fichero.error() != QFileDevice::NoError) throw DbError(kErrorEntradaSalida, fichero.errorString());
+    const qint64 tam = copia.size();
+    const char* datos = copia.constData();
 
     Recordset rs;
     bd.CargaTabla(tabla, rs);
@@ -275,7 +270,9 @@ bool CargarFicheros() {
     EstadoAplicacion& a = App();
     // Nothing is emptied before the whole set is known to be loadable.
     if (!ComprobarFicherosDat()) {
-        modFunciones::MostrarMensaje(Msg(1), Msg(558), Msg(559), QString(), modFunciones::kSoloAceptar,
+        const QString& fallo = Estado().sFallo;
+        modFunciones::MostrarMensaje(Msg(1), Msg(558), fallo.isEmpty() ? Msg(559) : fallo + QStringLiteral("."),
+                                     fallo.isEmpty() ? QString() : Msg(559), modFunciones::kSoloAceptar,
                                      modFunciones::kIconoError, 0);
         return false;
     }
@@ -292,7 +289,8 @@ bool CargarFicheros() {
 
     const int nivel = bd->Motor() ? bd->Motor()->NivelTransaccion() : 0;
     if (int r = bd->AbrirTransaccion(); r != 0) {
-        informar(QString(), DbError(r, QStringLiteral("No se puede abrir la transacción.")));
+        informar(QString(),
+                 DbError(r, QStringLiteral("No se puede abrir la transacción: ") + platform::DescripcionMotor(r)));
         return false;
     }
     QStringList vaciar;
@@ -300,7 +298,10 @@ bool CargarFicheros() {
     vaciar << QStringLiteral("JACTA") << QStringLiteral("JMIEMBROSACTA");
     for (const QString& tabla : vaciar) {
         if (int r = bd->Ejecutar(QStringLiteral("DELETE FROM ") + platform::CitarIdentificador(tabla)); r != 0) {
-            informar(tabla, DbError(r, QStringLiteral("No se puede vaciar la tabla %1.").arg(tabla)));
+            informar(
+                tabla,
+                DbError(
+                    r, QStringLiteral("No se puede vaciar la tabla %1: %2").arg(tabla, platform::DescripcionMotor(r))));
             return Deshacer(*bd);
         }
     }
@@ -323,7 +324,8 @@ bool CargarFicheros() {
     }
 
     if (int r = bd->GuardarTransaccion(); r != 0) {
-        informar(QString(), DbError(r, QStringLiteral("No se puede guardar la transacción.")));
+        informar(QString(),
+                 DbError(r, QStringLiteral("No se puede guardar la transacción: ") + platform::DescripcionMotor(r)));
         // A commit that fails at the outermost level has already rolled everything back.
         if (bd->Motor() && bd->Motor()->NivelTransaccion() > nivel) bd->DeshacerTransaccion();
         return false;

@@ -169,6 +169,7 @@ public:
     // Creates a new, empty database file (the build's template maker and tests use it).
     static std::unique_ptr<Database> Create(const QString& ruta);
     // Writes a compacted copy of a closed database file into destino, which must not exist.
+    // The caller holds the file's AccesoExclusivo.
     static void Compact(const QString& origen, const QString& destino);
 
     ~Database();
@@ -206,7 +207,8 @@ private:
     friend class Anexion;
     friend class Lectura;
     Database(sqlite3* db, QString ruta);
-    static std::unique_ptr<Database> AbrirConFlags(const QString& ruta, int flags, bool exclusivo, bool soloLectura);
+    static std::unique_ptr<Database> AbrirConFlags(const QString& ruta, int flags, bool exclusivo, bool soloLectura,
+                                                   bool compartido = true);
     void Configurar(bool exclusivo, bool soloLectura);
     sqlite3_stmt* Preparar(const QString& sql, bool cache);
     void Liberar(sqlite3_stmt* stmt, bool cache);
@@ -216,9 +218,27 @@ private:
 
     sqlite3* db_;
     QString ruta_;
+    int bloqueo_ = -1;  // the shared advisory lock every connection holds on its file
     int nivel_ = 0;
     std::map<QString, sqlite3_stmt*> cache_;
 };
+
+// Held while a database file is compacted or replaced: every connection holds a shared lock
+// on its file, so this is refused (DbError) while any connection of any process has it open,
+// and a connection cannot open the file while this is held.
+class AccesoExclusivo {
+public:
+    explicit AccesoExclusivo(const QString& ruta);
+    ~AccesoExclusivo();
+    AccesoExclusivo(const AccesoExclusivo&) = delete;
+    AccesoExclusivo& operator=(const AccesoExclusivo&) = delete;
+
+private:
+    int fd_;
+};
+
+// The engine's own text for one of its result numbers ("database or disk is full" for 13).
+QString DescripcionMotor(int numero);
 
 // Quotes an identifier for SQL ("JMESCO" -> "\"JMESCO\"").
 QString CitarIdentificador(const QString& nombre);

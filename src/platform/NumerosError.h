@@ -34,6 +34,7 @@ constexpr int kSocketOperacionNoValida = 40020;
 constexpr int kSinEdicion = 3020;
 constexpr int kSinRegistroActual = 3021;
 constexpr int kSinTransaccion = 3034;
+constexpr int kBaseEnUso = 3045;  // the file is open elsewhere, or being compacted or replaced
 constexpr int kFalloOdbc = 3146;  // an ODBC failure that brings no number of its own
 constexpr int kConexionOdbcFallida = 3151;
 constexpr int kOperacionNoValida = 3251;

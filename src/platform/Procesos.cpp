@@ -69,7 +69,9 @@ ResultadoProceso EjecutarProceso(const QString& programa, const QStringList& arg
 QStringList ExpandirComodines(const QString& carpeta, const QStringList& argumentos) {
     QStringList resultado;
     const QDir dir(carpeta.isEmpty() ? QDir::currentPath() : carpeta);
+    bool finOpciones = false;
     for (const QString& arg : argumentos) {
+        if (arg == QLatin1String("--")) finOpciones = true;
         if (arg.startsWith('-') || !(arg.contains('*') || arg.contains('?'))) {
             resultado << arg;
             continue;
@@ -79,10 +81,14 @@ QStringList ExpandirComodines(const QString& carpeta, const QStringList& argumen
         QStringList nombres;
         for (const QString& nombre : dir.entryList(QDir::Files, QDir::Name))
             if (patron.match(nombre).hasMatch()) nombres << nombre;
-        if (nombres.isEmpty())
+        if (nombres.isEmpty()) {
             resultado << arg;
-        else
-            resultado << nombres;
+            continue;
+        }
+        // A file named like an option must reach the program as a name.
+        if (!finOpciones) resultado << QStringLiteral("--");
+        finOpciones = true;
+        resultado << nombres;
     }
     return resultado;
 }

@@ -38,7 +38,8 @@ void FijarEjecutorProcesos(EjecutorProcesos ejecutor);
 
 // Expands the arguments holding "*" or "?" into the names of the ordinary files of carpeta
 // that match them without regard to case, in name order; an argument that matches
-// nothing, or that starts with "-", is kept as it is.
+// nothing, or that starts with "-", is kept as it is. Expanded names always follow a "--"
+// (one is put before the first when the arguments have none), so options go first.
 QStringList ExpandirComodines(const QString& carpeta, const QStringList& argumentos);
 
 }  // namespace platform

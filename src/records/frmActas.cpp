@@ -283,7 +283,12 @@ void frmActas::DisenarBotones() {
 
     pctAviso = Caja(pctActaEscrutinio, QStringLiteral("pctAviso"), RectTwips(3000, 3600, 8400, 1500));
     ColorFondo(pctAviso, kGrisGrupo);
+    lblGenerando = Etiqueta(pctAviso, "lblGenerando", RectTwips(150, 150, 8100, 1200), Arial(12, true), kColorTextoCaja,
+                            Qt::AlignCenter);
+    lblGenerando->setWordWrap(true);
     pctAviso->hide();
+    for (int i = 0; i < 15; ++i)
+        connect(cmdActas[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] { cmdActas_Click(i); });
 }
 
 // --- Load ----------------------------------------------------------------------------------

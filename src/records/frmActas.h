@@ -91,6 +91,7 @@ public:
     QWidget* FrameIdiomaActa;
     std::vector<QRadioButton*> optIdiomaActa;  // 0 Castellano only, 1 bilingual
     QWidget* pctAviso;                         // the record generation's banner
+    QLabel* lblGenerando;
 
     // The box painted with the focus colour last; none before the first.
     QLineEdit* oControlResaltado = nullptr;
@@ -124,6 +125,17 @@ public:
     void cmdVerObserv_Click();
     void optIdiomaActa_Click(int i);
     void optOrdenDatos_Click(int i);
+    // Makes the record of button i from its template in the records folder, or offers the
+    // record already there, and shows it with the desktop's program.
+    void cmdActas_Click(int i);
+
+    // Set for each record: "-BIL" or empty, the record's file name (then its path), the
+    // template's file name. The form of address outlives a record: a template without one
+    // takes the previous record's.
+    QString sSufijoBilingue;
+    QString sNombreActa;
+    QString sNombrePlantilla;
+    QString sTratamiento;
 
 protected:
     void AplicarTextosIdioma() override { PonerTextosIdioma(); }
@@ -142,6 +154,14 @@ private:
     void PonerCircunscripcion();
     void OlvidarMesa();
     void AlSalirDeCaja(QLineEdit* caja);
+    // sNombreActa = the template's file name of the button.
+    void DameNombrePlantilla(int nCodActa);
+    // sNombrePlantilla and sNombreActa of the button, the record's with the constituency.
+    void NombrarActa(int nCodActa);
+    // The copy of the template into the records folder; false, after its messages, without one.
+    bool PrepararCopia(bool bPrimeraVez);
+    // Steps in the workbook; false when the record cannot be saved.
+    bool RellenarActa(int nCodActa, RellenoActas& relleno);
 
     std::vector<CajaMiembro> miembros_;
     std::vector<std::pair<QLineEdit*, int>> posiciones_;  // entry boxes and their tab positions

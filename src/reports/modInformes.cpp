@@ -10,6 +10,7 @@
 #include "shell/servicios/Formato.h"
 #include "shell/servicios/Ini.h"
 #include "shell/servicios/Mensajes.h"
+#include "shell/servicios/Progreso.h"
 #include "shell/servicios/Textos.h"
 
 #include <QDateTime>
@@ -50,6 +51,19 @@ QString CodigoMunicipio(int nCodMun) { return QStringLiteral("%1").arg(nCodMun, 
 QString LineaPagina(int nPagina) { return Msg(205) + ": " + QString::number(nPagina); }
 
 double AnchoImpreso(const QString& texto) { return Impresora().TextWidth(texto) / kTwipsPorCentimetro; }
+
+void Regla(float x1, float x2, float y) { DibujarRecuadro(x1, x2, y, y, 0, 0); }
+
+void Fuente(float tamano, bool negrita, bool cursiva) {
+    EstablecerFuente(Impresora(), QStringLiteral("Arial"), tamano, cursiva, negrita);
+}
+
+void AvanceMunicipio(IProgreso& ventana, const QString& sNombre, int i, int nUltimo) {
+    ventana.Paso(sNombre);
+    ventana.Elemento(QString());
+    ventana.Barra(1, int(std::nearbyint(i * 100.0 / nUltimo)));
+    ventana.Ceder();
+}
 
 }  // namespace informes::interno
 

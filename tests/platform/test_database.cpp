@@ -1,14 +1,18 @@
 #include "platform/Database.h"
 
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+using platform::AccesoExclusivo;
 using platform::Database;
 using platform::DbError;
 using platform::TipoRecordset;
+namespace errores = platform::errores;
 
 namespace {
 
@@ -234,6 +238,66 @@ TEST(Database, CompactarCopiaTodasLasFilasEnUnFicheroNuevo) {
     Database::Compact(origen, destino);
     EXPECT_EQ(Database::Open(destino, false, true)->Scalar("SELECT count(*) FROM T").toInt(), 500);
     EXPECT_THROW(Database::Compact(origen, destino), DbError);  // the target must not exist
+}
+
+TEST(Database, ElAccesoExclusivoYLasConexionesSeExcluyen) {
+    QTemporaryDir dir;
+    const QString ruta = dir.path() + "/A.MDB";
+    Database::Create(ruta)->ExecuteScript("CREATE TABLE T (ID INTEGER);");
+    {
+        auto abierta = Database::Open(ruta, false, true);
+        auto otra = Database::Open(ruta, false, false);  // connections share the file
+        try {
+            AccesoExclusivo exclusivo(ruta);
+            ADD_FAILURE() << "exclusive access granted while the file is open";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.numero(), errores::kBaseEnUso);
+        }
+        otra->Close();
+        EXPECT_THROW(AccesoExclusivo{ruta}, DbError);  // one connection is enough to refuse
+    }
+    {
+        AccesoExclusivo exclusivo(ruta);
+        EXPECT_THROW(Database::Open(ruta, false, true), DbError);
+    }
+    EXPECT_NO_THROW(Database::Open(ruta, false, false));  // released with its holder
+}
+
+TEST(Database, LaColacionComoExtensionDejaComprobarLaBaseConElMotorSolo) {
+    // A connection without the program's collation, as the engine's own tool opens the demo.
+    QTemporaryDir dir;
+    const QString ruta = dir.path() + "/ESCRUTINIO.MDB";
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("ESCRUTINIO_DEMO") + "/Datos/ESCRUTINIO.MDB", ruta));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    auto comprobar = [&] {
+        sqlite3_stmt* st = nullptr;
+        QString r;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK)
+            return QString::fromUtf8(sqlite3_errmsg(db));
+        while (sqlite3_step(st) == SQLITE_ROW)
+            r += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        if (r.isEmpty()) r = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(st);
+        return r;
+    };
+    EXPECT_NE(comprobar(), "ok");  // the collation is missing
+
+    sqlite3_enable_load_extension(db, 1);
+    char* error = nullptr;
+    const QByteArray extension = QFile::encodeName(qEnvironmentVariable("ESCRUTINIO_APPDIR") + "/colacion_escrutinio");
+    ASSERT_EQ(sqlite3_load_extension(db, extension.constData(), nullptr, &error), SQLITE_OK) << (error ? error : "");
+    EXPECT_EQ(comprobar(), "ok");
+    // The same order as the program's connections.
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT 'Ávila' < 'Badajoz' COLLATE ESCRUTINIO, 'ñ' > 'n' COLLATE ESCRUTINIO", -1,
+                                 &st, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 1);
+    EXPECT_EQ(sqlite3_column_int(st, 1), 1);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The sheets on the Sevilla demo board: the constituency's totals with its seats, a
-// polling station and a municipality, the province's totals with its seat half-disc; each
-// first page is kept in build/artefactos/.
+// The reports on the Sevilla demo board: the constituency's totals with its seats, a polling
+// station, a municipality, the province's totals with its seat half-disc, the quotient
+// reports, a control report and the two listings; each first page is kept in
+// build/artefactos/.
 #include "database/clsBaseDatos.h"
 #include "graphics/CajaMensaje.h"
 #include "platform/Sistema.h"
@@ -167,6 +168,63 @@ TEST_F(InformesSevilla, UnaMesaYUnMunicipio) {
     Guardar(f, "informe_municipio_sevilla.png");
     palabras = pdf::Palabras(f);
     EXPECT_TRUE(pdf::Linea(palabras, 1, 3.6).endsWith("039 Écija"));
+    EXPECT_TRUE(entorno.dialogo().mensajes.empty());
+}
+
+TEST_F(InformesSevilla, CocientesDeLaCircunscripcion) {
+    modInformes::ImprimirCocientes(5, 0, 1);
+    QString f = Pdf();
+    Guardar(f, "informe_cocientes_sevilla.png");
+    auto palabras = pdf::Palabras(f);
+    EXPECT_EQ(pdf::Paginas(f), 1);
+    EXPECT_TRUE(pdf::Linea(palabras, 1, 6.5).startsWith("1 PSOE-A"));
+    EXPECT_TRUE(pdf::Linea(palabras, 1, 6.5 + 0.49 * 17).startsWith("18 "));
+    EXPECT_TRUE(pdf::Linea(palabras, 1, 6.5 + 0.49 * 18).isEmpty());
+    QFile::remove(f);
+
+    modInformes::ImprimirCocientesPartidos(5, 0, 1);
+    f = Pdf();
+    Guardar(f, "informe_tabla_cocientes_sevilla.png");
+    palabras = pdf::Palabras(f);
+    // PSOE-A's 6 seats: 7 divisor columns.
+    EXPECT_TRUE(pdf::Linea(palabras, 1, 5.4).startsWith("PSOE-A"));
+    EXPECT_TRUE(pdf::Linea(palabras, 1, 4.5).endsWith("/ 7"));
+    EXPECT_TRUE(entorno.dialogo().mensajes.empty());
+}
+
+TEST_F(InformesSevilla, ControlYListados) {
+    Lista1<int> codigos;
+    Lista1<QString> nombres;
+    const Recordset rs = bd->DameListadeMunicipios(5, 0, 1, QString());
+    for (; !rs->EOF_() && codigos.size() < 20; rs->MoveNext()) {
+        codigos.push_back(int(rs->Int("CODMUN")));
+        nombres.push_back(rs->Text("NOMMUN").trimmed());
+    }
+    ASSERT_EQ(codigos.size(), 20);
+
+    modInformes::ImprimirInformeControl(0, 5, 1, codigos, nombres);
+    QString f = Pdf();
+    Guardar(f, "informe_control_sevilla.png");
+    EXPECT_TRUE(pdf::Linea(pdf::Palabras(f), 1, 5.8).startsWith("001 "));
+    QFile::remove(f);
+
+    bool bPagina = false;
+    modInformes::ImprimirListadoMesas(codigos, nombres, bPagina, 1, true, false, true);
+    f = Pdf();
+    Guardar(f, "informe_listado_mesas_sevilla.png");
+    EXPECT_FALSE(bPagina);
+    EXPECT_GT(pdf::Paginas(f), 1);
+    QFile::remove(f);
+
+    modInformes::ImprimirListadoMesas(codigos, nombres, bPagina, 1, false, false, false);
+    f = Pdf();
+    Guardar(f, "informe_listado_mesas_apaisado_sevilla.png");
+    QFile::remove(f);
+
+    modInformes::ImprimirListadoMunicipios(codigos, nombres, 1, false, true);
+    f = Pdf();
+    Guardar(f, "informe_listado_municipios_sevilla.png");
+    EXPECT_EQ(pdf::Paginas(f), 2);
     EXPECT_TRUE(entorno.dialogo().mensajes.empty());
 }
 

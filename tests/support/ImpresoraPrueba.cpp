@@ -132,6 +132,14 @@ int Paginas(const QString& fichero) {
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
+QSizeF TamanoPagina(const QString& fichero) {
+    const QString salida = QString::fromUtf8(Ejecutar(QStringLiteral("pdfinfo"), {fichero}));
+    static const QRegularExpression re(QStringLiteral(R"(^Page size:\s+([\d.]+) x ([\d.]+) pts)"),
+                                       QRegularExpression::MultilineOption);
+    const auto m = re.match(salida);
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+
 std::vector<PalabraPdf> Palabras(const QString& fichero) {
     const QString html = QString::fromUtf8(Ejecutar(QStringLiteral("pdftotext"), {"-bbox", fichero, "-"}));
     static const QRegularExpression palabra(

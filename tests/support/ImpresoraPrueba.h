@@ -6,6 +6,7 @@
 #include "platform/Printer.h"
 
 #include <QImage>
+#include <QSizeF>
 #include <QString>
 
 #include <memory>
@@ -164,6 +165,8 @@ namespace pdf {
 constexpr double kPuntosPorCentimetro = 72 / 2.54;
 
 int Paginas(const QString& fichero);
+// Width and height of the first page, in points.
+QSizeF TamanoPagina(const QString& fichero);
 std::vector<PalabraPdf> Palabras(const QString& fichero);
 // The words of a page whose top is at y (within 0.05 cm), joined by blanks, left to right.
 QString Linea(const std::vector<PalabraPdf>& palabras, int pagina, double y);

@@ -95,6 +95,7 @@ Marco Marco::Administracion() {
     Marco m;
     m.propia = Pantalla::Administracion;
     m.rechazadas = {{Pantalla::Actas, modFunciones::kIconoAviso}};
+    m.sinNegrita = {Pantalla::VotoCERA};
     return m;
 }
 

@@ -125,8 +125,14 @@ static void Arrancar(EstadoAplicacion& a) {
     }
 
     // 11. One running copy of each executable per data root.
-    Estado().bloqueo = platform::BloqueoInstancia::Tomar(a.sRutaRaiz + "." + NombrePrograma() + ".lock");
-    if (!Estado().bloqueo) {
+    QString causaBloqueo;
+    Estado().bloqueo = platform::BloqueoInstancia::Tomar(a.sRutaRaiz + "." + NombrePrograma() + ".lock", &causaBloqueo);
+    if (!Estado().bloqueo && !causaBloqueo.isEmpty()) {
+        modFunciones::MostrarMensaje(QStringLiteral("Error en la Aplicación"),
+                                     QStringLiteral("No se puede comprobar que la Aplicación no esté ya en ejecución:"),
+                                     causaBloqueo, QString(), modFunciones::kSoloAceptar, modFunciones::kIconoError, 0);
+        FinalizarAplicacion();
+    } else if (!Estado().bloqueo) {
         a.aMensajes[44] = QStringLiteral("Error en la Aplicación");
         a.aMensajes[49] = QStringLiteral("No se puede ejecutar más de una vez la Aplicación");
         a.aMensajes[50] = QStringLiteral("Trabaje con la copia que se encuentra en ejecución");

@@ -58,8 +58,9 @@ QString CrearFicheroConfirmacion() {
 
 QString PrepararPlantillaActa(const QString& sActa, const QString& sPlantilla) {
     const EstadoAplicacion& a = App();
-    const QString origen = a.sRutaPlantillas + sPlantilla;
-    const QString destino = a.sRutaActas + sActa;
+    // Templates and records are found without regard to case.
+    const QString origen = platform::BuscarSinMayusculas(a.sRutaPlantillas, sPlantilla);
+    const QString destino = platform::BuscarSinMayusculas(a.sRutaActas, sActa);
     if (!QFileInfo(origen).isFile()) {
         MostrarMensaje(QStringLiteral("Creación de Actas"),
                        QStringLiteral("No está definida la Plantilla para generar el Acta indicada."), QString(),

@@ -210,6 +210,8 @@ TEST_F(MarcoPrincipal, NegritaBajoElRatonSalvoLaPropiaYLasExcluidas) {
         {Marco::VotoCERA,
          {Pantalla::EscAutonomicas, Pantalla::Informes, Pantalla::ConAutonomicas, Pantalla::Actas,
           Pantalla::Administracion}},
+        {Marco::Administracion,
+         {Pantalla::EscAutonomicas, Pantalla::Informes, Pantalla::ConAutonomicas, Pantalla::Actas}},
     };
     for (const auto& [marco, enNegrita] : casos) {
         PantallaPrueba* f = Abrir(marco());

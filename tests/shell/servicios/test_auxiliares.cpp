@@ -108,6 +108,13 @@ TEST_F(Auxiliares, ActaDesdeSuPlantilla) {
     EXPECT_EQ(PrepararPlantillaActa("Acta de escrutinio.xlsx", "Plantilla.xlsx"), acta);
     EXPECT_EQ(Leer(acta), "acta rellena");
     EXPECT_TRUE(QFile::permissions(acta) & QFileDevice::WriteOwner);
+
+    // Template and record are found whatever the case of their names.
+    EXPECT_EQ(PrepararPlantillaActa("ACTA DE ESCRUTINIO.XLSX", "plantilla.XLSX"), acta);
+    EXPECT_EQ(Leer(acta), "acta rellena");
+    EXPECT_EQ(PrepararPlantillaActa("Otra.xlsx", "PLANTILLA.xlsx"), App().sRutaActas + "Otra.xlsx");
+    EXPECT_EQ(Leer(App().sRutaActas + "Otra.xlsx"), "plantilla");
+    EXPECT_EQ(mensajes().size(), 1u);
 }
 
 TEST_F(Auxiliares, MensajesDeValidacion) {
@@ -202,11 +209,17 @@ TEST_F(Auxiliares, NombresConBlancosYComillasLleganIntactos) {
 }
 
 TEST_F(Auxiliares, ComodinesSinDistinguirMayusculas) {
-    for (const char* nombre : {"J1.GZ", "j2.gz", "x.gz", "jz.txt"}) Escribir(App().sRutaFicheros + nombre, "z");
+    for (const char* nombre : {"J1.GZ", "j2.gz", "x.gz", "jz.txt", "-r.txt"})
+        Escribir(App().sRutaFicheros + nombre, "z");
     EXPECT_EQ(platform::ExpandirComodines(App().sRutaFicheros, {"-N", "-fa", "j*.gz", "q*.gz"}),
-              QStringList({"-N", "-fa", "J1.GZ", "j2.gz", "q*.gz"}));
+              QStringList({"-N", "-fa", "--", "J1.GZ", "j2.gz", "q*.gz"}));
+    EXPECT_EQ(platform::ExpandirComodines(App().sRutaFicheros, {"-f", "--", "*.txt"}),
+              QStringList({"-f", "--", "-r.txt", "jz.txt"}));
     ASSERT_TRUE(EjecutarYEsperar("rm", {"j*.gz"}));
-    EXPECT_EQ(QDir(App().sRutaFicheros).entryList(QDir::Files, QDir::Name), QStringList({"jz.txt", "x.gz"}));
+    EXPECT_EQ(QDir(App().sRutaFicheros).entryList(QDir::Files, QDir::Name), QStringList({"-r.txt", "jz.txt", "x.gz"}));
+    // A file named like an option is removed as a file, not read as one.
+    ASSERT_TRUE(EjecutarYEsperar("rm", {"*.txt"}));
+    EXPECT_EQ(QDir(App().sRutaFicheros).entryList(QDir::Files, QDir::Name), QStringList({"x.gz"}));
 }
 
 TEST_F(Auxiliares, ProgramaColgadoSeDetieneAlLimite) {
