@@ -158,6 +158,12 @@ public:
     Recordset DameObservMesa(int nTipEle, int nDisEle, int nCodMun, int nDisMun, const QString& sCodSec,
                              const QString& sCodMes);
     Recordset DameObservMesaTot(int nTipEle);
+    // Stores the observation of a polling station of the current province: a new row with
+    // the computer that stores it, or the date, time and text of the row it has (its
+    // computer stays). True after the commit; false after a rollback, with no message.
+    bool GrabarObservMesa(int nTipEle, int nCodMun, int nDisMun, const QString& sCodSec, const QString& sCodMes,
+                          const QString& sMaquina, const QString& sFecha, const QString& sHora,
+                          const QString& sObservacion);
     // Replace the members of one record; all or nothing.
     bool GrabarMiembrosDelActa(int TIPELE, int DISELE, int CODMUN, int tipacta, const std::vector<int>& TipMiembros,
                                const std::vector<int>& Orden, const std::vector<QString>& NOMBRE);

@@ -106,6 +106,25 @@ Recordset clsBaseDatos::DameObservMesaTot(int nTipEle) {
     });
 }
 
+bool clsBaseDatos::GrabarObservMesa(int nTipEle, int nCodMun, int nDisMun, const QString& sCodSec,
+                                    const QString& sCodMes, const QString& sMaquina, const QString& sFecha,
+                                    const QString& sHora, const QString& sObservacion) {
+    return EnTransaccion(*this, [&] {
+        const Parametros clave{nTipEle, Provincia, nCodMun, nDisMun, sCodSec, sCodMes};
+        Parametros p{sFecha, sHora, sObservacion};
+        p.insert(p.end(), clave.begin(), clave.end());
+        if (db_->Execute(QStringLiteral("UPDATE OBSERV_MESA SET FECHA = ?, HORA = ?, OBSERVACION = ? WHERE TIPELE = ?"
+                                        " AND CODPRO = ? AND CODMUN = ? AND DISMUN = ? AND CODSEC = ? AND CODMES = ?"),
+                         p) > 0)
+            return;
+        Parametros fila = clave;
+        fila.insert(fila.end(), {sMaquina, sFecha, sHora, sObservacion});
+        db_->Execute(QStringLiteral("INSERT INTO OBSERV_MESA (TIPELE, CODPRO, CODMUN, DISMUN, CODSEC, CODMES, MAQUINA,"
+                                    " FECHA, HORA, OBSERVACION) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     fila);
+    });
+}
+
 bool clsBaseDatos::GrabarMiembrosDelActa(int TIPELE, int DISELE, int CODMUN, int tipacta,
                                          const std::vector<int>& TipMiembros, const std::vector<int>& Orden,
                                          const std::vector<QString>& NOMBRE) {

@@ -66,8 +66,10 @@ QWidget* Linea(QWidget* padre, const QString& nombre, const QRect& sitio, int co
 
 }  // namespace results::interno
 
-frmEscAutonomicas::frmEscAutonomicas(QWidget* parent) : PantallaPrincipal(Marco::Resultados(), parent) {
+frmEscAutonomicas::frmEscAutonomicas(QWidget* parent)
+    : PantallaPrincipal(Marco::Resultados(), parent), impresionMesa_(ImpresionMesaEnImpresora()) {
     Disenar();
+    PrepararEntrada();
     Cargar();
 }
 
@@ -404,6 +406,7 @@ void frmEscAutonomicas::RefrescarNivel(int nNivelNuevo) {
     modFunciones::DibujarMarco(pctFondo, pctGrid, 135, 135, 135, 255, 255, 255);
     pctComunes->show();
     if (!a.bSoloConsulta) pctEstado->show();
+    QuitarBloqueoEdicion();
     bRefrescando = false;
 }
 

@@ -220,6 +220,7 @@ void frmEscAutonomicas::DibujarRejilla(int nNivelRejilla) {
         if (k > 1) QWidget::setTabOrder(TVotos[k - 1], caja);
         caja->setVisible(nNivelRejilla == 0);
         TVotos.push_back(caja);
+        PrepararCajaVotos(caja, j);
 
         if (nNivelRejilla == 0) {
             caja->setVisible(bEntrada);
