@@ -308,8 +308,12 @@ TEST_F(VotoCERA, TextosEnCadaIdioma) {
                           {f->cmdImprimir, Msg(130)}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.control->objectName().toStdString());
-        if (auto* l = qobject_cast<QLabel*>(c.control)) EXPECT_EQ(l->text(), c.texto);
-        if (auto* b = qobject_cast<QPushButton*>(c.control)) EXPECT_EQ(b->text(), c.texto);
+        if (auto* l = qobject_cast<QLabel*>(c.control)) {
+            EXPECT_EQ(l->text(), c.texto);
+        }
+        if (auto* b = qobject_cast<QPushButton*>(c.control)) {
+            EXPECT_EQ(b->text(), c.texto);
+        }
     }
     EXPECT_EQ(f->QPartido->text(), QString::fromUtf8("País"));
     EXPECT_EQ(f->pctOpciones->Titulo(Pantalla::VotoCERA)->text(), "Voto CERA");
