@@ -8,6 +8,7 @@
 #include "shell/pantallas/BarraPestanas.h"
 #include "shell/pantallas/Pantallas.h"
 #include "shell/pantallas/modPrincipal.h"
+#include "support/DemoPantallas.h"
 #include "support/Soporte.h"
 
 #include <QApplication>
@@ -25,45 +26,22 @@ namespace {
 
 using Pantallas::Pantalla;
 
-class DemoAdministracion : public ::testing::Test {
+class DemoAdministracion : public PruebaDemoSevilla {
 protected:
     void SetUp() override {
-        entorno.CopiarDemoSevilla();
-        QDir().mkpath(entorno.carpeta() + "Img");
-        QFile::copy(CarpetaAplicacionConstruida() + "Img/Banner_6_05.JPG", entorno.carpeta() + "Img/Banner_6_05.JPG");
-        modPrincipal::FijarCarpetaAplicacion(entorno.carpeta());
-        modPrincipal::FijarTamanoPantalla(QSize(1280, 1024));
-        Pantallas::Limpiar();
+        PrepararDemo();
+        Arrancar();
         Pantallas::Registrar(Pantalla::EscAutonomicas, [] { return new frmEscAutonomicas; });
         Pantallas::Registrar(Pantalla::Administracion, [] { return new frmAdministracion; });
     }
-    void TearDown() override {
-        QApplication::closeAllWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        modPrincipal::FijarTamanoPantalla(std::nullopt);
-        modPrincipal::FijarCarpetaAplicacion({});
-        Pantallas::Limpiar();
-    }
-    template <class T>
-    static T* Abierta() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<T*>(w); f && f->isVisible()) return f;
-        return nullptr;
-    }
-    static void Guardar(QWidget* w, const QString& nombre) {
-        const QString carpeta = QCoreApplication::applicationDirPath() + "/../artefactos/";
-        QDir().mkpath(carpeta);
-        w->grab().save(carpeta + nombre);
-    }
-    EntornoPrueba entorno;
 };
 
 TEST_F(DemoAdministracion, DesdeLaPestanaYElVisorDeLaTraza) {
     modPrincipal::Main(false);
-    auto* resultados = Abierta<frmEscAutonomicas>();
+    auto* resultados = Visible<frmEscAutonomicas>();
     ASSERT_NE(resultados, nullptr);
     QTest::mouseClick(resultados->pctOpciones->Titulo(Pantalla::Administracion), Qt::LeftButton);
-    auto* f = Abierta<frmAdministracion>();
+    auto* f = Visible<frmAdministracion>();
     ASSERT_NE(f, nullptr);
     EXPECT_FALSE(resultados->isVisible());
     Guardar(f, "administracion-sevilla.png");

@@ -8,6 +8,7 @@
 #include "shell/pantallas/Pantallas.h"
 #include "shell/pantallas/modPrincipal.h"
 #include "support/ImpresoraPrueba.h"
+#include "support/DemoPantallas.h"
 #include "support/Soporte.h"
 
 #include <QApplication>
@@ -22,12 +23,10 @@
 
 namespace {
 
-class DemoComunidad : public ::testing::Test {
+class DemoComunidad : public PruebaDemoSevilla {
 protected:
     void SetUp() override {
-        const QString base = entorno.CopiarDemoSevilla();
-        QDir().mkpath(entorno.carpeta() + "Img");
-        QFile::copy(CarpetaAplicacionConstruida() + "Img/Banner_6_05.JPG", entorno.carpeta() + "Img/Banner_6_05.JPG");
+        const QString base = PrepararDemo();
         {
             auto db = platform::Database::Open(base, false, false);
             std::map<QString, int> codigos;
@@ -41,25 +40,10 @@ protected:
         ini.open(QIODevice::Append);
         ini.write("\r\n[IMPRESION]\r\nCarpetaPDF=PDF\r\n");
         ini.close();
-        modPrincipal::FijarCarpetaAplicacion(entorno.carpeta());
-        modPrincipal::FijarTamanoPantalla(QSize(1280, 1024));
-        Pantallas::Limpiar();
+        Arrancar();
         Pantallas::Registrar(Pantallas::Pantalla::EscAutonomicas, [] { return new frmEscAutonomicas; });
         Pantallas::Registrar(Pantallas::Pantalla::TotalComunidad, [] { return new frmTotalComunidad; });
     }
-    void TearDown() override {
-        QApplication::closeAllWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        modPrincipal::FijarTamanoPantalla(std::nullopt);
-        modPrincipal::FijarCarpetaAplicacion({});
-        Pantallas::Limpiar();
-    }
-    static QString Artefactos() {
-        const QString carpeta = QCoreApplication::applicationDirPath() + "/../artefactos/";
-        QDir().mkpath(carpeta);
-        return carpeta;
-    }
-    EntornoPrueba entorno;
 };
 
 TEST_F(DemoComunidad, LosTotalesDeAndaluciaYSuHojaImpresa) {

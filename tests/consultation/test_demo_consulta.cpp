@@ -5,6 +5,7 @@
 #include "shell/pantallas/BarraPestanas.h"
 #include "shell/pantallas/Pantallas.h"
 #include "shell/pantallas/modPrincipal.h"
+#include "support/DemoPantallas.h"
 #include "support/Soporte.h"
 
 #include <QApplication>
@@ -23,35 +24,13 @@ namespace {
 
 using Pantallas::Pantalla;
 
-class DemoConsulta : public ::testing::Test {
+class DemoConsulta : public PruebaDemoSevilla {
 protected:
     void SetUp() override {
-        entorno.CopiarDemoSevilla();
-        QDir().mkpath(entorno.carpeta() + "Img");
-        QFile::copy(CarpetaAplicacionConstruida() + "Img/Banner_6_05.JPG", entorno.carpeta() + "Img/Banner_6_05.JPG");
-        modPrincipal::FijarCarpetaAplicacion(entorno.carpeta());
-        modPrincipal::FijarTamanoPantalla(QSize(1280, 1024));
-        Pantallas::Limpiar();
+        PrepararDemo();
+        Arrancar();
         Pantallas::Registrar(Pantalla::EscAutonomicas, [] { return new frmEscAutonomicas; });
         Pantallas::Registrar(Pantalla::ConAutonomicas, [] { return new frmConAutonomicas; });
-    }
-    void TearDown() override {
-        QApplication::closeAllWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        modPrincipal::FijarTamanoPantalla(std::nullopt);
-        modPrincipal::FijarCarpetaAplicacion({});
-        Pantallas::Limpiar();
-    }
-    template <class T>
-    static T* Visible() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<T*>(w); f && f->isVisible()) return f;
-        return nullptr;
-    }
-    static void Guardar(QWidget* w, const QString& nombre) {
-        const QString carpeta = QCoreApplication::applicationDirPath() + "/../artefactos/";
-        QDir().mkpath(carpeta);
-        w->grab().save(carpeta + nombre);
     }
     // Starts the program and opens the consultation from the results screen's tab.
     frmConAutonomicas* Abrir() {
@@ -72,7 +51,6 @@ protected:
             if (!l.contains(f->VMunicipio[i]->text())) l << f->VMunicipio[i]->text();
         return l;
     }
-    EntornoPrueba entorno;
 };
 
 TEST_F(DemoConsulta, PatronesDeNombreYSeccion) {

@@ -8,6 +8,7 @@
 #include "shell/pantallas/Pantallas.h"
 #include "shell/pantallas/modPrincipal.h"
 #include "support/ImpresoraPrueba.h"
+#include "support/DemoPantallas.h"
 #include "support/Soporte.h"
 
 #include <QApplication>
@@ -22,12 +23,10 @@
 
 namespace {
 
-class DemoVotoCERA : public ::testing::Test {
+class DemoVotoCERA : public PruebaDemoSevilla {
 protected:
     void SetUp() override {
-        const QString base = entorno.CopiarDemoSevilla();
-        QDir().mkpath(entorno.carpeta() + "Img");
-        QFile::copy(CarpetaAplicacionConstruida() + "Img/Banner_6_05.JPG", entorno.carpeta() + "Img/Banner_6_05.JPG");
+        const QString base = PrepararDemo();
         {
             auto db = platform::Database::Open(base, false, false);
             db->ExecuteScript(
@@ -53,45 +52,24 @@ protected:
         ini.open(QIODevice::Append);
         ini.write("\r\n[IMPRESION]\r\nCarpetaPDF=PDF\r\n");
         ini.close();
-        modPrincipal::FijarCarpetaAplicacion(entorno.carpeta());
-        modPrincipal::FijarTamanoPantalla(QSize(1280, 1024));
-        Pantallas::Limpiar();
+        Arrancar();
         Pantallas::Registrar(Pantallas::Pantalla::EscAutonomicas, [] { return new frmEscAutonomicas; });
         Pantallas::Registrar(Pantallas::Pantalla::VotoCERA, [] { return new frmVotoCERA; });
     }
-    void TearDown() override {
-        QApplication::closeAllWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        modPrincipal::FijarTamanoPantalla(std::nullopt);
-        modPrincipal::FijarCarpetaAplicacion({});
-        Pantallas::Limpiar();
-    }
-    static QString Artefactos() {
-        const QString carpeta = QCoreApplication::applicationDirPath() + "/../artefactos/";
-        QDir().mkpath(carpeta);
-        return carpeta;
-    }
-    template <class T>
-    static T* Abierta() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<T*>(w); f && f->isVisible()) return f;
-        return nullptr;
-    }
-    EntornoPrueba entorno;
     size_t paises = 0;
 };
 
 TEST_F(DemoVotoCERA, ElTabDelResultadoAbreLaPantallaYSuListaSeImprime) {
     modPrincipal::Main(false);
-    auto* resultados = Abierta<frmEscAutonomicas>();
+    auto* resultados = Visible<frmEscAutonomicas>();
     ASSERT_NE(resultados, nullptr);
     QLabel* pestana = resultados->pctOpciones->Titulo(Pantallas::Pantalla::VotoCERA);
     ASSERT_TRUE(pestana->isVisible());
     QTest::mouseClick(pestana, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    auto* f = Abierta<frmVotoCERA>();
+    auto* f = Visible<frmVotoCERA>();
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(Abierta<frmEscAutonomicas>(), nullptr);
+    EXPECT_EQ(Visible<frmEscAutonomicas>(), nullptr);
     ASSERT_EQ(f->VPartido.size(), paises + 1);
     EXPECT_EQ(f->VPartido[1]->text(), "Alemania");
     EXPECT_EQ(f->VVotos[1]->text(), "301");

@@ -9,6 +9,7 @@
 #include "shell/pantallas/modPrincipal.h"
 #include "shell/servicios/Progreso.h"
 #include "support/ImpresoraPrueba.h"
+#include "support/DemoPantallas.h"
 #include "support/Soporte.h"
 
 #include <QApplication>
@@ -24,15 +25,11 @@
 
 namespace {
 
-class DemoInformes : public ::testing::Test {
+class DemoInformes : public PruebaDemoSevilla {
 protected:
     void SetUp() override {
-        entorno.CopiarDemoSevilla();
-        QDir().mkpath(entorno.carpeta() + "Img");
-        QFile::copy(CarpetaAplicacionConstruida() + "Img/Banner_6_05.JPG", entorno.carpeta() + "Img/Banner_6_05.JPG");
-        modPrincipal::FijarCarpetaAplicacion(entorno.carpeta());
-        modPrincipal::FijarTamanoPantalla(QSize(1280, 1024));
-        Pantallas::Limpiar();
+        PrepararDemo();
+        Arrancar();
         Pantallas::Registrar(Pantallas::Pantalla::EscAutonomicas, [] { return new frmEscAutonomicas; });
         Pantallas::Registrar(Pantallas::Pantalla::Informes, [] { return new frmInfAutonomicas; });
         modFunciones::InstalarVentanasProgreso();
@@ -41,36 +38,20 @@ protected:
     }
     void TearDown() override {
         platform::SetSystemPrinter(nullptr);
-        QApplication::closeAllWindows();
         App().frmProgreso.reset();
         App().frmCarga.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        modPrincipal::FijarTamanoPantalla(std::nullopt);
-        modPrincipal::FijarCarpetaAplicacion({});
-        Pantallas::Limpiar();
-    }
-    template <class T>
-    static T* Abierta() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<T*>(w); f && f->isVisible()) return f;
-        return nullptr;
-    }
-    static void Guardar(QWidget* w, const QString& nombre) {
-        const QString destino = QCoreApplication::applicationDirPath() + "/../artefactos/";
-        QDir().mkpath(destino);
-        w->grab().save(destino + nombre);
+        PruebaDemoSevilla::TearDown();
     }
 
-    EntornoPrueba entorno;
     QString carpeta;
 };
 
 TEST_F(DemoInformes, LaRelacionDeMesasDeTodaLaProvinciaEnUnDocumento) {
     modPrincipal::Main(false);
-    auto* resultados = Abierta<frmEscAutonomicas>();
+    auto* resultados = Visible<frmEscAutonomicas>();
     ASSERT_NE(resultados, nullptr);
     QTest::mouseClick(resultados->pctOpciones->Titulo(Pantallas::Pantalla::Informes), Qt::LeftButton);
-    auto* f = Abierta<frmInfAutonomicas>();
+    auto* f = Visible<frmInfAutonomicas>();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->lblFin->text(), "106");
     Guardar(f, "informes-sevilla.png");

@@ -3,6 +3,7 @@
 #include "records/frmActas.h"
 #include "shell/pantallas/Pantallas.h"
 #include "shell/pantallas/modPrincipal.h"
+#include "support/DemoPantallas.h"
 #include "support/Soporte.h"
 
 #include <QApplication>
@@ -17,31 +18,17 @@
 
 namespace {
 
-class DemoActas : public ::testing::Test {
+class DemoActas : public PruebaDemoSevilla {
 protected:
     void SetUp() override {
-        entorno.CopiarDemoSevilla();
-        QDir().mkpath(entorno.carpeta() + "Img");
-        QFile::copy(CarpetaAplicacionConstruida() + "Img/Banner_6_05.JPG", entorno.carpeta() + "Img/Banner_6_05.JPG");
-        modPrincipal::FijarCarpetaAplicacion(entorno.carpeta());
-        modPrincipal::FijarTamanoPantalla(QSize(1280, 1024));
+        PrepararDemo();
+        Arrancar();
         platform::FijarReloj([] { return QDateTime(QDate(2018, 12, 2), QTime(9, 5, 0)); });
-        Pantallas::Limpiar();
     }
     void TearDown() override {
-        QApplication::closeAllWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        PruebaDemoSevilla::TearDown();
         platform::FijarReloj({});
-        modPrincipal::FijarTamanoPantalla(std::nullopt);
-        modPrincipal::FijarCarpetaAplicacion({});
-        Pantallas::Limpiar();
     }
-    static void Guardar(QWidget* w, const QString& nombre) {
-        const QString carpeta = QCoreApplication::applicationDirPath() + "/../artefactos/";
-        QDir().mkpath(carpeta);
-        w->grab().save(carpeta + nombre);
-    }
-    EntornoPrueba entorno;
 };
 
 TEST_F(DemoActas, LaJuntaDeSevillaConSusMiembros) {

@@ -4,6 +4,7 @@
 #include "results/frmEscAutonomicas.h"
 #include "shell/pantallas/Pantallas.h"
 #include "shell/pantallas/modPrincipal.h"
+#include "support/DemoPantallas.h"
 #include "support/Soporte.h"
 
 #include <QApplication>
@@ -20,38 +21,18 @@
 
 namespace {
 
-class DemoSevilla : public ::testing::Test {
+class DemoSevilla : public PruebaDemoSevilla {
 protected:
     void SetUp() override {
-        entorno.CopiarDemoSevilla();
-        QDir().mkpath(entorno.carpeta() + "Img");
-        QFile::copy(CarpetaAplicacionConstruida() + "Img/Banner_6_05.JPG", entorno.carpeta() + "Img/Banner_6_05.JPG");
-        modPrincipal::FijarCarpetaAplicacion(entorno.carpeta());
-        modPrincipal::FijarTamanoPantalla(QSize(1280, 1024));
-        Pantallas::Limpiar();
+        PrepararDemo();
+        Arrancar();
         Pantallas::Registrar(Pantallas::Pantalla::EscAutonomicas, [] { return new frmEscAutonomicas; });
     }
-    void TearDown() override {
-        QApplication::closeAllWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        modPrincipal::FijarTamanoPantalla(std::nullopt);
-        modPrincipal::FijarCarpetaAplicacion({});
-        Pantallas::Limpiar();
-    }
-    frmEscAutonomicas* Pantalla() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<frmEscAutonomicas*>(w); f && f->isVisible()) return f;
-        return nullptr;
-    }
+    frmEscAutonomicas* Pantalla() { return Visible<frmEscAutonomicas>(); }
     static int Fila(const QListWidget* l, const QString& texto) {
         for (int i = 0; i < l->count(); ++i)
             if (l->item(i)->text() == texto) return i;
         return -1;
-    }
-    static void Guardar(QWidget* w, const QString& nombre) {
-        const QString carpeta = QCoreApplication::applicationDirPath() + "/../artefactos/";
-        QDir().mkpath(carpeta);
-        w->grab().save(carpeta + nombre);
     }
     // The demo board as provisional data, open at station 1-002 -A of Alcalá de Guadaíra.
     frmEscAutonomicas* AbrirMesaProvisional() {
@@ -65,7 +46,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(f));
         return f;
     }
-    EntornoPrueba entorno;
 };
 
 TEST_F(DemoSevilla, AbreEnElTotalDeLaCircunscripcion) {
