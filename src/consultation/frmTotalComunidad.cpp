@@ -385,30 +385,14 @@ void frmTotalComunidad::DibujarRejilla(int) {
     }
 
     const int arribaUltimo = n > 0 ? lnFila.back()->property("arriba").toInt() : kArribaSeparador;
-    nAltoMovil = arribaUltimo + 15;
-    pctMovil->setGeometry(pctMovil->x(), 0, pctMovil->width(), Px(nAltoMovil));
-    pctFijo->resize(pctFijo->width(), Px(kAltoFijo));
-    pctGrid->resize(pctGrid->width(), Px(kArribaFijo + kAltoFijo + 100));
-    if (nLineas > kLineasVisibles) {
-        VScroll1->setGeometry(VScroll1->x(), VScroll1->y(), VScroll1->width(),
-                              pctFijo->height() + pctFijo->y() - VScroll1->y());
-        VScroll1->setRange(0, nLineas - kLineasVisibles);
-        VScroll1->setSingleStep(1);
-        VScroll1->setPageStep(kLineasVisibles);
-        VScroll1->show();
-    }
+    nAltoMovil = rejilla::AjustarPaneles(pctGrid, pctFijo, pctMovil, VScroll1, arribaUltimo, nLineas);
     nPrimeraLinea = VScroll1->value() + 1;
     bDibujandoRejilla = false;
 }
 
 void frmTotalComunidad::VScroll1_Change() {
     if (bRefrescando || bDibujandoRejilla) return;
-    const int j = resultados::LineaDePlaza(aPlazas, VScroll1->value());
-    if (j == 0) return;
-    nPrimeraLinea = j;
-    const int arriba = resultados::ArribaPanelMovil(aArribaLinea[static_cast<size_t>(j - 1)], nAltoMovil, kAltoFijo,
-                                                    VScroll1->value() == VScroll1->maximum());
-    pctMovil->move(pctMovil->x(), -Px(-arriba));
+    if (const int j = rejilla::DesplazarMovil(pctMovil, VScroll1, aPlazas, aArribaLinea, nAltoMovil)) nPrimeraLinea = j;
 }
 
 // --- Buttons, value boxes -----------------------------------------------------------------------

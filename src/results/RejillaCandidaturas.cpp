@@ -1,5 +1,6 @@
 #include "results/RejillaCandidaturas.h"
 
+#include "results/DatosResultados.h"
 #include "results/frmEscAutonomicas_interno.h"
 #include "shell/pantallas/Controles.h"
 #include "shell/servicios/Colores.h"
@@ -135,6 +136,35 @@ int AjustarATexto(QLabel* etiqueta, const QString& texto, int limite, int margen
         etiqueta->setToolTip(texto);
     }
     return static_cast<int>(lineas.size());
+}
+
+int AjustarPaneles(QWidget* pctGrid, QWidget* pctFijo, QWidget* pctMovil, QScrollBar* VScroll1, int arribaUltimo,
+                   int lineas) {
+    using namespace results::interno;
+    const int altoMovil = arribaUltimo + 15;
+    pctMovil->setGeometry(pctMovil->x(), 0, pctMovil->width(), Px(altoMovil));
+    pctFijo->resize(pctFijo->width(), Px(kAltoFijo));
+    pctGrid->resize(pctGrid->width(), Px(kArribaFijo + kAltoFijo + 100));
+    if (lineas > kLineasVisibles) {
+        VScroll1->setGeometry(VScroll1->x(), VScroll1->y(), VScroll1->width(),
+                              pctFijo->height() + pctFijo->y() - VScroll1->y());
+        VScroll1->setRange(0, lineas - kLineasVisibles);
+        VScroll1->setSingleStep(1);
+        VScroll1->setPageStep(kLineasVisibles);
+        VScroll1->show();
+    }
+    return altoMovil;
+}
+
+int DesplazarMovil(QWidget* pctMovil, const QScrollBar* VScroll1, const std::vector<int>& plazas,
+                   const std::vector<int>& arribaLinea, int altoMovil) {
+    const int j = resultados::LineaDePlaza(plazas, VScroll1->value());
+    if (j == 0) return 0;
+    const int arriba =
+        resultados::ArribaPanelMovil(arribaLinea[static_cast<size_t>(j - 1)], altoMovil, results::interno::kAltoFijo,
+                                     VScroll1->value() == VScroll1->maximum());
+    pctMovil->move(pctMovil->x(), -Px(-arriba));
+    return j;
 }
 
 }  // namespace rejilla

@@ -61,6 +61,18 @@ QStringList LineasDeTexto(const QString& texto);
 // its tooltip. Returns the number of text lines.
 int AjustarATexto(QLabel* etiqueta, const QString& texto, int limite, int margen = 0);
 
+// After the lines are drawn: the moving panel sized to end under its last line (at
+// `arribaUltimo` twips), the clipping panel and the grid at their fixed heights, and the scroll
+// bar shown over `lineas` text lines when they do not all fit. Returns the moving panel's height
+// in twips.
+int AjustarPaneles(QWidget* pctGrid, QWidget* pctFijo, QWidget* pctMovil, QScrollBar* VScroll1, int arribaUltimo,
+                   int lineas);
+
+// The scroll bar moved: the moving panel brought to the line that holds the bar's place, given
+// each line's first place and top. The line (from 1), or 0 when the place starts none.
+int DesplazarMovil(QWidget* pctMovil, const QScrollBar* VScroll1, const std::vector<int>& plazas,
+                   const std::vector<int>& arribaLinea, int altoMovil);
+
 // Destroys the elements 1 to n of a control array, keeping the template.
 template <class T>
 void Destruir(std::vector<T*>& elementos) {
