@@ -47,7 +47,7 @@ frmCoefPartidos::frmCoefPartidos(QWidget* parent) : PantallaCocientes("frmCoefPa
     pctGrid = Caja(pctFondo, QStringLiteral("pctGrid"), RectTwips(450, 1695, 12200, 6300));
     ColorFondo(pctGrid, kFondoTabla);
     QSiglas = Etiqueta(pctGrid, "QSiglas", RectTwips(90, 30, 1900, 285), Arial(8.25, true), kAzulTexto);
-    QLabel* cabecera0 = Etiqueta(pctGrid, NombreElemento("QCocientes", 0), RectTwips(2150, 30, 1300, 285),
+    QLabel* cabecera0 = Etiqueta(pctGrid, NombreElemento("QCocientes", 0), RectTwips(2150, 30, 1270, 285),
                                  Arial(8.25, true), kAzulTexto, Qt::AlignRight | Qt::AlignVCenter);
     cabecera0->hide();
     QCocientes.push_back(cabecera0);
@@ -77,8 +77,9 @@ frmCoefPartidos::frmCoefPartidos(QWidget* parent) : PantallaCocientes("frmCoefPa
     lnFilaCocientes.push_back(Raya(pctCocientes, NombreElemento("lnFilaCocientes", 0), RectTwips(0, 210, 9850, 15)));
     lnFilaSiglas[0]->hide();
     lnFilaCocientes[0]->hide();
-    QLabel* celda0 = Etiqueta(pctCocientes, NombreElemento("VCociente", 0), RectTwips(260, 0, 1300, 195), Arial(8.25),
-                              kNegro, Qt::AlignRight | Qt::AlignVCenter);
+    // A cell ends where the next one starts, so that none hides the end of another.
+    QLabel* celda0 = Etiqueta(pctCocientes, NombreElemento("VCociente", 0), RectTwips(260, 0, kPasoColumna, 195),
+                              Arial(8.25), kNegro, Qt::AlignRight | Qt::AlignVCenter);
     ColorFondo(celda0, kFondoTabla);
     celda0->hide();
     VCociente.push_back(celda0);

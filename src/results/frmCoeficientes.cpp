@@ -70,7 +70,7 @@ frmCoeficientes::frmCoeficientes(QWidget* parent) : PantallaCocientes("frmCoefic
     plantilla(VSiglas, "VSiglas", 750, 2000, 8.25, izq);
     plantilla(VPartido, "VPartido", 2805, 6300, 8.25, izq);
     plantilla(VDivisor, "VDivisor", 9345, 700, 8.25, der);
-    plantilla(VCociente, "VCociente", 10200, 800, 8.25, der);
+    plantilla(VCociente, "VCociente", 9950, 1050, 8.25, der);
     QWidget* ln0 = Caja(pctMovil, NombreElemento("lnFila", 0), RectTwips(30, kYLinea0, 10970, 15));
     ColorFondo(ln0, kSeparador);
     ln0->hide();
