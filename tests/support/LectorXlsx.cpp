@@ -157,7 +157,17 @@ CeldaXlsx LibroXlsx::Celda(int hoja, const QString& ref) const {
 
 EstiloXlsx LibroXlsx::EstiloNumero(int indice) const { return estilos_.at(static_cast<size_t>(indice)); }
 
-EstiloXlsx LibroXlsx::Estilo(int hoja, const QString& ref) const { return EstiloNumero(Celda(hoja, ref).estilo); }
+EstiloXlsx LibroXlsx::Estilo(int hoja, const QString& ref) const {
+    const CeldaXlsx c = Celda(hoja, ref);
+    if (c.existe) return EstiloNumero(c.estilo);
+    // An empty cell shows its column's style.
+    int columna = 0;
+    for (const QChar ch : ref) {
+        if (!ch.isLetter()) break;
+        columna = columna * 26 + (ch.unicode() - 'A' + 1);
+    }
+    return EstiloNumero(EstiloColumna(hoja, columna));
+}
 
 double LibroXlsx::Numero(int hoja, const QString& ref) const { return Celda(hoja, ref).valor.toDouble(); }
 

@@ -36,6 +36,7 @@ public:
     int HojaActiva() const { return activa_; }  // 1-based
 
     CeldaXlsx Celda(int hoja, const QString& ref) const;
+    // The cell's style; for a cell never written, its column's.
     EstiloXlsx Estilo(int hoja, const QString& ref) const;
     EstiloXlsx EstiloNumero(int indice) const;
     // The numeric value of a cell (0 when empty or not a number).
