@@ -5,6 +5,7 @@
 #include "results/InformesRegistro.h"
 #include "results/JuntaPrueba.h"
 #include "shell/servicios/Mensajes.h"
+#include "shell/servicios/Progreso.h"
 #include "results/frmCoeficientes.h"
 
 #include <QCheckBox>
@@ -122,6 +123,53 @@ TEST_F(Totales, ActualizarLaCircunscripcionSumaYReparte) {
     EXPECT_EQ(Valor("SELECT Count(*) FROM JCOCIEN WHERE DISELE = 1 AND SELECCIONADO = -1").toLongLong(), 5);
     EXPECT_EQ(f->nNivel, 2);
     EXPECT_TRUE(f->isEnabled());
+}
+
+// The progress window as the update writes to it, and whether the screen was enabled meanwhile.
+class ProgresoRegistro : public IProgreso {
+public:
+    explicit ProgresoRegistro(QWidget*& pantalla) : pantalla_(pantalla) {}
+    void Abrir() override {
+        abierta = true;
+        pasos << "abrir";
+    }
+    void Cerrar() override {
+        abierta = false;
+        pasos << "cerrar";
+    }
+    bool Abierta() const override { return abierta; }
+    void Titulo(const QString&) override {}
+    void Proceso(const QString& t) override { pasos << "proceso " + t; }
+    void Paso(const QString& t) override { pasos << "paso " + t; }
+    void Elemento(const QString& t) override { pasos << "elemento " + t; }
+    void Barra(int barra, int valor) override {
+        pasos
+            << QStringLiteral("barra %1 %2%3").arg(barra).arg(valor).arg(pantalla_->isEnabled() ? "" : " inhabilitada");
+    }
+    void Porcentaje(int, const QString&) override {}
+    void Ceder() override {}
+    bool abierta = false;
+    QStringList pasos;
+
+private:
+    QWidget*& pantalla_;
+};
+
+TEST_F(Totales, LaCircunscripcionMuestraSusPasosEnLaVentanaDeProgreso) {
+    Preparar();
+    QWidget* pantallaProgreso = nullptr;
+    auto progreso = std::make_shared<ProgresoRegistro>(pantallaProgreso);
+    App().frmProgreso = progreso;
+    frmEscAutonomicas* f = AbrirNivel(2);
+    pantallaProgreso = f;
+    QTest::mouseClick(f->cmdActualizarTot, Qt::LeftButton);
+    const QString eleccion = App().oBaseDatos->DameNombreProcesoElectoral(5);
+    EXPECT_EQ(progreso->pasos,
+              (QStringList{"abrir", "proceso " + eleccion, "paso " + Msg(306) + " - Alfa", "barra 1 50 inhabilitada",
+                           "elemento Alfa", "paso " + Msg(306) + " - Beta", "barra 1 100 inhabilitada", "elemento Beta",
+                           "elemento ", "paso " + Msg(421) + " - Norte", "cerrar"}));
+    EXPECT_TRUE(f->isEnabled());
+    App().frmProgreso.reset();
 }
 
 TEST_F(Totales, UnFalloDelServicioSigueHastaElFinalYSeAvisa) {
