@@ -231,6 +231,8 @@ TEST_F(Provincia30, CancelarNoTocaNada) {
 // One municipality's summing fails (a trigger): no success message, its own work undone, and
 // everything else summed.
 TEST_F(Provincia30, UnPasoQueFallaNoDetieneElResto) {
+    Municipio(5, 21, 2, {{1}, {2}, {3}});
+    Mesa(5, 21, "A", 2, 1000, 0, 0, {{1}, {2}, {3}}, {120, 70, 20});
     Sql("CREATE TRIGGER falla BEFORE UPDATE ON JMUNCO WHEN NEW.CODMUN = 20 BEGIN SELECT RAISE(ABORT, 'no'); END");
     Pantalla();
     Pulsar();
@@ -238,9 +240,11 @@ TEST_F(Provincia30, UnPasoQueFallaNoDetieneElResto) {
     EXPECT_EQ(Valor("SELECT SWDHON || VOTVAL FROM JMUNCO WHERE CODMUN = 20").toString(), "S0");
     EXPECT_EQ(Valor("SELECT Sum(VOTPAR) FROM JMUNPA WHERE CODMUN = 20").toInt(), 0);
     EXPECT_EQ(Valor("SELECT VOTVAL FROM JTOTCO WHERE DISELE = 1").toInt(), 910);
-    EXPECT_EQ(Valor("SELECT VOTVAL FROM JTOTCO WHERE DISELE = 0").toInt(), 910);
+    EXPECT_EQ(Valor("SELECT VOTVAL FROM JTOTCO WHERE DISELE = 2").toInt(), 210);
+    EXPECT_EQ(Valor("SELECT VOTVAL FROM JTOTCO WHERE DISELE = 0").toInt(), 1120);
     EXPECT_EQ(Escanos(5, 1), (std::map<int, int>{{1, 2}, {2, 2}, {3, 1}}));
-    EXPECT_EQ(Escanos(5, 0), (std::map<int, int>{{1, 2}, {2, 2}, {3, 1}}));
+    EXPECT_EQ(Escanos(5, 2), (std::map<int, int>{{1, 3}, {2, 1}, {3, 0}}));
+    EXPECT_EQ(Escanos(5, 0), (std::map<int, int>{{1, 5}, {2, 3}, {3, 1}}));
     ASSERT_EQ(mensajes().size(), 1u);
     EXPECT_EQ(mensajes()[0].linea1, Msg(89));
 }
@@ -248,6 +252,7 @@ TEST_F(Provincia30, UnPasoQueFallaNoDetieneElResto) {
 // A reopening that fails ends the program through the orderly end, the database closed.
 TEST_F(Provincia30, UnaReaperturaFallidaTerminaElPrograma) {
     Pantalla();
+    const QString base = junta->base();
     progreso->alPaso = [&] {
         if (progreso->lineas.back() == "Paso: " + Msg(422)) App().sFicheroBaseDatos = junta->Ruta("no-existe/X.MDB");
     };
@@ -256,7 +261,7 @@ TEST_F(Provincia30, UnaReaperturaFallidaTerminaElPrograma) {
     EXPECT_FALSE(progreso->abierta);
     EXPECT_FALSE(App().bReabriendoBase);
     // The election's summing was committed before the reopening.
-    EXPECT_EQ(::Valor(junta->base(), "SELECT VOTVAL FROM JTOTCO WHERE DISELE = 0").toInt(), 1590);
+    EXPECT_EQ(::Valor(base, "SELECT VOTVAL FROM JTOTCO WHERE DISELE = 0").toInt(), 1590);
 }
 
 // Which steps run for the totals rows of an election: with a province row each constituency
@@ -268,6 +273,8 @@ struct CasoFilas {
     std::vector<int> filas;  // DISELE of the totals rows
     std::map<int, std::map<int, int>> escanos;
 };
+
+void PrintTo(const CasoFilas& c, std::ostream* os) { *os << c.nombre; }
 
 class FilasDeTotales : public Actualizacion, public ::testing::WithParamInterface<CasoFilas> {};
 
@@ -353,6 +360,8 @@ struct CasoIdioma {
     int enlace;  // the language link clicked before the run
     int idioma;  // the language then in force
 };
+
+void PrintTo(const CasoIdioma& c, std::ostream* os) { *os << c.nombre; }
 
 class IdiomaTrasActualizar : public Actualizacion, public ::testing::WithParamInterface<CasoIdioma> {};
 
