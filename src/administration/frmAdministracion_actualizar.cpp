@@ -119,9 +119,7 @@ void frmAdministracion::cmdActualizar_Click() {
         progreso.Abrir();
         progreso.Ceder();
 
-        // The list may change under the reopenings: walk a copy.
-        const std::vector<int> elecciones(a.aElecciones.begin(), a.aElecciones.end());
-        for (int nTipEle : elecciones) {
+        for (int nTipEle : a.aElecciones) {
             const bool ok = nTipEle == 4 ? ActualizarEleccionMunicipal(4) : ActualizarEleccion(nTipEle);
             bCorrecto = ok && bCorrecto;
         }
