@@ -77,6 +77,8 @@ public:
     // --- Messages and trace (clsBaseDatos_mensajes.cpp) -----------------------------
     int CargarMensajes();
     void InsertaLog(const QString& sTraza);
+    // The same trace line, its failure raised as a platform::DbError (for a caller's transaction).
+    void EscribirTraza(const QString& sTraza);
     // The trace log newest first, or with bFiltrar only the lines of that day (an invalid day
     // has none); 0 or the error number.
     int DameTraza(bool bFiltrar, const QDate& dia, Recordset& rs);
@@ -91,7 +93,8 @@ public:
     void BorraTabla(const QString& sTabla);
     long DameTotalRegistros(const QString& sTabla);
     bool ExisteTabla(const QString& NombreTabla);  // its failure reaches the caller
-    void CompactarBaseDatos(const QString& sFichDatos);
+    // False when the file could not be compacted (it is left as it was); shows nothing.
+    bool CompactarBaseDatos(const QString& sFichDatos);
 
     // --- Election and territory lists (clsBaseDatos_listas.cpp) ----------------------
     // Record sets come back open, also when empty; nullptr only after a failure.
@@ -217,6 +220,21 @@ public:
     bool AsignaCargos(int nTipEle, int nDisEle);
     // Seats of the province row: the sums of the constituency seats by AGRPRO.
     bool ActualizaCargosNivelProvincial(int nTipEle, int nDisEle);
+    // The mark of a candidature (region 17, phase 2): MARCA of its constituency rows, and the
+    // constituency and province totals of this election and province marked as not summed, in
+    // one transaction; true after the commit, false after a rollback.
+    bool MarcarCandidatura(int nTipEle, int nDisEle, int nCodPar, int nMarca);
+    // A tied last seat given to one candidature: the selection marks of the quotients listed
+    // (CODMUN 0), the trace line and the recount of the constituency's seats, all in one
+    // transaction; the recount's tie warning shows once, after the commit. False after a
+    // rollback (nothing changed).
+    struct MarcaCociente {
+        int nCodPar = 0;
+        int nIdCociente = 0;
+        bool bSeleccionado = false;
+    };
+    bool ResolverEmpate(int nTipEle, int nCodPro, int nDisEle, const std::vector<MarcaCociente>& aMarcas,
+                        const QString& sTraza);
     // A tie for the last seat among the quotients of the current election nTipEleSel.
     // Its failure shows the data-access box and ends the program.
     bool HayEmpate(int nCodPro, int nDisEle);

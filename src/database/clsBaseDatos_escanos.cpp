@@ -1,5 +1,6 @@
 // Seats: the minimum votes, the D'Hondt quotients, the seats per candidature, the
 // province row's seats, the majority allocation and the tie for the last seat.
+#include "database/Empate.h"
 #include "database/Escanos.h"
 #include "database/Internos.h"
 #include "database/clsBaseDatos.h"
@@ -416,21 +417,14 @@ bool clsBaseDatos::HayEmpate(int nCodPro, int nDisEle) { return HayEmpateEn(App(
 bool clsBaseDatos::HayEmpateEn(int nTipEle, int nCodPro, int nDisEle) {
     return Frontera(QStringLiteral("19-HE"), true, [&] {
         EnsureAbierta();
-        std::vector<Cociente> marcados, libres;
+        std::vector<escanos::FilaCociente> filas;
         auto rs = db_->OpenRecordset(QStringLiteral("SELECT CODPAR, IDCOCIENTE, VOTPAR, SELECCIONADO FROM JCOCIEN "
                                                     "WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = 0 AND DISELE = ?"),
                                      TipoRecordset::ForwardOnly, {nTipEle, nCodPro, nDisEle});
-        for (; !rs->EOF_(); rs->MoveNext()) {
-            Cociente c{rs->Int("CODPAR"), rs->Int("IDCOCIENTE"), rs->Int("VOTPAR")};
-            if (c.divisor <= 0) continue;
-            (rs->Int("SELECCIONADO") == -1 ? marcados : libres).push_back(c);
-        }
-        if (marcados.empty()) return false;
-        // The last seat went to the smallest winning quotient; a loser equal to it in value and votes ties.
-        const Cociente ultimo = *std::max_element(marcados.begin(), marcados.end(), CocienteAntes);
-        return std::any_of(libres.begin(), libres.end(), [&](const Cociente& c) {
-            return c.votos == ultimo.votos && CocienteIgual(c.votos, c.divisor, ultimo.votos, ultimo.divisor);
-        });
+        for (; !rs->EOF_(); rs->MoveNext())
+            filas.push_back(
+                {rs->Int("CODPAR"), rs->Int("IDCOCIENTE"), rs->Int("VOTPAR"), rs->Int("SELECCIONADO") == -1});
+        return escanos::BuscaEmpate(filas).HayEmpate();
     });
 }
 

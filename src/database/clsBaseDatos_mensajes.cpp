@@ -53,22 +53,25 @@ int clsBaseDatos::CargarMensajes() {
 
 void clsBaseDatos::InsertaLog(const QString& sTraza) {
     const QString texto = sTraza.left(100);
-    auto fallo = Intentar([&] {
-        EnsureAbierta();
-        const QString maquina = modFunciones::DameNombreMaquina().left(10);
-        const QDateTime ahora = platform::Ahora();
-        // A text of blanks only is stored empty; a bound parameter keeps quotes as typed.
-        const QString guardado = QuitarBlancos(texto).isEmpty() ? QString("") : texto;
-        db_->Execute(QStringLiteral("INSERT INTO LOG_SISTEMA (MAQUINA, FECHA, HORA, TRAZA) VALUES (?, ?, ?, ?)"),
-                     {maquina, ahora.date().toString(QStringLiteral("dd/MM/yyyy")),
-                      ahora.time().toString(QStringLiteral("HH:mm")), guardado});
-    });
+    auto fallo = Intentar([&] { EscribirTraza(texto); });
     if (fallo) {
         modFunciones::MostrarMensaje(
             App().sTituloAplicacion,
             QStringLiteral("¡ATENCIÓN!\rNo se ha podido introducir la siguiente traza en el sistema:"), texto,
             QString(), modFunciones::kSoloAceptar, modFunciones::kIconoAviso, 0);
     }
+}
+
+void clsBaseDatos::EscribirTraza(const QString& sTraza) {
+    EnsureAbierta();
+    const QString texto = sTraza.left(100);
+    const QString maquina = modFunciones::DameNombreMaquina().left(10);
+    const QDateTime ahora = platform::Ahora();
+    // A text of blanks only is stored empty; a bound parameter keeps quotes as typed.
+    const QString guardado = QuitarBlancos(texto).isEmpty() ? QString("") : texto;
+    db_->Execute(QStringLiteral("INSERT INTO LOG_SISTEMA (MAQUINA, FECHA, HORA, TRAZA) VALUES (?, ?, ?, ?)"),
+                 {maquina, ahora.date().toString(QStringLiteral("dd/MM/yyyy")),
+                  ahora.time().toString(QStringLiteral("HH:mm")), guardado});
 }
 
 int clsBaseDatos::DameTraza(bool bFiltrar, const QDate& dia, Recordset& rs) {

@@ -91,7 +91,7 @@ bool clsBaseDatos::ExisteTabla(const QString& NombreTabla) {
     return false;
 }
 
-void clsBaseDatos::CompactarBaseDatos(const QString& sFichDatos) {
+bool clsBaseDatos::CompactarBaseDatos(const QString& sFichDatos) {
     const QString temporal = sFichDatos.left(sFichDatos.size() - 4) + QStringLiteral(".tmp.mdb");
     // A temporary file left by an interrupted compaction is only a stale copy.
     QFile::remove(temporal);
@@ -104,7 +104,9 @@ void clsBaseDatos::CompactarBaseDatos(const QString& sFichDatos) {
     if (fallo || !platform::ReemplazarFichero(temporal, sFichDatos)) {
         QFile::remove(temporal);
         QFile::remove(temporal + QStringLiteral("-journal"));
+        return false;
     }
+    return true;
 }
 
 namespace bd_interno {

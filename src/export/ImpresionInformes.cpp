@@ -3,6 +3,28 @@
 #include "platform/Costuras.h"
 #include "reports/modInformes.h"
 
+void IImpresionInformes::ImprimirMesa(int nTipEle, int nDisEle, int nCodMun, int nDisMun, const QString& sCodSec,
+                                      const QString& sCodMes, bool bOrdenPresentacion) {
+    modInformes::ImprimirMesa(nTipEle, nDisEle, nCodMun, nDisMun, sCodSec, sCodMes, bOrdenPresentacion);
+}
+
+bool IImpresionInformes::ImprimirMunicipio(int nTipEle, int nDisEle, int nCodMun, bool bPrimero, bool bUltimo,
+                                           bool bOrdenPresentacion) {
+    return modInformes::ImprimirMunicipio(nTipEle, nDisEle, nCodMun, bPrimero, bUltimo, bOrdenPresentacion);
+}
+
+void IImpresionInformes::ImprimirTotales(int nTipEle, int nDisEle, bool bOrdenPresentacion) {
+    modInformes::ImprimirTotales(nTipEle, nDisEle, bOrdenPresentacion);
+}
+
+void IImpresionInformes::ImprimirCocientes(int nTipEle, int nCodMun, int nDisEle) {
+    modInformes::ImprimirCocientes(nTipEle, nCodMun, nDisEle);
+}
+
+void IImpresionInformes::ImprimirCocientesPartidos(int nTipEle, int nCodMun, int nDisEle) {
+    modInformes::ImprimirCocientesPartidos(nTipEle, nCodMun, nDisEle);
+}
+
 namespace {
 
 class InformesReales : public IImpresionInformes {

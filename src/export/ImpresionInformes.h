@@ -30,6 +30,16 @@ public:
                                               const Lista1<QString>& aNombres) = 0;
     virtual void ImprimirListadoMunicipios(const Lista1<int>& aMunicipios, const Lista1<QString>& aNombres, int nDisEle,
                                            bool bOrdenPresentacion, bool bVertical) = 0;
+
+    // The sheets and quotient reports of the results screen and its quotient screens; by
+    // default the reports themselves.
+    virtual void ImprimirMesa(int nTipEle, int nDisEle, int nCodMun, int nDisMun, const QString& sCodSec,
+                              const QString& sCodMes, bool bOrdenPresentacion);
+    virtual bool ImprimirMunicipio(int nTipEle, int nDisEle, int nCodMun, bool bPrimero, bool bUltimo,
+                                   bool bOrdenPresentacion);
+    virtual void ImprimirTotales(int nTipEle, int nDisEle, bool bOrdenPresentacion);
+    virtual void ImprimirCocientes(int nTipEle, int nCodMun, int nDisEle);
+    virtual void ImprimirCocientesPartidos(int nTipEle, int nCodMun, int nDisEle);
 };
 
 namespace impresion {

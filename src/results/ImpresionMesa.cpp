@@ -1,6 +1,6 @@
 #include "results/ImpresionMesa.h"
 
-#include "reports/modInformes.h"
+#include "export/ImpresionInformes.h"
 
 namespace {
 
@@ -8,7 +8,7 @@ class ImpresionInforme : public ImpresionMesa {
 public:
     void ImprimirMesa(int nTipEle, int nDisEle, int nCodMun, int nDisMun, const QString& sCodSec,
                       const QString& sCodMes, bool bOrdenPresentacion) override {
-        modInformes::ImprimirMesa(nTipEle, nDisEle, nCodMun, nDisMun, sCodSec, sCodMes, bOrdenPresentacion);
+        impresion::Informes().ImprimirMesa(nTipEle, nDisEle, nCodMun, nDisMun, sCodSec, sCodMes, bOrdenPresentacion);
     }
 };
 

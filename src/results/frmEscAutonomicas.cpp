@@ -258,6 +258,7 @@ void frmEscAutonomicas::DisenarBotones() {
           cmdActualizarTotPro, cmdImprimirMes, cmdImprimirMun, cmdImprimirTot, cmdImprimirTotPro})
         b->hide();
     connect(cmdSelProv, &QPushButton::clicked, this, &frmEscAutonomicas::cmdSelProv_Click);
+    ConectarTotales();
 }
 
 void frmEscAutonomicas::DisenarObservaciones() {

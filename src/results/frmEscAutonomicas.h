@@ -211,6 +211,17 @@ public:
     void cmdGrabarObs_Click();
     void cmdCerrarObs_Click();
 
+    // --- Totals updates, marks, quotients and prints (frmEscAutonomicas_totales.cpp) -----
+    void cmdActualizarMun_Click();
+    void cmdActualizarTot_Click();
+    void cmdActualizarTotPro_Click();
+    void VMarca_Click(int j);
+    void cmdCoeficientes_Click();
+    void cmdImprimirMes_Click();
+    void cmdImprimirMun_Click();
+    void cmdImprimirTot_Click();
+    void cmdImprimirTotPro_Click();
+
 protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -278,6 +289,10 @@ private:
     void EscribirTrazasMesa(int nCodMun, int nDisMun, const QString& sCodSec, const QString& sCodMes);
     void ImprimirMesaMostrada();
     std::unique_ptr<ImpresionMesa> impresionMesa_;
+
+    // Totals buttons and the mark boxes of the grid's lines.
+    void ConectarTotales();
+    void ConectarMarca(QCheckBox* marca, int j);
 
     // Observations.
     void PrepararObservaciones();

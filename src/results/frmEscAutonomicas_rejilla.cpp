@@ -174,6 +174,7 @@ void frmEscAutonomicas::DibujarRejilla(int nNivelRejilla) {
         marca->setGeometry(VMarca[0]->geometry());
         marca->setChecked(c.nMarca == 1);
         marca->setVisible(bMarcas);
+        ConectarMarca(marca, j);
         VMarca.push_back(marca);
 
         QLabel* siglas = etiqueta(VSiglas, "VSiglas", c.sSiglas);

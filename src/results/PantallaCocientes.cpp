@@ -1,0 +1,160 @@
+#include "results/PantallaCocientes.h"
+
+#include "database/clsBaseDatos.h"
+#include "shell/pantallas/Cabecera.h"
+#include "shell/pantallas/Controles.h"
+#include "shell/pantallas/Decoracion.h"
+#include "shell/servicios/Formato.h"
+#include "shell/servicios/Globales.h"
+#include "shell/servicios/Textos.h"
+#include "shell/servicios/Twips.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+
+#include <exception>
+
+using namespace controles;
+
+namespace {
+
+constexpr int kBlanco = 0xFFFFFF;
+constexpr int kGranate = 0x030366;
+constexpr int kAzulTexto = 0x5E2C08;
+
+}  // namespace
+
+PantallaCocientes::PantallaCocientes(const char* nombre, QWidget* parent) : QDialog(parent) {
+    const EstadoAplicacion& a = App();
+    setObjectName(QLatin1String(nombre));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setFixedSize(Px(15360), Px(11520));
+    Centrar(this);
+    ColorFondo(this, kBlanco);
+    setFont(Arial(8.25));
+    setWindowTitle(a.sTituloAplicacion);
+
+    lblNombreJunta =
+        Etiqueta(this, "lblNombreJunta", RectTwips(1500, 555, 12360, 480), Arial(15.75), kGranate, Qt::AlignCenter);
+    pctTipoDatos = Caja(this, QStringLiteral("pctTipoDatos"), RectTwips(-75, 1425, 2460, 450));
+    lblTipoDatos = Etiqueta(pctTipoDatos, "lblTipoDatos", QRect(QPoint(0, 0), pctTipoDatos->size()), Arial(9, true),
+                            kGranate, Qt::AlignCenter);
+    for (int i = 0; i < 2; ++i) {
+        QLabel* l = Etiqueta(this, NombreElemento("lblIdioma", i), RectTwips(13050, 60, 1275, 225),
+                             Verdana(8.25, false, true), kGranate, Qt::AlignRight | Qt::AlignVCenter);
+        l->setCursor(Qt::PointingHandCursor);
+        l->installEventFilter(this);
+        l->hide();
+        lblIdioma.push_back(l);
+    }
+    lblIdioma[0]->setText(QStringLiteral("Castellano"));
+    lblTitulo = Etiqueta(this, "lblTitulo", RectTwips(2550, 1455, 9000, 360), Arial(12, true), kAzulTexto);
+
+    pctFondo = Caja(this, QStringLiteral("pctFondo"), RectTwips(300, 1905, 14760, 9615));
+    const struct {
+        QLabel** titulo;
+        const char* nombre;
+        QLabel** valor;
+        const char* nombreValor;
+    } pares[] = {{&lblCircunscripcion, "lblCircunscripcion", &lblCodCir, "lblCodCir"},
+                 {&lblExclusion, "lblExclusion", &lblPorExc, "lblPorExc"},
+                 {&lblVotosValidos, "lblVotosValidos", &lblVotVal, "lblVotVal"},
+                 {&lblVotosMinimos, "lblVotosMinimos", &lblVotMin, "lblVotMin"}};
+    int arriba = 150;
+    for (const auto& p : pares) {
+        *p.titulo = Etiqueta(pctFondo, p.nombre, RectTwips(450, arriba, 2500, 300), Arial(9, true), kAzulTexto);
+        *p.valor = Etiqueta(pctFondo, p.nombreValor, RectTwips(3000, arriba, 1500, 300), Arial(9), kAzulTexto);
+        arriba += 360;
+    }
+    lblCodCir->resize(Px(600), lblCodCir->height());
+    lblNomCir = Etiqueta(pctFondo, "lblNomCir", RectTwips(3600, 150, 8000, 300), Arial(9, true), kAzulTexto);
+
+    // Loading: unscaled drawing, the region's banner, the header and the language labels.
+    EstadoAplicacion& e = App();
+    e.nFactorEscalaX = e.nFactorEscalaY = 1;
+    e.nOffsetFisicoX = e.nOffsetFisicoY = 0;
+    modFunciones::CargarFondo(this, a.sRutaImagenes + a.sBannerComunidad);
+    modFunciones::ConfigurarCabecera(this);
+    ColorTexto(lblTipoDatos, a.nColorPrincipal);
+    lblIdioma[1]->setText(modFunciones::DameNombreIdioma(a.nIdiomaRegional));
+    MostrarIdiomas();
+    modFunciones::PintarFondoImagen(pctTipoDatos, this);
+}
+
+void PantallaCocientes::CargarCabecera() {
+    clsBaseDatos& bd = *App().oBaseDatos;
+    nPorcentajeExclusion = 0;
+    nVotosValidos = 0;
+    nVotosMinimos = 0;
+    if (nTipEle == 4) {
+        lblCodCir->setText(QString::number(nCodMun));
+        lblNomCir->setText(bd.DameNombreMunicipio(nCodMun).trimmed());
+    } else if (nDisEle != 0) {
+        lblCodCir->setText(QString::number(nDisEle));
+        lblNomCir->setText(bd.DameNombreCircunscripcion(nTipEle, nDisEle));
+    } else {
+        lblCodCir->setText(QString::number(bd.Provincia));
+        lblNomCir->setText(bd.NombreProvincia.trimmed());
+    }
+    try {
+        nVotosMinimos = nTipEle == 4 ? bd.DameVotosMinimosMuni(nTipEle, nCodMun, nPorcentajeExclusion, nVotosValidos)
+                                     : bd.DameVotosMinimos(nTipEle, nDisEle, nPorcentajeExclusion, nVotosValidos);
+    } catch (const std::exception&) {
+        // No totals row to read: the header shows zeros.
+        nPorcentajeExclusion = 0;
+        nVotosValidos = 0;
+        nVotosMinimos = 0;
+    }
+    lblPorExc->setText(formato::Formatear(nPorcentajeExclusion, QStringLiteral("###0.00")));
+    lblVotVal->setText(formato::Formatear(static_cast<double>(nVotosValidos), QStringLiteral("##,##0")));
+    lblVotMin->setText(formato::Formatear(static_cast<double>(nVotosMinimos), QStringLiteral("##,##0")));
+    if (bd.Comunidad == 17) {
+        lblVotVal->setText(QStringLiteral("---"));
+        lblVotMin->setText(QStringLiteral("---"));
+    }
+}
+
+void PantallaCocientes::MostrarIdiomas() {
+    const EstadoAplicacion& a = App();
+    lblIdioma[0]->setVisible(a.bBilingue && a.nIdioma != 1);
+    lblIdioma[1]->setVisible(a.bBilingue && a.nIdioma != a.nIdiomaRegional);
+}
+
+void PantallaCocientes::PonerTextosCabecera(bool bDosPuntos) {
+    modFunciones::ConfigurarCabecera(this);
+    const QString dp = bDosPuntos ? QStringLiteral(":") : QString();
+    lblCircunscripcion->setText(Msg(nTipEle == 4 ? 65 : 144) + ":");
+    lblTitulo->setText(Msg(137));
+    lblExclusion->setText(Msg(131) + dp);
+    lblVotosValidos->setText(Msg(132) + dp);
+    lblVotosMinimos->setText(Msg(133) + dp);
+}
+
+void PantallaCocientes::lblIdioma_Click(int i) {
+    EstadoAplicacion& a = App();
+    bCargando = true;
+    const int nIdiomaAnterior = a.nIdioma;
+    // A load that fails half-way must not leave the table in two languages.
+    const auto aMensajesAnteriores = a.aMensajes;
+    a.nIdioma = i == 0 ? 1 : a.nIdiomaRegional;
+    if (a.oBaseDatos->CargarMensajes() != 0) {
+        a.nIdioma = nIdiomaAnterior;
+        a.aMensajes = aMensajesAnteriores;
+    } else {
+        PonerTextosIdioma();
+    }
+    MostrarIdiomas();
+    bCargando = false;
+}
+
+bool PantallaCocientes::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        for (int i = 0; i < 2; ++i)
+            if (o == lblIdioma[static_cast<size_t>(i)]) {
+                lblIdioma_Click(i);
+                return true;
+            }
+    }
+    return QDialog::eventFilter(o, e);
+}
