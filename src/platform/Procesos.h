@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 
 namespace platform {
 
@@ -29,6 +31,23 @@ struct ResultadoProceso {
 // without user input, so that windows repaint but nothing can be clicked or typed.
 ResultadoProceso EjecutarProceso(const QString& programa, const QStringList& argumentos, const QString& carpeta,
                                  std::chrono::milliseconds limite);
+
+// A program started without waiting for it (IniciarProceso).
+class ProcesoEnCurso {
+public:
+    // Stops the program when it still runs; alTerminar is then not called.
+    virtual ~ProcesoEnCurso() = default;
+    virtual bool EnMarcha() const = 0;
+};
+
+// Starts programa as EjecutarProceso does, but returns at once: alTerminar runs later, from the
+// event loop, with the result EjecutarProceso would give (ended, stopped at the limit, ended
+// abnormally). When the program cannot be started, returns nullptr with the reason in *fallo
+// and alTerminar never runs.
+std::unique_ptr<ProcesoEnCurso> IniciarProceso(const QString& programa, const QStringList& argumentos,
+                                               const QString& carpeta, std::chrono::milliseconds limite,
+                                               std::function<void(const ResultadoProceso&)> alTerminar,
+                                               ResultadoProceso* fallo);
 
 // Expands the arguments holding "*" or "?" into the names of the ordinary files of carpeta
 // that match them without regard to case, in name order; an argument that matches

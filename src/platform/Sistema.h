@@ -1,9 +1,10 @@
-// Seams to the operating system that tests replace: the clock and the computer name.
+// Seams to the operating system that tests replace: the clock, pauses and the computer name.
 #pragma once
 
 #include <QDateTime>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 
 namespace platform {
@@ -11,6 +12,11 @@ namespace platform {
 // Current local date and time; tests fix it with FijarReloj.
 QDateTime Ahora();
 void FijarReloj(std::function<QDateTime()> reloj);  // empty function: the real clock
+
+// Holds the calling thread for the time given, nothing else running meanwhile; tests replace
+// the pause (usually moving their own clock forward instead) with FijarPausa.
+void Pausa(std::chrono::milliseconds tiempo);
+void FijarPausa(std::function<void(std::chrono::milliseconds)> pausa);  // empty function: a real pause
 
 // Computer name as the system gives it; tests fix it with FijarNombreMaquina.
 QString NombreMaquina();

@@ -7,7 +7,7 @@
 
 namespace errores_transmision {
 // Raised by the transmission operations; each becomes the text of its message.
-constexpr int kConfiguracion = 10000;  // an FTP setting is missing or empty
+constexpr int kConfiguracion = 10000;  // a setting is missing, empty or unusable
 constexpr int kConexion = 10001;
 constexpr int kCarpetaBase = 10002;
 constexpr int kCarpetaJunta = 10003;

@@ -1,5 +1,6 @@
 #include "support/Soporte.h"
 
+#include "platform/DialUp.h"
 #include "platform/Sistema.h"
 
 #include <QDir>
@@ -25,12 +26,16 @@ EntornoPrueba::EntornoPrueba() : dialogo_(std::make_shared<DialogoRegistro>()) {
     App().terminar = [](int codigo) { throw ProgramaTerminado{codigo}; };
     platform::FijarNombreMaquina({});
     platform::FijarReloj({});
+    platform::FijarPausa({});
+    platform::SetDialUp(nullptr);
 }
 
 EntornoPrueba::~EntornoPrueba() {
     ReiniciarApp();
     platform::FijarNombreMaquina({});
     platform::FijarReloj({});
+    platform::FijarPausa({});
+    platform::SetDialUp(nullptr);
 }
 
 QString EntornoPrueba::CopiarBaseVacia(const QString& subcarpeta) const {

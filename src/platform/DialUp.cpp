@@ -1,0 +1,19 @@
+#include "platform/DialUp.h"
+
+namespace platform {
+
+namespace {
+std::shared_ptr<DialUpService>& Instalado() {
+    static std::shared_ptr<DialUpService> servicio;
+    return servicio;
+}
+}  // namespace
+
+DialUpService& DialUp() {
+    if (!Instalado()) Instalado() = NewPppDialUp();
+    return *Instalado();
+}
+
+void SetDialUp(std::shared_ptr<DialUpService> servicio) { Instalado() = std::move(servicio); }
+
+}  // namespace platform
