@@ -1,13 +1,14 @@
 // The result-file loaders write the progress bar's Value after every record. This writes
 // 200,000 values, rising from 0 to 100 % and letting the window paint every 1,000 writes,
-// into the program's bar and into Qt's own progress bar, and prints both times and their ratio.
+// into the program's bar and into Qt's own progress bar, and prints both times (the best of
+// five runs) and their ratio. Qt's bar hides its percentage text, which ours does not draw.
 //   QT_QPA_PLATFORM=offscreen bench_barra
+#include "Medir.h"
 #include "graphics/XP_ProgressBar.h"
 
 #include <QApplication>
 #include <QProgressBar>
 
-#include <chrono>
 #include <cstdio>
 #include <functional>
 
@@ -16,13 +17,15 @@ namespace {
 constexpr int kEscrituras = 200000;
 
 double Segundos(const std::function<void(int)>& escribir) {
-    const auto inicio = std::chrono::steady_clock::now();
-    for (int i = 0; i < kEscrituras; ++i) {
-        escribir(static_cast<int>(100LL * i / kEscrituras));
-        if (i % 1000 == 0) QApplication::processEvents();
-    }
-    QApplication::processEvents();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    return medir::Mejor(5,
+                        [&] {
+                            for (int i = 0; i < kEscrituras; ++i) {
+                                escribir(static_cast<int>(100LL * i / kEscrituras));
+                                if (i % 1000 == 0) QApplication::processEvents();
+                            }
+                            QApplication::processEvents();
+                        }) /
+           1000;
 }
 
 }  // namespace
@@ -35,6 +38,7 @@ int main(int argc, char** argv) {
     propia.setGeometry(10, 10, 387, 23);
     QProgressBar qt(&ventana);
     qt.setGeometry(10, 45, 387, 23);
+    qt.setTextVisible(false);
     ventana.show();
     QApplication::processEvents();
 

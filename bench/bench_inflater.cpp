@@ -4,6 +4,7 @@
 // The content is a few MB of real, mixed data: the project's own text files, this
 // program's machine code and the raw pixels of the PNG test suite.
 //   bench_inflater [source folder]
+#include "Medir.h"
 #include "graphics/clsLoadPNG.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <stdexcept>
 
@@ -72,18 +72,7 @@ Bytes Comprimir(const Bytes& datos, int nivel) {
     return salida;
 }
 
-// The best of several runs, in seconds.
-template <class F>
-double Mejor(F&& f) {
-    double mejor = 1e9;
-    for (int i = 0; i < 15; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        const auto t1 = std::chrono::steady_clock::now();
-        mejor = std::min(mejor, std::chrono::duration<double>(t1 - t0).count());
-    }
-    return mejor;
-}
+constexpr int kVeces = 15;
 
 }  // namespace
 
@@ -100,29 +89,33 @@ int main(int argc, char** argv) {
         const Bytes deflate(zlib.begin() + 2, zlib.end());  // what the reader hands its inflater
 
         Bytes salida(datos.size());
-        const double tZlib = Mejor([&] {
-            z_stream z{};
-            inflateInit2(&z, -15);
-            z.next_in = const_cast<Bytef*>(deflate.data());
-            z.avail_in = static_cast<uInt>(deflate.size());
-            z.next_out = salida.data();
-            z.avail_out = static_cast<uInt>(salida.size());
-            if (inflate(&z, Z_FINISH) != Z_STREAM_END) throw std::runtime_error("zlib inflate");
-            inflateEnd(&z);
-        });
+        // Both inflaters are timed on the inflation alone, the best of kVeces runs, in seconds.
+        const double tZlib = medir::Mejor(kVeces,
+                                          [&] {
+                                              z_stream z{};
+                                              inflateInit2(&z, -15);
+                                              z.next_in = const_cast<Bytef*>(deflate.data());
+                                              z.avail_in = static_cast<uInt>(deflate.size());
+                                              z.next_out = salida.data();
+                                              z.avail_out = static_cast<uInt>(salida.size());
+                                              if (inflate(&z, Z_FINISH) != Z_STREAM_END)
+                                                  throw std::runtime_error("zlib inflate");
+                                              inflateEnd(&z);
+                                          }) /
+                             1000;
         if (salida != datos) throw std::runtime_error("zlib output differs");
 
         clsLoadPNG png;
         Bytes nuestro;
-        double tNuestro = 1e9;
-        for (int i = 0; i < 15; ++i) {
-            nuestro = deflate;
-            auto size = static_cast<int32_t>(datos.size());
-            const auto t0 = std::chrono::steady_clock::now();
-            png.Inflate(nuestro, size, false);
-            const auto t1 = std::chrono::steady_clock::now();
-            tNuestro = std::min(tNuestro, std::chrono::duration<double>(t1 - t0).count());
-        }
+        int32_t tamano = 0;
+        const double tNuestro = medir::Mejor(
+                                    kVeces,
+                                    [&] {
+                                        nuestro = deflate;  // inflated in place
+                                        tamano = static_cast<int32_t>(datos.size());
+                                    },
+                                    [&] { png.Inflate(nuestro, tamano, false); }) /
+                                1000;
         if (nuestro != datos) throw std::runtime_error("our output differs");
 
         sumaZlib += tZlib;

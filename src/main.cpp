@@ -8,8 +8,12 @@
 #include "shell/pantallas/modPrincipal.h"
 
 #include "administration/frmAdministracion.h"
+#include "consultation/frmConAutonomicas.h"
 #include "consultation/frmTotalComunidad.h"
+#include "consultation/frmVotoCERA.h"
 #include "export/GrabacionCD.h"
+#include "export/frmInfAutonomicas.h"
+#include "records/frmActas.h"
 #include "results/frmEscAutonomicas.h"
 
 #include <QApplication>
@@ -24,7 +28,11 @@ int main(int argc, char** argv) {
     Pantallas::Registrar(Pantallas::Pantalla::SelProvincia, [] { return new frmSelProvincia; });
     Pantallas::Registrar(Pantallas::Pantalla::Identificacion, [] { return new frmIdentificacion; });
     Pantallas::Registrar(Pantallas::Pantalla::TotalComunidad, [] { return new frmTotalComunidad; });
+    Pantallas::Registrar(Pantallas::Pantalla::ConAutonomicas, [] { return new frmConAutonomicas; });
     Pantallas::Registrar(Pantallas::Pantalla::Administracion, [] { return new frmAdministracion; });
+    Pantallas::Registrar(Pantallas::Pantalla::Informes, [] { return new frmInfAutonomicas; });
+    Pantallas::Registrar(Pantallas::Pantalla::Actas, [] { return new frmActas; });
+    Pantallas::Registrar(Pantallas::Pantalla::VotoCERA, [] { return new frmVotoCERA; });
 
     modPrincipal::Main(ESCRUTINIO_SOLO_CONSULTA != 0);
     // With no screen shown the program ends.

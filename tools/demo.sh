@@ -13,7 +13,7 @@ mkdir -p "$app/Datos" "$app/Backup" "$app/Img" "$app/Plantillas" "$app/Actas"
 if [ ! -f "$app/Datos/ESCRUTINIO.MDB" ]; then
   cp "$app/BaseVacia/ESCRUTINIO.MDB" "$app/Datos/ESCRUTINIO.MDB"
   chmod u+w "$app/Datos/ESCRUTINIO.MDB"
-  if ! "$raiz/build/tools/preparar_demo" "$app" "$raiz/data/demo"; then
+  if ! "$raiz/build/tools/preparar_demo" "$app" "$raiz/data/demo" "$raiz/data/demo/cera/ELECTORES.tsv"; then
     rm -f "$app/Datos/ESCRUTINIO.MDB"
     echo "No se ha podido cargar la junta de demostración." >&2
     exit 1

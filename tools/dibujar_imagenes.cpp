@@ -2,7 +2,8 @@
 //   raiz/      the images folder of a data root: region banners, message-dialog corners, the
 //              report logo of region 4;
 //   iconos/    the four message-dialog icons (the application folder's IMG/);
-//   programa/  pictures built into the program: the ballot-box animation and the exit picture.
+//   programa/  pictures built into the program: the ballot-box animation, the exit and
+//              minimise pictures and the arrows of the drop-down buttons.
 // Run: QT_QPA_PLATFORM=offscreen build/tools/dibujar_imagenes data/img
 #include <QDir>
 #include <QFont>
@@ -310,10 +311,8 @@ void DibujarAnimacion() {
     }
 }
 
-void DibujarSalir() {
-    QImage img(32, 32, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
+// The round grey face of the exit and minimise pictures.
+void DibujarBotonRedondo(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
     QRadialGradient g(QPointF(13, 11), 20);
     g.setColorAt(0, QColor(120, 130, 145));
@@ -322,11 +321,46 @@ void DibujarSalir() {
     p.setBrush(g);
     p.drawEllipse(QRectF(1.5, 1.5, 29, 29));
     p.setPen(QPen(Qt::white, 2.6, Qt::SolidLine, Qt::RoundCap));
+}
+
+void DibujarSalir() {
+    QImage img(32, 32, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    DibujarBotonRedondo(p);
     p.setBrush(Qt::NoBrush);
     p.drawArc(QRectF(9, 9.5, 14, 14), 120 * 16, 300 * 16);
     p.drawLine(QPointF(16, 6.5), QPointF(16, 15));
     p.end();
     Guardar(img, "programa", "Salir.png", "PNG");
+}
+
+void DibujarMinimizar() {
+    QImage img(32, 32, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    DibujarBotonRedondo(p);
+    p.drawLine(QPointF(9.5, 20.5), QPointF(22.5, 20.5));
+    p.end();
+    Guardar(img, "programa", "Minimizar.png", "PNG");
+}
+
+// The arrow of a drop-down button: a dark triangle pointing down, or up.
+void DibujarFlecha(bool bArriba) {
+    QImage img(12, 12, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(40, 40, 40));
+    QPolygonF t;
+    if (bArriba)
+        t << QPointF(1.5, 8.5) << QPointF(10.5, 8.5) << QPointF(6, 3.5);
+    else
+        t << QPointF(1.5, 3.5) << QPointF(10.5, 3.5) << QPointF(6, 8.5);
+    p.drawPolygon(t);
+    p.end();
+    Guardar(img, "programa", bArriba ? "FlechaArriba.png" : "FlechaAbajo.png", "PNG");
 }
 
 }  // namespace
@@ -379,6 +413,9 @@ int main(int argc, char** argv) {
     DibujarIconos();
     DibujarAnimacion();
     DibujarSalir();
+    DibujarMinimizar();
+    DibujarFlecha(false);
+    DibujarFlecha(true);
     DibujarLogo04();
     return 0;
 }

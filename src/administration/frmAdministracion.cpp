@@ -5,13 +5,14 @@
 #include "shell/pantallas/Cabecera.h"
 #include "shell/pantallas/Controles.h"
 #include "shell/pantallas/Decoracion.h"
+#include "shell/servicios/Colores.h"
 #include "shell/servicios/Globales.h"
-#include "shell/servicios/Mensajes.h"
+#include "shell/servicios/Textos.h"
 #include "shell/servicios/Twips.h"
 
-#include <QEvent>
+#include <QCheckBox>
 #include <QLabel>
-#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 
 using namespace controles;
@@ -20,150 +21,254 @@ namespace {
 
 constexpr int kGranate = 0x030366;
 constexpr int kAzulOscuro = 0x5E2C08;
+constexpr int kAzulVineta = 0x8E692B;
 constexpr int kBlanco = 0xFFFFFF;
 constexpr int kGrisPanel = 0xF1F1F1;
-constexpr int kAltoBanda = 360;
 
-using Pantallas::Pantalla;
+// Left edge of a row's caption and of its leader, and the gap between leader and button.
+constexpr int kIzquierdaTitulo = 330;
+constexpr int kHueco = 60;
 
-// One row of a panel: its caption and its button.
-void Fila(QWidget* panel, QLabel*& etiqueta, QPushButton*& boton, const char* nombreEtiqueta, const char* nombreBoton,
-          int arriba) {
-    etiqueta = Etiqueta(panel, QLatin1String(nombreEtiqueta), RectTwips(300, arriba, 2900, 255), Arial(9), kAzulOscuro);
-    boton = BotonGris(panel, QLatin1String(nombreBoton), QStringLiteral("►"), RectTwips(3400, arriba, 290, 250),
-                      Arial(9, true));
+// The bullet of a row: a small arrow head, drawn.
+QPixmap DibujoVineta(QSize tamano) {
+    QPixmap p(tamano);
+    p.fill(Qt::transparent);
+    QPainter pintor(&p);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    pintor.setPen(Qt::NoPen);
+    pintor.setBrush(ColorQt(kAzulVineta));
+    const double h = tamano.height(), w = tamano.width();
+    const QPointF punta[] = {{w * 0.2, h * 0.25}, {w * 0.8, h * 0.5}, {w * 0.2, h * 0.75}};
+    pintor.drawPolygon(punta, 3);
+    return p;
 }
+
+// A dotted line along the bottom of its label.
+QPixmap DibujoPuntos(QSize tamano) {
+    QPixmap p(tamano);
+    p.fill(Qt::transparent);
+    QPainter pintor(&p);
+    pintor.setPen(ColorQt(kAzulOscuro));
+    const int y = tamano.height() - 4;
+    for (int x = 1; x < tamano.width(); x += 3) pintor.drawPoint(x, y);
+    return p;
+}
+
+void Colocar(std::vector<QLabel*>& v, size_t i, QLabel* l) {
+    if (v.size() <= i) v.resize(i + 1, nullptr);
+    v[i] = l;
+}
+
+// A caption in the panel's colour, as wide as its text, so that it hides the leader under it.
+QLabel* TituloFila(QWidget* panel, const char* nombre, int arriba) {
+    QLabel* l =
+        Etiqueta(panel, QLatin1String(nombre), RectTwips(kIzquierdaTitulo, arriba, 600, 255), Arial(9), kAzulOscuro);
+    ColorFondo(l, kGrisPanel);
+    return l;
+}
+
+QCheckBox* Casilla(QWidget* panel, const char* nombre, const QString& texto, const QRect& sitio) {
+    auto* c = new QCheckBox(texto, panel);
+    c->setObjectName(QLatin1String(nombre));
+    c->setGeometry(sitio);
+    c->setFont(Arial(9));
+    ColorTexto(c, kAzulOscuro);
+    return c;
+}
+
+QWidget* Panel(QWidget* pctDatos, const char* nombre, const QRect& sitio) {
+    QWidget* p = Caja(pctDatos, QLatin1String(nombre), sitio);
+    ColorFondo(p, kGrisPanel);
+    return p;
+}
+
+QLabel* TituloPanel(QWidget* panel, const char* nombre, int arriba = 0) {
+    return Etiqueta(panel, QLatin1String(nombre), QRect(0, Px(arriba), panel->width(), Px(360)), Arial(9, true),
+                    kBlanco, Qt::AlignCenter);
+}
+
+// One row of a panel: bullet, caption, leader and button, at `arriba` twips in the panel.
+struct Fila {
+    QLabel*& etiqueta;
+    QPushButton*& boton;
+    const char* nombreEtiqueta;
+    const char* nombreBoton;
+    int arriba;
+    int nVineta;  // index in optTitulo
+    int nPuntos;  // index in lblPuntos
+};
 
 }  // namespace
 
-frmAdministracion::frmAdministracion(QWidget* parent) : QWidget(parent) {
-    EstadoAplicacion& a = App();
+frmAdministracion::frmAdministracion(QWidget* parent) : PantallaPrincipal(Marco::Administracion(), parent) {
     setObjectName(QStringLiteral("frmAdministracion"));
-    VentanaFija(this, QSize(Px(15360), Px(11520)));
+    SitiosMarco sitios;
+    sitios.barra = QPoint(2205, 1425);
+    sitios.salir = QPoint(15000, 0);
+    sitios.minimizar = QPoint(14685, 0);
+    sitios.idioma = QRect(13875, 1425, 1275, 210);
+    CrearMarco(QSize(15360, 11520), sitios);
     ColorFondo(this, kBlanco);
     setFont(Verdana(8.25));
-    setWindowTitle(a.sTituloAplicacion);
-    setMouseTracking(true);
 
     lblNombreJunta =
         Etiqueta(this, "lblNombreJunta", RectTwips(60, 0, 15255, 345), Arial(15.75), kGranate, Qt::AlignCenter);
-    CrearSalir(this, 15000, cmdSalir, cmdSalirActivo, cmdSalirDesactivo);
-
     pctTipoDatos = Caja(this, QStringLiteral("pctTipoDatos"), RectTwips(-75, 1425, 2460, 450));
     lblTipoDatos = Etiqueta(pctTipoDatos, "lblTipoDatos", QRect(QPoint(0, 0), pctTipoDatos->size()), Arial(9, true),
                             kGranate, Qt::AlignCenter);
 
-    pctOpciones = new BarraPestanas(Pantalla::Administracion, this);
-    pctOpciones->move(Px(2205), Px(1425));
-    connect(pctOpciones, &BarraPestanas::pestanaPulsada, this, [this](Pantalla destino) {
-        // The board records wait until every total is summed.
-        if (destino == Pantalla::Actas) {
-            bool sinSumar = true;
-            try {
-                sinSumar = App().oBaseDatos->HayMesasSinSumar();
-            } catch (const std::exception&) {}
-            if (sinSumar) {
-                modFunciones::MostrarMensaje(Msg(120), Msg(210), QString(), QString(), modFunciones::kSoloAceptar,
-                                             modFunciones::kIconoAviso, 0);
-                return;
-            }
-        }
-        BarraPestanas::IrAPantalla(this, destino);
-    });
-
     pctFondo = Caja(this, QStringLiteral("pctFondo"), RectTwips(300, 1755, 14760, 9765));
     Shape1 = Caja(pctFondo, QStringLiteral("Shape1"), QRect(QPoint(0, 0), pctFondo->size()));
     lblTitulo = Etiqueta(pctFondo, "lblTitulo", RectTwips(360, 600, 13920, 375), Arial(14.25, true), kBlanco);
-    pctDatos = Caja(pctFondo, QStringLiteral("pctDatos"), RectTwips(360, 1400, 13920, 7665));
-    lblBBDD = Etiqueta(pctDatos, "lblBBDD", RectTwips(300, 150, 6000, 300), Arial(12, true), kBlanco);
-
-    pctRecuperar = Caja(pctDatos, QStringLiteral("pctRecuperar"), RectTwips(300, 660, 3915, 1500));
-    ColorFondo(pctRecuperar, kGrisPanel);
-    lblTitRecuperar = Etiqueta(pctRecuperar, "lblTitRecuperar", RectTwips(0, 45, 3915, 270), Arial(9, true), kBlanco,
-                               Qt::AlignCenter);
-    Fila(pctRecuperar, lblRecuperarDesdeHost, cmdRecuperarDesdeHost, "lblRecuperarDesdeHost", "cmdRecuperarDesdeHost",
-         600);
-    lblRecuperarDesdeHost->setText(QStringLiteral("Host"));
-    Fila(pctRecuperar, lblRecuperar, cmdRecuperar, "lblRecuperar", "cmdRecuperar", 1050);
-    lblIntentarConexion = Etiqueta(pctFondo, "lblIntentarConexion", RectTwips(360, 9150, 13920, 375), Arial(12, true),
-                                   kBlanco, Qt::AlignCenter);
+    lblIntentarConexion = Etiqueta(pctFondo, "lblIntentarConexion", RectTwips(360, 9150, 13920, 375),
+                                   Arial(14.25, true), kBlanco, Qt::AlignCenter);
     lblIntentarConexion->setText(QStringLiteral("Estableciendo conexión. Espere ..."));
     lblIntentarConexion->hide();
+    pctDatos = Caja(pctFondo, QStringLiteral("pctDatos"), RectTwips(360, 1400, 13920, 7665));
+    lblBBDD = Etiqueta(pctDatos, "lblBBDD", RectTwips(300, 150, 9000, 330), Arial(12, true), kBlanco);
+    CrearPaneles();
+
+    // The operations connect their own buttons: backup, recomputation, sending, the
+    // voters-abroad database and the consultation copy.
+    connect(cmdRecuperarDesdeHost, &QPushButton::clicked, this, &frmAdministracion::cmdRecuperarDesdeHost_Click);
+    connect(cmdRecuperar, &QPushButton::clicked, this, &frmAdministracion::cmdRecuperar_Click);
+    connect(cmdVerLog, &QPushButton::clicked, this, &frmAdministracion::cmdVerLog_Click);
+    connect(cmdAplicar, &QPushButton::clicked, this, &frmAdministracion::cmdAplicar_Click);
+    for (QCheckBox* c : {chkImpresion, chkValidacion})
+        connect(c, &QCheckBox::toggled, this, [this] { cmdAplicar->setEnabled(true); });
 
     // Loading.
+    EstadoAplicacion& a = App();
     a.nFactorEscalaX = a.nFactorEscalaY = 1;
     a.nOffsetFisicoX = a.nOffsetFisicoY = 0;
     modFunciones::ConfigurarCabecera(this);
-    modFunciones::DibujarMarco(pctDatos, pctRecuperar, 135, 135, 135, 255, 255, 255);
+    lblIdioma[1]->setText(modFunciones::DameNombreIdioma(a.nIdiomaRegional));
+    SubirFilaVotantes();
+    for (QWidget* panel : {pctRecuperar, pctBackup, pctEscrutinio, pctCentral})
+        modFunciones::DibujarMarco(pctDatos, panel, 135, 135, 135, 255, 255, 255);
+    if (a.nTipEleSel == 6) {
+        pctCERA->hide();
+        chkIncluirCERA->hide();
+    } else {
+        modFunciones::DibujarMarco(pctDatos, pctCERA, 135, 135, 135, 255, 255, 255);
+    }
+    modFunciones::DibujarMarco(pctDatos, pctAplicacion, 135, 135, 135, 255, 255, 255);
     PintarPaneles();
     modFunciones::PintarFondoImagen(pctTipoDatos, nullptr);
     bDatosCargados = a.oBaseDatos->HayDatosCargados();
     EstablecerEstadoOpciones(false);
     CargarTextos();
-    pctOpciones->Configurar();
-}
-
-void frmAdministracion::PintarPaneles() {
-    const EstadoAplicacion& a = App();
-    for (QPushButton* b : findChildren<QPushButton*>()) ColoresBotonGris(b, a.nColorTextoBoton, a.nColorBoton);
-    ColorFondo(Shape1, a.nColorPrincipal);
-    DibujarRecuadroEnCaja(pctRecuperar, -15, float(Twips(pctRecuperar->width())) / 567, -15, float(kAltoBanda) / 567,
-                          a.nColorSecundario, a.nColorPrincipal);
-    modFunciones::CargarFondo(this, a.sRutaImagenes + a.sBannerComunidad);
-}
-
-void frmAdministracion::EstablecerEstadoOpciones(bool bDeshabilitar) {
-    const EstadoAplicacion& a = App();
-    const clsBaseDatos& bd = *a.oBaseDatos;
-    const bool habilitado = !bDeshabilitar && bd.Provincia == bd.ProvinciaINI() && bDatosCargados;
-
-    for (QWidget* w : {static_cast<QWidget*>(lblRecuperarDesdeHost), static_cast<QWidget*>(cmdRecuperarDesdeHost),
-                       static_cast<QWidget*>(cmdRecuperar), static_cast<QWidget*>(lblRecuperar)})
-        w->setEnabled(true);
-    for (Pantalla p : {Pantalla::EscAutonomicas, Pantalla::Informes, Pantalla::Actas, Pantalla::ConAutonomicas}) {
-        pctOpciones->Pestana(p)->setEnabled(habilitado);
-        pctOpciones->Titulo(p)->setEnabled(habilitado);
+    if (a.nTipEleSel == 4) {
+        chkIncluirCERA->hide();
+        lblPuntos[7]->show();
     }
-    pctOpciones->Titulo(Pantalla::VotoCERA)->setEnabled(habilitado);
-    pctOpciones->Pestana(Pantalla::Administracion)->setEnabled(!a.bUnidadJ);
+    // The tab bar (with its own tab in the flat tab colour), the links and the header.
+    CargarMarco();
+    AsentarPestanas();
 }
 
-void frmAdministracion::CargarTextos() {
-    modFunciones::ConfigurarCabecera(this);
-    pctOpciones->Titulo(Pantalla::Administracion)->setText(Msg(60));
-    pctOpciones->Titulo(Pantalla::Informes)->setText(Msg(58));
-    pctOpciones->Titulo(Pantalla::ConAutonomicas)->setText(Msg(230));
-    pctOpciones->Titulo(Pantalla::Actas)->setText(Msg(227));
-    pctOpciones->Titulo(Pantalla::EscAutonomicas)->setText(Msg(229));
-    lblTitulo->setText(Msg(120));
-    lblBBDD->setText(Msg(127));
-    lblTitRecuperar->setText(Msg(123));
-    lblRecuperar->setText(Msg(276));
+// The bar lies over the frame's top edge, above it so that the captions show whole; what of
+// the bar lies over the frame takes the frame's colour, so that the tabs stand on it.
+void frmAdministracion::AsentarPestanas() {
+    const int corte = pctFondo->y() - pctOpciones->y();
+    if (corte >= pctOpciones->height()) return;
+    QImage imagen = superficie::Imagen(pctOpciones);
+    QPainter p(&imagen);
+    p.fillRect(0, corte, imagen.width(), imagen.height() - corte, ColorQt(App().nColorPrincipal));
+    p.end();
+    superficie::FijarImagen(pctOpciones, imagen);
 }
 
-void frmAdministracion::cmdSalir_Click() {
-    if (modFunciones::MostrarMensaje(Msg(233), Msg(234), QString(), QString(), modFunciones::kAceptarCancelar,
-                                     modFunciones::kIconoPregunta, 0))
-        close();
-}
-
-bool frmAdministracion::eventFilter(QObject* o, QEvent* e) {
-    if (o == cmdSalir) {
-        if (e->type() == QEvent::MouseMove) cmdSalir->setPixmap(cmdSalirActivo->pixmap());
-        if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-            cmdSalir_Click();
-            return true;
+void frmAdministracion::CrearPaneles() {
+    auto filas = [this](QWidget* panel, std::initializer_list<Fila> lista) {
+        const int xBoton = Twips(panel->width()) - 290 - 225;
+        for (const Fila& f : lista) {
+            QLabel* vineta = Etiqueta(panel, NombreElemento("optTitulo", f.nVineta), RectTwips(90, f.arriba, 210, 255),
+                                      Arial(9), kAzulVineta);
+            vineta->setPixmap(DibujoVineta(vineta->size()));
+            Colocar(optTitulo, size_t(f.nVineta), vineta);
+            QLabel* puntos = Etiqueta(panel, NombreElemento("lblPuntos", f.nPuntos),
+                                      RectTwips(kIzquierdaTitulo, f.arriba, xBoton - kHueco - kIzquierdaTitulo, 255),
+                                      Arial(9), kAzulOscuro);
+            puntos->setPixmap(DibujoPuntos(puntos->size()));
+            Colocar(lblPuntos, size_t(f.nPuntos), puntos);
+            f.etiqueta = TituloFila(panel, f.nombreEtiqueta, f.arriba);
+            f.boton = BotonGris(panel, QLatin1String(f.nombreBoton), QStringLiteral("►"),
+                                RectTwips(xBoton, f.arriba, 290, 250), Letra(QStringLiteral("DejaVu Sans"), 9, true));
         }
-    }
-    return QWidget::eventFilter(o, e);
+    };
+
+    pctRecuperar = Panel(pctDatos, "pctRecuperar", RectTwips(300, 660, 3915, 1500));
+    lblTitRecuperar = TituloPanel(pctRecuperar, "lblTitRecuperar");
+    filas(pctRecuperar,
+          {{lblRecuperarDesdeHost, cmdRecuperarDesdeHost, "lblRecuperarDesdeHost", "cmdRecuperarDesdeHost", 600, 0, 0},
+           {lblRecuperar, cmdRecuperar, "lblRecuperar", "cmdRecuperar", 1050, 1, 1}});
+
+    pctBackup = Panel(pctDatos, "pctBackup", RectTwips(300, 2295, 3915, 1155));
+    lblBackup = TituloPanel(pctBackup, "lblBackup");
+    filas(pctBackup,
+          {{lblBackupAlDiscoDuro, cmdBackupAlDiscoDuro, "lblBackupAlDiscoDuro", "cmdBackupAlDiscoDuro", 600, 2, 2}});
+
+    pctEscrutinio = Panel(pctDatos, "pctEscrutinio", RectTwips(4860, 630, 3915, 4600));
+    lblEscrutinio = TituloPanel(pctEscrutinio, "lblEscrutinio");
+    filas(pctEscrutinio, {{lblActualizar, cmdActualizar, "lblActualizar", "cmdActualizar", 600, 3, 3},
+                          {lblVerLog, cmdVerLog, "lblVerLog", "cmdVerLog", 1050, 4, 4}});
+    lblOpcEscrut = TituloPanel(pctEscrutinio, "lblOpcEscrut", 2295);
+    chkImpresion = Casilla(pctEscrutinio, "chkImpresion", QStringLiteral("Impresión tras modificar"),
+                           RectTwips(420, 2800, 3300, 300));
+    chkValidacion = Casilla(pctEscrutinio, "chkValidacion", QStringLiteral("Validación automática"),
+                            RectTwips(420, 3350, 3300, 300));
+    cmdAplicar = BotonGris(pctEscrutinio, QStringLiteral("cmdAplicar"), QStringLiteral("Aplicar"),
+                           RectTwips(1350, 4000, 1500, 375), Arial(9, true));
+
+    pctCentral = Panel(pctDatos, "pctCentral", RectTwips(9420, 630, 4185, 1065));
+    lblCentral = TituloPanel(pctCentral, "lblCentral");
+    lblCentral->setText(QStringLiteral("Central"));
+    filas(pctCentral, {{lblEnvio, cmdEnvio, "lblEnvio", "cmdEnvio", 600, 5, 5}});
+
+    pctCERA = Panel(pctDatos, "pctCERA", RectTwips(9420, 1830, 4185, 2355));
+    lblCERA = TituloPanel(pctCERA, "lblCERA");
+    lblCERA->setText(QStringLiteral("Sistema CERA"));
+    filas(pctCERA, {{lblImportarCERA, cmdImportarCERA, "lblImportarCERA", "cmdImportarCERA", 555, 6, 8},
+                    {Label2, cmdDesbloquear, "Label2", "cmdDesbloquear", 915, 9, 9},
+                    {Label3, cmdInicializar, "Label3", "cmdInicializar", 1275, 10, 10},
+                    {Label1, cmdInicializarConteoPapeletas, "Label1", "cmdInicializarConteoPapeletas", 1635, 7, 12},
+                    {Label4, cmdInicializarVotantes, "Label4", "cmdInicializarVotantes", 1905, 8, 13}});
+
+    pctAplicacion = Panel(pctDatos, "pctAplicacion", RectTwips(9420, 4500, 4185, 1395));
+    lblAplicacion = TituloPanel(pctAplicacion, "lblAplicacion");
+    lblAplicacion->setText(QString::fromUtf8("Aplicación de Consulta"));
+    filas(pctAplicacion,
+          {{lblGenerarConsulta, cmdGenerarConsulta, "lblGenerarConsulta", "cmdGenerarConsulta", 600, 11, 6}});
+    // Without the check box (local elections) a leader fills its line.
+    QLabel* puntos = Etiqueta(pctAplicacion, NombreElemento("lblPuntos", 7),
+                              RectTwips(870, 960, 4185 - 870 - 515 - kHueco, 255), Arial(9), kAzulOscuro);
+    puntos->setPixmap(DibujoPuntos(puntos->size()));
+    puntos->hide();
+    Colocar(lblPuntos, 7, puntos);
+    chkIncluirCERA = Casilla(pctAplicacion, "chkIncluirCERA", QStringLiteral("Incluir datos de Voto CERA"),
+                             RectTwips(870, 960, 3000, 300));
+    chkIncluirCERA->setChecked(true);
+    cmdGenerarConsultaCERA = BotonGris(pctAplicacion, QStringLiteral("cmdGenerarConsultaCERA"), QStringLiteral("►"),
+                                       RectTwips(3670, 960, 290, 250), Letra(QStringLiteral("DejaVu Sans"), 9, true));
+    cmdGenerarConsultaCERA->hide();
+
+    for (QLabel* l : {lblRecuperarDesdeHost, lblRecuperar, lblBackupAlDiscoDuro, lblActualizar, lblVerLog, lblEnvio,
+                      lblImportarCERA, Label2, Label3, Label1, Label4, lblGenerarConsulta})
+        l->raise();
+    lblRecuperarDesdeHost->setText(QStringLiteral("Host"));
+    lblRecuperarDesdeHost->resize(lblRecuperarDesdeHost->sizeHint().width(), lblRecuperarDesdeHost->height());
 }
 
-void frmAdministracion::mouseMoveEvent(QMouseEvent* e) {
-    cmdSalir->setPixmap(cmdSalirDesactivo->pixmap());
-    QWidget::mouseMoveEvent(e);
-}
-
-bool frmAdministracion::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) setWindowTitle(App().sTituloAplicacion);
-    return QWidget::event(e);
+// The row of Label1 never shows: the row of Label4 takes its place and the panels below
+// move up by the difference.
+void frmAdministracion::SubirFilaVotantes() {
+    const int d = Label4->y() - Label1->y();
+    pctCERA->resize(pctCERA->width(), pctCERA->height() - d);
+    pctAplicacion->move(pctAplicacion->x(), pctAplicacion->y() - d);
+    const std::pair<QWidget*, QWidget*> sitios[] = {{optTitulo[8], optTitulo[7]},
+                                                    {Label4, Label1},
+                                                    {lblPuntos[13], lblPuntos[12]},
+                                                    {cmdInicializarVotantes, cmdInicializarConteoPapeletas}};
+    for (const auto& [movido, destino] : sitios) movido->move(movido->x(), destino->y());
 }

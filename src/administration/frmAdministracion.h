@@ -1,52 +1,118 @@
-// The administration screen of the full mode. This first form shows the board and its
-// restore functions, which stay available in every state; the tabs to the other main
-// screens are enabled only when the database holds the board of this workstation.
+// The administration screen of the full mode: six panels whose buttons start the operations
+// on the board's result files and databases, the trace viewer and the two scrutiny options.
+// What is enabled follows the database: without the board of this workstation only the
+// restore buttons and the trace viewer work. Each operation connects its own button.
 #pragma once
 
-#include <QWidget>
+#include "shell/pantallas/PantallaPrincipal.h"
 
-class BarraPestanas;
+#include <QStringList>
+
+#include <vector>
+
+class QCheckBox;
 class QLabel;
 class QPushButton;
 
-class frmAdministracion : public QWidget {
+class frmAdministracion : public PantallaPrincipal {
     Q_OBJECT
 public:
     explicit frmAdministracion(QWidget* parent = nullptr);
 
     QLabel* lblNombreJunta;
-    QLabel* cmdSalir;
-    QLabel* cmdSalirActivo;
-    QLabel* cmdSalirDesactivo;
     QWidget* pctTipoDatos;
     QLabel* lblTipoDatos;
-    BarraPestanas* pctOpciones;
     QWidget* pctFondo;
     QWidget* Shape1;
     QLabel* lblTitulo;
+    // The progress line of a direct transfer; hidden until a transfer shows it.
+    QLabel* lblIntentarConexion;
     QWidget* pctDatos;
     QLabel* lblBBDD;
+
     QWidget* pctRecuperar;
     QLabel* lblTitRecuperar;
     QLabel* lblRecuperarDesdeHost;
     QPushButton* cmdRecuperarDesdeHost;
     QLabel* lblRecuperar;
     QPushButton* cmdRecuperar;
-    // The progress line of a direct transfer; hidden until a transfer shows it.
-    QLabel* lblIntentarConexion;
+
+    QWidget* pctBackup;
+    QLabel* lblBackup;
+    QLabel* lblBackupAlDiscoDuro;
+    QPushButton* cmdBackupAlDiscoDuro;
+
+    QWidget* pctEscrutinio;
+    QLabel* lblEscrutinio;
+    QLabel* lblActualizar;
+    QPushButton* cmdActualizar;
+    QLabel* lblVerLog;
+    QPushButton* cmdVerLog;
+    QLabel* lblOpcEscrut;
+    QCheckBox* chkImpresion;
+    QCheckBox* chkValidacion;
+    QPushButton* cmdAplicar;
+
+    QWidget* pctCentral;
+    QLabel* lblCentral;
+    QLabel* lblEnvio;
+    QPushButton* cmdEnvio;
+
+    QWidget* pctCERA;
+    QLabel* lblCERA;
+    QLabel* lblImportarCERA;
+    QPushButton* cmdImportarCERA;
+    QLabel* Label2;
+    QPushButton* cmdDesbloquear;
+    QLabel* Label3;
+    QPushButton* cmdInicializar;
+    QLabel* Label1;
+    QPushButton* cmdInicializarConteoPapeletas;
+    QLabel* Label4;
+    QPushButton* cmdInicializarVotantes;
+
+    QWidget* pctAplicacion;
+    QLabel* lblAplicacion;
+    QLabel* lblGenerarConsulta;
+    QPushButton* cmdGenerarConsulta;
+    QCheckBox* chkIncluirCERA;
+    QPushButton* cmdGenerarConsultaCERA;
+
+    // Row bullets and dotted leaders by their index; an index without a control holds null.
+    std::vector<QLabel*> optTitulo;
+    std::vector<QLabel*> lblPuntos;
 
     // The database holds board rows.
     bool bDatosCargados = false;
+    // The CD recorders found and the one chosen ("X:"), for the operations that record.
+    QStringList aGrabadoras;
+    QString sUnidadCD;
 
-    // True disables what depends on the board's data; False enables it when the database
-    // holds the board of this workstation (the settings file's province).
+    // True disables every option; False enables them when the database holds the board of
+    // this workstation (the settings file's province).
     void EstablecerEstadoOpciones(bool bDeshabilitar);
     void CargarTextos();
+    // Button colours, panel bands and the banner; again after the region's look changes.
     void PintarPaneles();
-    void cmdSalir_Click();
+    void DesmarcarOpcionesMenu() { QuitarResaltadoMenu(); }
+
+    // Stores both options in every board row.
+    void cmdAplicar_Click();
+    // The trace viewer, modal.
+    void cmdVerLog_Click();
+
+    // --- Restore of the result files (frmAdministracion_restaurar.cpp) ---------------
+    // From a folder or a CD chosen by the user, loaded as it is.
+    void cmdRecuperar_Click();
+    // From the board's folder on the central server: the files of the data folder go to the
+    // backup folder first, and a fresh set follows there after the load.
+    void cmdRecuperarDesdeHost_Click();
 
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-    bool event(QEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
+    void AplicarTextosIdioma() override { CargarTextos(); }
+
+private:
+    void CrearPaneles();
+    void SubirFilaVotantes();
+    void AsentarPestanas();
 };

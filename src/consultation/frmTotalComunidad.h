@@ -1,15 +1,22 @@
-// The regional totals screen: a top-level screen without tab bar, opened by the province
-// chooser's region entry. It works on province 99, the region's totals; its exit and its
-// province button go back to the province chooser. This first form shows the title and
-// the data kind of the election in hand.
+// The regional totals screen: the totals of the whole region (province 99, all constituencies)
+// for the election in hand, its common figures and the seats, votes and share of every
+// candidature in the results screen's grid. Opened only by the province chooser's region
+// entry; it only reads, the same in both modes. Its exit and its province button go back to
+// the chooser without a question.
 #pragma once
 
-#include <QWidget>
+#include "results/DatosResultados.h"
+#include "shell/pantallas/PantallaPrincipal.h"
+
+#include <vector>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
+class QRadioButton;
+class QScrollBar;
 
-class frmTotalComunidad : public QWidget {
+class frmTotalComunidad : public PantallaPrincipal {
     Q_OBJECT
 public:
     explicit frmTotalComunidad(QWidget* parent = nullptr);
@@ -17,23 +24,81 @@ public:
     QLabel* lblNombreJunta;
     QWidget* pctTipoDatos;
     QLabel* lblTipoDatos;
-    QLabel* cmdSalir;
-    QLabel* cmdSalirActivo;
-    QLabel* cmdSalirDesactivo;
     QWidget* pctFondo;
     QPushButton* cmdSelProv;
+    QPushButton* cmdImprimirTot;
 
+    // --- Common data --------------------------------------------------------------
+    QWidget* pctComunes;
+    QLabel* etiDatosGlobales;
+    std::vector<QLabel*> lblDatosComunes;        // 0 to 7
+    std::vector<QLineEdit*> txtDatosComunes;     // 0 to 7
+    std::vector<QLineEdit*> txtDatosComunesPct;  // 0 to 7
+    std::vector<QLabel*> lblDatosComunesPct;     // 0 to 7, the "%" signs
+
+    // --- Candidature grid ---------------------------------------------------------
+    QWidget* pctGrid;
+    QLabel* etiVotosCandidatura;
+    QLabel* lblOrdenDatos;
+    std::vector<QRadioButton*> optOrdenDatos;  // 0 "Número de Votos", 1 "Orden de Presentación"
+    QLabel* QSiglas;
+    QLabel* QPartido;
+    QLabel* QElectos;
+    QLabel* QVotos;
+    QLabel* QPctje;
+    QWidget* pctFijo;
+    QWidget* pctMovil;
+    QScrollBar* VScroll1;
+    // Control arrays: element 0 is the hidden template, 1 to n the lines.
+    std::vector<QWidget*> PLine;
+    std::vector<QLabel*> VOrden;
+    std::vector<QLabel*> VSiglas;
+    std::vector<QLabel*> VPartido;
+    std::vector<QLabel*> VElectos;
+    std::vector<QLabel*> VVotos;
+    std::vector<QLabel*> VPctje;
+    std::vector<QLineEdit*> TVotos;
+    std::vector<QWidget*> lnFila;
+
+    // --- State ----------------------------------------------------------------------
     // The election shown, taken from nTipEleSel at load.
     int nTipEle = 0;
     bool bEleccionAutonomica = false;
+    bool bRefrescando = false;
+    std::vector<DatoComun> aDatosComunes;
+    Lista1<Candidatura> aCandidaturas;
+    int nPrimeraLinea = 0;
 
+    // Fills the whole screen; the level is always 3, a totals row.
     void RefrescarNivel(int nNivel);
     void PonerTextosIdioma(int nNivel);
+    void MostrarCabecerasRejilla(int nNivel);
+    void DibujarRejilla(int nNivel);
+    void VScroll1_Change();
     // Back to the province chooser (the exit picture does the same).
     void cmdSelProv_Click();
+    // The region's totals sheet.
+    void cmdImprimirTot_Click();
 
 protected:
+    void AplicarTextosIdioma() override { PonerTextosIdioma(3); }
+    void FijarOcupado(bool b) override { bRefrescando = b; }
     bool eventFilter(QObject* o, QEvent* e) override;
-    bool event(QEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
+
+private:
+    void Disenar();
+    void DisenarComunes();
+    void DisenarRejilla();
+    void Cargar();
+    void DefinirDatosComunes();
+    void CargarDatosComunes();
+    void MostrarDatosComunes();
+    void CargarCandidaturas();
+
+    bool bDibujandoRejilla = false;
+    bool bHayDatosComunes = false;
+    // Line place (from 1) and top (twips) of each line, and the moving panel's height.
+    std::vector<int> aPlazas;
+    std::vector<int> aArribaLinea;
+    int nAltoMovil = 0;
 };

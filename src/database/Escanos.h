@@ -7,6 +7,8 @@
 
 #include <QtGlobal>
 
+#include <vector>
+
 class clsBaseDatos;
 
 namespace bd_interno {
@@ -27,6 +29,28 @@ inline bool CocienteMayor(qint64 votos1, qint64 divisor1, qint64 votos2, qint64 
 inline bool CocienteIgual(qint64 votos1, qint64 divisor1, qint64 votos2, qint64 divisor2) {
     return votos1 * divisor2 == votos2 * divisor1;
 }
+
+// A candidature that enters the allocation, with its votes.
+struct Entrante {
+    qint64 codpar;
+    qint64 votos;
+};
+
+// One quotient: the votes of a candidature over a divisor; marcado when it takes a seat.
+struct Cociente {
+    qint64 codpar;
+    qint64 divisor;
+    qint64 votos;
+    bool marcado = false;
+};
+
+// The order in which quotients take seats: the greater quotient, then more votes, then the
+// lower candidature code, then the lower divisor.
+bool CocienteAntes(const Cociente& a, const Cociente& b);
+
+// The quotient table of n seats: divisors 1 to n of every entering candidature, in the order
+// given (candidature by candidature), with the first n in the order of the seats marked.
+std::vector<Cociente> CalculaTablaCocientes(const std::vector<Entrante>& entrantes, int n);
 
 // The percentage of the valid votes rounded up to a whole vote, with the percentage taken as the
 // shortest decimal text of its single-precision value (a stored 0.07 is exactly 7 hundredths).

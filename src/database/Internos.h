@@ -7,13 +7,11 @@
 
 #include <exception>
 #include <optional>
+#include <type_traits>
 
 namespace bd_interno {
 
-// Numbers of failures that are not the engine's.
-constexpr int kErrorInterno = 51;
-constexpr int kUsoNoValidoDeNull = 94;
-constexpr int kSubindiceFueraDeIntervalo = 9;
+using namespace platform::errores;
 
 // Runs f and hands back its failure, if any, as an engine error (number and description).
 template <class F>
@@ -28,8 +26,30 @@ std::optional<platform::DbError> Intentar(F&& f) {
     }
 }
 
-// A whole number from 0 to 255, as the byte conversion of the original reads a text;
-// anything else fails with the conversion (13) or overflow (6) error.
+// Shows a member's failure in the data-access box under the member's code, and ends the
+// program when bTerminar is true.
+void InformarFallo(const platform::DbError& fallo, const QString& sCodigo, bool bTerminar);
+
+// The boundary of a member of the database class: runs f and returns its value. After a
+// failure the data-access box shows it under the member's code (ending the program when
+// bTerminar), and the member returns its default, an empty value of its type.
+template <class F>
+auto Frontera(const QString& sCodigo, bool bTerminar, F&& f) -> std::invoke_result_t<F&> {
+    using R = std::invoke_result_t<F&>;
+    if constexpr (std::is_void_v<R>) {
+        if (auto fallo = Intentar(f)) InformarFallo(*fallo, sCodigo, bTerminar);
+    } else {
+        R valor{};
+        if (auto fallo = Intentar([&] { valor = f(); })) {
+            InformarFallo(*fallo, sCodigo, bTerminar);
+            return R{};
+        }
+        return valor;
+    }
+}
+
+// A text read as a byte: a number rounded to a whole one from 0 to 255; anything else fails
+// with the conversion (13) or overflow (6) error.
 int ConvertirAByte(const QString& texto);
 
 // A value that must not be null.

@@ -17,15 +17,19 @@ namespace bd_interno {
 int ConvertirAByte(const QString& texto) {
     bool ok = false;
     double v = texto.trimmed().toDouble(&ok);
-    if (!ok) throw DbError(errores_bd::kTiposNoCoinciden, QStringLiteral("No coinciden los tipos"));
+    if (!ok) throw DbError(kTiposNoCoinciden, QStringLiteral("No coinciden los tipos"));
     long n = std::lround(v);
-    if (n < 0 || n > 255) throw DbError(errores_bd::kDesbordamiento, QStringLiteral("Desbordamiento"));
+    if (n < 0 || n > 255) throw DbError(kDesbordamiento, QStringLiteral("Desbordamiento"));
     return static_cast<int>(n);
 }
 
 QVariant NoNulo(const QVariant& v) {
     if (v.isNull()) throw DbError(kUsoNoValidoDeNull, QStringLiteral("Uso no válido de Null"));
     return v;
+}
+
+void InformarFallo(const DbError& fallo, const QString& sCodigo, bool bTerminar) {
+    clsBaseDatos::MostrarErrorAccesoDatos(fallo.numero(), fallo.descripcion(), sCodigo, bTerminar);
 }
 
 }  // namespace bd_interno
@@ -40,7 +44,7 @@ clsBaseDatos::~clsBaseDatos() {
 }
 
 void clsBaseDatos::EnsureAbierta() const {
-    if (!db_) throw DbError(platform::errores::kOperacionNoValida, QStringLiteral("La base de datos no está abierta."));
+    if (!db_) throw DbError(kOperacionNoValida, QStringLiteral("La base de datos no está abierta."));
 }
 
 QString clsBaseDatos::NumeroProvincias() const {
@@ -75,8 +79,8 @@ int clsBaseDatos::AbrirBase(const QString& ruta, bool exclusivo, bool soloLectur
         a.aMensajes[43] = QStringLiteral("Ha ocurrido el error");
         a.aMensajes[45] = QStringLiteral("Apertura de BB.DD.");
     }
-    QString motivo = fallo->numero() == errores_bd::kFicheroIniNoDefinido ? QStringLiteral("Fichero INI no definido.")
-                     : fallo->numero() == errores_bd::kSinParametrosCERA
+    QString motivo = fallo->numero() == kFicheroIniNoDefinido ? QStringLiteral("Fichero INI no definido.")
+                     : fallo->numero() == kSinParametrosCERA
                          ? QStringLiteral("No definidos en Fichero INI los parametros de acceso a Voto CERA.")
                          : fallo->descripcion();
     modFunciones::MostrarMensaje(Msg(45), Msg(43) + " " + QString::number(fallo->numero()) + ".\r", motivo + "\r",
@@ -92,9 +96,10 @@ void clsBaseDatos::AbrirBaseInterna(const QString& ruta, bool exclusivo, bool so
     EstadoAplicacion& a = App();
     // 1. The full mode needs its settings file.
     if (!a.bSoloConsulta && !ExisteFicheroINI(a.sFicheroIni))
-        throw DbError(errores_bd::kFicheroIniNoDefinido, QStringLiteral("Fichero INI no definido."));
+        throw DbError(kFicheroIniNoDefinido, QStringLiteral("Fichero INI no definido."));
 
     // 2. The database itself.
+    FaseEscrutinio = 0;
     if (db_) db_->Close();
     db_ = platform::Database::Open(ruta, exclusivo, soloLectura);
     abierta_ = true;
@@ -181,17 +186,18 @@ void clsBaseDatos::AbrirBaseInterna(const QString& ruta, bool exclusivo, bool so
             QString clave = QString::number(provinciaIni_);
             QString valor = modFunciones::LeerIni(a.sFicheroIni, QStringLiteral("PROVINCIAS"), clave);
             if (valor == QLatin1String("ERROR"))
-                throw DbError(errores_bd::kSinParametrosCERA,
+                throw DbError(kSinParametrosCERA,
                               QStringLiteral("No definidos en Fichero INI los parametros de acceso a Voto CERA."));
             LeerCadenaProvincia(clave + "=" + valor);
         }
         QString fase =
             modFunciones::LeerIni(a.sFicheroIni, QStringLiteral("VARIOS"), QStringLiteral("FASE_ESCRUTINIO"));
         if (fase == QLatin1String("1") || fase == QLatin1String("2"))
-            a.nFaseEscrutinio = fase.toInt();
+            FaseEscrutinio = fase.toInt();
         else
-            a.nFaseEscrutinio = Comunidad == 17 ? 1 : 2;
-        if (Comunidad == 17 && a.nFaseEscrutinio == 2 && !ExisteCampoMarcaEnTOTPA()) a.nFaseEscrutinio = 1;
+            FaseEscrutinio = Comunidad == 17 ? 1 : 2;
+        if (Comunidad == 17 && FaseEscrutinio == 2 && !ExisteCampoMarcaEnTOTPA()) FaseEscrutinio = 1;
+        a.nFaseEscrutinio = FaseEscrutinio;
     }
 }
 
@@ -200,7 +206,7 @@ void clsBaseDatos::LeerCadenaProvincia(const QString& sCadena) {
     qsizetype abre = sCadena.indexOf('{', igual < 0 ? 0 : igual);
     qsizetype cierra = abre < 0 ? -1 : sCadena.indexOf('}', abre + 1);
     if (abre < 0 || cierra < 0)
-        throw DbError(errores_bd::kArgumentoNoValido, QStringLiteral("Argumento o llamada a procedimiento no válida"));
+        throw DbError(kArgumentoNoValido, QStringLiteral("Argumento o llamada a procedimiento no válida"));
     TipoBD = sCadena.mid(abre + 1, cierra - abre - 1);
 }
 
@@ -228,82 +234,63 @@ bool clsBaseDatos::HayMesasSinSumar() {
 }
 
 bool clsBaseDatos::HayTotalProvincial(int nTipEle) {
-    bool hay = false;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("1-HTP"), true, [&] {
         EnsureAbierta();
         auto rs = db_->OpenRecordset(
             QStringLiteral("SELECT TIPELE FROM JTOTCO WHERE TIPELE = ? AND CODPRO = ? AND COMARC = ?"),
             TipoRecordset::Snapshot, {nTipEle, Provincia, Comarca});
         if (!rs->EOF_()) rs->MoveLast();
-        hay = rs->RecordCount() > 1;
+        return rs->RecordCount() > 1;
     });
-    if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("1-HTP"), true);
-    return hay;
 }
 
 bool clsBaseDatos::HayTotalComunidad() {
-    bool hay = false;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("1-HTP"), true, [&] {
         EnsureAbierta();
         auto rs =
             db_->OpenRecordset(QStringLiteral("SELECT TIPELE FROM JTOTCO WHERE CODPRO = 99"), TipoRecordset::Snapshot);
-        hay = !rs->EOF_();
+        return !rs->EOF_();
     });
-    if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("1-HTP"), true);
-    return hay;
 }
 
 bool clsBaseDatos::HayCalculoDHont(int nTipEle) {
-    bool hay = false;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("2-HCD"), true, [&] {
         EnsureAbierta();
         auto rs = db_->OpenRecordset(QStringLiteral("SELECT INDHON FROM JCONTR WHERE TIPELE = ? AND CODPRO = ?"),
                                      TipoRecordset::Snapshot, {nTipEle, Provincia});
-        hay = NoNulo(rs->Field("INDHON")).toString() == QLatin1String("S");
+        return NoNulo(rs->Field("INDHON")).toString() == QLatin1String("S");
     });
-    if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("2-HCD"), true);
-    return hay;
 }
 
 bool clsBaseDatos::HayDatosCargados() {
-    bool hay = false;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("3-HDC"), true, [&] {
         EnsureAbierta();
         auto rs = db_->OpenRecordset(QStringLiteral("SELECT * FROM JCONTR"), TipoRecordset::Snapshot);
-        hay = !rs->EOF_();
+        return !rs->EOF_();
     });
-    if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("3-HDC"), true);
-    return hay;
 }
 
 // --- Board settings kept in JCONTR ------------------------------------------------------
 
 QString clsBaseDatos::TipoDato() {
-    QString r;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("4-TD"), true, [&] {
         EnsureAbierta();
-        r = NoNulo(db_->Scalar(QStringLiteral("SELECT Max(TIPDAT) FROM JCONTR"))).toString().toUpper();
+        return NoNulo(db_->Scalar(QStringLiteral("SELECT Max(TIPDAT) FROM JCONTR"))).toString().toUpper();
     });
-    if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("4-TD"), true);
-    return r;
 }
 
 void clsBaseDatos::TipoDato(const QString& nTipDat) {
-    auto fallo = Intentar([&] {
+    Frontera(QStringLiteral("5-TD"), true, [&] {
         EnsureAbierta();
         db_->Execute(QStringLiteral("UPDATE JCONTR SET TIPDAT = ?"), {nTipDat.toUpper()});
     });
-    if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("5-TD"), true);
 }
 
 bool clsBaseDatos::ValidacionAutomatica() {
-    bool r = false;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("6-VA"), true, [&] {
         EnsureAbierta();
-        r = NoNulo(db_->Scalar(QStringLiteral("SELECT Min(INDVAL) FROM JCONTR"))).toString() == QLatin1String("S");
+        return NoNulo(db_->Scalar(QStringLiteral("SELECT Min(INDVAL) FROM JCONTR"))).toString() == QLatin1String("S");
     });
-    if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("6-VA"), true);
-    return r;
 }
 
 void clsBaseDatos::ValidacionAutomatica(bool nIndVal) {
@@ -312,22 +299,18 @@ void clsBaseDatos::ValidacionAutomatica(bool nIndVal) {
 }
 
 bool clsBaseDatos::ImpresionAutomatica() {
-    bool r = false;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("8-IA"), true, [&] {
         EnsureAbierta();
-        r = NoNulo(db_->Scalar(QStringLiteral("SELECT Min(INDIMP) FROM JCONTR"))).toString() == QLatin1String("S");
+        return NoNulo(db_->Scalar(QStringLiteral("SELECT Min(INDIMP) FROM JCONTR"))).toString() == QLatin1String("S");
     });
-    if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("8-IA"), true);
-    return r;
 }
 
 void clsBaseDatos::ImpresionAutomatica(bool nIndImp) {
-    auto fallo = Intentar([&] {
+    Frontera(QStringLiteral("9-IA"), true, [&] {
         EnsureAbierta();
         db_->Execute(QStringLiteral("UPDATE JCONTR SET INDIMP = ?"),
                      {nIndImp ? QStringLiteral("S") : QStringLiteral("N")});
     });
-    if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("9-IA"), true);
 }
 
 bool clsBaseDatos::ExisteCampoMarcaEnTOTPA() {

@@ -3,9 +3,12 @@
 // files by theme (clsBaseDatos_*.cpp).
 #pragma once
 
+#include "database/ConsultaMesas.h"
 #include "platform/Database.h"
 #include "platform/Odbc.h"
+#include "shell/servicios/Junta.h"
 
+#include <QDate>
 #include <QString>
 
 #include <memory>
@@ -17,16 +20,12 @@ using platform::TipoRecordset;
 template <class T>
 class Lista1;
 
-// Error numbers of the class itself.
-namespace errores_bd {
-constexpr int kFicheroIniNoDefinido = 10001;
-constexpr int kSinParametrosCERA = 10002;
-constexpr int kArgumentoNoValido = 5;
-constexpr int kDesbordamiento = 6;
-constexpr int kTiposNoCoinciden = 13;
-}  // namespace errores_bd
+// The error numbers the class reports (platform/NumerosError.h).
+namespace errores_bd = platform::errores;
 
-class clsBaseDatos {
+// The board fields (Provincia, Comunidad, Comarca, Zona and their names) are the DatosJunta
+// it is; they are plain fields, with no database access.
+class clsBaseDatos : public DatosJunta {
 public:
     clsBaseDatos();
     ~clsBaseDatos();
@@ -37,16 +36,12 @@ public:
     bool Abierta() const { return abierta_; }
     bool TransaccionAbierta() const { return db_ && db_->NivelTransaccion() > 0; }
 
-    // Board properties (plain fields, no database access)
-    int Provincia = 0;
-    int Comunidad = 0;
-    int Comarca = 0;
-    int Zona = 0;
+    // Board properties beside those of DatosJunta (plain fields, no database access)
     QString TipoBD;
-    QString NombreProvincia;
-    QString NombreComarca;
-    QString NombreZona;
     bool HayComarcas = false;
+    // Scrutiny phase of the full mode (1 or 2; 0 in the consultation mode), read when the
+    // database opens: the seat step and the loaders take it from here.
+    int FaseEscrutinio = 0;
 
     int ProvinciaINI() const { return provinciaIni_; }
     int Provincias(int i) const { return provincias_.at(static_cast<size_t>(i - 1)); }
@@ -82,6 +77,9 @@ public:
     // --- Messages and trace (clsBaseDatos_mensajes.cpp) -----------------------------
     int CargarMensajes();
     void InsertaLog(const QString& sTraza);
+    // The trace log newest first, or with bFiltrar only the lines of that day (an invalid day
+    // has none); 0 or the error number.
+    int DameTraza(bool bFiltrar, const QDate& dia, Recordset& rs);
 
     // --- Transactions, generic SQL, table utilities (clsBaseDatos_sql.cpp) ----------
     int AbrirTransaccion();
@@ -142,6 +140,11 @@ public:
     // "N" gives the name, anything else the acronym. Its failure reaches the caller.
     QString DameNombreSiglasPartido(int nCodPar, const QString& sReturn);
     Recordset DameListaCandSenado(int TIPELE);
+    // The polling stations that meet the criteria, in the board's province (and comarca); every
+    // typed value is bound. 0, or the engine's error number with its description in sError and
+    // an empty result; shows nothing.
+    int DameConsultaMesas(const consulta::Criterios& c, consulta::Resultado& r, QString& sError);
+
     int DameNumeroCandidatosEleccion(int nTipEle, int nDisEle);
 
     // --- Board records and observations (clsBaseDatos_actas.cpp) --------------------
@@ -155,6 +158,12 @@ public:
     Recordset DameObservMesa(int nTipEle, int nDisEle, int nCodMun, int nDisMun, const QString& sCodSec,
                              const QString& sCodMes);
     Recordset DameObservMesaTot(int nTipEle);
+    // Stores the observation of a polling station of the current province: a new row with
+    // the computer that stores it, or the date, time and text of the row it has (its
+    // computer stays). True after the commit; false after a rollback, with no message.
+    bool GrabarObservMesa(int nTipEle, int nCodMun, int nDisMun, const QString& sCodSec, const QString& sCodMes,
+                          const QString& sMaquina, const QString& sFecha, const QString& sHora,
+                          const QString& sObservacion);
     // Replace the members of one record; all or nothing.
     bool GrabarMiembrosDelActa(int TIPELE, int DISELE, int CODMUN, int tipacta, const std::vector<int>& TipMiembros,
                                const std::vector<int>& Orden, const std::vector<QString>& NOMBRE);
@@ -222,6 +231,14 @@ private:
     int nivelAvisoEmpate_ = -1;
 
 public:
+    // --- Load of a whole set of result files (clsBaseDatos_carga.cpp) ----------------
+    // True when INDMUN of the municipality in JNOMMU is "S" (any case): its seats go by
+    // quotients. A failure is shown and ends the program.
+    bool HayCocientesMunicipio(int nCodMun);
+    // When JACTA is empty: one row per JTOTCO row (its TIPELE and DISELE, TIPACTA and CODMUN 0).
+    // Failures are not reported: the rows that could not be added are left out.
+    void CreaActasDesdeTotales();
+
     // --- Quotient and party lists (clsBaseDatos_cocientes.cpp) -----------------------
     // Open record sets, also when empty; nullptr only after a failure.
     Recordset DameListaCocientes(int nTipEle, int nCodMun, int nDisEle, bool lOnlySel);
@@ -242,7 +259,11 @@ public:
     bool CreaTablasCERA();
     // Drops ELECTORES; its failure reaches the caller as a platform::DbError.
     void BorraELECTORES();
-    // Census, requested and cast votes of a constituency by country; its failure reaches the caller.
+    // The constituencies of ELECTORES (CODCIR, NOMCIR) by code; no record set after a failure,
+    // which the data-access box shows.
+    Recordset DameCircunscripcionesCERA();
+    // Census, requested and cast votes of a constituency (its code as ELECTORES holds it) by
+    // country; no record set after a failure, which the data-access box shows.
     Recordset DameVotantesPorPaises(const QString& nCodCir, const QString& sOrden);
     int Consultar(const QString& pQuery, TipoRecordset pTipo, RecordsetCERA& rs, const platform::Parametros& p = {});
     // Description of the last failure on the database of voters abroad (never with the password).
@@ -253,6 +274,7 @@ private:
     int EjecutarCERA(const QString& pQuery, const platform::Parametros& p);
     long DameTotalRegistrosCERA(const QString& sTabla);
     void CerrarCERA();
+    Recordset VotantesPorPaises(const QString& nCodCir);
 
     QString ceraServidor_, ceraUsuario_, ceraClave_;
     bool ceraPreparada_ = false;

@@ -14,54 +14,42 @@ using platform::Parametros;
 
 namespace {
 
-constexpr int kVariableDeObjetoNoEstablecida = 91;
-
 const QString kClaveActa = QStringLiteral("TIPELE = ? AND DISELE = ? AND CODMUN = ? AND TIPACTA = ?");
 
 }  // namespace
 
 Recordset clsBaseDatos::DameDatosActa(int nTipEle, int nDisEle, int nCodMun, int nTipActa) {
-    Recordset rs;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("21-DDA"), true, [&] {
         EnsureAbierta();
-        rs = db_->OpenRecordset(QStringLiteral("SELECT * FROM JACTA WHERE ") + kClaveActa, TipoRecordset::ForwardOnly,
-                                {nTipEle, nDisEle, nCodMun, nTipActa});
+        return db_->OpenRecordset(QStringLiteral("SELECT * FROM JACTA WHERE ") + kClaveActa, TipoRecordset::ForwardOnly,
+                                  {nTipEle, nDisEle, nCodMun, nTipActa});
     });
-    if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("21-DDA"), true);
-    return rs;
 }
 
 Recordset clsBaseDatos::DameMiembrosActa(int nTipEle, int nDisEle, int nCodMun, int nTipActa) {
-    Recordset rs;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("22-DMA"), true, [&] {
         EnsureAbierta();
-        rs = db_->OpenRecordset(QStringLiteral("SELECT * FROM JMIEMBROSACTA WHERE ") + kClaveActa,
-                                TipoRecordset::ForwardOnly, {nTipEle, nDisEle, nCodMun, nTipActa});
+        return db_->OpenRecordset(QStringLiteral("SELECT * FROM JMIEMBROSACTA WHERE ") + kClaveActa,
+                                  TipoRecordset::ForwardOnly, {nTipEle, nDisEle, nCodMun, nTipActa});
     });
-    if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("22-DMA"), true);
-    return rs;
 }
 
 Recordset clsBaseDatos::DameEpigrafes(int nCodActa, int nCodIdiom) {
-    Recordset rs;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("21-DDA"), true, [&] {
         EnsureAbierta();
         // The region is the application's database object's, the election the working one.
         const auto& principal = App().oBaseDatos;
-        if (!principal)
-            throw DbError(kVariableDeObjetoNoEstablecida, QStringLiteral("Variable de objeto no establecida"));
-        rs = db_->OpenRecordset(
+        if (!principal) throw DbError(kObjetoNoEstablecido, QStringLiteral("Variable de objeto no establecida"));
+        return db_->OpenRecordset(
             QStringLiteral("SELECT * FROM JACTAEPI WHERE CODCOM = ? AND TIPELE = ? AND CODACTA = ?"
                            " AND COD_IDIOM = ? ORDER BY CODCOM, TIPELE, CODACTA, COD_IDIOM, COD_FOR"),
             TipoRecordset::ForwardOnly, {principal->Comunidad, App().nTipEleSel, nCodActa, nCodIdiom});
     });
-    if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("21-DDA"), true);
-    return rs;
 }
 
 QString clsBaseDatos::DameMiembroDelActa(int nTipEle, int nTipAct, int nDisEle, int nCodMun, int nTipMie, int nOrden) {
-    QString nombre;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("23-DMDA"), false, [&] {
+        QString nombre;
         EnsureAbierta();
         // The member itself; else the same role and order in another record of the election;
         // else in a record of any election.
@@ -80,38 +68,30 @@ QString clsBaseDatos::DameMiembroDelActa(int nTipEle, int nTipAct, int nDisEle, 
             auto rs = db_->OpenRecordset(sql, TipoRecordset::ForwardOnly, p);
             if (!rs->EOF_()) {
                 nombre = rs->Text(QStringLiteral("NOMBRE"));
-                return;
+                return nombre;
             }
         }
+        return nombre;
     });
-    if (fallo) {
-        MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("23-DMDA"), false);
-        return QString();
-    }
-    return nombre;
 }
 
 Recordset clsBaseDatos::DameObservMesa(int nTipEle, int /*nDisEle*/, int nCodMun, int nDisMun, const QString& sCodSec,
                                        const QString& sCodMes) {
-    Recordset rs;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("18-DOM"), true, [&] {
+        Recordset rs;
         EnsureAbierta();
         rs =
             db_->OpenRecordset(QStringLiteral("SELECT * FROM OBSERV_MESA WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = ?"
                                               " AND DISMUN = ? AND CODSEC = ? AND CODMES = ?"),
                                TipoRecordset::ForwardOnly, {nTipEle, Provincia, nCodMun, nDisMun, sCodSec, sCodMes});
         if (rs->EOF_()) rs.reset();
+        return rs;
     });
-    if (fallo) {
-        MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("18-DOM"), true);
-        return nullptr;
-    }
-    return rs;
 }
 
 Recordset clsBaseDatos::DameObservMesaTot(int nTipEle) {
-    Recordset rs;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("18-DOMT"), true, [&] {
+        Recordset rs;
         EnsureAbierta();
         // By the date and then the hour the texts stand for: "9/05/2011" and "09-05-2011" are
         // the same day, "9:30" comes before "10:00".
@@ -122,12 +102,27 @@ Recordset clsBaseDatos::DameObservMesaTot(int nTipEle) {
                            " CAST(substr(trim(HORA), instr(trim(HORA), ':') + 1) AS INTEGER)"),
             TipoRecordset::ForwardOnly, {nTipEle, Provincia});
         if (rs->EOF_()) rs.reset();
+        return rs;
     });
-    if (fallo) {
-        MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("18-DOMT"), true);
-        return nullptr;
-    }
-    return rs;
+}
+
+bool clsBaseDatos::GrabarObservMesa(int nTipEle, int nCodMun, int nDisMun, const QString& sCodSec,
+                                    const QString& sCodMes, const QString& sMaquina, const QString& sFecha,
+                                    const QString& sHora, const QString& sObservacion) {
+    return EnTransaccion(*this, [&] {
+        const Parametros clave{nTipEle, Provincia, nCodMun, nDisMun, sCodSec, sCodMes};
+        Parametros p{sFecha, sHora, sObservacion};
+        p.insert(p.end(), clave.begin(), clave.end());
+        if (db_->Execute(QStringLiteral("UPDATE OBSERV_MESA SET FECHA = ?, HORA = ?, OBSERVACION = ? WHERE TIPELE = ?"
+                                        " AND CODPRO = ? AND CODMUN = ? AND DISMUN = ? AND CODSEC = ? AND CODMES = ?"),
+                         p) > 0)
+            return;
+        Parametros fila = clave;
+        fila.insert(fila.end(), {sMaquina, sFecha, sHora, sObservacion});
+        db_->Execute(QStringLiteral("INSERT INTO OBSERV_MESA (TIPELE, CODPRO, CODMUN, DISMUN, CODSEC, CODMES, MAQUINA,"
+                                    " FECHA, HORA, OBSERVACION) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     fila);
+    });
 }
 
 bool clsBaseDatos::GrabarMiembrosDelActa(int TIPELE, int DISELE, int CODMUN, int tipacta,

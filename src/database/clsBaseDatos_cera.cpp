@@ -14,13 +14,10 @@ using platform::DbError;
 
 namespace {
 
-// No connection to the database of voters abroad can be made (an unknown kind, or no initialisation).
-constexpr int kConexionCERAFallida = 3151;
-
 const QString kTablaElectores = QStringLiteral("ELECTORES");
 
-// The Access file of the voters abroad: at the root of drive J: when the data root is there,
-// otherwise under the application folder.
+// The local database file of the voters abroad: at the root of drive J: when the data root
+// is there, otherwise under the application folder.
 QString FicheroVotoCERA() {
     const EstadoAplicacion& a = App();
     QString raiz = a.sRutaRaiz.isEmpty() ? QCoreApplication::applicationDirPath() + "/" : a.sRutaRaiz;
@@ -59,13 +56,13 @@ QString clsBaseDatos::CadenaConexionCERA() const {
         const QString fichero = FicheroVotoCERA();
         if (fichero.contains(QRegularExpression(QStringLiteral("[;{}]"))))
             throw DbError(
-                kConexionCERAFallida,
+                kConexionOdbcFallida,
                 QStringLiteral("La ruta de la base de datos de Voto CERA no puede contener ';', '{' ni '}': %1")
                     .arg(fichero));
         return QStringLiteral("DRIVER={SQLite3};DATABASE=") + fichero + QStringLiteral(";NoCreat=1;");
     }
     throw DbError(
-        kConexionCERAFallida,
+        kConexionOdbcFallida,
         QStringLiteral("No hay conexión definida para la base de datos de Voto CERA de tipo \"%1\".").arg(TipoBD));
 }
 
@@ -74,7 +71,7 @@ int clsBaseDatos::AbrirBaseCERA() {
     auto fallo = Intentar([&] {
         if (!ceraPreparada_)
             throw DbError(
-                kConexionCERAFallida,
+                kConexionOdbcFallida,
                 QStringLiteral("La base de datos de Voto CERA de tipo \"%1\" no está preparada.").arg(TipoBD));
         cera_ = platform::OdbcConnection::Open(CadenaConexionCERA());
     });
@@ -90,9 +87,7 @@ void clsBaseDatos::CerrarCERA() {
 int clsBaseDatos::Consultar(const QString& pQuery, TipoRecordset, RecordsetCERA& rs, const platform::Parametros& p) {
     RecordsetCERA nuevo;
     auto fallo = Intentar([&] {
-        if (!cera_)
-            throw DbError(platform::errores::kOperacionNoValida,
-                          QStringLiteral("La base de datos de Voto CERA no está abierta."));
+        if (!cera_) throw DbError(kOperacionNoValida, QStringLiteral("La base de datos de Voto CERA no está abierta."));
         nuevo = cera_->OpenRecordset(pQuery, p);
     });
     if (fallo) {
@@ -152,7 +147,20 @@ void clsBaseDatos::BorraELECTORES() {
     db_->DeleteTable(kTablaElectores);
 }
 
+Recordset clsBaseDatos::DameCircunscripcionesCERA() {
+    return Frontera(QStringLiteral("33-DCCE"), false, [&] {
+        EnsureAbierta();
+        return db_->OpenRecordset(QStringLiteral("SELECT CODCIR, NOMCIR FROM ELECTORES GROUP BY CODCIR, NOMCIR "
+                                                 "ORDER BY CODCIR, NOMCIR"),
+                                  TipoRecordset::ForwardOnly);
+    });
+}
+
 Recordset clsBaseDatos::DameVotantesPorPaises(const QString& nCodCir, const QString& /*sOrden*/) {
+    return Frontera(QStringLiteral("34-DVPP"), false, [&] { return VotantesPorPaises(nCodCir); });
+}
+
+Recordset clsBaseDatos::VotantesPorPaises(const QString& nCodCir) {
     EnsureAbierta();
     // Electors, electors who asked for the vote and electors whose vote was received,
     // each counted by country and summed into one row per country.

@@ -1,7 +1,6 @@
 // Quotient and party lists for the quotient screens, the tie resolution and the reports.
 #include "database/Internos.h"
 #include "database/clsBaseDatos.h"
-#include "shell/servicios/Globales.h"
 
 #include <algorithm>
 
@@ -9,10 +8,11 @@ using namespace bd_interno;
 
 namespace {
 
-// Quotients of a set in the order of the seats: how many quotients of the same set are greater,
-// on exact cross products (the two-decimal VALOR cannot tell close quotients apart).
+// Quotients of a set in the order of the seats: the selected ones first, whatever true is stored
+// as, then by how many quotients of the same set are greater, on exact cross products (the
+// two-decimal VALOR cannot tell close quotients apart).
 const QString kOrdenDeEscanos = QStringLiteral(
-    "C.SELECCIONADO, "
+    "COALESCE(C.SELECCIONADO, 0) = 0, "
     "(SELECT Count(*) FROM JCOCIEN X WHERE X.TIPELE = C.TIPELE AND X.CODPRO = C.CODPRO AND X.CODMUN = C.CODMUN "
     "AND X.DISELE = C.DISELE AND X.VOTPAR * C.IDCOCIENTE > C.VOTPAR * X.IDCOCIENTE), "
     "C.VOTPAR DESC");
@@ -27,7 +27,7 @@ Recordset clsBaseDatos::DameListaCocientes(int nTipEle, int nCodMun, int nDisEle
             QStringLiteral("SELECT C.CODPAR, P.SIGLAS, P.NOMBRE, C.IDCOCIENTE, C.VALOR, C.SELECCIONADO, "
                            "C.VOTPAR FROM JCOCIEN C JOIN JPARTI P ON P.CODPAR = C.CODPAR "
                            "WHERE C.TIPELE = ? AND C.CODPRO = ? AND C.CODMUN = ? AND C.DISELE = ?") +
-                (lOnlySel ? QStringLiteral(" AND C.SELECCIONADO = -1") : QString()) + QStringLiteral(" ORDER BY ") +
+                (lOnlySel ? QStringLiteral(" AND C.SELECCIONADO <> 0") : QString()) + QStringLiteral(" ORDER BY ") +
                 kOrdenDeEscanos + QStringLiteral(", C.CODPAR, C.IDCOCIENTE"),
             TipoRecordset::ForwardOnly, {nTipEle, Provincia, nCodMun, nDisEle});
     });
@@ -64,7 +64,7 @@ Recordset clsBaseDatos::DameListaPartidosenDHont(int nTipEle, int nDisEle, int V
                 TipoRecordset::Dynaset, {nTipEle, Provincia, nDisEle});
             return;
         }
-        const bool soloMarcadas = Comunidad == 17 && App().nFaseEscrutinio == 2 && ExisteCampoMarcaEnTOTPA();
+        const bool soloMarcadas = Comunidad == 17 && FaseEscrutinio == 2 && ExisteCampoMarcaEnTOTPA();
         rs = db_->OpenRecordset(
             QStringLiteral("SELECT T.CODPAR, P.SIGLAS, T.CANPAR FROM JTOTPA T "
                            "JOIN JPARTI P ON P.CODPAR = T.CODPAR WHERE T.TIPELE = ? AND T.CODPRO = ? "

@@ -15,7 +15,7 @@ QString TablaComunes(int nivel) {
         case 1: return QStringLiteral("JMUNCO");
         case 2:
         case 3: return QStringLiteral("JTOTCO");
-        default: throw DbError(errores_bd::kArgumentoNoValido, QStringLiteral("Nivel no válido: %1").arg(nivel));
+        default: throw DbError(kArgumentoNoValido, QStringLiteral("Nivel no válido: %1").arg(nivel));
     }
 }
 
@@ -25,7 +25,7 @@ QString TablaVotos(int nivel) {
         case 1: return QStringLiteral("JMUNPA");
         case 2:
         case 3: return QStringLiteral("JTOTPA");
-        default: throw DbError(errores_bd::kArgumentoNoValido, QStringLiteral("Nivel no válido: %1").arg(nivel));
+        default: throw DbError(kArgumentoNoValido, QStringLiteral("Nivel no válido: %1").arg(nivel));
     }
 }
 
@@ -85,8 +85,8 @@ const QString kPorEscanosYVotos =
 
 Recordset clsBaseDatos::DameDatosComunes(int Nivel, int TIPELE, int DISELE, int CODMUN, int DISMUN,
                                          const QString& CODSEC, const QString& CODMES) {
-    Recordset rs;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("18-DDC"), true, [&] {
+        Recordset rs;
         EnsureAbierta();
         QString sql = QStringLiteral("SELECT * FROM %1 WHERE TIPELE = ? AND CODPRO = ?").arg(TablaComunes(Nivel));
         Parametros p{TIPELE, Provincia};
@@ -102,19 +102,15 @@ Recordset clsBaseDatos::DameDatosComunes(int Nivel, int TIPELE, int DISELE, int 
         CondicionesDeClave(QString(), CODMUN, DISMUN, CODSEC, CODMES, sql, p);
         rs = db_->OpenRecordset(sql, TipoRecordset::ForwardOnly, p);
         if (rs->EOF_()) rs.reset();
+        return rs;
     });
-    if (fallo) {
-        MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("18-DDC"), true);
-        return nullptr;
-    }
-    return rs;
 }
 
 Recordset clsBaseDatos::DameDatosCandidaturas(int nNivel, int TIPELE, int DISELE, int CODMUN, int DISMUN,
                                               const QString& CODSEC, const QString& CODMES, int OrdenPresentacion,
                                               int yTipoMun, int OrderPartidos) {
-    Recordset rs;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("24-DDC"), true, [&] {
+        Recordset rs;
         EnsureAbierta();
         QString sql;
         Parametros p;
@@ -130,19 +126,15 @@ Recordset clsBaseDatos::DameDatosCandidaturas(int nNivel, int TIPELE, int DISELE
             sql += kPorEscanosYVotos;
         rs = db_->OpenRecordset(sql, TipoRecordset::Dynaset, p);
         if (rs->EOF_()) rs.reset();
+        return rs;
     });
-    if (fallo) {
-        MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("24-DDC"), true);
-        return nullptr;
-    }
-    return rs;
 }
 
 Recordset clsBaseDatos::DameDatosCandidaturasEsc(int Nivel, int TIPELE, int DISELE, int CODMUN, int DISMUN,
                                                  const QString& CODSEC, const QString& CODMES, int OrdenPresentacion,
                                                  int yTipoMun, int /*OrderPartidos*/) {
-    Recordset rs;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("25-DDCE"), true, [&] {
+        Recordset rs;
         EnsureAbierta();
         QString sql;
         Parametros p;
@@ -156,12 +148,8 @@ Recordset clsBaseDatos::DameDatosCandidaturasEsc(int Nivel, int TIPELE, int DISE
             sql += QStringLiteral(" ORDER BY t1.VOTPAR DESC, t1.CODPAR ASC, t1.ORDCAN ASC");
         rs = db_->OpenRecordset(sql, TipoRecordset::Dynaset, p);
         if (rs->EOF_()) rs.reset();
+        return rs;
     });
-    if (fallo) {
-        MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("25-DDCE"), true);
-        return nullptr;
-    }
-    return rs;
 }
 
 Recordset clsBaseDatos::DameCandidatosElectosPartido(int nTipEle, int nDisEle, int nCodMun, int nCodPar, int nNumCand) {

@@ -22,7 +22,7 @@ namespace bd_interno {
 
 namespace {
 
-DbError Desbordamiento() { return DbError(errores_bd::kDesbordamiento, QStringLiteral("Desbordamiento")); }
+DbError Desbordamiento() { return DbError(kDesbordamiento, QStringLiteral("Desbordamiento")); }
 
 // a / b rounded down, for b > 0.
 qint64 DivisionPorDefecto(qint64 a, qint64 b) {
@@ -101,6 +101,31 @@ int VotosMinimos(double porcentaje, qint64 votosValidos) {
     return static_cast<int>(q);
 }
 
+bool CocienteAntes(const Cociente& a, const Cociente& b) {
+    if (!CocienteIgual(a.votos, a.divisor, b.votos, b.divisor))
+        return CocienteMayor(a.votos, a.divisor, b.votos, b.divisor);
+    if (a.votos != b.votos) return a.votos > b.votos;
+    if (a.codpar != b.codpar) return a.codpar < b.codpar;
+    return a.divisor < b.divisor;
+}
+
+std::vector<Cociente> CalculaTablaCocientes(const std::vector<Entrante>& entrantes, int n) {
+    std::vector<Cociente> cocientes;
+    cocientes.reserve(entrantes.size() * static_cast<size_t>(std::max(n, 0)));
+    for (const Entrante& e : entrantes)
+        for (int i = 1; i <= n; ++i) cocientes.push_back({e.codpar, i, e.votos});
+    // The first n in the order of the seats win (quotients alike in everything: the first given).
+    std::vector<size_t> orden(cocientes.size());
+    for (size_t i = 0; i < orden.size(); ++i) orden[i] = i;
+    const size_t ganan = std::min(orden.size(), static_cast<size_t>(std::max(n, 0)));
+    std::partial_sort(
+        orden.begin(), orden.begin() + static_cast<std::ptrdiff_t>(ganan), orden.end(), [&](size_t a, size_t b) {
+            return CocienteAntes(cocientes[a], cocientes[b]) || (!CocienteAntes(cocientes[b], cocientes[a]) && a < b);
+        });
+    for (size_t k = 0; k < ganan; ++k) cocientes[orden[k]].marcado = true;
+    return cocientes;
+}
+
 }  // namespace bd_interno
 
 // --- Quotient sets ----------------------------------------------------------------------
@@ -109,27 +134,6 @@ namespace {
 
 constexpr int kSinUmbral = 99999999;
 
-struct Entrante {
-    qint64 codpar;
-    qint64 votos;
-};
-
-struct Cociente {
-    qint64 codpar;
-    qint64 divisor;
-    qint64 votos;
-};
-
-// The order in which quotients take seats: the greater quotient, then more votes, then the
-// lower candidature code, then the lower divisor.
-bool Antes(const Cociente& a, const Cociente& b) {
-    if (!CocienteIgual(a.votos, a.divisor, b.votos, b.divisor))
-        return CocienteMayor(a.votos, a.divisor, b.votos, b.divisor);
-    if (a.votos != b.votos) return a.votos > b.votos;
-    if (a.codpar != b.codpar) return a.codpar < b.codpar;
-    return a.divisor < b.divisor;
-}
-
 // Seats to fill, as the 16-bit number the quotient set is built for.
 int Escanos(const QVariant& canele) {
     const qint64 n = NoNulo(canele).toLongLong();
@@ -137,32 +141,15 @@ int Escanos(const QVariant& canele) {
     return static_cast<int>(n);
 }
 
-// Writes n quotients for every entering candidature and marks the first n of the whole set.
+// Writes the quotient table of n seats of the entering candidatures, its winners marked.
 void EscribirCocientes(platform::Database& db, int nTipEle, int nCodPro, int nCodMun, int nDisEle, int n,
                        const std::vector<Entrante>& entrantes) {
-    std::vector<Cociente> cocientes;
-    cocientes.reserve(entrantes.size() * static_cast<size_t>(std::max(n, 0)));
-    for (const Entrante& e : entrantes)
-        for (int i = 1; i <= n; ++i) cocientes.push_back({e.codpar, i, e.votos});
-    // The first n in the order of the seats win.
-    std::vector<size_t> orden(cocientes.size());
-    for (size_t i = 0; i < orden.size(); ++i) orden[i] = i;
-    const size_t ganan = std::min(orden.size(), static_cast<size_t>(std::max(n, 0)));
-    std::partial_sort(orden.begin(), orden.begin() + static_cast<std::ptrdiff_t>(ganan), orden.end(),
-                      [&](size_t a, size_t b) {
-                          return Antes(cocientes[a], cocientes[b]) || (!Antes(cocientes[b], cocientes[a]) && a < b);
-                      });
-    std::vector<bool> marcado(cocientes.size(), false);
-    for (size_t k = 0; k < ganan; ++k) marcado[orden[k]] = true;
-
     static const QString kInsertar = QStringLiteral(
         "INSERT INTO JCOCIEN (TIPELE, CODPRO, CODMUN, DISELE, CODPAR, IDCOCIENTE, VALOR, VOTPAR, SELECCIONADO) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    for (size_t i = 0; i < cocientes.size(); ++i) {
-        const Cociente& c = cocientes[i];
+    for (const Cociente& c : CalculaTablaCocientes(entrantes, n))
         db.Execute(kInsertar, {nTipEle, nCodPro, nCodMun, nDisEle, c.codpar, c.divisor,
-                               ValorCociente(c.votos, c.divisor), c.votos, marcado[i] ? -1 : 0});
-    }
+                               ValorCociente(c.votos, c.divisor), c.votos, c.marcado ? -1 : 0});
 }
 
 std::vector<Entrante> LeerEntrantes(platform::Database& db, const QString& sql, const platform::Parametros& p) {
@@ -192,12 +179,12 @@ int clsBaseDatos::DameVotosMinimos(int nTipEle, int nDisEle, float& nPorExc, int
                        "WHERE C.TIPELE = ? AND T.CODPRO = ? AND T.DISELE = ? AND T.COMARC = 0 "
                        "ORDER BY C.CODPRO = T.CODPRO DESC LIMIT 1"),
         TipoRecordset::ForwardOnly, {nTipEle, Provincia, fila});
-    if (rs->EOF_()) throw DbError(platform::errores::kSinRegistroActual, QStringLiteral("No hay registro activo."));
+    if (rs->EOF_()) throw DbError(kSinRegistroActual, QStringLiteral("No hay registro activo."));
     const double porcentaje = NoNulo(rs->Field("POREXC")).toDouble();
     const qint64 validos = NoNulo(rs->Field("VOTVAL")).toLongLong();
     nPorExc = static_cast<float>(porcentaje);
     nVotVal = Entero32(validos);
-    if (Comunidad == 17) return App().nFaseEscrutinio == 2 && ExisteCampoMarcaEnTOTPA() ? 0 : kSinUmbral;
+    if (Comunidad == 17) return FaseEscrutinio == 2 && ExisteCampoMarcaEnTOTPA() ? 0 : kSinUmbral;
     return VotosMinimos(porcentaje, validos);
 }
 
@@ -208,7 +195,7 @@ int clsBaseDatos::DameVotosMinimosMuni(int nTipEle, int nCodMun, float& nPorExc,
                        "WHERE C.TIPELE = ? AND M.CODPRO = ? AND M.CODMUN = ? "
                        "ORDER BY C.CODPRO = M.CODPRO DESC LIMIT 1"),
         TipoRecordset::ForwardOnly, {nTipEle, Provincia, nCodMun});
-    if (rs->EOF_()) throw DbError(platform::errores::kSinRegistroActual, QStringLiteral("No hay registro activo."));
+    if (rs->EOF_()) throw DbError(kSinRegistroActual, QStringLiteral("No hay registro activo."));
     const double porcentaje = NoNulo(rs->Field("POREXC")).toDouble();
     const qint64 validos = NoNulo(rs->Field("VOTVAL")).toLongLong();
     nPorExc = static_cast<float>(porcentaje);
@@ -230,7 +217,7 @@ bool clsBaseDatos::CalculaCocientes(int nTipEle, int nDisEle) {
         float porExc = 0;
         int votVal = 0;
         const int minimo = DameVotosMinimos(nTipEle, nDisEle, porExc, votVal);
-        const bool soloMarcadas = Comunidad == 17 && App().nFaseEscrutinio == 2 && ExisteCampoMarcaEnTOTPA();
+        const bool soloMarcadas = Comunidad == 17 && FaseEscrutinio == 2 && ExisteCampoMarcaEnTOTPA();
         const bool provincia30 = Provincia == 30 && nTipEle == 5;
 
         const QString sql = QStringLiteral(
@@ -368,24 +355,26 @@ bool clsBaseDatos::RepestaDHont(int nTipEle, int nDisEle) {
 
 namespace {
 
-// The n most voted candidates: more votes first, then the lower code, then the lower order.
-void AsignarMayoritario(clsBaseDatos& bd, platform::Database& db, const QString& tabla, const QString& donde,
-                        const platform::Parametros& clave, const QVariant& canele) {
+// The n most voted candidates of the rows `votos` (more votes first, then the lower code, then
+// the lower order) get CANPAR 1 on every row of `filas`, and everyone else 0. Both WHEREs take
+// the same key values.
+void AsignarMayoritario(clsBaseDatos& bd, platform::Database& db, const QString& tabla, const QString& votos,
+                        const QString& filas, const platform::Parametros& clave, const QVariant& canele) {
     const int n = canele.isNull() ? 0 : Escanos(canele);
     platform::Parametros p = clave;
     p.push_back(std::max(n, 0));
     std::vector<std::pair<qint64, qint64>> electos =
         LeerPares(db,
                   QStringLiteral("SELECT CODPAR, ORDCAN FROM %1 WHERE %2 ORDER BY VOTPAR DESC, CODPAR, ORDCAN LIMIT ?")
-                      .arg(tabla, donde),
+                      .arg(tabla, votos),
                   p);
     NivelPropio nivel(bd);
-    db.Execute(QStringLiteral("UPDATE %1 SET CANPAR = 0 WHERE %2").arg(tabla, donde), clave);
+    db.Execute(QStringLiteral("UPDATE %1 SET CANPAR = 0 WHERE %2").arg(tabla, filas), clave);
     for (const auto& [codpar, ordcan] : electos) {
         platform::Parametros q = clave;
         q.push_back(codpar);
         q.push_back(ordcan);
-        db.Execute(QStringLiteral("UPDATE %1 SET CANPAR = 1 WHERE %2 AND CODPAR = ? AND ORDCAN = ?").arg(tabla, donde),
+        db.Execute(QStringLiteral("UPDATE %1 SET CANPAR = 1 WHERE %2 AND CODPAR = ? AND ORDCAN = ?").arg(tabla, filas),
                    q);
     }
     nivel.Guardar();
@@ -399,10 +388,12 @@ bool clsBaseDatos::AsignaCargosMayoritario(int nTipEle, int nDisEle) {
         const QVariant canele = db_->Scalar(
             QStringLiteral("SELECT CANELE FROM JTOTCO WHERE TIPELE = ? AND CODPRO = ? AND DISELE = ? AND COMARC = 0"),
             {nTipEle, Provincia, nDisEle});
-        // The candidates of the constituency row; comarca rows repeat them with part of their votes.
+        // Elected by the votes of the constituency row; its comarca rows, which repeat its
+        // candidates with part of their votes, carry the same seats, as a D'Hondt allocation leaves them.
         AsignarMayoritario(*this, *db_, QStringLiteral("JTOTPA"),
                            QStringLiteral("TIPELE = ? AND CODPRO = ? AND DISELE = ? AND COMARC = 0"),
-                           {nTipEle, Provincia, nDisEle}, canele);
+                           QStringLiteral("TIPELE = ? AND CODPRO = ? AND DISELE = ?"), {nTipEle, Provincia, nDisEle},
+                           canele);
     });
 }
 
@@ -412,8 +403,8 @@ bool clsBaseDatos::AsignaCargosMayoritarioMuni(int nTipEle, int nCodMun) {
         const QVariant canele =
             db_->Scalar(QStringLiteral("SELECT CANELE FROM JMUNCO WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = ?"),
                         {nTipEle, Provincia, nCodMun});
-        AsignarMayoritario(*this, *db_, QStringLiteral("JMUNPA"),
-                           QStringLiteral("TIPELE = ? AND CODPRO = ? AND CODMUN = ?"), {nTipEle, Provincia, nCodMun},
+        const QString municipio = QStringLiteral("TIPELE = ? AND CODPRO = ? AND CODMUN = ?");
+        AsignarMayoritario(*this, *db_, QStringLiteral("JMUNPA"), municipio, municipio, {nTipEle, Provincia, nCodMun},
                            canele);
     });
 }
@@ -423,8 +414,7 @@ bool clsBaseDatos::AsignaCargosMayoritarioMuni(int nTipEle, int nCodMun) {
 bool clsBaseDatos::HayEmpate(int nCodPro, int nDisEle) { return HayEmpateEn(App().nTipEleSel, nCodPro, nDisEle); }
 
 bool clsBaseDatos::HayEmpateEn(int nTipEle, int nCodPro, int nDisEle) {
-    bool empate = false;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("19-HE"), true, [&] {
         EnsureAbierta();
         std::vector<Cociente> marcados, libres;
         auto rs = db_->OpenRecordset(QStringLiteral("SELECT CODPAR, IDCOCIENTE, VOTPAR, SELECCIONADO FROM JCOCIEN "
@@ -435,15 +425,13 @@ bool clsBaseDatos::HayEmpateEn(int nTipEle, int nCodPro, int nDisEle) {
             if (c.divisor <= 0) continue;
             (rs->Int("SELECCIONADO") == -1 ? marcados : libres).push_back(c);
         }
-        if (marcados.empty()) return;
+        if (marcados.empty()) return false;
         // The last seat went to the smallest winning quotient; a loser equal to it in value and votes ties.
-        const Cociente ultimo = *std::max_element(marcados.begin(), marcados.end(), Antes);
-        empate = std::any_of(libres.begin(), libres.end(), [&](const Cociente& c) {
+        const Cociente ultimo = *std::max_element(marcados.begin(), marcados.end(), CocienteAntes);
+        return std::any_of(libres.begin(), libres.end(), [&](const Cociente& c) {
             return c.votos == ultimo.votos && CocienteIgual(c.votos, c.divisor, ultimo.votos, ultimo.divisor);
         });
     });
-    if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("19-HE"), true);
-    return empate;
 }
 
 void clsBaseDatos::AvisarEmpate() {

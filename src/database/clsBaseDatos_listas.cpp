@@ -20,8 +20,7 @@ std::vector<int> CodigosDeLista(const QString& sLista) {
         bool ok = false;
         int codigo = parte.trimmed().toInt(&ok);
         if (!ok)
-            throw DbError(errores_bd::kTiposNoCoinciden,
-                          QStringLiteral("La lista de municipios no es válida: \"%1\"").arg(sLista));
+            throw DbError(kTiposNoCoinciden, QStringLiteral("La lista de municipios no es válida: \"%1\"").arg(sLista));
         codigos.push_back(codigo);
     }
     return codigos;
@@ -36,43 +35,33 @@ const QString kEnVentana = QStringLiteral(
 }  // namespace
 
 Recordset clsBaseDatos::DameListaDeElecciones() {
-    Recordset rs;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("10-DLE"), true, [&] {
         EnsureAbierta();
-        rs = db_->OpenRecordset(QStringLiteral("SELECT TIPELE FROM JCONTR WHERE CODPRO = ? ORDER BY TIPELE"),
-                                TipoRecordset::ForwardOnly, {Provincia});
+        return db_->OpenRecordset(QStringLiteral("SELECT TIPELE FROM JCONTR WHERE CODPRO = ? ORDER BY TIPELE"),
+                                  TipoRecordset::ForwardOnly, {Provincia});
     });
-    if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("10-DLE"), true);
-    return rs;
 }
 
 Recordset clsBaseDatos::DameListaDeCircunscripciones(int nTipEle) {
-    Recordset rs;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("11-DLC"), true, [&] {
         EnsureAbierta();
-        rs = db_->OpenRecordset(QStringLiteral("SELECT CODPRO, DISELE, NOMTOT FROM JTOTCO "
-                                               "WHERE TIPELE = ? AND CODPRO = ? AND COMARC = ? ORDER BY DISELE"),
-                                TipoRecordset::Snapshot, {nTipEle, Provincia, Comarca});
+        return db_->OpenRecordset(QStringLiteral("SELECT CODPRO, DISELE, NOMTOT FROM JTOTCO "
+                                                 "WHERE TIPELE = ? AND CODPRO = ? AND COMARC = ? ORDER BY DISELE"),
+                                  TipoRecordset::Snapshot, {nTipEle, Provincia, Comarca});
     });
-    if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("11-DLC"), true);
-    return rs;
 }
 
 Recordset clsBaseDatos::DameListaDePJudiciales(int nTipEle) {
-    Recordset rs;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("12-DLPJ"), true, [&] {
         EnsureAbierta();
-        rs = db_->OpenRecordset(
+        return db_->OpenRecordset(
             QStringLiteral("SELECT CODPRO, PARJUD, NOMTOT FROM JTOTCO WHERE TIPELE = ? ORDER BY PARJUD"),
             TipoRecordset::Snapshot, {nTipEle});
     });
-    if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("12-DLPJ"), true);
-    return rs;
 }
 
 Recordset clsBaseDatos::DameListadeMunicipios(int nTipEle, int nDisEle, int nOrdena, const QString& sListaMunicipios) {
-    Recordset rs;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("13-DLM"), true, [&] {
         EnsureAbierta();
         std::vector<int> codigos;
         if (!sListaMunicipios.isEmpty()) codigos = CodigosDeLista(sListaMunicipios);
@@ -115,17 +104,14 @@ Recordset clsBaseDatos::DameListadeMunicipios(int nTipEle, int nDisEle, int nOrd
             sql += QStringLiteral(" ORDER BY ORDEN, CODMUN");
         else if (nOrdena == 2)
             sql += QStringLiteral(" ORDER BY ORDEN, NOMMUN COLLATE ESCRUTINIO");
-        rs = db_->OpenRecordset(sql, TipoRecordset::Dynaset, p);
+        return db_->OpenRecordset(sql, TipoRecordset::Dynaset, p);
     });
-    if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("13-DLM"), true);
-    return rs;
 }
 
 Recordset clsBaseDatos::DameListaDeMesasMunicipio(int nTipEle, int nCodMun, int Tipo, const QString& sFechaInicio,
                                                   const QString& sFechaFin, const QString& sHoraInicio,
                                                   const QString& sHoraFin) {
-    Recordset rs;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("14-DLMM"), true, [&] {
         EnsureAbierta();
         QString sql =
             QStringLiteral("SELECT T1.DISMUN, T1.CODSEC, T1.CODMES, T1.ESTADO, T1.CODERR, T1.ACTDIA, T1.ACTHOR");
@@ -150,16 +136,13 @@ Recordset clsBaseDatos::DameListaDeMesasMunicipio(int nTipEle, int nCodMun, int 
             case 3: donde += QStringLiteral(" AND T1.ESTADO NOT IN ('M','B')"); break;
             default: break;
         }
-        rs = db_->OpenRecordset(sql + desde + donde + QStringLiteral(" ORDER BY T1.DISMUN, T1.CODSEC, T1.CODMES"),
-                                TipoRecordset::Dynaset, p);
+        return db_->OpenRecordset(sql + desde + donde + QStringLiteral(" ORDER BY T1.DISMUN, T1.CODSEC, T1.CODMES"),
+                                  TipoRecordset::Dynaset, p);
     });
-    if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("14-DLMM"), true);
-    return rs;
 }
 
 Recordset clsBaseDatos::DameListaTotales(int nTipEle) {
-    Recordset rs;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("26-DLT"), true, [&] {
         EnsureAbierta();
         QString sql = QStringLiteral("SELECT TIPELE, DISELE, NOMTOT FROM JTOTCO WHERE COMARC = 0");
         Parametros p;
@@ -171,86 +154,60 @@ Recordset clsBaseDatos::DameListaTotales(int nTipEle) {
             sql += QStringLiteral(" AND CODPRO = ?");
             p.push_back(Provincia);
         }
-        rs = db_->OpenRecordset(sql + QStringLiteral(" ORDER BY TIPELE, DISELE"), TipoRecordset::Snapshot, p);
+        return db_->OpenRecordset(sql + QStringLiteral(" ORDER BY TIPELE, DISELE"), TipoRecordset::Snapshot, p);
     });
-    if (fallo) MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("26-DLT"), true);
-    return rs;
 }
 
 // --- Single values ------------------------------------------------------------------
 // The members that read "the first row" read in the key order of their table.
 
 int clsBaseDatos::DameTipoMunicipio(int nCodMun) {
-    int tipo = 0;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("15-DTM"), false, [&] {
         EnsureAbierta();
         auto rs = db_->OpenRecordset(QStringLiteral("SELECT * FROM JNOMMU WHERE CODPRO = ? AND CODMUN = ?"),
                                      TipoRecordset::Dynaset, {Provincia, nCodMun});
-        if (rs->EOF_()) return;
+        if (rs->EOF_()) return 0;
         auto marcado = [&](const char* campo) {
             return rs->Text(QLatin1String(campo)).toUpper() == QLatin1String("S");
         };
-        if (marcado("INDMUN"))
-            tipo = 0;
-        else if (marcado("IND250"))
-            tipo = 1;
-        else if (marcado("IND100"))
-            tipo = 2;
-    });
-    if (fallo) {
-        MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("15-DTM"), false);
+        if (marcado("INDMUN")) return 0;
+        if (marcado("IND250")) return 1;
+        if (marcado("IND100")) return 2;
         return 0;
-    }
-    return tipo;
+    });
 }
 
 QString clsBaseDatos::DameNombreMunicipio(int nCodMun) {
-    QString nombre;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("19-DNM"), false, [&] {
         EnsureAbierta();
-        nombre = db_->Scalar(QStringLiteral("SELECT NOMMUN FROM JNOMMU WHERE CODPRO = ? AND CODMUN = ?"),
-                             {Provincia, nCodMun})
-                     .toString();
+        return db_
+            ->Scalar(QStringLiteral("SELECT NOMMUN FROM JNOMMU WHERE CODPRO = ? AND CODMUN = ?"), {Provincia, nCodMun})
+            .toString();
     });
-    if (fallo) {
-        MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("19-DNM"), false);
-        return QString();
-    }
-    return nombre;
 }
 
 QString clsBaseDatos::DameNombreProvincia(int nCodPro) {
-    QString nombre;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("19-DNM"), false, [&] {
         EnsureAbierta();
-        nombre = db_->Scalar(QStringLiteral("SELECT NOMTOT FROM JTOTCO WHERE CODPRO = ? "
-                                            "ORDER BY TIPELE, DISELE, COMARC LIMIT 1"),
-                             {nCodPro})
-                     .toString()
-                     .trimmed();
+        return db_
+            ->Scalar(QStringLiteral("SELECT NOMTOT FROM JTOTCO WHERE CODPRO = ? "
+                                    "ORDER BY TIPELE, DISELE, COMARC LIMIT 1"),
+                     {nCodPro})
+            .toString()
+            .trimmed();
     });
-    if (fallo) {
-        MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("19-DNM"), false);
-        return QString();
-    }
-    return nombre;
 }
 
 QString clsBaseDatos::DameNombreCircunscripcion(int nTipEle, int nDisEle) {
-    QString nombre;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("20-DNC"), false, [&] {
         EnsureAbierta();
-        nombre = db_->Scalar(QStringLiteral("SELECT NOMTOT FROM JTOTCO WHERE TIPELE = ? AND CODPRO = ? AND DISELE = ? "
-                                            "ORDER BY COMARC LIMIT 1"),
-                             {nTipEle, Provincia, nDisEle})
-                     .toString()
-                     .trimmed();
+        return db_
+            ->Scalar(QStringLiteral("SELECT NOMTOT FROM JTOTCO WHERE TIPELE = ? AND CODPRO = ? AND DISELE = ? "
+                                    "ORDER BY COMARC LIMIT 1"),
+                     {nTipEle, Provincia, nDisEle})
+            .toString()
+            .trimmed();
     });
-    if (fallo) {
-        MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("20-DNC"), false);
-        return QString();
-    }
-    return nombre;
 }
 
 QString clsBaseDatos::DameNombreProcesoElectoral(int nTipEle) {
@@ -269,83 +226,56 @@ QString clsBaseDatos::DameNombreProcesoElectoral(int nTipEle) {
 }
 
 int clsBaseDatos::DameCandidatosaElegir(int nTipEle, int nDisEle) {
-    int n = 0;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("31-DCE"), false, [&] {
         EnsureAbierta();
-        n = db_->Scalar(QStringLiteral("SELECT CANELE FROM JTOTCO WHERE TIPELE = ? AND CODPRO = ? AND DISELE = ? "
-                                       "ORDER BY COMARC LIMIT 1"),
-                        {nTipEle, Provincia, nDisEle})
-                .toInt();
+        return db_
+            ->Scalar(QStringLiteral("SELECT CANELE FROM JTOTCO WHERE TIPELE = ? AND CODPRO = ? AND DISELE = ? "
+                                    "ORDER BY COMARC LIMIT 1"),
+                     {nTipEle, Provincia, nDisEle})
+            .toInt();
     });
-    if (fallo) {
-        MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("31-DCE"), false);
-        return 0;
-    }
-    return n;
 }
 
 int clsBaseDatos::DameCandidatosaElegirMuni(int nTipEle, int nCodMun) {
-    int n = 0;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("29-DCEM"), false, [&] {
         EnsureAbierta();
-        n = db_->Scalar(
-                   QStringLiteral("SELECT CANELE FROM JMUNCO WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = ? LIMIT 1"),
-                   {nTipEle, Provincia, nCodMun})
-                .toInt();
+        return db_
+            ->Scalar(QStringLiteral("SELECT CANELE FROM JMUNCO WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = ? LIMIT 1"),
+                     {nTipEle, Provincia, nCodMun})
+            .toInt();
     });
-    if (fallo) {
-        MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("29-DCEM"), false);
-        return 0;
-    }
-    return n;
 }
 
 int clsBaseDatos::DameProvinciaDeComarca(int nComarc) {
-    int n = 0;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("31-DPDC"), false, [&] {
         EnsureAbierta();
-        n = db_->Scalar(
-                   QStringLiteral("SELECT CODPRO FROM JTOTCO WHERE COMARC = ? ORDER BY TIPELE, CODPRO, DISELE LIMIT 1"),
-                   {nComarc})
-                .toInt();
+        return db_
+            ->Scalar(
+                QStringLiteral("SELECT CODPRO FROM JTOTCO WHERE COMARC = ? ORDER BY TIPELE, CODPRO, DISELE LIMIT 1"),
+                {nComarc})
+            .toInt();
     });
-    if (fallo) {
-        MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("31-DPDC"), false);
-        return 0;
-    }
-    return n;
 }
 
 int clsBaseDatos::DameNumerodeMesasdelMunicipio(int nTipEle, int nCodMun) {
-    int n = 0;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("28-DNMM"), false, [&] {
         EnsureAbierta();
-        n = db_->Scalar(QStringLiteral("SELECT Count(*) FROM JMESCO WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = ?"),
-                        {nTipEle, Provincia, nCodMun})
-                .toInt();
+        return db_
+            ->Scalar(QStringLiteral("SELECT Count(*) FROM JMESCO WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = ?"),
+                     {nTipEle, Provincia, nCodMun})
+            .toInt();
     });
-    if (fallo) {
-        MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("28-DNMM"), false);
-        return 0;
-    }
-    return n;
 }
 
 int clsBaseDatos::DameCircunscripcionDelMunicipio(int nTipEle, int nCodMun) {
-    int n = 0;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("27-DCM"), false, [&] {
         EnsureAbierta();
         auto rs = db_->OpenRecordset(
             QStringLiteral("SELECT DISELE FROM JMUNCO WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = ? LIMIT 1"),
             TipoRecordset::ForwardOnly, {nTipEle, Provincia, nCodMun});
         // A municipality without its row is reported: there is no current row to read.
-        n = static_cast<int>(rs->Int(QStringLiteral("DISELE")));
+        return static_cast<int>(rs->Int(QStringLiteral("DISELE")));
     });
-    if (fallo) {
-        MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("27-DCM"), false);
-        return 0;
-    }
-    return n;
 }
 
 bool clsBaseDatos::HayCircunscripcSenado(int nTipEle) {
@@ -368,8 +298,8 @@ int clsBaseDatos::FiltrarMunMesasModPorFechaHora(int nTipEle, const QString& sFe
     MunicipiosFiltrados.resize(1);
     NombresFiltrados.clear();
     NombresFiltrados.resize(1);
-    int cuenta = 0;
-    auto fallo = Intentar([&] {
+    return Frontera(QStringLiteral("16-FMMMFH"), false, [&] {
+        int cuenta = 0;
         EnsureAbierta();
         for (int j = 1; j <= Municipios.size(); ++j) {
             auto rs = db_->OpenRecordset(
@@ -389,17 +319,13 @@ int clsBaseDatos::FiltrarMunMesasModPorFechaHora(int nTipEle, const QString& sFe
             MunicipiosFiltrados(cuenta) = Municipios(j);
             NombresFiltrados(cuenta) = Nombres(j);
         }
+        return cuenta;
     });
-    if (fallo) {
-        MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("16-FMMMFH"), false);
-        return 0;
-    }
-    return cuenta;
 }
 
 void clsBaseDatos::DameFechaHoraMenosMesaModificada(int nTipEle, QString& sFechaInicio, QString& sHoraInicio) {
-    QString fecha, hora;
-    auto fallo = Intentar([&] {
+    Frontera(QStringLiteral("17-DFHMMM"), false, [&] {
+        QString fecha, hora;
         EnsureAbierta();
         QString sql = QStringLiteral("SELECT ACTDIA, Min(ACTHOR) AS CACTHOR FROM JMESCO WHERE TIPELE = ?");
         Parametros p{nTipEle};
@@ -418,11 +344,7 @@ void clsBaseDatos::DameFechaHoraMenosMesaModificada(int nTipEle, QString& sFecha
             fecha = rs->Text(QStringLiteral("ACTDIA"));
             hora = rs->Text(QStringLiteral("CACTHOR"));
         }
+        sFechaInicio = fecha;
+        sHoraInicio = hora;
     });
-    if (fallo) {
-        MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("17-DFHMMM"), false);
-        return;
-    }
-    sFechaInicio = fecha;
-    sHoraInicio = hora;
 }

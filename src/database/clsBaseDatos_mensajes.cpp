@@ -70,3 +70,14 @@ void clsBaseDatos::InsertaLog(const QString& sTraza) {
             QString(), modFunciones::kSoloAceptar, modFunciones::kIconoAviso, 0);
     }
 }
+
+int clsBaseDatos::DameTraza(bool bFiltrar, const QDate& dia, Recordset& rs) {
+    QString sql = QStringLiteral("SELECT * FROM LOG_SISTEMA ");
+    platform::Parametros parametros;
+    if (bFiltrar) {
+        sql += QStringLiteral("WHERE fecha_orden(FECHA) = ? ");
+        parametros.push_back(dia.isValid() ? QVariant(dia.toString(QStringLiteral("yyyyMMdd"))) : QVariant());
+    }
+    sql += QStringLiteral("ORDER BY CONTADOR DESC, fecha_orden(FECHA) DESC, HORA DESC");
+    return Consultar(sql, TipoRecordset::ForwardOnly, rs, parametros);
+}

@@ -23,8 +23,7 @@ void LeerReloj(QString& sFecha, QString& sHora) {
 
 // A station that is not there is a failure, never a save of nothing.
 void ExigirMesa(int filas) {
-    if (filas == 0)
-        throw DbError(platform::errores::kSinRegistroActual, QStringLiteral("La mesa no existe en la base de datos."));
+    if (filas == 0) throw DbError(kSinRegistroActual, QStringLiteral("La mesa no existe en la base de datos."));
 }
 
 }  // namespace

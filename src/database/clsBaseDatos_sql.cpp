@@ -1,4 +1,6 @@
 // Transactions, generic SQL and table utilities.
+#include <optional>
+
 #include "database/Internos.h"
 #include "database/TransaccionPropia.h"
 #include "database/clsBaseDatos.h"
@@ -56,16 +58,10 @@ int clsBaseDatos::Ejecutar(const QString& pQuery, const platform::Parametros& p)
 }
 
 void clsBaseDatos::CargaTabla(const QString& sTabla, Recordset& rs) {
-    Recordset nuevo;
-    auto fallo = Intentar([&] {
+    Frontera(QStringLiteral("32-CT-") + sTabla, false, [&] {
         EnsureAbierta();
-        nuevo = db_->OpenRecordset(sTabla, TipoRecordset::Tabla);
+        rs = db_->OpenRecordset(sTabla, TipoRecordset::Tabla);
     });
-    if (fallo) {
-        MostrarErrorAccesoDatos(fallo->numero(), fallo->descripcion(), QStringLiteral("32-CT-") + sTabla, false);
-        return;
-    }
-    rs = std::move(nuevo);
 }
 
 void clsBaseDatos::BorraTabla(const QString& sTabla) {
@@ -99,8 +95,16 @@ void clsBaseDatos::CompactarBaseDatos(const QString& sFichDatos) {
     const QString temporal = sFichDatos.left(sFichDatos.size() - 4) + QStringLiteral(".tmp.mdb");
     // A temporary file left by an interrupted compaction is only a stale copy.
     QFile::remove(temporal);
-    auto fallo = Intentar([&] { platform::Database::Compact(sFichDatos, temporal); });
-    if (fallo || !platform::ReemplazarFichero(temporal, sFichDatos)) QFile::remove(temporal);
+    // Nobody else may have the file open: another copy would go on writing to the old one.
+    std::optional<platform::AccesoExclusivo> exclusivo;
+    auto fallo = Intentar([&] {
+        exclusivo.emplace(sFichDatos);
+        platform::Database::Compact(sFichDatos, temporal);
+    });
+    if (fallo || !platform::ReemplazarFichero(temporal, sFichDatos)) {
+        QFile::remove(temporal);
+        QFile::remove(temporal + QStringLiteral("-journal"));
+    }
 }
 
 namespace bd_interno {

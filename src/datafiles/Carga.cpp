@@ -129,17 +129,12 @@ int CargarRegistros(const FicheroResultados& f, clsBaseDatos& bd) {
     if (!fichero.open(QIODevice::ReadOnly))
         throw DbError(fichero.exists() ? kErrorAccesoRuta : kArchivoNoEncontrado,
                       fichero.errorString() + QStringLiteral(": ") + fichero.fileName());
-    const qint64 tam = fichero.size();
-    const char* datos = nullptr;
-    QByteArray copia;
-    if (tam > 0) {
-        datos = reinterpret_cast<const char*>(fichero.map(0, tam));
-        if (!datos) {
-            copia = fichero.readAll();
-            if (copia.size() != tam) throw DbError(kErrorEntradaSalida, fichero.errorString());
-            datos = copia.constData();
-        }
-    }
+    // Read whole, never mapped: a file cut by another process meanwhile must not bring the
+    // program down, and what was checked is what is loaded only if it is still whole.
+    const QByteArray copia = fichero.readAll();
+    if (fichero.error() != QFileDevice::NoError) throw DbError(kErrorEntradaSalida, fichero.errorString());
+    const qint64 tam = copia.size();
+    const char* datos = copia.constData();
 
     Recordset rs;
     bd.CargaTabla(tabla, rs);
@@ -186,7 +181,7 @@ int CargarRegistros(const FicheroResultados& f, clsBaseDatos& bd) {
                     if (r.regla == Ranura::Regla::Tipele && bd.Comunidad > 17) v = 5;
                     if (r.regla == Ranura::Regla::Canpar) {
                         const bool region17 = Valor(registro, ranuras[static_cast<size_t>(codcom)]) == 17;
-                        v = region17 && App().nFaseEscrutinio != 2 ? 0 : static_cast<double>(Entero16(v));
+                        v = region17 && bd.FaseEscrutinio != 2 ? 0 : static_cast<double>(Entero16(v));
                     }
                     if (esTotales && f.campos[i].nombre == std::string_view("TIPELE")) tipele = v;
                     if (esTotales && f.campos[i].nombre == std::string_view("DISELE")) disele = v;
@@ -221,7 +216,8 @@ int CargarRegistros(const FicheroResultados& f, clsBaseDatos& bd) {
     return 0;
 }
 
-void Cargar(const FicheroResultados& f, int& nError) {
+// Loads one file into the database bd (none: the failure of a missing object).
+void Cargar(const FicheroResultados& f, clsBaseDatos* bd, int& nError) {
     nError = 0;
     if (f.opcional) {
         const QFileInfo info(RutaFichero(f));
@@ -231,13 +227,12 @@ void Cargar(const FicheroResultados& f, int& nError) {
 
     std::optional<DbError> fallo;
     try {
-        clsBaseDatos* bd = App().oBaseDatos.get();
         if (!bd) throw DbError(kObjetoNoEstablecido, QStringLiteral("Variable de objeto o bloque With no establecido"));
         if (CargarRegistros(f, *bd) == kProvinciaDistinta) nError = -1;
     } catch (const DbError& e) {
         fallo = e;
     } catch (const std::exception& e) {
-        fallo = DbError(51, QString::fromLocal8Bit(e.what()));
+        fallo = DbError(kErrorInterno, QString::fromLocal8Bit(e.what()));
     }
     if (fallo) {
         App().sMsgLinea1 = Msg(9) + QLatin1String(f.tabla);
@@ -246,7 +241,10 @@ void Cargar(const FicheroResultados& f, int& nError) {
     }
 }
 
-void CargarTabla(const char* tabla, int& nError) { Cargar(*BuscarFichero(QLatin1String(tabla)), nError); }
+// A loader called on its own works on the application's database object.
+void CargarTabla(const char* tabla, int& nError) {
+    Cargar(*BuscarFichero(QLatin1String(tabla)), App().oBaseDatos.get(), nError);
+}
 
 // Rolls back the load's own level after a failure that has been reported.
 bool Deshacer(clsBaseDatos& bd) {
@@ -272,7 +270,9 @@ bool CargarFicheros() {
     EstadoAplicacion& a = App();
     // Nothing is emptied before the whole set is known to be loadable.
     if (!ComprobarFicherosDat()) {
-        modFunciones::MostrarMensaje(Msg(1), Msg(558), Msg(559), QString(), modFunciones::kSoloAceptar,
+        const QString& fallo = Estado().sFallo;
+        modFunciones::MostrarMensaje(Msg(1), Msg(558), fallo.isEmpty() ? Msg(559) : fallo + QStringLiteral("."),
+                                     fallo.isEmpty() ? QString() : Msg(559), modFunciones::kSoloAceptar,
                                      modFunciones::kIconoError, 0);
         return false;
     }
@@ -289,7 +289,8 @@ bool CargarFicheros() {
 
     const int nivel = bd->Motor() ? bd->Motor()->NivelTransaccion() : 0;
     if (int r = bd->AbrirTransaccion(); r != 0) {
-        informar(QString(), DbError(r, QStringLiteral("No se puede abrir la transacción.")));
+        informar(QString(),
+                 DbError(r, QStringLiteral("No se puede abrir la transacción: ") + platform::DescripcionMotor(r)));
         return false;
     }
     QStringList vaciar;
@@ -297,14 +298,17 @@ bool CargarFicheros() {
     vaciar << QStringLiteral("JACTA") << QStringLiteral("JMIEMBROSACTA");
     for (const QString& tabla : vaciar) {
         if (int r = bd->Ejecutar(QStringLiteral("DELETE FROM ") + platform::CitarIdentificador(tabla)); r != 0) {
-            informar(tabla, DbError(r, QStringLiteral("No se puede vaciar la tabla %1.").arg(tabla)));
+            informar(
+                tabla,
+                DbError(
+                    r, QStringLiteral("No se puede vaciar la tabla %1: %2").arg(tabla, platform::DescripcionMotor(r))));
             return Deshacer(*bd);
         }
     }
 
     for (const FicheroResultados& f : Ficheros()) {
         int nError = 0;
-        Cargar(f, nError);
+        Cargar(f, bd, nError);
         if (nError != 0) return Deshacer(*bd);
     }
 
@@ -320,7 +324,8 @@ bool CargarFicheros() {
     }
 
     if (int r = bd->GuardarTransaccion(); r != 0) {
-        informar(QString(), DbError(r, QStringLiteral("No se puede guardar la transacción.")));
+        informar(QString(),
+                 DbError(r, QStringLiteral("No se puede guardar la transacción: ") + platform::DescripcionMotor(r)));
         // A commit that fails at the outermost level has already rolled everything back.
         if (bd->Motor() && bd->Motor()->NivelTransaccion() > nivel) bd->DeshacerTransaccion();
         return false;

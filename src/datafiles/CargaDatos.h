@@ -4,6 +4,10 @@
 
 #include <QString>
 #include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/Ficheros.h"
 
 #include "datafiles/Formato.h"
 
@@ -16,6 +20,7 @@ struct EstadoFicheros {
     std::array<long, kNumeroFicheros> nRegistrosFichero{};  // in the order of Ficheros()
     long nRegistrosTotal = 0;
     long nRegistrosCargados = 0;
+    QString sFallo;  // the file and record that failed the last check, when it was a record
 };
 EstadoFicheros& Estado();
 
@@ -24,7 +29,8 @@ EstadoFicheros& Estado();
 // when it is not or when it cannot stand in a set: JCONTR.DAT empty, missing or shorter than
 // one record, or another file not empty but shorter than one record (a truncated file), or
 // a required file missing. An empty file and an absent JTOTCO.DAT or JTOTPA.DAT give the
-// reference nFinLinea, and then finDoble is not written.
+// reference nFinLinea, and then finDoble is not written. A record that does not end with
+// the file's line end at its place fails the file too, and names itself in Estado().sFallo.
 int ComprobarFicheroDat(const QString& nombre, int& finDoble);
 // True when the eleven files can be loaded together; sets the state above for the loaders.
 bool ComprobarFicherosDat();
@@ -57,6 +63,26 @@ bool CargarFicheros();
 // one's place only when complete. A value that the layout cannot hold, or any other
 // failure, is reported with the file, row and field where there is one, and ends the
 // program; the old file stays as it was.
+// A set written whole or not at all: while one lives, each writer leaves its file in a
+// temporary file beside it; Confirmar puts them all in place, syncing the folder after each.
+// A set dropped unconfirmed (a writer failed) removes them, and every old file stays.
+class LoteFicheros {
+public:
+    LoteFicheros();
+    ~LoteFicheros();
+    LoteFicheros(const LoteFicheros&) = delete;
+    LoteFicheros& operator=(const LoteFicheros&) = delete;
+    // False, with the system's reason, when a file could not be put in place.
+    bool Confirmar(QString* error = nullptr);
+
+    // A writer's finished file, kept until Confirmar.
+    void Anadir(std::unique_ptr<platform::FicheroNuevo> fichero) { pendientes_.push_back(std::move(fichero)); }
+
+private:
+    LoteFicheros* anterior_ = nullptr;
+    std::vector<std::unique_ptr<platform::FicheroNuevo>> pendientes_;  // written, not yet in place
+};
+
 void GenerarJCONTR();
 void GenerarJERROR();
 void GenerarJNOMMU();

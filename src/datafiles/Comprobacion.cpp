@@ -1,10 +1,12 @@
 // Check of a folder of result files before a load: the same line end as JCONTR.DAT in
 // every file, whole records only, and the record counts for the progress bars.
 #include <QFile>
+#include <cstring>
 #include <QFileInfo>
 
 #include "datafiles/CargaDatos.h"
 #include "datafiles/Internos.h"
+#include "platform/Costuras.h"
 #include "platform/Ficheros.h"
 #include "shell/servicios/Globales.h"
 
@@ -41,6 +43,8 @@ constexpr const char* kOrdenComprobacion[] = {"JNOMMU", "JPARTI", "JCANDI", "JER
 
 EstadoFicheros& Estado() {
     static EstadoFicheros estado;
+    static const bool registrada = (platform::RegistrarCostura([] { estado = {}; }), true);
+    (void)registrada;
     return estado;
 }
 
@@ -60,12 +64,11 @@ int ComprobarFicheroDat(const QString& nombre, int& finDoble) {
 
     QFile fichero(ruta);
     if (!fichero.open(QIODevice::ReadOnly)) return -1;
-    const qint64 leer = std::min<qint64>(4, n);
-    if (!fichero.seek(n - leer)) return -1;
-    QByteArray cola = fichero.read(leer);
+    const QByteArray contenido = fichero.readAll();
     fichero.close();
-    if (cola.size() != leer) return -1;
-    cola = QByteArray(4 - leer, '\0') + cola;  // bytes n-3 .. n, unread ones as 0
+    if (contenido.size() != n) return -1;
+    const qint64 leer = std::min<qint64>(4, n);
+    const QByteArray cola = QByteArray(4 - leer, '\0') + contenido.right(leer);  // bytes n-3 .. n, unread ones as 0
 
     int fin = 0;
     int doble = 0;
@@ -81,11 +84,25 @@ int ComprobarFicheroDat(const QString& nombre, int& finDoble) {
         }
     }
     finDoble = doble;
-    return (n - doble) % (f->longitud + fin) == 0 ? fin : -1;
+    const qint64 paso = f->longitud + fin;
+    if ((n - doble) % paso != 0) return -1;
+    // Every record must end where its length says, with the file's own line end: a byte
+    // moved inside a file of the right size would shift every later record's fields.
+    if (fin > 0) {
+        const char* fin1 = contenido.constData() + n - doble - fin;
+        for (qint64 p = f->longitud, registro = 1; p < n - doble; p += paso, ++registro) {
+            if (std::memcmp(contenido.constData() + p, fin1, static_cast<size_t>(fin)) != 0) {
+                Estado().sFallo = QStringLiteral("%1, registro %2").arg(f->Nombre()).arg(registro);
+                return -1;
+            }
+        }
+    }
+    return fin;
 }
 
 bool ComprobarFicherosDat() {
     EstadoFicheros& e = Estado();
+    e.sFallo.clear();
     const auto& ficheros = Ficheros();
 
     int doble = e.nFinDoble;

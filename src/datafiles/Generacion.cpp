@@ -2,14 +2,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <cerrno>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 #include "database/clsBaseDatos.h"
 #include "datafiles/Avance.h"
 #include "datafiles/CargaDatos.h"
 #include "datafiles/Internos.h"
+#include "platform/Ficheros.h"
 #include "platform/Texto1252.h"
 #include "shell/servicios/Globales.h"
 #include "shell/servicios/Mensajes.h"
@@ -104,7 +106,7 @@ void EscribirTexto(char* destino, const Campo& c, std::string_view texto, const 
         const char32_t cp = SiguienteCaracter(p, fin);
         const int byte = cp <= 0xFFFF ? platform::ByteWindows1252(static_cast<char16_t>(cp)) : -1;
         if (byte < 0 || cp == 0xFFFD)
-            donde.Lanzar(kCaracterNoValido,
+            donde.Lanzar(kArgumentoNoValido,
                          QStringLiteral("el carácter «%1» (U+%2) no se puede escribir en Windows-1252.")
                              .arg(QString::fromUcs4(&cp, 1),
                                   QStringLiteral("%1").arg(static_cast<uint>(cp), 4, 16, QChar('0')).toUpper()));
@@ -128,8 +130,27 @@ void EscribirCampo(char* destino, const Campo& c, const Lectura& fila, int col, 
     }
 }
 
-void Escribir(QSaveFile& salida, const QByteArray& datos) {
-    if (salida.write(datos) != datos.size()) throw DbError(kErrorEntradaSalida, salida.errorString());
+// The open set, when the writers write one (LoteFicheros).
+LoteFicheros*& LoteAbierto() {
+    static LoteFicheros* lote = nullptr;
+    return lote;
+}
+
+// A failure of the file system, with the system's own text: a full disk reads as such.
+[[noreturn]] void FalloFichero(const platform::FicheroNuevo& salida) {
+    throw DbError(salida.Errno() == ENOSPC || salida.Errno() == EDQUOT ? kDiscoLleno : kErrorEntradaSalida,
+                  salida.Error());
+}
+
+void Escribir(platform::FicheroNuevo& salida, const QByteArray& datos) {
+    if (!salida.Escribir(datos)) FalloFichero(salida);
+}
+
+// One file per table: another spelling of the name, from a received set, goes.
+void QuitarOtrasGrafias(const QString& carpeta, const QString& nombre) {
+    const QStringList entradas = QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& e : entradas)
+        if (e != nombre && e.compare(nombre, Qt::CaseInsensitive) == 0) QFile::remove(QDir(carpeta).filePath(e));
 }
 
 // The file of f written whole into the temporary file and put in place of the old one.
@@ -138,15 +159,14 @@ void EscribirFichero(const FicheroResultados& f) {
     const QString ruta = QDir(carpeta).filePath(f.Nombre());
     if (!QFileInfo(carpeta).isDir())
         throw DbError(kRutaNoEncontrada, QStringLiteral("No se ha encontrado la ruta de acceso: %1").arg(carpeta));
-    // A file marked read-only is not replaced, as the original platform would not overwrite it.
+    // A file marked read-only is not replaced.
     const QFileInfo anterior(RutaFichero(f));
     if (anterior.exists() &&
         !(anterior.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)))
         throw DbError(kPermisoDenegado, QStringLiteral("Permiso denegado: %1").arg(anterior.filePath()));
 
-    QSaveFile salida(ruta);
-    salida.setDirectWriteFallback(false);
-    if (!salida.open(QIODevice::WriteOnly)) throw DbError(kErrorAccesoRuta, salida.errorString() + ": " + ruta);
+    auto salida = std::make_unique<platform::FicheroNuevo>(ruta);
+    if (!salida->Abrir()) FalloFichero(*salida);
 
     clsBaseDatos* bd = App().oBaseDatos.get();
     Recordset rs;
@@ -182,22 +202,23 @@ void EscribirFichero(const FicheroResultados& f) {
             registro[0] = '\r';
             registro[1] = '\n';
             if (bloque.size() >= kBloque) {
-                Escribir(salida, bloque);
+                Escribir(*salida, bloque);
                 bloque.resize(0);
             }
         }
         // The last record gets a second line end.
         if (i > 0) bloque.append("\r\n");
-        Escribir(salida, bloque);
+        Escribir(*salida, bloque);
     }
     rs.reset();
-    if (!salida.commit()) throw DbError(kErrorAccesoRuta, salida.errorString() + ": " + ruta);
-
-    // One file per table: another spelling of the name, from a received set, goes.
-    const QStringList entradas = QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& e : entradas)
-        if (e != f.Nombre() && e.compare(f.Nombre(), Qt::CaseInsensitive) == 0)
-            QFile::remove(QDir(carpeta).filePath(e));
+    if (!salida->Cerrar()) FalloFichero(*salida);
+    // In a set, the file waits for the others; alone, it takes the old one's place now.
+    if (LoteFicheros* lote = LoteAbierto()) {
+        lote->Anadir(std::move(salida));
+        return;
+    }
+    if (!salida->Reemplazar()) FalloFichero(*salida);
+    QuitarOtrasGrafias(carpeta, f.Nombre());
 }
 
 void Generar(const char* tabla) {
@@ -208,7 +229,7 @@ void Generar(const char* tabla) {
     } catch (const DbError& e) {
         fallo = e;
     } catch (const std::exception& e) {
-        fallo = DbError(51, QString::fromLocal8Bit(e.what()));
+        fallo = DbError(kErrorInterno, QString::fromLocal8Bit(e.what()));
     }
     if (!fallo) return;
     // The temporary file is gone by now and the old file is as it was.
@@ -218,6 +239,27 @@ void Generar(const char* tabla) {
 }
 
 }  // namespace
+
+LoteFicheros::LoteFicheros() {
+    anterior_ = LoteAbierto();
+    LoteAbierto() = this;
+}
+
+LoteFicheros::~LoteFicheros() { LoteAbierto() = anterior_; }
+
+bool LoteFicheros::Confirmar(QString* error) {
+    LoteAbierto() = anterior_;
+    for (auto& salida : pendientes_) {
+        if (!salida->Reemplazar()) {
+            if (error) *error = salida->Error();
+            return false;
+        }
+        const QFileInfo destino(salida->Destino());
+        QuitarOtrasGrafias(destino.absolutePath(), destino.fileName());
+    }
+    pendientes_.clear();
+    return true;
+}
 
 void GenerarJCONTR() { Generar("JCONTR"); }
 void GenerarJERROR() { Generar("JERROR"); }

@@ -122,7 +122,7 @@ void ImportarVotoCERA(IProgreso* ventanaDada) {
     } catch (const DbError& e) {
         fallo = e;
     } catch (const std::exception& e) {
-        fallo = DbError(51, QString::fromUtf8(e.what()));
+        fallo = DbError(platform::errores::kErrorInterno, QString::fromUtf8(e.what()));
     }
 
     // Nothing of a failed import stays: the rows go back, then the table itself goes.

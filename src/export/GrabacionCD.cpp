@@ -4,6 +4,7 @@
 #include "export/frmDataCDPrg.h"
 #include "graphics/Errores.h"
 #include "graphics/XP_ProgressBar.h"
+#include "platform/Costuras.h"
 #include "platform/UserSettings.h"
 #include "shell/servicios/Auxiliares.h"
 #include "shell/servicios/Globales.h"
@@ -58,6 +59,8 @@ namespace {
 
 std::function<void(const QString&, const QString&)>& CajaSustituta() {
     static std::function<void(const QString&, const QString&)> caja;
+    static const bool registrada = (platform::RegistrarCostura([] { caja = {}; }), true);
+    (void)registrada;
     return caja;
 }
 

@@ -3,6 +3,7 @@
 #include "export/GrabacionCD.h"
 #include "export/ListaCarpetas.h"
 #include "platform/Cd.h"
+#include "platform/NumerosError.h"
 #include "shell/pantallas/Controles.h"
 #include "shell/pantallas/Decoracion.h"
 #include "shell/servicios/Globales.h"
@@ -47,12 +48,15 @@ std::pair<int, QString> ErrorDeCreacion(int e) {
         case EPERM:
         case EROFS:
         case ENOENT:
-        case ENOTDIR: return {75, QStringLiteral("Error de acceso a la ruta o al archivo")};
+        case ENOTDIR:
+            return {platform::errores::kErrorAccesoRuta, QStringLiteral("Error de acceso a la ruta o al archivo")};
         case ENAMETOOLONG:
-        case EINVAL: return {52, QStringLiteral("Nombre o número de archivo incorrecto")};
+        case EINVAL:
+            return {platform::errores::kNombreArchivoIncorrecto,
+                    QStringLiteral("Nombre o número de archivo incorrecto")};
         case ENOSPC:
-        case EDQUOT: return {61, QStringLiteral("Disco lleno")};
-        default: return {57, QStringLiteral("Error de E/S en el dispositivo")};
+        case EDQUOT: return {platform::errores::kDiscoLleno, QStringLiteral("Disco lleno")};
+        default: return {platform::errores::kErrorEntradaSalida, QStringLiteral("Error de E/S en el dispositivo")};
     }
 }
 

@@ -101,7 +101,8 @@ void CAEButton::PintarImagen() {
     } catch (const graficos::ErrorEjecucion& e) {
         graficos::MsgBox(QStringLiteral("Error %1 - %2").arg(e.numero()).arg(e.descripcion()), App().sTituloAplicacion);
     } catch (const std::bad_alloc&) {
-        graficos::MsgBox(QStringLiteral("Error 7 - Out of memory"), App().sTituloAplicacion);
+        graficos::MsgBox(QStringLiteral("Error %1 - Out of memory").arg(platform::errores::kSinMemoria),
+                         App().sTituloAplicacion);
     }
     update();
 }

@@ -65,4 +65,23 @@ void CajaImagen::Cls() {
     }
 }
 
+DestinoCaja::DestinoCaja(CajaImagen& caja) : caja_(caja) {}
+
+DestinoCaja::~DestinoCaja() { Terminar(); }
+
+void DestinoCaja::Terminar() {
+    if (pintor_) pintor_->end();
+    pintor_.reset();
+    PainterChanged();
+}
+
+QPainter* DestinoCaja::Painter() {
+    if (!pintor_) {
+        if (caja_.Image().isNull()) return nullptr;
+        pintor_ = std::make_unique<QPainter>(&caja_.Image());
+        PainterChanged();
+    }
+    return pintor_.get();
+}
+
 }  // namespace graficos

@@ -3,9 +3,14 @@
 // the device context paints on, Picture() the persistent picture that Cls shows again.
 #pragma once
 
+#include "platform/DrawingTarget.h"
+
 #include <QImage>
 
 #include <cstdint>
+#include <memory>
+
+class QPainter;
 
 namespace graficos {
 
@@ -55,6 +60,25 @@ private:
     uint32_t backColor_;
     QImage imagen_;
     QImage picture_;
+};
+
+// A picture box as a drawing target: what is drawn goes into its persistent drawing, in
+// twips. The box keeps its size while a target draws on it.
+class DestinoCaja : public platform::DrawingTarget {
+public:
+    explicit DestinoCaja(CajaImagen& caja);
+    ~DestinoCaja() override;
+    // Ends the drawing, so that the box's image holds all of it; drawing again goes on.
+    void Terminar();
+
+protected:
+    QPainter* Painter() override;
+    QPaintDevice* Device() override { return &caja_.Image(); }
+    double TwipsPerPixel() const override { return CajaImagen::kTwipsPorPixel; }
+
+private:
+    CajaImagen& caja_;
+    std::unique_ptr<QPainter> pintor_;
 };
 
 // &HBBGGRR to a Qt colour, and back.

@@ -1,5 +1,7 @@
 #include "graphics/CajaMensaje.h"
 
+#include "platform/Costuras.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -10,6 +12,8 @@ namespace graficos {
 namespace {
 std::function<void(const QString&, const QString&)>& Sustituta() {
     static std::function<void(const QString&, const QString&)> caja;
+    static const bool registrada = (platform::RegistrarCostura([] { caja = {}; }), true);
+    (void)registrada;
     return caja;
 }
 }  // namespace

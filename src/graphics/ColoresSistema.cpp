@@ -14,7 +14,7 @@ struct Rol {
     QPalette::ColorRole rol;
 };
 
-// The palette role Qt fills from each system colour (the Windows numbering).
+// The palette role Qt fills from each system colour, by the colour's number.
 constexpr Rol kRoles[] = {
     {QPalette::Active, QPalette::Button},             // 0 scroll bar
     {QPalette::Active, QPalette::Dark},               // 1 desktop

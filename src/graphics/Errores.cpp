@@ -5,15 +5,27 @@
 
 namespace graficos {
 
-void FueraDeRango() { throw ErrorEjecucion(9, QStringLiteral("Subscript out of range")); }
+void FueraDeRango() {
+    throw ErrorEjecucion(platform::errores::kSubindiceFueraDeIntervalo, QStringLiteral("Subscript out of range"));
+}
 
 void ObjetoNoEstablecido() {
-    throw ErrorEjecucion(91, QStringLiteral("Object variable or With block variable not set"));
+    throw ErrorEjecucion(platform::errores::kObjetoNoEstablecido,
+                         QStringLiteral("Object variable or With block variable not set"));
 }
 
 void LlamadaNoValida(const QString& origen) {
-    throw ErrorEjecucion(5, QStringLiteral("Invalid procedure call or argument"), origen);
+    throw ErrorEjecucion(platform::errores::kArgumentoNoValido, QStringLiteral("Invalid procedure call or argument"),
+                         origen);
 }
+
+void Desbordamiento() { throw ErrorEjecucion(platform::errores::kDesbordamiento, QStringLiteral("Overflow")); }
+
+void DivisionPorCero() {
+    throw ErrorEjecucion(platform::errores::kDivisionPorCero, QStringLiteral("Division by zero"));
+}
+
+void TiposNoCoinciden() { throw ErrorEjecucion(platform::errores::kTiposNoCoinciden, QStringLiteral("Type mismatch")); }
 
 QString OrigenDeClase(const char* clase) {
     const QString ejecutable = QCoreApplication::instance()

@@ -1,7 +1,9 @@
-// Run-time errors of the graphics classes. They carry the number and description the
-// platform's own errors had, because the picture button reports them as
+// Run-time errors of the graphics classes. They carry a number of the program's table
+// (platform/NumerosError.h) and a description, because the picture button reports them as
 // "Error <number> - <description>"; the tag classes add their source.
 #pragma once
+
+#include "platform/NumerosError.h"
 
 #include <QString>
 
@@ -34,6 +36,12 @@ private:
 [[noreturn]] void ObjetoNoEstablecido();
 // Error 5, with a source.
 [[noreturn]] void LlamadaNoValida(const QString& origen);
+// Error 6: a number beyond the range of its type.
+[[noreturn]] void Desbordamiento();
+// Error 11: a number divided by zero (zero by zero is error 6).
+[[noreturn]] void DivisionPorCero();
+// Error 13: a value that is not of the type asked for.
+[[noreturn]] void TiposNoCoinciden();
 
 // Source of the errors a class raises: the executable's name without extension, a dot, the class.
 QString OrigenDeClase(const char* clase);

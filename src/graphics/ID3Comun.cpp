@@ -165,7 +165,7 @@ QString DameNombreGenero(uint8_t genero) {
 QByteArray CodificaTextoID3(const QString& texto, const QString& campo, const QString& origen) {
     qsizetype posicion = 0;
     if (auto bytes = platform::AWindows1252(texto, &posicion)) return *bytes;
-    throw ErrorEjecucion(5,
+    throw ErrorEjecucion(platform::errores::kArgumentoNoValido,
                          QStringLiteral("%1 holds \"%2\", a character without a Windows-1252 byte.")
                              .arg(campo, texto.mid(posicion, texto[posicion].isHighSurrogate() ? 2 : 1)),
                          origen);

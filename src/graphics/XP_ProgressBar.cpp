@@ -125,12 +125,13 @@ void XP_ProgressBar::SetShowText(bool valor) {
 void XP_ProgressBar::SetValue(int32_t valor) {
     const int64_t producto = (int64_t{valor} - min_) * 100;
     if (producto > std::numeric_limits<int32_t>::max() || producto < std::numeric_limits<int32_t>::min())
-        throw graficos::ErrorEjecucion(6, QStringLiteral("Overflow"));
+        throw graficos::ErrorEjecucion(platform::errores::kDesbordamiento, QStringLiteral("Overflow"));
     const int64_t rango = int64_t{max_} - min_;
-    if (rango == 0) throw graficos::ErrorEjecucion(11, QStringLiteral("Division by zero"));
+    if (rango == 0)
+        throw graficos::ErrorEjecucion(platform::errores::kDivisionPorCero, QStringLiteral("Division by zero"));
     const double porcentaje = std::nearbyint(static_cast<double>(producto) / static_cast<double>(rango));
     if (porcentaje > std::numeric_limits<int32_t>::max() || porcentaje < std::numeric_limits<int32_t>::min())
-        throw graficos::ErrorEjecucion(6, QStringLiteral("Overflow"));
+        throw graficos::ErrorEjecucion(platform::errores::kDesbordamiento, QStringLiteral("Overflow"));
     percent_ = static_cast<int32_t>(porcentaje);
     DrawProgressBar();
 }

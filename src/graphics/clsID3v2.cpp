@@ -93,7 +93,8 @@ void clsID3v2::RemoveFrame(const QString& frame) {
 void clsID3v2::RemoveFrame(int posicion) {
     auto& almacen = Almacen();
     if (posicion < 1 || posicion > static_cast<int>(almacen.size()))
-        throw graficos::ErrorEjecucion(9, QStringLiteral("Subscript out of range"), Origen());
+        throw graficos::ErrorEjecucion(platform::errores::kSubindiceFueraDeIntervalo,
+                                       QStringLiteral("Subscript out of range"), Origen());
     almacen.erase(almacen.begin() + (posicion - 1));
 }
 

@@ -35,7 +35,8 @@ public:
             const int64_t hay = std::min(n, longitud_ - posicion_);
             f_.seek(posicion_);
             if (f_.read(reinterpret_cast<char*>(b.data()), hay) != hay)
-                throw graficos::ErrorEjecucion(75, QStringLiteral("Path/File access error"));
+                throw graficos::ErrorEjecucion(platform::errores::kErrorAccesoRuta,
+                                               QStringLiteral("Path/File access error"));
         }
         posicion_ += n;
         return b;
@@ -87,13 +88,14 @@ int32_t clsLoadPNG::OpenPNG(const QString& FileName) {
     const QFileInfo info(FileName);
     if (!info.exists()) {
         // A missing file reads as an empty one; a missing folder is the platform's error.
-        if (!info.absoluteDir().exists()) throw graficos::ErrorEjecucion(76, QStringLiteral("Path not found"));
+        if (!info.absoluteDir().exists())
+            throw graficos::ErrorEjecucion(platform::errores::kRutaNoEncontrada, QStringLiteral("Path not found"));
         ErrorNumber_ = 1;
         return 0;
     }
     QFile f(FileName);
     if (info.isDir() || !f.open(QIODevice::ReadOnly))
-        throw graficos::ErrorEjecucion(75, QStringLiteral("Path/File access error"));
+        throw graficos::ErrorEjecucion(platform::errores::kErrorAccesoRuta, QStringLiteral("Path/File access error"));
     FicheroBinario fichero(f);
 
     if (!CheckSignature(fichero.Leer(8))) {

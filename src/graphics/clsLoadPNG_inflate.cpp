@@ -64,7 +64,9 @@ inline uint64_t Cargar64(const uint8_t* p) {
     return v;
 }
 
-[[noreturn]] void Desbordamiento() { throw graficos::ErrorEjecucion(6, QStringLiteral("Overflow")); }
+[[noreturn]] void Desbordamiento() {
+    throw graficos::ErrorEjecucion(platform::errores::kDesbordamiento, QStringLiteral("Overflow"));
+}
 
 }  // namespace
 

@@ -1,5 +1,8 @@
 #include "platform/BinaryFile.h"
 
+#include "platform/Costuras.h"
+#include "platform/NumerosError.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,29 +19,35 @@ namespace platform {
 
 namespace {
 
-std::function<int(FileOperation, const QString&)> gFailure;
+std::function<int(FileOperation, const QString&)>& Failure() {
+    static std::function<int(FileOperation, const QString&)> failure;
+    static const bool registrada = (RegistrarCostura([] { failure = {}; }), true);
+    (void)registrada;
+    return failure;
+}
 
-int InjectedFailure(FileOperation op, const QString& path) { return gFailure ? gFailure(op, path) : 0; }
+int InjectedFailure(FileOperation op, const QString& path) { return Failure() ? Failure()(op, path) : 0; }
 
 FileError ErrorOf(int errnum, bool missingFile) {
     switch (errnum) {
         case ENOENT:
-            return missingFile ? FileError(53, QStringLiteral("File not found"))
-                               : FileError(76, QStringLiteral("Path not found"));
-        case ENOTDIR: return FileError(76, QStringLiteral("Path not found"));
+            return missingFile ? FileError(errores::kArchivoNoEncontrado, QStringLiteral("File not found"))
+                               : FileError(errores::kRutaNoEncontrada, QStringLiteral("Path not found"));
+        case ENOTDIR: return FileError(errores::kRutaNoEncontrada, QStringLiteral("Path not found"));
         case EACCES:
         case EPERM:
         case EROFS:
         case ETXTBSY:
-        case EWOULDBLOCK: return FileError(70, QStringLiteral("Permission denied"));
+        case EWOULDBLOCK: return FileError(errores::kPermisoDenegado, QStringLiteral("Permission denied"));
         case ENOSPC:
         case EFBIG:
-        case EDQUOT: return FileError(61, QStringLiteral("Disk full"));
-        case EIO: return FileError(57, QStringLiteral("Device I/O error"));
-        case ENAMETOOLONG: return FileError(52, QStringLiteral("Bad file name or number"));
+        case EDQUOT: return FileError(errores::kDiscoLleno, QStringLiteral("Disk full"));
+        case EIO: return FileError(errores::kErrorEntradaSalida, QStringLiteral("Device I/O error"));
+        case ENAMETOOLONG:
+            return FileError(errores::kNombreArchivoIncorrecto, QStringLiteral("Bad file name or number"));
         case EMFILE:
-        case ENFILE: return FileError(67, QStringLiteral("Too many files"));
-        default: return FileError(75, QStringLiteral("Path/File access error"));
+        case ENFILE: return FileError(errores::kDemasiadosArchivos, QStringLiteral("Too many files"));
+        default: return FileError(errores::kErrorAccesoRuta, QStringLiteral("Path/File access error"));
     }
 }
 
@@ -49,7 +58,8 @@ FileError ErrorOf(int errnum, bool missingFile) {
 }
 
 QByteArray Native(const QString& path) {
-    if (path.isEmpty() || path.contains(QChar(0))) throw FileError(52, QStringLiteral("Bad file name or number"));
+    if (path.isEmpty() || path.contains(QChar(0)))
+        throw FileError(errores::kNombreArchivoIncorrecto, QStringLiteral("Bad file name or number"));
     return QFile::encodeName(path);
 }
 
@@ -86,7 +96,7 @@ constexpr int64_t kCopyBlock = int64_t{1} << 20;
 
 }  // namespace
 
-void SetFileFailures(std::function<int(FileOperation, const QString&)> failure) { gFailure = std::move(failure); }
+void SetFileFailures(std::function<int(FileOperation, const QString&)> failure) { Failure() = std::move(failure); }
 
 BinaryFile::BinaryFile(const QString& path, Mode mode) : fd_(OpenDescriptor(path, mode)), path_(path) {}
 

@@ -1,5 +1,6 @@
 #include "platform/Cd.h"
 
+#include "platform/Costuras.h"
 #include "platform/UserSettings.h"
 
 #include <QDir>
@@ -11,6 +12,8 @@ namespace {
 
 std::shared_ptr<CdSystem>& Instalado() {
     static std::shared_ptr<CdSystem> sistema;
+    static const bool registrada = (RegistrarCostura([] { sistema.reset(); }), true);
+    (void)registrada;
     return sistema;
 }
 

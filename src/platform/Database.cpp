@@ -1,5 +1,7 @@
 #include "platform/Database.h"
 
+#include "platform/Colacion.h"
+
 #include <sqlite3.h>
 
 #include <QFile>
@@ -7,12 +9,19 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace platform {
 
 DbError::DbError(int numero, const QString& descripcion)
     : std::runtime_error(descripcion.toStdString()), numero_(numero == 0 ? 1 : numero), descripcion_(descripcion) {}
+
+QString DescripcionMotor(int numero) { return QString::fromUtf8(sqlite3_errstr(numero)); }
 
 QString CitarIdentificador(const QString& nombre) {
     QString s = nombre;
@@ -24,89 +33,6 @@ QString CitarIdentificador(const QString& nombre) {
 // Collation
 
 namespace {
-
-// Decodes one UTF-8 code point; advances p. Invalid bytes read as themselves.
-char32_t SiguienteCodigo(const unsigned char*& p, const unsigned char* fin) {
-    unsigned char c = *p++;
-    if (c < 0x80) return c;
-    int extra = (c >= 0xF0) ? 3 : (c >= 0xE0) ? 2 : (c >= 0xC0) ? 1 : 0;
-    char32_t cp = c & (0x3F >> extra);
-    for (int i = 0; i < extra && p < fin && (*p & 0xC0) == 0x80; ++i) cp = (cp << 6) | (*p++ & 0x3F);
-    return cp;
-}
-
-char32_t AMinuscula(char32_t c) {
-    if (c >= 'A' && c <= 'Z') return c + 32;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
-    return c;
-}
-
-// Base letter of a lower-case Latin-1 letter, or 0 when it is not one.
-char32_t LetraBase(char32_t c) {
-    if (c >= 'a' && c <= 'z') return c;
-    switch (c) {
-        case 0xE0:
-        case 0xE1:
-        case 0xE2:
-        case 0xE3:
-        case 0xE4:
-        case 0xE5:
-        case 0xE6: return 'a';
-        case 0xE7: return 'c';
-        case 0xE8:
-        case 0xE9:
-        case 0xEA:
-        case 0xEB: return 'e';
-        case 0xEC:
-        case 0xED:
-        case 0xEE:
-        case 0xEF: return 'i';
-        case 0xF0: return 'd';
-        case 0xF2:
-        case 0xF3:
-        case 0xF4:
-        case 0xF5:
-        case 0xF6:
-        case 0xF8: return 'o';
-        case 0xF9:
-        case 0xFA:
-        case 0xFB:
-        case 0xFC: return 'u';
-        case 0xFD:
-        case 0xFF: return 'y';
-        default: return 0;
-    }
-}
-
-// Primary weight: punctuation and digits before letters, accents ignored, ñ right after n.
-uint32_t PesoPrimario(char32_t minuscula) {
-    constexpr uint32_t kLetras = 0x1000;
-    if (minuscula == 0xF1) return kLetras + ('n' - 'a') * 4 + 2;
-    char32_t base = LetraBase(minuscula);
-    if (base) return kLetras + (base - 'a') * 4;
-    if (minuscula < kLetras) return minuscula;
-    return minuscula + 0x10000;
-}
-
-int CompararUtf8(const unsigned char* a, int na, const unsigned char* b, int nb) {
-    // Pass 1: primary weights; pass 2: lower-case code points (accents decide, case never).
-    for (int pasada = 0; pasada < 2; ++pasada) {
-        const unsigned char* pa = a;
-        const unsigned char* fa = a + na;
-        const unsigned char* pb = b;
-        const unsigned char* fb = b + nb;
-        while (pa < fa && pb < fb) {
-            char32_t ca = AMinuscula(SiguienteCodigo(pa, fa));
-            char32_t cb = AMinuscula(SiguienteCodigo(pb, fb));
-            uint32_t wa = pasada == 0 ? PesoPrimario(ca) : ca;
-            uint32_t wb = pasada == 0 ? PesoPrimario(cb) : cb;
-            if (wa != wb) return wa < wb ? -1 : 1;
-        }
-        if (pa < fa) return 1;
-        if (pb < fb) return -1;
-    }
-    return 0;
-}
 
 int ColacionSqlite(void*, int na, const void* a, int nb, const void* b) {
     return CompararUtf8(static_cast<const unsigned char*>(a), na, static_cast<const unsigned char*>(b), nb);
@@ -130,12 +56,71 @@ void FuncionFechaOrden(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_text(ctx, r.constData(), static_cast<int>(r.size()), SQLITE_TRANSIENT);
 }
 
+// coincide_patron(texto, patron): "*" any run of characters, "?" exactly one; every other
+// character stands for itself, letters without regard to case. Null in, null out.
+void FuncionCoincidePatron(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString texto = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])));
+    const QString patron = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])));
+    sqlite3_result_int(ctx, CoincidePatron(texto, patron) ? 1 : 0);
+}
+
+// porcentaje_centesimas(parte, total): parte / total * 100 rounded half away from zero to
+// hundredths on integers, as a real; 0 when total is 0, null when either is null.
+void FuncionPorcentajeCentesimas(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const sqlite3_int64 parte = sqlite3_value_int64(argv[0]);
+    const sqlite3_int64 total = sqlite3_value_int64(argv[1]);
+    if (total == 0) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    sqlite3_result_double(ctx, static_cast<double>(CentesimasPorcentaje(parte, total)) / 100.0);
+}
+
 bool EsNombreTabla(const QString& s) {
     static const QRegularExpression re(R"(^\s*[A-Za-z_][A-Za-z0-9_]*\s*$)");
     return re.match(s).hasMatch();
 }
 
 }  // namespace
+
+bool CoincidePatron(const QString& texto, const QString& patron) {
+    const QString t = texto.toLower();
+    const QString p = patron.toLower();
+    // Greedy match with one back-tracking point: the last "*" seen.
+    qsizetype i = 0, j = 0, estrella = -1, desde = 0;
+    while (i < t.size()) {
+        if (j < p.size() && p[j] == QLatin1Char('*')) {
+            estrella = j++;
+            desde = i;
+        } else if (j < p.size() && (p[j] == QLatin1Char('?') || p[j] == t[i])) {
+            ++i;
+            ++j;
+        } else if (estrella >= 0) {
+            j = estrella + 1;
+            i = ++desde;
+        } else {
+            return false;
+        }
+    }
+    while (j < p.size() && p[j] == QLatin1Char('*')) ++j;
+    return j == p.size();
+}
+
+long long CentesimasPorcentaje(long long parte, long long total) {
+    const bool negativo = (parte < 0) != (total < 0);
+    const unsigned long long p = parte < 0 ? 0ULL - static_cast<unsigned long long>(parte) : parte;
+    const unsigned long long d = total < 0 ? 0ULL - static_cast<unsigned long long>(total) : total;
+    const long long c = static_cast<long long>((2 * p * 10000 + d) / (2 * d));
+    return negativo ? -c : c;
+}
 
 int CompararTextos(const QString& a, const QString& b) {
     QByteArray ua = a.toUtf8(), ub = b.toUtf8();
@@ -155,7 +140,37 @@ Database::~Database() { Close(); }
     throw DbError(rc, desc);
 }
 
-std::unique_ptr<Database> Database::AbrirConFlags(const QString& ruta, int flags, bool exclusivo, bool soloLectura) {
+namespace {
+
+// An advisory lock on a database file, apart from the engine's own locks: shared by every
+// connection, exclusive for a compaction or replacement. -1 when the file cannot be opened;
+// DbError when the lock is held the other way.
+int BloquearFichero(const QString& ruta, bool exclusivo) {
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::flock(fd, (exclusivo ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        throw DbError(
+            errores::kBaseEnUso,
+            (error == EWOULDBLOCK ? (exclusivo ? QStringLiteral("La base de datos está abierta en otro proceso")
+                                               : QStringLiteral("La base de datos se está compactando o reemplazando"))
+                                  : QString::fromLocal8Bit(strerror(error))) +
+                QStringLiteral(" (%1)").arg(ruta));
+    }
+    return fd;
+}
+
+}  // namespace
+
+AccesoExclusivo::AccesoExclusivo(const QString& ruta) : fd_(BloquearFichero(ruta, true)) {}
+
+AccesoExclusivo::~AccesoExclusivo() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::unique_ptr<Database> Database::AbrirConFlags(const QString& ruta, int flags, bool exclusivo, bool soloLectura,
+                                                  bool compartido) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -164,6 +179,7 @@ std::unique_ptr<Database> Database::AbrirConFlags(const QString& ruta, int flags
         throw DbError(rc, desc + QStringLiteral(" (%1)").arg(ruta));
     }
     std::unique_ptr<Database> d(new Database(db, ruta));
+    if (compartido) d->bloqueo_ = BloquearFichero(ruta, false);
     d->Configurar(exclusivo, soloLectura);
     return d;
 }
@@ -189,6 +205,12 @@ void Database::Configurar(bool exclusivo, bool soloLectura) {
     rc = sqlite3_create_function(db_, "fecha_orden", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FuncionFechaOrden,
                                  nullptr, nullptr);
     if (rc != SQLITE_OK) Fallo(rc);
+    rc = sqlite3_create_function(db_, "coincide_patron", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                 FuncionCoincidePatron, nullptr, nullptr);
+    if (rc != SQLITE_OK) Fallo(rc);
+    rc = sqlite3_create_function(db_, "porcentaje_centesimas", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                 FuncionPorcentajeCentesimas, nullptr, nullptr);
+    if (rc != SQLITE_OK) Fallo(rc);
     if (!soloLectura) {
         ExecuteScript(QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"));
     }
@@ -205,6 +227,8 @@ void Database::Close() {
     nivel_ = 0;
     sqlite3_close_v2(db_);
     db_ = nullptr;
+    if (bloqueo_ >= 0) ::close(bloqueo_);
+    bloqueo_ = -1;
 }
 
 sqlite3_stmt* Database::Preparar(const QString& sql, bool cache) {
@@ -405,7 +429,7 @@ void Database::DeleteTable(const QString& nombre) {
 void Database::Compact(const QString& origen, const QString& destino) {
     if (QFileInfo::exists(destino))
         throw DbError(SQLITE_CANTOPEN, QStringLiteral("El fichero de destino ya existe: %1").arg(destino));
-    auto db = Open(origen, false, true);
+    auto db = AbrirConFlags(origen, SQLITE_OPEN_READONLY, false, true, false);
     db->Execute(QStringLiteral("VACUUM INTO ?1"), {destino});
     db->Close();
 }

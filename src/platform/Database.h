@@ -2,6 +2,8 @@
 // nested transactions and compaction.
 #pragma once
 
+#include "platform/NumerosError.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -28,15 +30,6 @@ private:
     int numero_;
     QString descripcion_;
 };
-
-// Error numbers of the layer itself (the engine's own numbers are SQLite's result codes).
-namespace errores {
-constexpr int kSinRegistroActual = 3021;
-constexpr int kOperacionNoValida = 3251;
-constexpr int kSinEdicion = 3020;
-constexpr int kCampoInexistente = 3265;
-constexpr int kSinTransaccion = 3034;
-}  // namespace errores
 
 enum class TipoRecordset { Tabla = 1, Dynaset = 2, Snapshot = 4, ForwardOnly = 8 };
 
@@ -176,6 +169,7 @@ public:
     // Creates a new, empty database file (the build's template maker and tests use it).
     static std::unique_ptr<Database> Create(const QString& ruta);
     // Writes a compacted copy of a closed database file into destino, which must not exist.
+    // The caller holds the file's AccesoExclusivo.
     static void Compact(const QString& origen, const QString& destino);
 
     ~Database();
@@ -213,7 +207,8 @@ private:
     friend class Anexion;
     friend class Lectura;
     Database(sqlite3* db, QString ruta);
-    static std::unique_ptr<Database> AbrirConFlags(const QString& ruta, int flags, bool exclusivo, bool soloLectura);
+    static std::unique_ptr<Database> AbrirConFlags(const QString& ruta, int flags, bool exclusivo, bool soloLectura,
+                                                   bool compartido = true);
     void Configurar(bool exclusivo, bool soloLectura);
     sqlite3_stmt* Preparar(const QString& sql, bool cache);
     void Liberar(sqlite3_stmt* stmt, bool cache);
@@ -223,16 +218,41 @@ private:
 
     sqlite3* db_;
     QString ruta_;
+    int bloqueo_ = -1;  // the shared advisory lock every connection holds on its file
     int nivel_ = 0;
     std::map<QString, sqlite3_stmt*> cache_;
 };
 
+// Held while a database file is compacted or replaced: every connection holds a shared lock
+// on its file, so this is refused (DbError) while any connection of any process has it open,
+// and a connection cannot open the file while this is held.
+class AccesoExclusivo {
+public:
+    explicit AccesoExclusivo(const QString& ruta);
+    ~AccesoExclusivo();
+    AccesoExclusivo(const AccesoExclusivo&) = delete;
+    AccesoExclusivo& operator=(const AccesoExclusivo&) = delete;
+
+private:
+    int fd_;
+};
+
+// The engine's own text for one of its result numbers ("database or disk is full" for 13).
+QString DescripcionMotor(int numero);
+
 // Quotes an identifier for SQL ("JMESCO" -> "\"JMESCO\"").
 QString CitarIdentificador(const QString& nombre);
 
-// Name of the collation every text column uses: Access-like comparison
-// (case ignored, accents kept, accented letters beside their base, ñ after n).
+// Name of the collation every text column uses: case ignored, accents kept, accented
+// letters beside their base, ñ after n.
 inline constexpr const char* kColacion = "ESCRUTINIO";
+
+// The pattern match of the SQL function coincide_patron: "*" any run of characters, "?" one
+// character, anything else itself; letters match without regard to case, accents count.
+bool CoincidePatron(const QString& texto, const QString& patron);
+// parte / total * 100 in hundredths, rounded half away from zero (the SQL function
+// porcentaje_centesimas gives it divided by 100). total must not be 0.
+long long CentesimasPorcentaje(long long parte, long long total);
 
 // Collation compare on two UTF-8 texts, exposed for tests.
 int CompararTextos(const QString& a, const QString& b);

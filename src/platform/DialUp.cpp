@@ -1,10 +1,14 @@
 #include "platform/DialUp.h"
 
+#include "platform/Costuras.h"
+
 namespace platform {
 
 namespace {
 std::shared_ptr<DialUpService>& Instalado() {
     static std::shared_ptr<DialUpService> servicio;
+    static const bool registrada = (RegistrarCostura([] { servicio.reset(); }), true);
+    (void)registrada;
     return servicio;
 }
 }  // namespace

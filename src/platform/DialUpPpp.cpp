@@ -67,8 +67,9 @@ public:
         const QDir peers(config_.peers);
         if (peers.exists() && peers.isReadable() && !QFileInfo::exists(peers.filePath(p.entryName)))
             return kEntryNotFound;
+        if (!QFileInfo(config_.pon).isExecutable()) return kProgramMissing;
 
-        auto opciones = std::make_unique<QTemporaryFile>(QDir::tempPath() + "/escrutinio-ppp-XXXXXX");
+        auto opciones = std::make_shared<QTemporaryFile>(QDir::tempPath() + "/escrutinio-ppp-XXXXXX");
         if (!opciones->open()) return kOptionsFile;
         QByteArray texto;
         if (!p.userName.isEmpty()) texto += "user " + Palabra(p.userName) + '\n';
@@ -77,22 +78,12 @@ public:
         if (opciones->write(texto) != texto.size() || !opciones->flush()) return kOptionsFile;
 
         const int n = siguiente_++;
-        std::weak_ptr<std::map<int, Conexion>> vivas = conexiones_;
-        ResultadoProceso fallo;
-        auto proceso = IniciarProceso(
-            config_.pon, {p.entryName, QStringLiteral("updetach"), QStringLiteral("file"), opciones->fileName()},
-            QString(), config_.dialLimit, [vivas, n](const ResultadoProceso& r) { Terminado(vivas, n, r); }, &fallo);
-        if (!proceso) return kProgramMissing;
-
-        Conexion& c = (*conexiones_)[n];
-        c.entrada = p.entryName;
-        c.notificar = std::move(notificar);
-        c.opciones = std::move(opciones);
-        c.proceso = std::move(proceso);
+        (*conexiones_)[n] = Conexion{p.entryName, std::move(notificar)};
         if (handle) *handle = n;
-        QTimer::singleShot(0, QCoreApplication::instance(), [vivas, n] {
-            if (Conexion* c = Buscar(vivas, n)) c->Avisar(dial_state::kOpenPort, 0);
-        });
+        // pon waits for the link; it runs from the event loop, so that Dial returns at once.
+        QTimer::singleShot(0, QCoreApplication::instance(),
+                           [config = config_, vivas = std::weak_ptr<std::map<int, Conexion>>(conexiones_), n,
+                            opciones] { Llamar(config, vivas, n, opciones); });
         return 0;
     }
 
@@ -100,15 +91,8 @@ public:
         auto it = conexiones_->find(handle);
         if (it == conexiones_->end()) return 0;
         const QString entrada = it->second.entrada;
-        conexiones_->erase(it);  // stops pon when it still runs and removes the options file
-        const ResultadoProceso r = EjecutarProceso(config_.poff, {entrada}, QString(), config_.hangUpLimit);
-        switch (r.estado) {
-            case ResultadoProceso::Estado::Terminado: return r.codigo == 0 ? 0 : kExitBase + r.codigo;
-            case ResultadoProceso::Estado::NoIniciado: return kProgramMissing;
-            case ResultadoProceso::Estado::TiempoAgotado: return kTimeLimit;
-            case ResultadoProceso::Estado::Interrumpido: return kAbnormalEnd;
-        }
-        return kAbnormalEnd;
+        conexiones_->erase(it);
+        return Colgar(config_, entrada);
     }
 
     QString ErrorText(int code) override { return DialErrorText(code); }
@@ -144,11 +128,6 @@ private:
     struct Conexion {
         QString entrada;
         DialNotifier notificar;
-        std::unique_ptr<QTemporaryFile> opciones;
-        std::unique_ptr<ProcesoEnCurso> proceso;
-        void Avisar(int estado, int error) const {
-            if (notificar) notificar(estado, error);
-        }
     };
 
     static Conexion* Buscar(const std::weak_ptr<std::map<int, Conexion>>& vivas, int n) {
@@ -158,19 +137,44 @@ private:
         return it == m->end() ? nullptr : &it->second;
     }
 
-    // pon has ended: the options file goes, and the notification says how.
-    static void Terminado(const std::weak_ptr<std::map<int, Conexion>>& vivas, int n, const ResultadoProceso& r) {
+    static int Colgar(const PppConfig& config, const QString& entrada) {
+        const ResultadoProceso r = EjecutarProceso(config.poff, {entrada}, QString(), config.hangUpLimit);
+        switch (r.estado) {
+            case ResultadoProceso::Estado::Terminado: return r.codigo == 0 ? 0 : kExitBase + r.codigo;
+            case ResultadoProceso::Estado::NoIniciado: return kProgramMissing;
+            case ResultadoProceso::Estado::TiempoAgotado: return kTimeLimit;
+            case ResultadoProceso::Estado::Interrumpido: return kAbnormalEnd;
+        }
+        return kAbnormalEnd;
+    }
+
+    // Runs pon for connection n and says how it went. The connection may be hung up while pon
+    // runs (the event loop turns meanwhile): then nothing is said, and a link that came up
+    // all the same is hung up again.
+    static void Llamar(const PppConfig& config, const std::weak_ptr<std::map<int, Conexion>>& vivas, int n,
+                       const std::shared_ptr<QTemporaryFile>& opciones) {
         Conexion* c = Buscar(vivas, n);
         if (!c) return;
-        c->opciones.reset();
-        const DialNotifier notificar = c->notificar;
+        const QString entrada = c->entrada;
+        if (c->notificar) c->notificar(dial_state::kOpenPort, 0);
+        if (!Buscar(vivas, n)) return;
+        const ResultadoProceso r = EjecutarProceso(
+            config.pon, {entrada, QStringLiteral("updetach"), QStringLiteral("file"), opciones->fileName()}, QString(),
+            config.dialLimit);
+        opciones->remove();
         int error = 0;
         switch (r.estado) {
             case ResultadoProceso::Estado::Terminado: error = r.codigo == 0 ? 0 : CodigoDeSalida(r.codigo); break;
             case ResultadoProceso::Estado::TiempoAgotado: error = kTimeLimit; break;
-            case ResultadoProceso::Estado::Interrumpido:
-            case ResultadoProceso::Estado::NoIniciado: error = kAbnormalEnd; break;
+            case ResultadoProceso::Estado::NoIniciado: error = kProgramMissing; break;
+            case ResultadoProceso::Estado::Interrumpido: error = kAbnormalEnd; break;
         }
+        c = Buscar(vivas, n);
+        if (!c) {
+            if (error == 0) Colgar(config, entrada);
+            return;
+        }
+        const DialNotifier notificar = c->notificar;
         if (!notificar) return;
         if (error == 0)
             notificar(dial_state::kConnected, 0);

@@ -1,6 +1,7 @@
 // What the page-layout services and the chart draw on: a surface measured in twips with a
-// current font, a current position, a fill colour and a line width. The print document and
-// the picture boxes of the screens are drawing targets; tests record what reaches one.
+// current font, a current position, a text colour, a fill and a line width. The print
+// document and the picture boxes of the screens are drawing targets; tests record what
+// reaches one.
 #pragma once
 
 #include <QFont>
@@ -13,6 +14,18 @@ class QPainter;
 class QPaintDevice;
 
 namespace platform {
+
+// A circle, an ellipse or a part of one. Angles are radians counted counter-clockwise
+// from three o'clock; a negative angle is taken by its absolute value and also draws the
+// radius to that end, so two negative angles make a wedge. With no angles, the whole
+// figure. An aspect below 1 flattens it (the radius is the horizontal half-axis), above 1
+// narrows it (the radius is the vertical half-axis).
+struct Arc {
+    double cx = 0, cy = 0, radius = 0;
+    int color = 0;
+    std::optional<double> start, end;
+    double aspect = 1;
+};
 
 class DrawingTarget {
 public:
@@ -28,8 +41,9 @@ public:
     bool FontItalic() const { return fuente_.cursiva; }
     bool FontBold() const { return fuente_.negrita; }
 
-    // Width of a text in the current font, in twips.
+    // Width and height of a text in the current font, in twips.
     virtual double TextWidth(const QString& texto);
+    virtual double TextHeight(const QString& texto);
 
     // Current position in twips; a text printed there has the top of its line at CurrentY.
     double CurrentX() const { return x_; }
@@ -37,22 +51,47 @@ public:
     void SetCurrentX(double x) { x_ = x; }
     void SetCurrentY(double y) { y_ = y; }
 
-    // Prints the text at the current position; CurrentX moves to where the text ends.
-    virtual void Print(const QString& texto);
+    // Colour of the texts, and of the lines and boxes given no colour (0x00BBGGRR).
+    void SetForeColor(int bgr) { tinta_ = bgr; }
+    int ForeColor() const { return tinta_; }
 
-    // Fill of the boxes: colour as 0x00BBGGRR and whether boxes are filled at all.
+    // Prints the text at the current position in ForeColor; CurrentX moves to where the
+    // text ends.
+    void Print(const QString& texto);
+    // The same, then the current position goes to the start of the next line (x 0, y one
+    // text height lower).
+    void PrintLine(const QString& texto);
+
+    // Fill of boxes and closed figures: colour as 0x00BBGGRR and its style, 0 solid or
+    // 1 transparent (no fill).
     void SetFillColor(int bgr) { relleno_ = bgr; }
     int FillColor() const { return relleno_; }
-    void SetFillSolid(bool solido) { rellenoSolido_ = solido; }
-    bool FillSolid() const { return rellenoSolido_; }
+    void SetFillStyle(int estilo) { estiloRelleno_ = estilo; }
+    int FillStyle() const { return estiloRelleno_; }
+    void SetFillSolid(bool solido) { estiloRelleno_ = solido ? 0 : 1; }
+    bool FillSolid() const { return estiloRelleno_ == 0; }
 
     // Width of outlines and lines, in device pixels.
     void SetDrawWidth(int pixeles) { grosor_ = pixeles < 1 ? 1 : pixeles; }
     int DrawWidth() const { return grosor_; }
 
     // A box between two corners (twips) outlined in a colour and filled as the fill says;
-    // with both corners on one line it is a rule.
-    virtual void DrawBox(double x1, double y1, double x2, double y2, int colorBorde);
+    // with both corners on one line it is a rule. The current position goes to (x2, y2).
+    void DrawBox(double x1, double y1, double x2, double y2, int colorBorde);
+    // A box filled and outlined in one colour, whatever the fill says.
+    void FillBox(double x1, double y1, double x2, double y2, int color);
+    // A line in a colour; the current position goes to its end.
+    void DrawLine(double x1, double y1, double x2, double y2, int color);
+    // A line from the current position.
+    void LineTo(double x2, double y2, int color) { DrawLine(CurrentX(), CurrentY(), x2, y2, color); }
+    // The figure of an arc; a closed one (a whole circle, a wedge) is filled as the fill
+    // says. The current position goes to the centre. An angle beyond a full turn is refused
+    // with std::invalid_argument.
+    void DrawCircle(const Arc& arco);
+
+    // A length in twips as device pixels, across and down.
+    virtual double TwipsToPixelsX(double twips) { return twips / TwipsPerPixel(); }
+    virtual double TwipsToPixelsY(double twips) { return twips / TwipsPerPixel(); }
 
     virtual bool IsPrinter() const { return false; }
 
@@ -64,6 +103,14 @@ protected:
         bool negrita = false;
     };
     const Fuente& fuente() const { return fuente_; }
+
+    // What reaches the surface; the current position, colours and fill are the target's
+    // as they stand. A test target records these instead.
+    virtual void PaintText(double x, double y, const QString& texto);
+    virtual void PaintBox(double x1, double y1, double x2, double y2, int colorBorde);
+    virtual void PaintFilledBox(double x1, double y1, double x2, double y2, int color);
+    virtual void PaintLine(double x1, double y1, double x2, double y2, int color);
+    virtual void PaintCircle(const Arc& arco);
 
     // The painter to draw with, in device pixels (opening whatever must be opened first),
     // and the device it measures texts on.
@@ -80,16 +127,19 @@ protected:
 
 private:
     void FontChanged();
+    // The painter with a pen of that colour at the line width and the given brush.
+    QPainter* Pluma(int color, std::optional<int> relleno);
 
     Fuente fuente_;
     double x_ = 0, y_ = 0;
+    int tinta_ = 0;
     int relleno_ = 0;
-    bool rellenoSolido_ = false;
+    int estiloRelleno_ = 1;
     int grosor_ = 1;
     std::optional<QFont> qtFuente_;
     std::optional<QFontMetricsF> metricas_;
     QPaintDevice* dispositivoMetricas_ = nullptr;
-    QPainter* pintorConFuente_ = nullptr;  // the painter that holds the current font and pen
+    QPainter* pintorConFuente_ = nullptr;  // the painter that holds the current font
 };
 
 // A target over a painter that someone else opened on a device in pixels (a picture box's

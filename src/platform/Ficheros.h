@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -13,8 +14,41 @@ namespace platform {
 // ruta. Returns false (and leaves any previous file intact) on failure, with the reason.
 bool EscribirFicheroAtomico(const QString& ruta, const QByteArray& datos, QString* error = nullptr);
 
-// Renames a finished temporary file over its destination, flushing both first.
+// Renames a finished temporary file over its destination, flushing it first and the folder
+// after; false when any of the three fails.
 bool ReemplazarFichero(const QString& temporal, const QString& destino, QString* error = nullptr);
+
+// A file's new content, written into a temporary file beside it and put in its place only
+// when asked: until then, and after any failure, the old file stays as it was. Failures keep
+// the system's errno and text (a full disk reads as such).
+class FicheroNuevo {
+public:
+    explicit FicheroNuevo(QString destino);
+    ~FicheroNuevo();  // removes the temporary file unless it was put in place
+    FicheroNuevo(const FicheroNuevo&) = delete;
+    FicheroNuevo& operator=(const FicheroNuevo&) = delete;
+
+    // Each false after a failure, which Errno() and Error() describe.
+    bool Abrir();
+    bool Escribir(const QByteArray& datos);
+    bool Cerrar();      // written through to the disk
+    bool Reemplazar();  // renamed over the destination, then the folder synced
+
+    const QString& Destino() const { return destino_; }
+    int Errno() const { return errno_; }
+    QString Error() const;
+
+private:
+    bool Fallo(int numero);
+    QString destino_, temporal_;
+    int fd_ = -1;
+    int errno_ = 0;
+    bool colocado_ = false;
+};
+
+// Makes the writes of FicheroNuevo fail (tests): the function gets the destination and
+// returns the errno to fail with, or 0; an empty function restores real writing.
+void FijarFalloEscritura(std::function<int(const QString& destino)> fallo);
 
 // Path of the entry of carpeta whose name equals nombre ignoring case; the plain join when none does.
 QString BuscarSinMayusculas(const QString& carpeta, const QString& nombre);
@@ -23,8 +57,9 @@ QString BuscarSinMayusculas(const QString& carpeta, const QString& nombre);
 // when the process ends, crash or not.
 class BloqueoInstancia {
 public:
-    // Nothing when another process holds the lock.
-    static std::unique_ptr<BloqueoInstancia> Tomar(const QString& ruta);
+    // Nothing when the lock cannot be had: causa is left empty when another process holds
+    // it, and gets the system's reason when the file cannot be opened or locked at all.
+    static std::unique_ptr<BloqueoInstancia> Tomar(const QString& ruta, QString* causa = nullptr);
     ~BloqueoInstancia();
 
 private:

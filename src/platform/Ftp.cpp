@@ -446,6 +446,20 @@ bool FtpSession::listUnsorted(const QString& folder, std::vector<FtpEntry>* entr
     return true;
 }
 
+bool FtpSession::listText(const QString& folder, QByteArray* text) {
+    text->clear();
+    if (!ComprobarAbierta(open_, lastError_, lastErrorText_)) return false;
+    Escritura e{nullptr, nullptr, text};
+    FtpRequest p(*this, RutaUrl(folder, true));
+    curl_easy_setopt(d_->curl, CURLOPT_WRITEFUNCTION, &Escribir);
+    curl_easy_setopt(d_->curl, CURLOPT_WRITEDATA, &e);
+    if (!p.Ejecutar()) return false;
+    // The library reads a listing as text and turns its CR LF into LF: the protocol's ends back.
+    text->replace("\r\n", "\n");
+    text->replace("\n", "\r\n");
+    return true;
+}
+
 bool FtpSession::size(const QString& path, qint64* bytes) {
     *bytes = -1;
     if (!ComprobarAbierta(open_, lastError_, lastErrorText_)) return false;

@@ -9,6 +9,7 @@
 // folder for its own requests (every command names its whole path).
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -86,6 +87,9 @@ public:
     // (servers list in any order). Names, sizes, kinds and times from MLSD; names alone from
     // NLST when the server has no MLSD.
     bool list(const QString& folder, std::vector<FtpEntry>* entries);
+    // The LIST reply of a folder as the server sends it (its lines and their order, each
+    // ending in CR LF), for the callers that read the lines themselves.
+    bool listText(const QString& folder, QByteArray* text);
     // Size of a file as the server's SIZE gives it.
     bool size(const QString& path, qint64* bytes);
 

@@ -1,5 +1,5 @@
-// Profile (INI) reading with the Windows rules: section and key found without
-// regard to case, the value trimmed and cut to what the caller's buffer holds.
+// Profile (INI) reading: section and key found without regard to case, the value trimmed
+// and cut to what the caller's buffer holds.
 #pragma once
 
 #include <QString>

@@ -15,11 +15,6 @@
 
 namespace platform {
 
-// Number of an ODBC failure that brings no number of its own.
-namespace errores {
-constexpr int kFalloOdbc = 3146;
-}
-
 class OdbcConnection;
 
 // The rows of one query, read forward only; positioned on the first row (EOF at once when empty).

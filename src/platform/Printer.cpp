@@ -1,5 +1,6 @@
 #include "platform/Printer.h"
 
+#include "platform/Costuras.h"
 #include "platform/Sistema.h"
 
 #include <QDir>
@@ -21,6 +22,8 @@ namespace {
 
 std::unique_ptr<Printer>& Instalada() {
     static std::unique_ptr<Printer> impresora;
+    static const bool registrada = (RegistrarCostura([] { impresora.reset(); }), true);
+    (void)registrada;
     return impresora;
 }
 

@@ -62,6 +62,9 @@ public:
     virtual bool InDocument() const = 0;
     virtual int Page() const = 0;
 
+    double TwipsToPixelsX(double twips) override { return twips / TwipsPerPixelX(); }
+    double TwipsToPixelsY(double twips) override { return twips / TwipsPerPixelY(); }
+
     bool IsPrinter() const override { return true; }
 
 private:

@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <functional>
-#include <memory>
 
 namespace platform {
 
@@ -28,30 +27,22 @@ struct ResultadoProceso {
 
 // Runs programa with the arguments in carpeta and waits for it, at most `limite`; a program
 // still running then is stopped. While waiting, the event loop (when there is one) runs
-// without user input, so that windows repaint but nothing can be clicked or typed.
+// without user input, so that windows repaint but nothing can be clicked or typed. The
+// program's standard output goes into the file `salida` (created anew) when one is given,
+// and is discarded otherwise.
 ResultadoProceso EjecutarProceso(const QString& programa, const QStringList& argumentos, const QString& carpeta,
-                                 std::chrono::milliseconds limite);
+                                 std::chrono::milliseconds limite, const QString& salida = QString());
 
-// A program started without waiting for it (IniciarProceso).
-class ProcesoEnCurso {
-public:
-    // Stops the program when it still runs; alTerminar is then not called.
-    virtual ~ProcesoEnCurso() = default;
-    virtual bool EnMarcha() const = 0;
-};
-
-// Starts programa as EjecutarProceso does, but returns at once: alTerminar runs later, from the
-// event loop, with the result EjecutarProceso would give (ended, stopped at the limit, ended
-// abnormally). When the program cannot be started, returns nullptr with the reason in *fallo
-// and alTerminar never runs.
-std::unique_ptr<ProcesoEnCurso> IniciarProceso(const QString& programa, const QStringList& argumentos,
-                                               const QString& carpeta, std::chrono::milliseconds limite,
-                                               std::function<void(const ResultadoProceso&)> alTerminar,
-                                               ResultadoProceso* fallo);
+// Replaces the running of programs (tests); an empty function restores the real one.
+using EjecutorProcesos =
+    std::function<ResultadoProceso(const QString& programa, const QStringList& argumentos, const QString& carpeta,
+                                   std::chrono::milliseconds limite, const QString& salida)>;
+void FijarEjecutorProcesos(EjecutorProcesos ejecutor);
 
 // Expands the arguments holding "*" or "?" into the names of the ordinary files of carpeta
 // that match them without regard to case, in name order; an argument that matches
-// nothing, or that starts with "-", is kept as it is.
+// nothing, or that starts with "-", is kept as it is. Expanded names always follow a "--"
+// (one is put before the first when the arguments have none), so options go first.
 QStringList ExpandirComodines(const QString& carpeta, const QStringList& argumentos);
 
 }  // namespace platform

@@ -1,7 +1,10 @@
 #include "platform/Sistema.h"
 
+#include "platform/Costuras.h"
+
 #include <QSysInfo>
 
+#include <chrono>
 #include <thread>
 
 namespace platform {
@@ -9,20 +12,39 @@ namespace platform {
 namespace {
 std::function<QDateTime()>& Reloj() {
     static std::function<QDateTime()> r;
+    static const bool registrada = (RegistrarCostura([] { r = {}; }), true);
+    (void)registrada;
+    return r;
+}
+std::function<qint64()>& RelojMonotono() {
+    static std::function<qint64()> r;
+    static const bool registrada = (RegistrarCostura([] { r = {}; }), true);
+    (void)registrada;
     return r;
 }
 std::function<void(std::chrono::milliseconds)>& Pausador() {
     static std::function<void(std::chrono::milliseconds)> p;
+    static const bool registrada = (RegistrarCostura([] { p = {}; }), true);
+    (void)registrada;
     return p;
 }
 std::function<QString()>& Maquina() {
     static std::function<QString()> m;
+    static const bool registrada = (RegistrarCostura([] { m = {}; }), true);
+    (void)registrada;
     return m;
 }
 }  // namespace
 
 QDateTime Ahora() { return Reloj() ? Reloj()() : QDateTime::currentDateTime(); }
 void FijarReloj(std::function<QDateTime()> reloj) { Reloj() = std::move(reloj); }
+
+qint64 Milisegundos() {
+    if (RelojMonotono()) return RelojMonotono()();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+void FijarMilisegundos(std::function<qint64()> reloj) { RelojMonotono() = std::move(reloj); }
 
 void Pausa(std::chrono::milliseconds tiempo) {
     if (Pausador())

@@ -1,4 +1,5 @@
-// Seams to the operating system that tests replace: the clock, pauses and the computer name.
+// Seams to the operating system that tests replace: the clocks, pauses and the computer
+// name (platform/Costuras.h puts them back).
 #pragma once
 
 #include <QDateTime>
@@ -12,6 +13,11 @@ namespace platform {
 // Current local date and time; tests fix it with FijarReloj.
 QDateTime Ahora();
 void FijarReloj(std::function<QDateTime()> reloj);  // empty function: the real clock
+
+// Milliseconds of a steady clock (never set back), for timers and time-outs; tests fix it
+// with FijarMilisegundos.
+qint64 Milisegundos();
+void FijarMilisegundos(std::function<qint64()> reloj);  // empty function: the real clock
 
 // Holds the calling thread for the time given, nothing else running meanwhile; tests replace
 // the pause (usually moving their own clock forward instead) with FijarPausa.

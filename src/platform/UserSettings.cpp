@@ -1,5 +1,7 @@
 #include "platform/UserSettings.h"
 
+#include "platform/Costuras.h"
+
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -9,6 +11,8 @@ namespace {
 
 QString& Carpeta() {
     static QString carpeta;
+    static const bool registrada = (RegistrarCostura([] { carpeta.clear(); }), true);
+    (void)registrada;
     return carpeta;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/Volumes.h"
 
+#include "platform/Costuras.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -89,6 +91,8 @@ public:
 
 std::shared_ptr<VolumeSystem>& Instalado() {
     static std::shared_ptr<VolumeSystem> sistema;
+    static const bool registrada = (RegistrarCostura([] { sistema.reset(); }), true);
+    (void)registrada;
     return sistema;
 }
 

@@ -28,6 +28,26 @@ QString DameNombrePlantilla(int nCodActa, const QString& sSufijoBilingue, int nT
     return QStringLiteral("%1").arg(nComunidad, 2, 10, QLatin1Char('0')) + sNombre;
 }
 
+int PrimeraFilaElectos(int nComunidad) {
+    switch (nComunidad) {
+        case 2:
+        case 6:
+        case 7:
+        case 9:
+        case 12:
+        case 14:
+        case 18:
+        case 19: return 64;
+        case 3:
+        case 5:
+        case 8:
+        case 15: return 63;
+        case 4: return 75;
+        case 17: return 59;
+        default: return 65;
+    }
+}
+
 QString DameNombreXlsx(const QString& sNombre) {
     if (sNombre.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive)) return sNombre.left(sNombre.size() - 4) + ".xlsx";
     return sNombre;

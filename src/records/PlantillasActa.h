@@ -12,6 +12,10 @@ namespace PlantillasActa {
 // its extension. Empty for any other button.
 QString DameNombrePlantilla(int nCodActa, const QString& sSufijoBilingue, int nTipEle, int nComunidad);
 
+// First row of the list of elected candidates on a record's first sheet, by region; the
+// list runs down columns A and I, 14 rows in the template.
+int PrimeraFilaElectos(int nComunidad);
+
 // The name with a final ".xls", in any case, turned into ".xlsx"; any other name as it is.
 QString DameNombreXlsx(const QString& sNombre);
 

@@ -4,10 +4,13 @@
 
 #include "database/clsBaseDatos.h"
 #include "platform/Printer.h"
+#include "shell/servicios/Colores.h"
 
 #include <QString>
 
 #include <exception>
+
+class IProgreso;
 
 namespace informes::interno {
 
@@ -73,5 +76,16 @@ QString LineaPagina(int nPagina);
 
 // The printed width of a text on the printer in its current font, in centimetres.
 double AnchoImpreso(const QString& texto);
+
+// Shaded rows and bands, outline and fill alike.
+constexpr int kSombra = RGB(235, 235, 235);
+
+// A black rule across the printed page, and Arial of that size on the printer.
+void Regla(float x1, float x2, float y);
+void Fuente(float tamano, bool negrita = false, bool cursiva = false);
+
+// The progress window at municipality i of nUltimo: its name, no item yet, the bar, and
+// a repaint.
+void AvanceMunicipio(IProgreso& ventana, const QString& sNombre, int i, int nUltimo);
 
 }  // namespace informes::interno

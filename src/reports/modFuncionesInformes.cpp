@@ -1,6 +1,7 @@
 #include "reports/modFuncionesInformes.h"
 
 #include "platform/DrawingTarget.h"
+#include "platform/NumerosError.h"
 #include "platform/Printer.h"
 #include "platform/Sistema.h"
 #include "shell/servicios/Globales.h"
@@ -174,7 +175,9 @@ namespace {
 QDateTime FechaDe(const QString& texto) {
     if (texto.isEmpty()) return platform::Ahora();
     const auto leida = LeerFechaHora(texto);
-    if (!leida) throw ErrorInforme(13, QStringLiteral("No coinciden los tipos: «%1» no es una fecha.").arg(texto));
+    if (!leida)
+        throw ErrorInforme(platform::errores::kTiposNoCoinciden,
+                           QStringLiteral("No coinciden los tipos: «%1» no es una fecha.").arg(texto));
     return *leida;
 }
 

@@ -3,12 +3,14 @@
 
 #include "database/clsBaseDatos.h"
 #include "graphics/CajaMensaje.h"
+#include "platform/NumerosError.h"
 #include "platform/Printer.h"
 #include "reports/Internos.h"
 #include "reports/modFuncionesInformes.h"
 #include "shell/servicios/Formato.h"
 #include "shell/servicios/Ini.h"
 #include "shell/servicios/Mensajes.h"
+#include "shell/servicios/Progreso.h"
 #include "shell/servicios/Textos.h"
 
 #include <QDateTime>
@@ -34,7 +36,9 @@ void TerminarDocumento() {
 }
 
 platform::Recordset& Filas(const Recordset& rs) {
-    if (!rs) throw ErrorInforme(91, QStringLiteral("Variable de objeto o bloque With no establecido"));
+    if (!rs)
+        throw ErrorInforme(platform::errores::kObjetoNoEstablecido,
+                           QStringLiteral("Variable de objeto o bloque With no establecido"));
     return *rs;
 }
 
@@ -47,6 +51,19 @@ QString CodigoMunicipio(int nCodMun) { return QStringLiteral("%1").arg(nCodMun, 
 QString LineaPagina(int nPagina) { return Msg(205) + ": " + QString::number(nPagina); }
 
 double AnchoImpreso(const QString& texto) { return Impresora().TextWidth(texto) / kTwipsPorCentimetro; }
+
+void Regla(float x1, float x2, float y) { DibujarRecuadro(x1, x2, y, y, 0, 0); }
+
+void Fuente(float tamano, bool negrita, bool cursiva) {
+    EstablecerFuente(Impresora(), QStringLiteral("Arial"), tamano, cursiva, negrita);
+}
+
+void AvanceMunicipio(IProgreso& ventana, const QString& sNombre, int i, int nUltimo) {
+    ventana.Paso(sNombre);
+    ventana.Elemento(QString());
+    ventana.Barra(1, int(std::nearbyint(i * 100.0 / nUltimo)));
+    ventana.Ceder();
+}
 
 }  // namespace informes::interno
 
@@ -111,13 +128,15 @@ QImage Logo(const QString& ruta) {
     static QImage logo;
     const QFileInfo info(ruta);
     if (!info.exists())
-        throw ErrorInforme(53, QStringLiteral("No se ha encontrado el archivo %1").arg(QDir::toNativeSeparators(ruta)));
+        throw ErrorInforme(platform::errores::kArchivoNoEncontrado,
+                           QStringLiteral("No se ha encontrado el archivo %1").arg(QDir::toNativeSeparators(ruta)));
     if (ruta != rutaLeida || info.lastModified() != fechaLeida || logo.isNull()) {
         logo = QImage(ruta);
         rutaLeida = ruta;
         fechaLeida = info.lastModified();
         if (logo.isNull())
-            throw ErrorInforme(481, QStringLiteral("La imagen %1 no es válida").arg(QDir::toNativeSeparators(ruta)));
+            throw ErrorInforme(platform::errores::kImagenNoValida,
+                               QStringLiteral("La imagen %1 no es válida").arg(QDir::toNativeSeparators(ruta)));
     }
     return logo;
 }

@@ -1,5 +1,6 @@
 // The printed reports: the printer's set-up, the top of every page, the result sheets of a
-// polling station, a municipality and a total, their batches, and the trace printout.
+// polling station, a municipality and a total, their batches, the quotient reports, the
+// control reports, the two listings and the trace printout.
 // Each report is one print document on the system printer (reports/modFuncionesInformes.h
 // lays the page out). A report traps its own errors: a printer error is passed over or
 // stops a batch, any other shows messages 484 and 485; every path ends the document.
@@ -63,6 +64,43 @@ void ImprimirCabeceraTotales(int TIPELE, int CODMUN, int DISELE, bool bTotalProv
 bool ImprimirMunicipio(int TIPELE, int DISELE, int CODMUN, bool bPrimero, bool bUltimo, bool bOrdenPresentacion);
 void ImprimirMarcoMunicipio(int TIPELE, int CODMUN, int nPagina);
 void ImprimirCabeceraMunicipio(int TIPELE, int DISELE, int CODMUN);
+
+// The winning quotients of a constituency (DISELE) or, in a municipal election, of a
+// municipality (CODMUN), in the order of the seats; portrait, 43 a page.
+void ImprimirCocientes(int TIPELE, int CODMUN, int DISELE);
+void ImprimirMarcoCocientes(int TIPELE, int CODMUN, int DISELE, int nPagina);
+// Every candidature's quotients by divisor, the winning ones bold and the next regular;
+// landscape, 15 divisors and 30 candidatures a page.
+void ImprimirCocientesPartidos(int TIPELE, int CODMUN, int DISELE);
+void ImprimirMarcoCocientesPartidos(int TIPELE, int CODMUN, int DISELE, int nPagina);
+
+// Control report of kind 0 (every station), 1 (in error), 2 (modified or annulled) or 3
+// (neither) over the municipalities of the list (codes and their texts from 1).
+void ImprimirInformeControl(int nTipo, int nTipEle, int nDisEle, const Lista1<int>& aMunicipios,
+                            const Lista1<QString>& aNombres);
+void ImprimirMarcoControl(int nTipo, int nTipEle, int nDisEle, int nPagina);
+
+// The listing of the polling stations of the municipalities of the list for the current
+// election, each a column of figures; with bEspacio beside their provisional values.
+// bVertical asks for portrait (more than 32 candidatures print in portrait anyway). A
+// column that overflows turns bPaginaPorMunicipio on for the rest of the run.
+void ImprimirListadoMesas(const Lista1<int>& aMunicipios, const Lista1<QString>& aNombres, bool& bPaginaPorMunicipio,
+                          int nDisEle, bool bEspacio, bool bOrdenPresentacion, bool bVertical);
+// The same for the stations modified or annulled between two moments ("dd/mm/yyyy", "hh:mm").
+void ImprimirListadoMesasPorFecha(const Lista1<int>& aMunicipios, const Lista1<QString>& aNombres,
+                                  const QString& sFechaInicio, const QString& sFechaFin, const QString& sHoraInicio,
+                                  const QString& sHoraFin, bool& bPaginaPorMunicipio, int nDisEle, bool bEspacio,
+                                  bool bOrdenPresentacion, bool bVertical);
+// sDesde and sHasta not empty: the frame of the dated listing.
+void ImprimirMarcoListadoMesas(int nPagina, const QString& sDesde, const QString& sHasta, int nTipEle, int nDisEle,
+                               bool bVertical);
+
+// The listing of municipalities of the list for the current election, several a page with
+// their summaries and candidature votes. bVertical asks for portrait (more than 30
+// candidatures print in portrait anyway).
+void ImprimirListadoMunicipios(const Lista1<int>& aMunicipios, const Lista1<QString>& aNombres, int nDisEle,
+                               bool bOrdenPresentacion, bool bVertical);
+void ImprimirMarcoListadoMunicipios(int nPagina, int nTipEle, int nDisEle, bool bVertical);
 
 // The trace log, newest first; with nFiltro not 0 only the entries of the date sFecha
 // (read day first; a text that is not a date matches nothing).

@@ -16,10 +16,6 @@ namespace modInformes {
 
 namespace {
 
-constexpr int kSombra = RGB(235, 235, 235);
-
-void Regla(float x1, float x2, float y) { DibujarRecuadro(x1, x2, y, y, 0, 0); }
-
 // The candidature rows of a station from 9.2 cm, 0.4 cm apart, up to 46 lines a page. A new
 // page (frame and header again, nPagina + 1) comes only before a row that needs it.
 void FilasMesa(Pasos& paso, int TIPELE, int DISELE, int CODMUN, int DISMUN, const QString& CODSEC,

@@ -16,16 +16,8 @@ namespace modInformes {
 
 namespace {
 
-constexpr int kSombra = RGB(235, 235, 235);
-
 // Pages of the municipality sheets, numbered through a batch; a first sheet starts again.
 int nPaginaMunicipio = 0;
-
-void Regla(float x1, float x2, float y) { DibujarRecuadro(x1, x2, y, y, 0, 0); }
-
-void Fuente(float tamano, bool negrita = false) {
-    EstablecerFuente(Impresora(), QStringLiteral("Arial"), tamano, false, negrita);
-}
 
 // Candidates by name: the Senate, and the open lists of the small municipalities in a
 // municipal election.

@@ -16,14 +16,6 @@ namespace modInformes {
 
 namespace {
 
-constexpr int kSombra = RGB(235, 235, 235);
-
-void Regla(float x1, float x2, float y) { DibujarRecuadro(x1, x2, y, y, 0, 0); }
-
-void Fuente(float tamano, bool negrita = false) {
-    EstablecerFuente(Impresora(), QStringLiteral("Arial"), tamano, false, negrita);
-}
-
 // The region, and a province whose election has two or more constituencies, carry the chart.
 bool HojaConGrafico(int DISELE) {
     const EstadoAplicacion& a = App();

@@ -13,12 +13,6 @@ namespace modInformes {
 
 namespace {
 
-constexpr int kSombra = RGB(235, 235, 235);
-
-void Fuente(float tamano, bool negrita = false) {
-    EstablecerFuente(Impresora(), QStringLiteral("Arial"), tamano, false, negrita);
-}
-
 // Dates are kept "dd/mm/yyyy"; the printout writes them "dd-mm-yyyy".
 QString FechaConGuiones(const QString& texto) {
     const QDate fecha = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));

@@ -51,4 +51,26 @@ int MensajeEstado(int nLetra);
 // or before it; 0 when there is no line.
 int LineaDePlaza(const std::vector<int>& plazas, int nValor);
 
+// The figure a box's text stands for: the number its beginning reads as (blanks skipped, one
+// decimal point), rounded to a whole number with halves to even; 0 when it holds none.
+int ValorCifra(const QString& texto);
+
+// The state a save stores: "M" when the figures differ from those loaded (the snapshots
+// differ), else "R" for a station never entered (state letter blank), else the state it had.
+QString EstadoAlGrabar(const QString& sInstantaneaAhora, const QString& sInstantaneaCargada, int nEstadoCargado);
+
+// The start of a trace line of a polling station: "Écija. Mesa: 1-001-A. ". A section that
+// reads as a number goes with at least three digits; any other stays as it is.
+QString InicioTrazaMesa(const QString& sMunicipio, int nDisMun, const QString& sCodSec, const QString& sCodMes);
+// What follows that start for a common figure saved against its provisional value
+// ("Electores: Modificación del valor (512 por 510)"), and for a candidature's votes saved
+// against those loaded ("PSOE-A. Modificación de votos (120 por 118)").
+QString TrazaValor(const QString& sTitulo, int nValor, int nProvisional);
+QString TrazaVotos(const QString& sSiglas, int nVotos, int nVotosOriginal);
+
+// Top (twips, 0 or below) of a grid's moving panel that puts the line whose top is nArribaLinea
+// at the top of the fixed panel. The last lines never leave a gap under them, and at the end of
+// the scroll bar (bAlFinal) the list ends 30 twips above the fixed panel's edge.
+int ArribaPanelMovil(int nArribaLinea, int nAltoMovil, int nAltoFijo, bool bAlFinal);
+
 }  // namespace resultados

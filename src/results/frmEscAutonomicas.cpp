@@ -66,8 +66,10 @@ QWidget* Linea(QWidget* padre, const QString& nombre, const QRect& sitio, int co
 
 }  // namespace results::interno
 
-frmEscAutonomicas::frmEscAutonomicas(QWidget* parent) : QWidget(parent) {
+frmEscAutonomicas::frmEscAutonomicas(QWidget* parent)
+    : PantallaPrincipal(Marco::Resultados(), parent), impresionMesa_(ImpresionMesaEnImpresora()) {
     Disenar();
+    PrepararEntrada();
     Cargar();
 }
 
@@ -77,8 +79,7 @@ frmEscAutonomicas::~frmEscAutonomicas() = default;
 
 void frmEscAutonomicas::Disenar() {
     setObjectName(QStringLiteral("frmEscAutonomicas"));
-    setFixedSize(Px(15360), Px(11520));
-    Centrar(this);
+    CrearMarco(QSize(15360, 11520));
     ColorFondo(this, kBlanco);
     setFont(Verdana(8.25));
     DisenarCabecera();
@@ -91,11 +92,6 @@ void frmEscAutonomicas::Disenar() {
 }
 
 void frmEscAutonomicas::DisenarCabecera() {
-    pctOpciones = new BarraPestanas(Pantalla::EscAutonomicas, this);
-    pctOpciones->move(Px(1500), 0);
-    connect(pctOpciones, &BarraPestanas::pestanaPulsada, this,
-            [this](Pantalla destino) { BarraPestanas::IrAPantalla(this, destino); });
-
     lblNombreJunta =
         Etiqueta(this, "lblNombreJunta", RectTwips(1500, 555, 12360, 480), Arial(15.75), kGranate, Qt::AlignCenter);
     pctTipoDatos = Caja(this, QStringLiteral("pctTipoDatos"), RectTwips(-75, 1425, 2460, 450));
@@ -294,12 +290,6 @@ void frmEscAutonomicas::Cargar() {
     a.nFactorEscalaX = a.nFactorEscalaY = 1;
     a.nOffsetFisicoX = a.nOffsetFisicoY = 0;
 
-    if (a.bSoloConsulta) {
-        // The bar ends 10 pixels after the place of the board-records tab.
-        QWidget* actas = pctOpciones->Pestana(Pantalla::Actas);
-        pctOpciones->resize(actas->x() + actas->width() + 10, pctOpciones->height());
-    }
-
     for (QWidget* p : {pctMunicipios, pctMesas, pctComunes, pctGrid, pctObservaciones}) BandaTitulo(p);
 
     for (QRadioButton* o : optOrdenDatos) {
@@ -311,7 +301,7 @@ void frmEscAutonomicas::Cargar() {
     for (QLabel* l : {lblEleccion, lblCircunscripcion, lblEstadoDatos}) ColorTexto(l, a.nColorPrincipal);
     for (QWidget* l : {lnSup, lnInf}) ColorFondo(l, a.nColorPrincipal);
     // The banner must be the screen's picture before the boxes copy what lies under them.
-    modFunciones::CargarFondo(this, a.sRutaImagenes + a.sBannerComunidad);
+    CargarBanner();
     modFunciones::PintarFondoImagen(pctTipoDatos, nullptr);
     modFunciones::PintarFondoImagen(pctFondo, nullptr);
     // What lies under the background panel is its picture: clearing its frames keeps it.
@@ -370,12 +360,11 @@ void frmEscAutonomicas::Cargar() {
     MarcarOrdenMunicipios(a.nOrdenMunicipios);
     MarcarOrdenDatos(a.nOrdenPresentacion == 1 ? 1 : 0);
 
-    pctOpciones->Configurar();
+    CargarMarco();
     bCargando = false;
 }
 
 void frmEscAutonomicas::Activar() {
-    setWindowTitle(App().sTituloAplicacion);
     const clsBaseDatos& bd = *App().oBaseDatos;
     try {
         if (bd.NumeroProvincias().toInt() > 1 || bd.NumeroComarcas().toInt() > 1) cmdSelProv->show();
@@ -386,7 +375,7 @@ void frmEscAutonomicas::Activar() {
 
 bool frmEscAutonomicas::event(QEvent* e) {
     if (e->type() == QEvent::Show || e->type() == QEvent::WindowActivate) Activar();
-    return QWidget::event(e);
+    return PantallaPrincipal::event(e);
 }
 
 // --- Refresh of a level ----------------------------------------------------------------------
@@ -417,6 +406,7 @@ void frmEscAutonomicas::RefrescarNivel(int nNivelNuevo) {
     modFunciones::DibujarMarco(pctFondo, pctGrid, 135, 135, 135, 255, 255, 255);
     pctComunes->show();
     if (!a.bSoloConsulta) pctEstado->show();
+    QuitarBloqueoEdicion();
     bRefrescando = false;
 }
 
@@ -431,12 +421,9 @@ void frmEscAutonomicas::EstablecerEstadoBotones(bool bMostrar, int nNivelBotones
     }
     const bool completo = !a.bSoloConsulta;
 
-    pctOpciones->Pestana(Pantalla::EscAutonomicas)->setEnabled(true);
-    pctOpciones->Titulo(Pantalla::EscAutonomicas)->setEnabled(true);
-    for (Pantalla p : {Pantalla::Informes, Pantalla::ConAutonomicas, Pantalla::Actas, Pantalla::Administracion}) {
-        pctOpciones->Pestana(p)->setEnabled(!a.bUnidadJ);
-        pctOpciones->Titulo(p)->setEnabled(!a.bUnidadJ);
-    }
+    HabilitarPestanas({Pantalla::EscAutonomicas}, true);
+    HabilitarPestanas({Pantalla::Informes, Pantalla::ConAutonomicas, Pantalla::Actas, Pantalla::Administracion},
+                      !a.bUnidadJ);
     cmdEleccion->setEnabled(true);
     cmdCircunscripcion->setEnabled(true);
 

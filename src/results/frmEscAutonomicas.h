@@ -2,17 +2,21 @@
 // (0 a polling station, 1 a municipality, 2 a constituency, 3 all constituencies of the
 // province) with the common figures and state of the level and its candidature grid, and
 // lets the user choose what is shown through the lists, key fields, steps and choosers.
-// The form is split by theme over frmEscAutonomicas_*.cpp.
+// At a polling station it is also the entry form of its figures and observations.
+// The form is split by theme over frmEscAutonomicas_*.cpp; its frame (tabs, language, exit,
+// minimise) is the main screens' one.
 #pragma once
 
 #include "results/DatosResultados.h"
+#include "results/ImpresionMesa.h"
+#include "shell/pantallas/PantallaPrincipal.h"
 
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
-class BarraPestanas;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -22,7 +26,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 
-class frmEscAutonomicas : public QWidget {
+class frmEscAutonomicas : public PantallaPrincipal {
     Q_OBJECT
 public:
     explicit frmEscAutonomicas(QWidget* parent = nullptr);
@@ -32,7 +36,6 @@ public:
     QLabel* lblNombreJunta;
     QWidget* pctTipoDatos;
     QLabel* lblTipoDatos;
-    BarraPestanas* pctOpciones;
     QLabel* lblEleccion;
     QPushButton* cmdEleccion;
     QLabel* lblCircunscripcion;
@@ -190,9 +193,32 @@ public:
     void cmdCircunscripcion_Click();
     void cmdSelProv_Click();
 
+    // --- Entry of figures (frmEscAutonomicas_entrada.cpp) ---------------------------
+    // Figures typed since the last refresh and not saved: the exit warns before dropping them.
+    bool HayCifrasSinGrabar() const { return bModificado; }
+
+    // --- Saving, validating and undoing a polling station (frmEscAutonomicas_grabacion.cpp)
+    void cmdModificar_Click();
+    void cmdDeshacer_Click();
+    // True when the station may be saved, with the error code to store; it may recompute
+    // the votes of the electors (through their box).
+    bool ValidarMesa(int& nCodErr);
+    // The print that a save runs under automatic printing (tests record it instead).
+    void FijarImpresionMesa(std::unique_ptr<ImpresionMesa> impresion) { impresionMesa_ = std::move(impresion); }
+
+    // --- Observations of a polling station (frmEscAutonomicas_observaciones.cpp) -----
+    void cmdObservaciones_Click();
+    void cmdGrabarObs_Click();
+    void cmdCerrarObs_Click();
+
 protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    // The frame's language switch re-captions the level shown, under the busy flag.
+    void AplicarTextosIdioma() override { PonerTextosIdioma(nNivel); }
+    void FijarOcupado(bool b) override { bRefrescando = b; }
+    // Figures typed since the last refresh and not saved.
+    bool HayCambiosPendientes() const override { return bModificado; }
 
 private:
     void Disenar();
@@ -220,6 +246,42 @@ private:
     bool TeclaEnCampoClave(QObject* o, QEvent* e);
     void ColocarPasos(int nNivelPasos);
     void DestruirLineas();
+
+    // Entry of figures.
+    class FiltroCifras;
+    void PrepararEntrada();
+    void PrepararCajaCifras(QLineEdit* t);
+    // A vote box of the grid, made by the drawing of line j.
+    void PrepararCajaVotos(QLineEdit* t, int j);
+    bool EventoCajaCifras(QObject* o, QEvent* e);
+    void txtDatosComunes_Change(int i);
+    void txtDatosComunes_GotFocus(int i);
+    void txtDatosComunes_LostFocus(int i);
+    void txtDatosComunes_Intro(int i);
+    void txtDatosComunes_Flecha(int i, int tecla);
+    void TVotos_Change(int j);
+    void TVotos_GotFocus(int j);
+    void TVotos_LostFocus(int j);
+    void TVotos_Intro(int j);
+    void TVotos_Flecha(int j, int tecla);
+    bool FilaEditable(int i) const;
+    void BloquearEdicion();
+    // After a refresh: what the lock disabled beside the refreshed buttons comes back.
+    void QuitarBloqueoEdicion();
+    FiltroCifras* filtroCifras_ = nullptr;
+    bool bBloqueoEdicion_ = false;
+    bool bVotoCERAHabilitado_ = false;
+
+    // Saving.
+    // The candidature lines a save counts and stores: the first two in election type 1.
+    int LineasQueCuentan() const;
+    void EscribirTrazasMesa(int nCodMun, int nDisMun, const QString& sCodSec, const QString& sCodMes);
+    void ImprimirMesaMostrada();
+    std::unique_ptr<ImpresionMesa> impresionMesa_;
+
+    // Observations.
+    void PrepararObservaciones();
+    void CerrarObservaciones();
 
     bool bDibujandoRejilla = false;
     bool bHayDatosComunes = false;

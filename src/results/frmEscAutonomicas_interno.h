@@ -1,6 +1,7 @@
 // Places and colours of the results screen shared by its files. Places are in twips.
 #pragma once
 
+#include <QApplication>
 #include <QFont>
 #include <QRect>
 #include <QString>
@@ -48,6 +49,15 @@ constexpr int kIzquierdaQVotos = 9330;
 constexpr int kAnchoQVotos = 975;
 constexpr int kAnchoTVotos = 980;
 constexpr int kAltoTVotos = 315;
+
+// The hourglass pointer while the screen rebuilds itself or saves.
+class RelojDeArena {
+public:
+    RelojDeArena() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~RelojDeArena() { QApplication::restoreOverrideCursor(); }
+    RelojDeArena(const RelojDeArena&) = delete;
+    RelojDeArena& operator=(const RelojDeArena&) = delete;
+};
 
 // A text box of the screen.
 QLineEdit* CajaTexto(QWidget* padre, const QString& nombre, const QRect& sitio, const QFont& letra,

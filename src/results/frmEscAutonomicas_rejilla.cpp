@@ -3,6 +3,7 @@
 #include "results/frmEscAutonomicas.h"
 
 #include "database/clsBaseDatos.h"
+#include "results/RejillaCandidaturas.h"
 #include "results/frmEscAutonomicas_interno.h"
 #include "shell/pantallas/Controles.h"
 #include "shell/servicios/Colores.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QRadioButton>
 #include <QScrollBar>
 
@@ -25,120 +25,42 @@
 using namespace controles;
 using namespace results::interno;
 
-namespace {
-
-// The dotted separator under a line.
-class Separador : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        QPen lapiz(ColorQt(kSeparador));
-        lapiz.setStyle(Qt::DotLine);
-        p.setPen(lapiz);
-        p.drawLine(0, 0, width(), 0);
-    }
-};
-
-QWidget* CrearSeparador(QWidget* padre, const QString& nombre, int arriba) {
-    auto* s = new Separador(padre);
-    s->setObjectName(nombre);
-    s->setGeometry(Px(kIzquierdaLinea), Px(arriba), Px(kFinSeparador - kIzquierdaLinea), 1);
-    return s;
-}
-
-// A name of several text lines keeps them; each takes a line place of its own.
-QStringList LineasDeTexto(const QString& texto) {
-    QString t = texto;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return t.split(QLatin1Char('\n'));
-}
-
-template <class T>
-void Destruir(std::vector<T*>& elementos) {
-    for (size_t i = 1; i < elementos.size(); ++i) {
-        // Lines may be redrawn from a handler of one of their own controls.
-        elementos[i]->hide();
-        elementos[i]->setObjectName(QString());
-        elementos[i]->deleteLater();
-    }
-    elementos.resize(1);
-}
-
-}  // namespace
+using namespace rejilla;
 
 void frmEscAutonomicas::DisenarRejilla() {
-    pctGrid = Panel(pctFondo, "pctGrid", RectTwips(2880, 3570, 11760, 5525), kBlanco);
-    etiVotosCandidatura = TituloPanel(pctGrid, "etiVotosCandidatura", 4200);
-    lblOrdenDatos = Etiqueta(pctGrid, "lblOrdenDatos", RectTwips(5500, 60, 1500, 255), Arial(9), kBlanco,
-                             Qt::AlignRight | Qt::AlignVCenter);
-    for (int i = 0; i < 2; ++i) {
-        auto* o = new QRadioButton(pctGrid);
-        o->setObjectName(NombreElemento("optOrdenDatos", i));
-        o->setGeometry(i == 0 ? RectTwips(7080, 45, 2000, 285) : RectTwips(9120, 45, 2550, 285));
-        o->setFont(Arial(9));
-        ColorTexto(o, kBlanco);
-        // White caption on the band; the mark inside the round box stays dark.
-        QPalette p = o->palette();
-        p.setColor(QPalette::Text, ColorQt(kAzulTexto));
-        o->setPalette(p);
-        connect(o, &QRadioButton::clicked, this, [this, i] { optOrdenDatos_Click(i); });
-        optOrdenDatos.push_back(o);
-    }
-
-    auto cabecera = [this](const char* nombre, int izquierda, int ancho, Qt::Alignment alineacion) {
-        return Etiqueta(pctGrid, QLatin1String(nombre), RectTwips(izquierda, kArribaCabeceras, ancho, 240),
-                        Arial(9, true), kAzulTexto, alineacion);
-    };
-    QSiglas = cabecera("QSiglas", 30, 1800, Qt::AlignLeft | Qt::AlignVCenter);
-    QPartido = cabecera("QPartido", 2325, 3000, Qt::AlignLeft | Qt::AlignVCenter);
-    QElectos = cabecera("QElectos", 8325, 700, Qt::AlignRight | Qt::AlignVCenter);
-    QVotos = cabecera("QVotos", kIzquierdaQVotos, kAnchoQVotos, Qt::AlignCenter);
-    QPctje = cabecera("QPctje", 10755, 900, Qt::AlignLeft | Qt::AlignVCenter);
-    Linea(pctGrid, NombreElemento("lnCabecera", 0), RectTwips(30, 610, 11700, 15), kReglaOscura);
-    Linea(pctGrid, NombreElemento("lnCabecera", 1), RectTwips(30, 625, 11700, 15), kReglaClara);
-
-    pctFijo = Panel(pctGrid, "pctFijo", RectTwips(0, kArribaFijo, kFinSeparador + 15, kAltoFijo), kBlanco);
-    pctMovil = Panel(pctFijo, "pctMovil", RectTwips(0, 0, kFinSeparador + 15, kAltoFijo), kBlanco);
-    VScroll1 = new QScrollBar(Qt::Vertical, pctGrid);
-    VScroll1->setObjectName(QStringLiteral("VScroll1"));
-    VScroll1->setGeometry(RectTwips(kFinSeparador + 45, kArribaScroll, kAnchoScroll, kAltoFijo));
-    VScroll1->hide();
+    const PanelRejilla r = CrearPanelRejilla(pctFondo, QRect(2880, 3570, 11760, 5525), kLineaImpar);
+    pctGrid = r.pctGrid;
+    etiVotosCandidatura = r.etiVotosCandidatura;
+    lblOrdenDatos = r.lblOrdenDatos;
+    optOrdenDatos = r.optOrdenDatos;
+    for (int i = 0; i < 2; ++i)
+        connect(optOrdenDatos[static_cast<size_t>(i)], &QRadioButton::clicked, this,
+                [this, i] { optOrdenDatos_Click(i); });
+    QSiglas = r.QSiglas;
+    QPartido = r.QPartido;
+    QElectos = r.QElectos;
+    QVotos = r.QVotos;
+    QPctje = r.QPctje;
+    pctFijo = r.pctFijo;
+    pctMovil = r.pctMovil;
+    VScroll1 = r.VScroll1;
     connect(VScroll1, &QScrollBar::valueChanged, this, &frmEscAutonomicas::VScroll1_Change);
 
-    // The templates (element 0): hidden, they fix the columns of every line.
-    QWidget* linea = Panel(pctMovil, "PLine(0)", RectTwips(kIzquierdaLinea, 0, kAnchoLinea, kAltoLinea), kLineaImpar);
-    linea->hide();
-    PLine.push_back(linea);
-    auto plantilla = [linea](const char* nombre, int izquierda, int ancho, Qt::Alignment alineacion) {
-        QLabel* l = Etiqueta(linea, NombreElemento(nombre, 0), RectTwips(izquierda, 0, ancho, kAltoTexto), Arial(9),
-                             kAzulTexto, alineacion);
-        l->hide();
-        return l;
-    };
-    VOrden.push_back(plantilla("VOrden", 0, 300, Qt::AlignLeft | Qt::AlignVCenter));
-    auto* marca = new QCheckBox(linea);
+    PLine.push_back(r.PLine);
+    VOrden.push_back(r.VOrden);
+    auto* marca = new QCheckBox(r.PLine);
     marca->setObjectName(NombreElemento("VMarca", 0));
     marca->setGeometry(RectTwips(50, 0, 255, kAltoTexto));
     marca->hide();
     VMarca.push_back(marca);
-    VSiglas.push_back(plantilla("VSiglas", 400, 1700, Qt::AlignLeft | Qt::AlignVCenter));
-    VPartido.push_back(plantilla("VPartido", 2265, 300, Qt::AlignLeft | Qt::AlignVCenter));
-    VElectos.push_back(plantilla("VElectos", 8925, 300, Qt::AlignRight | Qt::AlignVCenter));
-    VVotos.push_back(plantilla("VVotos", 9330, 980, Qt::AlignRight | Qt::AlignVCenter));
-    VVotosProv.push_back(plantilla("VVotosProv", 10260, 975, Qt::AlignRight | Qt::AlignVCenter));
-    VPctje.push_back(plantilla("VPctje", 10470, 300, Qt::AlignRight | Qt::AlignVCenter));
-    QLineEdit* votos = CajaTexto(pctMovil, NombreElemento("TVotos", 0), RectTwips(0, 0, kAnchoTVotos, kAltoTVotos),
-                                 Arial(9), Qt::AlignRight | Qt::AlignVCenter);
-    votos->setFrame(false);
-    votos->setMaxLength(5);
-    votos->hide();
-    TVotos.push_back(votos);
-    QWidget* separador = CrearSeparador(pctMovil, NombreElemento("lnFila", 0), kArribaSeparador);
-    separador->hide();
-    lnFila.push_back(separador);
+    VSiglas.push_back(r.VSiglas);
+    VPartido.push_back(r.VPartido);
+    VElectos.push_back(r.VElectos);
+    VVotos.push_back(r.VVotos);
+    VVotosProv.push_back(r.VVotosProv);
+    VPctje.push_back(r.VPctje);
+    TVotos.push_back(r.TVotos);
+    lnFila.push_back(r.lnFila);
 }
 
 void frmEscAutonomicas::MostrarCabecerasRejilla(int nNivelRejilla) {
@@ -259,18 +181,10 @@ void frmEscAutonomicas::DibujarRejilla(int nNivelRejilla) {
         VSiglas.push_back(siglas);
 
         // The name sizes itself to its text and is cut at the next heading shown, with its whole text as tooltip.
-        const QStringList lineasNombre = LineasDeTexto(c.sNombre);
-        int anchoNombre = 0;
-        for (const QString& l : lineasNombre) anchoNombre = std::max(anchoNombre, fm.horizontalAdvance(l) + 2);
-        QLabel* partido = etiqueta(VPartido, "VPartido", lineasNombre.join(QLatin1Char('\n')));
-        partido->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        partido->resize(anchoNombre, altoTexto * static_cast<int>(lineasNombre.size()));
-        if (partido->x() + partido->width() > limiteNombre) {
-            partido->resize(std::max(limiteNombre - partido->x(), 0), partido->height());
-            partido->setToolTip(c.sNombre);
-        }
+        QLabel* partido = etiqueta(VPartido, "VPartido", QString());
+        const int lineasNombre = AjustarATexto(partido, c.sNombre, limiteNombre);
         VPartido.push_back(partido);
-        const int altoNombre = kAltoTexto * static_cast<int>(lineasNombre.size());
+        const int altoNombre = kAltoTexto * lineasNombre;
         nLineas = static_cast<int>(std::nearbyint(static_cast<double>(altoNombre) / kAltoTexto - 1 + nLineas));
         linea->resize(linea->width(), std::max(linea->height(), partido->height()));
 
@@ -306,6 +220,7 @@ void frmEscAutonomicas::DibujarRejilla(int nNivelRejilla) {
         if (k > 1) QWidget::setTabOrder(TVotos[k - 1], caja);
         caja->setVisible(nNivelRejilla == 0);
         TVotos.push_back(caja);
+        PrepararCajaVotos(caja, j);
 
         if (nNivelRejilla == 0) {
             caja->setVisible(bEntrada);
@@ -320,7 +235,7 @@ void frmEscAutonomicas::DibujarRejilla(int nNivelRejilla) {
             }
         }
 
-        const int arribaSeparador = static_cast<int>(lineasNombre.size()) * kArribaSeparador + arriba;
+        const int arribaSeparador = lineasNombre * kArribaSeparador + arriba;
         QWidget* separador = CrearSeparador(pctMovil, NombreElemento("lnFila", j), arribaSeparador);
         separador->setProperty("arriba", arribaSeparador);
         lnFila.push_back(separador);
@@ -330,32 +245,12 @@ void frmEscAutonomicas::DibujarRejilla(int nNivelRejilla) {
     }
 
     const int arribaUltimo = n > 0 ? lnFila.back()->property("arriba").toInt() : kArribaSeparador;
-    nAltoMovil = arribaUltimo + 15;
-    pctMovil->setGeometry(pctMovil->x(), 0, pctMovil->width(), Px(nAltoMovil));
-    pctFijo->resize(pctFijo->width(), Px(kAltoFijo));
-    pctGrid->resize(pctGrid->width(), Px(kArribaFijo + kAltoFijo + 100));
-    if (nLineas > kLineasVisibles) {
-        VScroll1->setGeometry(VScroll1->x(), VScroll1->y(), VScroll1->width(),
-                              pctFijo->height() + pctFijo->y() - VScroll1->y());
-        VScroll1->setRange(0, nLineas - kLineasVisibles);
-        VScroll1->setSingleStep(1);
-        VScroll1->setPageStep(kLineasVisibles);
-        VScroll1->show();
-    }
+    nAltoMovil = rejilla::AjustarPaneles(pctGrid, pctFijo, pctMovil, VScroll1, arribaUltimo, nLineas);
     nPrimeraLinea = VScroll1->value() + 1;
     bDibujandoRejilla = false;
 }
 
 void frmEscAutonomicas::VScroll1_Change() {
     if (bRefrescando || bDibujandoRejilla) return;
-    const int j = resultados::LineaDePlaza(aPlazas, VScroll1->value());
-    if (j == 0) return;
-    nPrimeraLinea = j;
-    int arriba = -aArribaLinea[static_cast<size_t>(j - 1)];
-    // The last lines never leave a gap under them, and the end of the bar shows the end of the list
-    // (a name of several text lines may keep its line's top above it): the list then ends 30 twips
-    // above the panel's edge.
-    if (nAltoMovil + arriba < kAltoFijo || VScroll1->value() == VScroll1->maximum())
-        arriba = -(nAltoMovil - kAltoFijo) - 30;
-    pctMovil->move(pctMovil->x(), -Px(-arriba));
+    if (const int j = rejilla::DesplazarMovil(pctMovil, VScroll1, aPlazas, aArribaLinea, nAltoMovil)) nPrimeraLinea = j;
 }

@@ -3,6 +3,7 @@
 #include "results/frmEscAutonomicas.h"
 
 #include "database/clsBaseDatos.h"
+#include "results/frmEscAutonomicas_interno.h"
 #include "shell/pantallas/BarraPestanas.h"
 #include "shell/pantallas/Decoracion.h"
 #include "shell/pantallas/FiltrosPantalla.h"
@@ -19,16 +20,9 @@
 #include <QRadioButton>
 #include <QTimer>
 
-namespace {
+using results::interno::RelojDeArena;
 
-// The hourglass pointer while the screen rebuilds itself.
-class RelojDeArena {
-public:
-    RelojDeArena() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~RelojDeArena() { QApplication::restoreOverrideCursor(); }
-    RelojDeArena(const RelojDeArena&) = delete;
-    RelojDeArena& operator=(const RelojDeArena&) = delete;
-};
+namespace {
 
 void Negrita(QWidget* w, bool negrita) {
     QFont f = w->font();
@@ -247,7 +241,7 @@ bool frmEscAutonomicas::eventFilter(QObject* o, QEvent* e) {
     if (o == txtMunicipio || o == txtDistrito || o == txtSeccion || o == txtMesa) {
         if (TeclaEnCampoClave(o, e)) return true;
     }
-    return QWidget::eventFilter(o, e);
+    return PantallaPrincipal::eventFilter(o, e);
 }
 
 bool frmEscAutonomicas::TeclaEnCampoClave(QObject* o, QEvent* e) {

@@ -14,8 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-using Pantallas::Pantalla;
-
 namespace {
 
 QString ConDosPuntos(int n) { return Msg(n) + QLatin1Char(':'); }
@@ -65,11 +63,6 @@ void frmEscAutonomicas::PonerTextosIdioma(int nNivelTextos) {
     cmdEleccion->move(lblEleccion->x() + lblEleccion->width() + 10, cmdEleccion->y());
 
     for (QPushButton* b : {cmdImprimirTotPro, cmdImprimirTot, cmdImprimirMun, cmdImprimirMes}) b->setText(Msg(130));
-    pctOpciones->Titulo(Pantalla::Administracion)->setText(Msg(60));
-    pctOpciones->Titulo(Pantalla::Informes)->setText(Msg(58));
-    pctOpciones->Titulo(Pantalla::ConAutonomicas)->setText(Msg(230));
-    pctOpciones->Titulo(Pantalla::Actas)->setText(Msg(227));
-    pctOpciones->Titulo(Pantalla::EscAutonomicas)->setText(Msg(a.bSoloConsulta ? 253 : 229));
     lblCabecOrden->setText(ConDosPuntos(369));
     optOrdenNombre->setText(Msg(473));
     optOrdenCodigo->setText(Msg(474));

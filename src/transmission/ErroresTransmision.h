@@ -1,23 +1,14 @@
-// Error numbers of the transmission and the error that carries one with its description.
+// The error of the transmission operations, which carries a number and its description.
 #pragma once
+
+#include "platform/NumerosError.h"
 
 #include <QString>
 
 #include <exception>
 
-namespace errores_transmision {
-// Raised by the transmission operations; each becomes the text of its message.
-constexpr int kConfiguracion = 10000;  // a setting is missing, empty or unusable
-constexpr int kConexion = 10001;
-constexpr int kCarpetaBase = 10002;
-constexpr int kCarpetaJunta = 10003;
-constexpr int kFichero1 = 10004;
-constexpr int kFichero2 = 10005;
-// Local files and programs, numbered as the platform's run-time errors were.
-constexpr int kFicheroNoEncontrado = 53;
-constexpr int kAccesoFichero = 75;
-constexpr int kRutaNoEncontrada = 76;
-}  // namespace errores_transmision
+// The transmission's error numbers are in the program's table (platform/NumerosError.h).
+namespace errores_transmision = platform::errores;
 
 class ErrorTransmision : public std::exception {
 public:

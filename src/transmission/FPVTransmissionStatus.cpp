@@ -8,6 +8,7 @@
 #include "shell/servicios/Globales.h"
 #include "shell/servicios/Twips.h"
 #include "transmission/AvisosTransmision.h"
+#include "transmission/CFtpConnection.h"
 #include "transmission/cFTP.h"
 
 #include <QCloseEvent>

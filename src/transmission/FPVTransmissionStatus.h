@@ -1,7 +1,7 @@
 // The transmission window: a status box that lists the steps of a transfer over the dial-up
 // connection. Its one instance also carries the transmission operations (send, fetch,
-// confirmation), the hang-up and the dial-up retry. The instance exists from its first use; the window counts
-// as loaded from the first status line (hidden) or from being shown, and closing it
+// confirmation), the hang-up and the dial-up retry. The instance exists from its first use;
+// the window counts as loaded from the first status line (hidden) or from being shown, and closing it
 // discards the instance, so that the next exchange starts afresh.
 #pragma once
 
@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class CFtpConnection;
 class cFTP;
 class QGroupBox;
 class QLabel;
@@ -54,6 +55,14 @@ public:
     // Whether the window was loaded when the send or the fetch started.
     bool bVentanaCargada = false;
 
+    // --- The socket upload (FPVTransmissionStatus_socket.cpp) ----------------------------
+    // Stores one file through the socket FTP client in the send's folder of the FTP settings,
+    // with a status line per step; bTransmisionCorrecta becomes true when it is stored.
+    // Nothing in the program calls it: the caller names the two files.
+    void EnviarPorSocket(const QString& sFicheroLocal, const QString& sFicheroRemoto);
+    std::unique_ptr<CFtpConnection> m_FTPConnection;
+    bool bTransmisionCorrecta = false;
+
     // Form_Load: header, banner and frame; runs once, when the window is first needed.
     void Cargar();
     bool Cargada() const { return cargada_; }
@@ -61,13 +70,12 @@ public:
     // --- Dial-up retry (FPVTransmissionStatus_marcado.cpp) ---------------------------
     // Shows the window modally; its first activation makes up to AttemptsNumber dial-up
     // attempts, each repeating the send or the fetch (nSentidoTransmision) over the
-    // connection, and closes it. True when a transfer succeeded.
+    // connection, and closes it. True when a transfer succeeded (bTransmisionCorrecta).
     bool Conectar();
     // Runs the attempts when Conectar asked for them; any other activation does nothing.
     void Form_Activate();
 
     bool bConectarAlActivar = false;
-    bool bTransmisionCorrecta = false;
     int nIntentos = 0;
     QString sTelefono, sUsuarioRas, sClaveRas;
 

@@ -65,7 +65,7 @@ void FPVTransmissionStatus::Form_Activate() {
     try {
         WriteStatusMessage(Msg(341));
         if (!LeerConfiguracionModem())
-            throw ErrorTransmision(errores_transmision::kConfiguracion, QStringLiteral("MODEM"));
+            throw ErrorTransmision(errores_transmision::kFtpConfiguracion, QStringLiteral("MODEM"));
         for (int n = 0; n < nIntentos && !bTransmisionCorrecta;) {
             if (n >= 2) platform::Pausa(kPausaEntreIntentos);
             ++n;

@@ -38,34 +38,35 @@ QString LeerServidor(const char* clave) {
 void ExigirAjuste(const QString& valor, const char* clave) {
     if (valor == QLatin1String("ERROR") || valor == QLatin1String("0"))
         throw ErrorTransmision(
-            kConfiguracion, QStringLiteral("Falta el valor de %1 en la sección SERVIDOR del fichero de configuración.")
-                                .arg(QLatin1String(clave)));
+            kFtpConfiguracion,
+            QStringLiteral("Falta el valor de %1 en la sección SERVIDOR del fichero de configuración.")
+                .arg(QLatin1String(clave)));
 }
 
 // Copies a file whole, the destination replaced only once the copy is complete.
 void CopiarFichero(const QString& origen, const QString& destino) {
     QFile f(origen);
     if (!f.exists())
-        throw ErrorTransmision(kFicheroNoEncontrado,
+        throw ErrorTransmision(kArchivoNoEncontrado,
                                QStringLiteral("No se encontró el archivo %1").arg(QFileInfo(origen).fileName()));
     QString fallo;
     if (!f.open(QIODevice::ReadOnly))
         fallo = f.errorString();
     else if (!platform::EscribirFicheroAtomico(destino, f.readAll(), &fallo))
         fallo = QStringLiteral("%1: %2").arg(QFileInfo(destino).fileName(), fallo);
-    if (!fallo.isEmpty()) throw ErrorTransmision(kAccesoFichero, fallo);
+    if (!fallo.isEmpty()) throw ErrorTransmision(kErrorAccesoRuta, fallo);
 }
 
 void Borrar(const QString& ruta) {
     if (QFile::exists(ruta) && !QFile::remove(ruta))
-        throw ErrorTransmision(kAccesoFichero,
+        throw ErrorTransmision(kErrorAccesoRuta,
                                QStringLiteral("No se puede borrar el archivo %1").arg(QFileInfo(ruta).fileName()));
 }
 
 void Ejecutar(const QStringList& argumentos) {
     QString error;
     if (!modFunciones::EjecutarYEsperar(QStringLiteral("gzip"), argumentos, &error))
-        throw ErrorTransmision(kAccesoFichero, error);
+        throw ErrorTransmision(kErrorAccesoRuta, error);
 }
 
 // "JMESCO.DAT" becomes "JMESCO.DAZ", holding the original name, as the send names it.
@@ -73,11 +74,11 @@ void Comprimir(const QString& nombre, const QString& comprimido) {
     const QString carpeta = App().sRutaFicheros;
     const QString real = QFileInfo(platform::BuscarSinMayusculas(carpeta, nombre)).fileName();
     if (!QFileInfo(carpeta + real).isFile())
-        throw ErrorTransmision(kFicheroNoEncontrado, QStringLiteral("No se encontró el archivo %1").arg(nombre));
+        throw ErrorTransmision(kArchivoNoEncontrado, QStringLiteral("No se encontró el archivo %1").arg(nombre));
     Ejecutar({QStringLiteral("-f"), QStringLiteral("--"), real});
     QString fallo;
     if (!platform::ReemplazarFichero(carpeta + real + ".gz", carpeta + comprimido, &fallo))
-        throw ErrorTransmision(kAccesoFichero, QStringLiteral("%1: %2").arg(comprimido, fallo));
+        throw ErrorTransmision(kErrorAccesoRuta, QStringLiteral("%1: %2").arg(comprimido, fallo));
 }
 
 // Gives back the file named inside "<name>.DAZ", overwriting it.
@@ -96,17 +97,17 @@ bool EntrarOCrear(cFTP& ftp, const QString& carpeta) {
 
 QString TextoError(Operacion op, int numero, const QString& descripcion) {
     switch (numero) {
-        case kConexion: return Msg(37);
-        case kCarpetaBase: return op == Operacion::Recepcion ? Msg(38) : Msg(11);
-        case kCarpetaJunta:
+        case kFtpConexion: return Msg(37);
+        case kFtpCarpetaBase: return op == Operacion::Recepcion ? Msg(38) : Msg(11);
+        case kFtpCarpetaJunta:
             if (op == Operacion::Envio) return Msg(17);
             if (op == Operacion::Recepcion) return Msg(39);
             break;
-        case kFichero1:
+        case kFtpFichero1:
             if (op == Operacion::Envio) return Msg(18) + QStringLiteral(" JMESCO.DAT");
             if (op == Operacion::Recepcion) return Msg(40);
             return Msg(18) + QStringLiteral(" P") + CodigoJunta() + QStringLiteral(".DAT");
-        case kFichero2:
+        case kFtpFichero2:
             if (op == Operacion::Envio) return Msg(18) + QStringLiteral(" JMESPA.DAT");
             break;
         default: break;
@@ -129,7 +130,7 @@ bool Capturar(F&& pasos, int& numero, QString& descripcion) {
         numero = e.numero();
         descripcion = e.descripcion();
     } catch (const std::exception& e) {
-        numero = kAccesoFichero;
+        numero = kErrorAccesoRuta;
         descripcion = QString::fromUtf8(e.what());
     }
     return false;
@@ -174,17 +175,17 @@ bool FPVTransmissionStatus::EnviaDatosViaFTP(bool lVerMsg) {
                 // Without a connection the files are as they were, for the next attempt.
                 CopiarFichero(datos + "1JMESCO.DAT", datos + "JMESCO.DAT");
                 CopiarFichero(datos + "1JMESPA.DAT", datos + "JMESPA.DAT");
-                throw ErrorTransmision(kConexion, {});
+                throw ErrorTransmision(kFtpConexion, {});
             }
             DejarCorrerBucle();
-            if (!EntrarOCrear(*mFTP, sDirectorio)) throw ErrorTransmision(kCarpetaBase, {});
-            if (!EntrarOCrear(*mFTP, "DE" + CodigoJunta())) throw ErrorTransmision(kCarpetaJunta, {});
+            if (!EntrarOCrear(*mFTP, sDirectorio)) throw ErrorTransmision(kFtpCarpetaBase, {});
+            if (!EntrarOCrear(*mFTP, "DE" + CodigoJunta())) throw ErrorTransmision(kFtpCarpetaJunta, {});
             Progreso(QStringLiteral("Enviando Ficheros a Central"));
             QString local = datos + "JMESCO.DAZ", remoto = QStringLiteral("JMESCO.dat.gz");
-            if (!mFTP->FTPUploadFile(local, remoto)) throw ErrorTransmision(kFichero1, {});
+            if (!mFTP->FTPUploadFile(local, remoto)) throw ErrorTransmision(kFtpFichero1, {});
             local = datos + "JMESPA.DAZ";
             remoto = QStringLiteral("JMESPA.dat.gz");
-            if (!mFTP->FTPUploadFile(local, remoto)) throw ErrorTransmision(kFichero2, {});
+            if (!mFTP->FTPUploadFile(local, remoto)) throw ErrorTransmision(kFtpFichero2, {});
             Descomprimir(QStringLiteral("JMESCO.DAZ"));
             Descomprimir(QStringLiteral("JMESPA.DAZ"));
             DejarCorrerBucle();
@@ -219,12 +220,14 @@ bool FPVTransmissionStatus::TraeDatosViaFTP(bool lVerMsg) {
             mFTP->SetModeActive();
             mFTP->SetTransferBinary();
             DejarCorrerBucle();
-            if (!mFTP->OpenConnection(sHost, sLogin, sPassword)) throw ErrorTransmision(kConexion, {});
+            if (!mFTP->OpenConnection(sHost, sLogin, sPassword)) throw ErrorTransmision(kFtpConexion, {});
             DejarCorrerBucle();
-            if (!mFTP->SetFTPDirectory(QStringLiteral("DatosProvisionales"))) throw ErrorTransmision(kCarpetaBase, {});
+            if (!mFTP->SetFTPDirectory(QStringLiteral("DatosProvisionales")))
+                throw ErrorTransmision(kFtpCarpetaBase, {});
             DejarCorrerBucle();
             const bool bGrupo = App().oBaseDatos && App().oBaseDatos->Provincia == 1;
-            if (!mFTP->SetFTPDirectory((bGrupo ? "G" : "P") + CodigoJunta())) throw ErrorTransmision(kCarpetaJunta, {});
+            if (!mFTP->SetFTPDirectory((bGrupo ? "G" : "P") + CodigoJunta()))
+                throw ErrorTransmision(kFtpCarpetaJunta, {});
             DejarCorrerBucle();
             transmision::TextoEtiquetaConexion(Msg(35));
             DejarCorrerBucle();
@@ -257,12 +260,12 @@ bool FPVTransmissionStatus::EnviaFlagFTP(bool lVerMsg) {
             mFTP = std::make_unique<cFTP>();
             mFTP->SetModeActive();
             mFTP->SetTransferBinary();
-            if (!mFTP->OpenConnection(sHost, sLogin, sPassword)) throw ErrorTransmision(kConexion, {});
+            if (!mFTP->OpenConnection(sHost, sLogin, sPassword)) throw ErrorTransmision(kFtpConexion, {});
             DejarCorrerBucle();
-            if (!EntrarOCrear(*mFTP, QStringLiteral("DatosProvisionales"))) throw ErrorTransmision(kCarpetaBase, {});
+            if (!EntrarOCrear(*mFTP, QStringLiteral("DatosProvisionales"))) throw ErrorTransmision(kFtpCarpetaBase, {});
             const QString nombre = "P" + CodigoJunta() + ".DAT";
             QString local = App().sRutaDatos + nombre, remoto = "./" + nombre;
-            if (!mFTP->FTPUploadFile(local, remoto)) throw ErrorTransmision(kFichero1, {});
+            if (!mFTP->FTPUploadFile(local, remoto)) throw ErrorTransmision(kFtpFichero1, {});
             DejarCorrerBucle();
             mFTP->CloseConnection();
             transmision::MostrarEtiquetaConexion(false);

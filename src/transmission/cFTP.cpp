@@ -12,44 +12,6 @@
 
 #include <cstring>
 
-namespace transmision {
-
-namespace {
-
-bool Coincide(const QString& n, qsizetype i, const QString& p, qsizetype j) {
-    while (j < p.size()) {
-        const QChar c = p[j];
-        if (c == '*') {
-            while (j < p.size() && p[j] == '*') ++j;
-            if (j == p.size()) return true;
-            for (qsizetype k = i; k <= n.size(); ++k)
-                if (Coincide(n, k, p, j)) return true;
-            return false;
-        }
-        if (i >= n.size()) return false;
-        if (c != '?' && QString::compare(QString(c), QString(n[i]), Qt::CaseInsensitive) != 0) return false;
-        ++i;
-        ++j;
-    }
-    return i == n.size();
-}
-
-}  // namespace
-
-bool CoincideComodin(const QString& nombre, const QString& patron) {
-    if (Coincide(nombre, 0, patron, 0)) return true;
-    return patron.endsWith(QLatin1String(".*")) && !nombre.contains('.') && Coincide(nombre, 0, patron.chopped(2), 0);
-}
-
-bool NombreFicheroSeguro(const QString& nombre) {
-    if (nombre.isEmpty() || nombre == QLatin1String(".") || nombre == QLatin1String("..")) return false;
-    for (QChar c : nombre)
-        if (c == '/' || c == '\\' || c.unicode() < 0x20 || c.unicode() == 0x7F) return false;
-    return true;
-}
-
-}  // namespace transmision
-
 namespace {
 
 constexpr qint64 kBloque = 255;
@@ -78,7 +40,7 @@ int TextoDeFichero(const QString& nombre) {
     const QFileInfo fi(ruta);
     if (!fi.absoluteDir().exists())
         throw ErrorTransmision(kRutaNoEncontrada, QStringLiteral("No se encontró la ruta de acceso %1").arg(ruta));
-    throw ErrorTransmision(kAccesoFichero, QStringLiteral("No se puede usar el archivo %1: %2").arg(ruta, motivo));
+    throw ErrorTransmision(kErrorAccesoRuta, QStringLiteral("No se puede usar el archivo %1: %2").arg(ruta, motivo));
 }
 
 }  // namespace
@@ -212,7 +174,7 @@ bool cFTP::FTPUploadFile(QString& sLocal, QString& sRemote) {
     QFile f(sLocal);
     if (!f.open(QIODevice::ReadOnly)) {
         if (!f.exists())
-            throw ErrorTransmision(errores_transmision::kFicheroNoEncontrado,
+            throw ErrorTransmision(errores_transmision::kArchivoNoEncontrado,
                                    QStringLiteral("No se encontró el archivo %1").arg(sLocal));
         ErrorLocal(sLocal, f.errorString());
     }
@@ -353,6 +315,18 @@ qint64 cFTP::GetFTPFileSize(const QString& sFile) {
     return -1;
 }
 
+std::shared_ptr<cDirList> cFTP::GetDirectoryListing(const QString& sFilter) {
+    return listado_.GetDirectoryListing(sFilter, [this](QString& texto) {
+        QByteArray datos;
+        if (!sesion_.listText(Ruta(QString()), &datos)) {
+            SetLastErrorMessage(QStringLiteral("FtpFindFirstFile"));
+            return false;
+        }
+        texto = QString::fromUtf8(datos);
+        return true;
+    });
+}
+
 int cFTP::ActualizaJuntas() {
     const bool bVentana = FPVTransmissionStatus::VentanaCargada();
     auto mostrar = [bVentana](const QString& texto) {
@@ -362,18 +336,18 @@ int cFTP::ActualizaJuntas() {
             transmision::TextoEtiquetaConexion(texto);
     };
     std::vector<platform::FtpEntry> entradas;
-    if (!sesion_.list(Ruta(QString()), &entradas)) return errores_transmision::kCarpetaJunta;
+    if (!sesion_.list(Ruta(QString()), &entradas)) return errores_transmision::kFtpCarpetaJunta;
     QStringList nombres;
     for (const platform::FtpEntry& e : entradas)
         if (transmision::CoincideComodin(e.name, QStringLiteral("J*.*"))) nombres << e.name;
-    if (nombres.isEmpty()) return errores_transmision::kCarpetaJunta;
+    if (nombres.isEmpty()) return errores_transmision::kFtpCarpetaJunta;
 
     QString sActual, sMostrado;
     const QString carpetaLocal = App().sRutaFicheros;
     for (qsizetype i = 0; i < nombres.size(); ++i) {
         // A name that could leave the folder, or hide in it, is not fetched.
-        if (!transmision::NombreFicheroSeguro(nombres[i])) return errores_transmision::kFichero1;
-        if (!SimpleFTPGetFile(carpetaLocal + nombres[i], nombres[i])) return errores_transmision::kFichero1;
+        if (!transmision::NombreFicheroSeguro(nombres[i])) return errores_transmision::kFtpFichero1;
+        if (!SimpleFTPGetFile(carpetaLocal + nombres[i], nombres[i])) return errores_transmision::kFtpFichero1;
         if (i + 1 == nombres.size()) {
             mostrar(Msg(599));
             return 0;

@@ -6,10 +6,14 @@
 #pragma once
 
 #include "platform/Ftp.h"
+#include "transmission/NombresFtp.h"
+#include "transmission/cDirList.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 class cFTP : public QObject {
     Q_OBJECT
@@ -53,6 +57,14 @@ public:
     void SetModeActive() { sesion_.setPassive(false); }
     void SetModePassive() { sesion_.setPassive(true); }
 
+    // The entries of the present folder whose names match sFilter, matched here on the
+    // server's LIST reply; none when nothing matches or the folder cannot be read (the
+    // failure is then the last error, under "FtpFindFirstFile"). Each listing starts from a
+    // new list.
+    std::shared_ptr<cDirList> GetDirectoryListing(const QString& sFilter);
+    // The list of the last listing; a new empty one while none is held.
+    std::shared_ptr<cDirList> Directory() { return listado_.Directory(); }
+
     // Fetches every file of the present folder whose name matches "J*.*" into the folder of
     // the result files, with a status text per kind of file. 0; 10003 when no file matches or
     // the folder cannot be read; 10004 when a file cannot be fetched or has a name that is
@@ -73,16 +85,5 @@ private:
     QStringList carpeta_;  // the present folder, below the login folder or from the root
     bool absoluta_ = false;
     QString sLastError_;
+    transmision::ListadoRemoto listado_;
 };
-
-namespace transmision {
-
-// A name matches a pattern of "*" and "?" without regard to case; as the platform's searches
-// did, a pattern ending in ".*" also takes names without any dot.
-bool CoincideComodin(const QString& nombre, const QString& patron);
-
-// A remote name that can be a file of a local folder: no "/", "\" or control character,
-// and neither "." nor "..".
-bool NombreFicheroSeguro(const QString& nombre);
-
-}  // namespace transmision

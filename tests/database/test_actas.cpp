@@ -188,6 +188,53 @@ TEST_F(Actas, ObservacionDeUnaMesaDeLaProvincia) {
     EXPECT_FALSE(bd().DameObservMesa(5, 0, 2, 1, "1' OR '1'='1", "A"));
 }
 
+TEST_F(Actas, GrabarObservacionInsertaYLuegoActualizaSoloSuMesa) {
+    // The same station of the neighbouring province, and another station here.
+    Insertar("OBSERV_MESA", {{"TIPELE", 5},
+                             {"CODPRO", kVecina},
+                             {"CODMUN", 2},
+                             {"DISMUN", 1},
+                             {"CODSEC", "001"},
+                             {"CODMES", "A"},
+                             {"MAQUINA", "VECINA"},
+                             {"OBSERVACION", "De la vecina"}});
+    Insertar("OBSERV_MESA", {{"TIPELE", 5},
+                             {"CODPRO", kProvincia},
+                             {"CODMUN", 2},
+                             {"DISMUN", 1},
+                             {"CODSEC", "001"},
+                             {"CODMES", "B"},
+                             {"MAQUINA", "OTRA"},
+                             {"OBSERVACION", "Otra mesa"}});
+    auto fila = [&](const QString& letra) {
+        return bd()
+            .Motor()
+            ->Scalar(
+                QStringLiteral(
+                    "SELECT MAQUINA || '|' || ifnull(FECHA, '') || '|' || ifnull(HORA, '') || '|' || OBSERVACION FROM "
+                    "OBSERV_MESA WHERE CODPRO = %1 AND CODSEC = '001' AND CODMES = '%2'")
+                    .arg(kProvincia)
+                    .arg(letra))
+            .toString();
+    };
+    ASSERT_TRUE(bd().GrabarObservMesa(5, 2, 1, "001", "A", "PUESTO1", "03-06-2011", "09:05", "Sin 'firmas'"));
+    EXPECT_EQ(fila("A"), "PUESTO1|03-06-2011|09:05|Sin 'firmas'");
+    ASSERT_TRUE(bd().GrabarObservMesa(5, 2, 1, "001", "A", "PUESTO2", "04-06-2011", "10:00", ""));
+    EXPECT_EQ(fila("A"), "PUESTO1|04-06-2011|10:00|");
+    EXPECT_EQ(fila("B"), "OTRA|||Otra mesa");
+    EXPECT_EQ(bd().Motor()
+                  ->Scalar("SELECT OBSERVACION FROM OBSERV_MESA WHERE CODPRO = " + QString::number(kVecina))
+                  .toString(),
+              "De la vecina");
+    EXPECT_EQ(bd().Motor()->Scalar("SELECT Count(*) FROM OBSERV_MESA").toInt(), 3);
+
+    // A failed store changes nothing and says so.
+    bd().Motor()->Execute("CREATE TRIGGER falla BEFORE UPDATE ON OBSERV_MESA BEGIN SELECT RAISE(ABORT, 'x'); END");
+    EXPECT_FALSE(bd().GrabarObservMesa(5, 2, 1, "001", "A", "PUESTO1", "05-06-2011", "11:00", "Nueva"));
+    EXPECT_EQ(fila("A"), "PUESTO1|04-06-2011|10:00|");
+    EXPECT_TRUE(dialogo().mensajes.empty());
+}
+
 TEST_F(Actas, ObservacionesPorFechaYHora) {
     struct Observacion {
         int codpro;

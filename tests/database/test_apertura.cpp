@@ -85,6 +85,7 @@ TEST(AbrirBase, FaseDeEscrutinio) {
         auto bd = raiz.Abrir();
         ASSERT_TRUE(bd->Abierta());
         EXPECT_EQ(App().nFaseEscrutinio, c.esperada);
+        EXPECT_EQ(bd->FaseEscrutinio, c.esperada);
     }
 }
 
@@ -95,6 +96,7 @@ TEST(AbrirBase, ModoConsultaNoNecesitaConfiguracionYSoloLeeLaComunidad) {
         auto bd = raiz.Abrir();
         EXPECT_TRUE(bd->Abierta());
         EXPECT_EQ(App().nFaseEscrutinio, 0);
+        EXPECT_EQ(bd->FaseEscrutinio, 0);
         EXPECT_EQ(bd->Comunidad, 1);
     }
     {

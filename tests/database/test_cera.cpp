@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -266,6 +268,58 @@ TEST(BaseCERA, VotantesDeUnaCircunscripcionPorPais) {
         ASSERT_TRUE(vacio);
         EXPECT_TRUE(vacio->EOF_());
     }
+}
+
+TEST(BaseCERA, CircunscripcionesDeLosElectoresConSuCodigoTalCual) {
+    RaizCERA raiz;
+    auto& bd = *raiz.bd;
+    // Without the table both reads report the failure under their code and give no rows.
+    struct Lectura {
+        const char* codigo;
+        std::function<Recordset()> leer;
+    };
+    const Lectura lecturas[] = {
+        {"33-DCCE", [&] { return bd.DameCircunscripcionesCERA(); }},
+        {"34-DVPP", [&] { return bd.DameVotantesPorPaises("04000001", "V"); }},
+    };
+    for (const Lectura& l : lecturas) {
+        SCOPED_TRACE(l.codigo);
+        raiz.dialogo().mensajes.clear();
+        EXPECT_FALSE(l.leer());
+        ASSERT_EQ(raiz.dialogo().mensajes.size(), 1u);
+        EXPECT_EQ(raiz.dialogo().mensajes[0].titulo, QStringLiteral("Error de Acceso a Datos - ") + l.codigo);
+    }
+
+    raiz.dialogo().mensajes.clear();
+    ASSERT_TRUE(bd.CreaTablasCERA());
+    struct Fila {
+        const char* codcir;
+        QVariant nomcir;
+        const char* pais;
+    };
+    const Fila filas[] = {
+        {"04000002", QStringLiteral("  Cádiz "), "Francia"},
+        {"04000001", QStringLiteral("Sevilla"), "Francia"},
+        {"04000002", QStringLiteral("  Cádiz "), "Italia"},
+        {"7", QVariant(), "Perú"},
+    };
+    for (const Fila& f : filas)
+        ASSERT_EQ(
+            bd.Ejecutar("INSERT INTO ELECTORES (CODCIR, NOMCIR, PAIS, VOTOSOLICITADO, VOTO) VALUES (?, ?, ?, 'S', -1)",
+                        {f.codcir, f.nomcir, QString::fromUtf8(f.pais)}),
+            0);
+    auto rs = bd.DameCircunscripcionesCERA();
+    ASSERT_TRUE(rs);
+    QStringList leidas;
+    for (; !rs->EOF_(); rs->MoveNext()) leidas << rs->Text("CODCIR") + "|" + rs->Text("NOMCIR");
+    EXPECT_EQ(leidas, QStringList({"04000001|Sevilla", QString::fromUtf8("04000002|  Cádiz "), "7|"}));
+    // A code that is not eight digits finds its rows as it stands.
+    auto peru = bd.DameVotantesPorPaises("7", "V");
+    ASSERT_TRUE(peru);
+    ASSERT_FALSE(peru->EOF_());
+    EXPECT_EQ(peru->Text("PAIS"), QString::fromUtf8("Perú"));
+    EXPECT_EQ(peru->Int("NUMVOTOS"), 1);
+    EXPECT_TRUE(raiz.dialogo().mensajes.empty());
 }
 
 }  // namespace

@@ -57,6 +57,24 @@ TEST_F(Listas, CocientesEnElOrdenDeLosEscanos) {
     EXPECT_TRUE(ninguno->EOF_());
 }
 
+TEST_F(Listas, LasElegidasPrimeroComoQuieraQueSeGuardeVerdadero) {
+    Total(5, 1, 3, 1000);
+    Partidos(5, 1, {{.codpar = 1, .votos = 600}, {.codpar = 2, .votos = 400}});
+    ASSERT_TRUE(bd->RepestaDHont(5, 1));
+    auto antes = bd->DameListaCocientes(5, 0, 1, false);
+    const QStringList orden = Filas(antes, "{CODPAR}/{IDCOCIENTE}");
+    ASSERT_EQ(orden.mid(0, 3), (QStringList{"1/1", "2/1", "1/2"}));
+    // A set whose true is 1 (or a mark left null) lists the same, the selected ones first.
+    Sql("UPDATE JCOCIEN SET SELECCIONADO = CASE SELECCIONADO WHEN -1 THEN 1 ELSE NULL END");
+    auto todas = bd->DameListaCocientes(5, 0, 1, false);
+    EXPECT_EQ(Filas(todas, "{CODPAR}/{IDCOCIENTE}"), orden);
+    auto marcadas = bd->DameListaCocientes(5, 0, 1, true);
+    EXPECT_EQ(Filas(marcadas, "{CODPAR}/{IDCOCIENTE}"), orden.mid(0, 3));
+    // A candidature's quotients: the one it won, then the next.
+    auto dePartido = bd->DameListaCocientesPartido(5, 0, 1, 2, 2);
+    EXPECT_EQ(Filas(dePartido, "{VALOR}"), (QStringList{"400", "200"}));
+}
+
 TEST_F(Listas, ConjuntoSinMarcasYConjuntoMunicipal) {
     Total(5, 1, 0, 100);
     Partidos(5, 1, {{.codpar = 1, .votos = 100}});
@@ -102,7 +120,7 @@ TEST_F(Listas, CandidaturasEnElReparto) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         bd->Comunidad = c.comunidad;
-        App().nFaseEscrutinio = c.fase;
+        bd->FaseEscrutinio = c.fase;
         float p = 0;
         int v = 0;
         auto rs = bd->DameListaPartidosenDHont(5, 1, bd->DameVotosMinimos(5, 1, p, v));

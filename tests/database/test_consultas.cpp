@@ -281,7 +281,7 @@ TEST_F(Consultas, CandidatosElectosDeLaProvincia) {
         EXPECT_EQ(rs->tipo(), TipoRecordset::ForwardOnly);
         EXPECT_EQ(Columna(rs.get(), "NOMBRE"), c.nombres);
     }
-    // Candidates tied on their order all come, as the first n of the original did.
+    // Candidates tied on their order all come: the first n rows with their ties.
     Insertar("JCANDI", {{"TIPELE", 3},
                         {"CODPRO", kProvincia},
                         {"DISELE", 1},

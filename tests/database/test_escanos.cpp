@@ -75,7 +75,7 @@ TEST_F(Umbral, Comunidad17SegunLaFaseYLaMarca) {
         SCOPED_TRACE(c.nombre);
         if (!c.conMarca) Sql("ALTER TABLE JTOTPA DROP COLUMN MARCA");
         bd->Comunidad = c.comunidad;
-        App().nFaseEscrutinio = c.fase;
+        bd->FaseEscrutinio = c.fase;
         int v = 0;
         float p = 0;
         EXPECT_EQ(Minimo(1, &p, &v), c.minimo);
@@ -199,7 +199,7 @@ TEST_F(DHont, SoloLasFilasDeLaCircunscripcionYSinComarca) {
 
 TEST_F(DHont, Comunidad17EnFase2EntranExactamenteLasMarcadas) {
     bd->Comunidad = 17;
-    App().nFaseEscrutinio = 2;
+    bd->FaseEscrutinio = 2;
     Contr(5, 3);
     Total(5, 1, 4, 10000);
     Partidos(5, 1,
@@ -210,7 +210,7 @@ TEST_F(DHont, Comunidad17EnFase2EntranExactamenteLasMarcadas) {
     EXPECT_EQ(Escanos(5, 1), (std::map<int, int>{{1, 4}, {2, 0}, {3, 0}}));
     EXPECT_EQ(Cuenta("SELECT Count(DISTINCT CODPAR) FROM JCOCIEN"), 2);  // 1 and 3, also with no votes
 
-    App().nFaseEscrutinio = 1;  // no candidature enters
+    bd->FaseEscrutinio = 1;  // no candidature enters
     ASSERT_TRUE(bd->RepestaDHont(5, 1));
     EXPECT_EQ(Cuenta("SELECT Count(*) FROM JCOCIEN"), 0);
     EXPECT_EQ(Escanos(5, 1), (std::map<int, int>{{1, 0}, {2, 0}, {3, 0}}));

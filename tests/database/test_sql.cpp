@@ -1,6 +1,8 @@
 #include "database/Fixtures.h"
+#include "platform/Database.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -100,6 +102,28 @@ TEST_F(BaseAbierta, CompactarConservaLasFilasYNoDejaTemporal) {
     EXPECT_LT(QFileInfo(raiz->base).size(), antes);
     ASSERT_EQ(bd->AbrirBase(raiz->base, false, false), 0);
     EXPECT_EQ(Filas("LOG_SISTEMA"), 100);
+}
+
+TEST_F(BaseAbierta, NoSeCompactaMientrasOtraConexionTieneLaBaseAbierta) {
+    ASSERT_EQ(bd->CerrarBase(), 0);
+    auto otra = platform::Database::Open(raiz->base, false, false);  // another running copy
+    const QByteArray antes = [&] {
+        QFile f(raiz->base);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    const QString temporal = raiz->base.left(raiz->base.size() - 4) + ".tmp.mdb";
+    bd->CompactarBaseDatos(raiz->base);
+    QFile f(raiz->base);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
+    EXPECT_FALSE(QFile::exists(temporal));
+    EXPECT_FALSE(QFile::exists(temporal + "-journal"));
+    // The other copy still writes to the file the board reopens.
+    otra->Execute("INSERT INTO JPARTI (CODPAR, SIGLAS) VALUES (7, 'X')");
+    otra.reset();
+    ASSERT_EQ(bd->AbrirBase(raiz->base, false, false), 0);
+    EXPECT_EQ(Filas("JPARTI"), 1);
 }
 
 TEST_F(BaseAbierta, UnaCompactacionFallidaDejaElOriginalLegible) {

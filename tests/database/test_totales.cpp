@@ -269,6 +269,25 @@ TEST_F(Totales, MayoritarioSieteEntreDoce) {
     EXPECT_TRUE(Mensajes().empty());
 }
 
+TEST_F(Totales, MayoritarioDaLosMismosEscanosALaFilaDeComarca) {
+    // Two seats among three candidates. The comarca row holds part of the votes, in the other
+    // order, and stale seats that a result file would otherwise send on.
+    const std::vector<std::pair<int, int>> candidatos{{1, 1}, {2, 1}, {3, 1}};
+    Municipio(3, 1, 1, 0, candidatos);
+    Mesa(3, 1, "A", 1, {.cenele = 1000, .vottot = 600}, {300, 200, 100}, candidatos);
+    Total(3, 1, 2, 0);
+    Total(3, 1, 2, 0, 4);
+    for (auto [codpar, ordcan] : candidatos) {
+        Partidos(3, 1, {{.codpar = codpar, .ordcan = ordcan, .canpar = 9}});
+        Partidos(3, 1, {{.codpar = codpar, .votos = 100 * codpar, .ordcan = ordcan, .comarc = 4, .canpar = 9}});
+    }
+    ASSERT_TRUE(bd->ActualizarMunicipio(3, 1, false, 0));
+    ASSERT_TRUE(bd->ActualizarCircunscripcion(3, 1, true));
+    const std::map<int, int> esperado{{1, 1}, {2, 1}, {3, 0}};
+    EXPECT_EQ(Escanos(3, 1), esperado);
+    EXPECT_EQ(Escanos(3, 1, 4), esperado);
+}
+
 TEST_F(Totales, SoloBloqueanLasMarcasQueUnaSumaPuedeQuitar) {
     App().nTipEleSel = 5;
     Total(5, 0, 0, 0, 0, "N");

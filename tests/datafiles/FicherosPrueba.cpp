@@ -115,7 +115,10 @@ QByteArray FicherosPrueba::CampoEscrito(const QString& carpeta, const char* tabl
 
 void FicherosPrueba::GenerarTodos(const QString& carpeta) {
     App().sRutaFicheros = carpeta;
+    LoteFicheros lote;
     for (auto generar : {GenerarJCONTR, GenerarJERROR, GenerarJNOMMU, GenerarJPARTI, GenerarJCANDI, GenerarJMESCO,
                          GenerarJMESPA, GenerarJMUNCO, GenerarJMUNPA, GenerarJTOTCO, GenerarJTOTPA})
         generar();
+    QString error;
+    ASSERT_TRUE(lote.Confirmar(&error)) << error.toStdString();
 }

@@ -71,7 +71,8 @@ public:
     // The bytes of a field of record fila (from 1) of a file written with CR LF line ends.
     static QByteArray CampoEscrito(const QString& carpeta, const char* tabla, int fila, const char* campo);
 
-    // Writes all eleven files into carpeta, or stops at the writer that ends the program.
+    // Writes all eleven files into carpeta as one set, or stops at the writer that ends the
+    // program, leaving the old set.
     static void GenerarTodos(const QString& carpeta);
 
     std::unique_ptr<EntornoPrueba> entorno;

@@ -149,7 +149,7 @@ TEST_F(Carga, EscanosDeLaRegion17SegunLaFase) {
         Parchear(carpeta, "JTOTPA", 2, "CANPAR", c.texto);
         Parchear(carpeta, "JMUNPA", 2, "CODCOM", c.codcom);
         Parchear(carpeta, "JMUNPA", 2, "CANPAR", "003");
-        App().nFaseEscrutinio = c.fase;
+        bd().FaseEscrutinio = c.fase;
         ASSERT_TRUE(CargarFicheros());
         EXPECT_EQ(Valor("SELECT CANPAR FROM JTOTPA ORDER BY rowid LIMIT 1 OFFSET 1").toInt(), c.canpar);
         EXPECT_EQ(Valor("SELECT CANPAR FROM JMUNPA ORDER BY rowid LIMIT 1 OFFSET 1").toInt(), 3);  // no rule there
@@ -217,6 +217,7 @@ TEST_F(Carga, UnaCargaRechazadaDejaLaBaseComoEstaba) {
         std::function<void(Carga&, const QString&)> preparar;
         QString titulo;  // of the one message shown
         QString linea1;
+        QString linea2 = {};  // checked when given
     };
     const Caso casos[] = {
         {"JCONTR vacío", [](Carga&, const QString& c) { EscribirBytes(c + "JCONTR.DAT", ""); }, "<1>", "<558>"},
@@ -224,6 +225,15 @@ TEST_F(Carga, UnaCargaRechazadaDejaLaBaseComoEstaba) {
          [](Carga&, const QString& c) { EscribirBytes(c + "JMESCO.DAT", Leer(c + "JMESCO.DAT").left(50)); }, "<1>",
          "<558>"},
         {"sin JMESPA", [](Carga&, const QString& c) { QFile::remove(c + "JMESPA.DAT"); }, "<1>", "<558>"},
+        {"JMESCO de su tamaño con un byte de menos en el registro 10 y uno de más en el 20",
+         [](Carga&, const QString& c) {
+             const int paso = BuscarFichero("JMESCO")->longitud + 2;
+             QByteArray jmesco = Leer(c + "JMESCO.DAT");
+             jmesco.insert(19 * paso + 5, 'X');
+             jmesco.remove(9 * paso + 5, 1);
+             EscribirBytes(c + "JMESCO.DAT", jmesco);
+         },
+         "<1>", "<558>", "JMESCO.DAT, registro 10."},
         {"un segundo registro de control de otra provincia",
          [](Carga&, const QString& c) {
              QByteArray jcontr = Leer(c + "JCONTR.DAT");
@@ -254,6 +264,9 @@ TEST_F(Carga, UnaCargaRechazadaDejaLaBaseComoEstaba) {
         ASSERT_EQ(dialogo().mensajes.size(), 1u);
         EXPECT_EQ(dialogo().mensajes[0].titulo, c.titulo);
         EXPECT_EQ(dialogo().mensajes[0].linea1, c.linea1);
+        if (!c.linea2.isEmpty()) {
+            EXPECT_EQ(dialogo().mensajes[0].linea2, c.linea2);
+        }
         EXPECT_EQ(dialogo().mensajes[0].icono, modFunciones::kIconoError);
         EXPECT_FALSE(bd().TransaccionAbierta());
         EXPECT_EQ(Volcado(), antes);

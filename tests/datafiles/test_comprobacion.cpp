@@ -78,8 +78,8 @@ TEST_F(Comprobacion, CasosDeUnConjuntoDeFicheros) {
         {"JMESCO con LF que acaba en LF LF", "\n", true, [](Comprobacion& t) { t.Anadir("JMESCO", "\n"); }, false},
         {"JCONTR que no es un número entero de registros", "\r\n", true,
          [](Comprobacion& t) { t.Anadir("JCONTR", "xyz"); }, false, -1},
-        // Refused although the original let them through: a truncated file or a control file
-        // without its record would load a board with missing rows.
+        // Refused: a truncated file or a control file without its record would load a board
+        // with missing rows.
         {"JMESCO de 50 bytes", "\r\n", true, [](Comprobacion& t) { t.Truncar("JMESCO", 50); }, false},
         {"JERROR de 10 bytes", "\r\n", true, [](Comprobacion& t) { t.Truncar("JERROR", 10); }, false},
         {"JTOTPA de 30 bytes", "\r\n", true, [](Comprobacion& t) { t.Truncar("JTOTPA", 30); }, false},

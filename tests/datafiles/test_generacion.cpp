@@ -4,6 +4,11 @@
 #include <functional>
 
 #include "FicherosPrueba.h"
+#include "platform/Ficheros.h"
+
+#include <cerrno>
+#include <cstring>
+#include <map>
 
 using namespace modCargaDatos;
 
@@ -203,7 +208,7 @@ TEST_F(Generacion, UnValorQueNoCabeSeNombraYElFicheroAnteriorQueda) {
         EXPECT_EQ(m.linea3, c.descripcion + "\r");
         EXPECT_EQ(m.icono, modFunciones::kIconoError);
         EXPECT_TRUE(Leer(ruta) == anterior);
-        EXPECT_EQ(QDir(carpeta).entryList(QDir::Files).size(), 11);  // no temporary file left
+        EXPECT_EQ(QDir(carpeta).entryList(QDir::Files | QDir::Hidden).size(), 11);  // no temporary file left
         // Put the row back for the next case: reload the good files.
         App().sRutaFicheros = entrada;
         ASSERT_TRUE(CargarFicheros());
@@ -241,6 +246,43 @@ TEST_F(Generacion, FallosDelFicheroOLaCarpeta) {
     }
     EXPECT_EQ(Leer(carpeta + "JMESCO.DAT"), "anterior");
     EXPECT_EQ(QDir(carpeta).entryList(QDir::Files), QStringList({"JMESCO.DAT"}));
+}
+
+TEST_F(Generacion, UnDiscoLlenoAMitadDelConjuntoDejaLosOnceFicherosAnteriores) {
+    const QString carpeta = Carpeta("salida");
+    generador::ProvinciaSintetica anterior;
+    anterior.semilla = 3;
+    Generar(carpeta, anterior);
+    std::map<QString, QByteArray> antes;
+    for (const FicheroResultados& f : Ficheros()) antes[f.Nombre()] = Leer(carpeta + f.Nombre());
+    generador::ProvinciaSintetica nueva;
+    nueva.semilla = 4;
+    Generar(Carpeta("entrada"), nueva);
+    ASSERT_TRUE(CargarFicheros());
+
+    // The disk fills at the sixth file (JMESCO.DAT).
+    int escritos = 0;
+    QString ultimo;
+    platform::FijarFalloEscritura([&](const QString& destino) {
+        if (destino != ultimo) ultimo = destino, ++escritos;
+        return escritos >= 6 ? ENOSPC : 0;
+    });
+    EXPECT_THROW(GenerarTodos(carpeta), ProgramaTerminado);
+    platform::FijarFalloEscritura({});
+
+    ASSERT_EQ(dialogo().mensajes.size(), 1u);
+    EXPECT_EQ(dialogo().mensajes[0].linea1, "<10>JMESCO\r");
+    EXPECT_EQ(dialogo().mensajes[0].linea2, "<43> 61\r");
+    EXPECT_TRUE(dialogo().mensajes[0].linea3.startsWith(QString::fromLocal8Bit(strerror(ENOSPC))))
+        << dialogo().mensajes[0].linea3.toStdString();
+    for (const FicheroResultados& f : Ficheros())
+        EXPECT_TRUE(Leer(carpeta + f.Nombre()) == antes[f.Nombre()]) << f.tabla;
+    EXPECT_EQ(QDir(carpeta).entryList(QDir::Files | QDir::Hidden).size(), 11);  // no temporary file left
+
+    // With room again the whole new set goes in.
+    GenerarTodos(carpeta);
+    EXPECT_FALSE(Leer(carpeta + "JMESCO.DAT") == antes["JMESCO.DAT"]);
+    EXPECT_EQ(QDir(carpeta).entryList(QDir::Files | QDir::Hidden).size(), 11);
 }
 
 TEST_F(Generacion, UnFicheroRecibidoConOtroNombreSeSustituye) {

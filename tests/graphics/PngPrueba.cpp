@@ -18,17 +18,22 @@ std::vector<QString>& CajasMostradas() {
     return cajas;
 }
 
+void RegistrarCajas() {
+    graficos::FijarMsgBox(
+        [](const QString& texto, const QString& titulo) { CajasMostradas().push_back(titulo + "|" + texto); });
+}
+
 namespace {
-class CajaRegistradora : public ::testing::Environment {
+// Before every test: a test environment of the test before may have put the real box back.
+class CajaRegistradora : public ::testing::EmptyTestEventListener {
 public:
-    void SetUp() override {
-        graficos::FijarMsgBox(
-            [](const QString& texto, const QString& titulo) { CajasMostradas().push_back(titulo + "|" + texto); });
-    }
-    void TearDown() override { graficos::FijarMsgBox({}); }
+    void OnTestStart(const ::testing::TestInfo&) override { RegistrarCajas(); }
+    void OnTestProgramEnd(const ::testing::UnitTest&) override { graficos::FijarMsgBox({}); }
 };
-[[maybe_unused]] ::testing::Environment* const kCajaRegistradora =
-    ::testing::AddGlobalTestEnvironment(new CajaRegistradora);
+[[maybe_unused]] const bool kCajaRegistradora = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new CajaRegistradora);
+    return true;
+}();
 }  // namespace
 
 QImage LeerConLibpng(const QString& ruta) {

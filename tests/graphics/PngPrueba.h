@@ -39,6 +39,9 @@ QImage LeerConLibpng(const QString& ruta);
 // Every message box the graphics classes show in a test, as "title|text"; no test ever
 // waits on a real box.
 std::vector<QString>& CajasMostradas();
+// Sends the boxes to CajasMostradas(): done before every test, and again by a test whose
+// test environment (which puts the real box back) comes first.
+void RegistrarCajas();
 
 // Writes the file into a folder and returns its path.
 QString Guardar(const QString& carpeta, const QString& nombre, const Bytes& contenido);

@@ -52,6 +52,7 @@ void Clic(QWidget* w, QPoint pulsar, QPoint soltar) {
 class Boton : public ::testing::Test {
 protected:
     void SetUp() override {
+        RegistrarCajas();
         CajasMostradas().clear();
         // Normal: 20 x 10, red on the left half, transparent on the right, half-transparent green at column 12.
         QImage normal(20, 10, QImage::Format_ARGB32);

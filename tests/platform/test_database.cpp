@@ -1,14 +1,18 @@
 #include "platform/Database.h"
 
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+using platform::AccesoExclusivo;
 using platform::Database;
 using platform::DbError;
 using platform::TipoRecordset;
+namespace errores = platform::errores;
 
 namespace {
 
@@ -69,7 +73,7 @@ TEST_F(BaseTemporal, UnaConfirmacionFallidaNoDejaNadaAMedias) {
     EXPECT_THROW(db->CommitTrans(), DbError);  // nothing left open
 }
 
-TEST_F(BaseTemporal, LaColacionOrdenaYComparaComoElMotorOriginal) {
+TEST_F(BaseTemporal, LaColacionIgnoraMayusculasYOrdenaLosAcentosJuntoASuLetra) {
     EXPECT_LT(platform::CompararTextos("Ávila", "Badajoz"), 0);
     EXPECT_LT(platform::CompararTextos("Badajoz", "Zamora"), 0);
     EXPECT_EQ(platform::CompararTextos("a", "A"), 0);
@@ -234,6 +238,122 @@ TEST(Database, CompactarCopiaTodasLasFilasEnUnFicheroNuevo) {
     Database::Compact(origen, destino);
     EXPECT_EQ(Database::Open(destino, false, true)->Scalar("SELECT count(*) FROM T").toInt(), 500);
     EXPECT_THROW(Database::Compact(origen, destino), DbError);  // the target must not exist
+}
+
+TEST(CoincidePatron, SoloAsteriscoEInterrogacionSonComodines) {
+    struct Caso {
+        const char* texto;
+        const char* patron;
+        bool coincide;
+    };
+    const Caso casos[] = {
+        {"Madrid", "M*", true},
+        {"Madrid", "m*", true},
+        {"Madrid", "Madri?", true},
+        {"Madrid", "Madr?", false},
+        {"Madrid", "*dri*", true},
+        {"Madrid", "*", true},
+        {"", "*", true},
+        {"", "?", false},
+        {"Alcalá del Río", "ALCALÁ*", true},
+        {"Alcalá del Río", "ALCALA*", false},
+        {"Ñora", "ñ*", true},
+        {"O'Donnell", "O'D*", true},
+        {"100", "1%", false},
+        {"1%", "1%", true},
+        {"Mxlaga", "M_laga", false},
+        {"M_laga", "M_laga", true},
+        {"aXbXc", "a*b*c", true},
+        {"abcbd", "a*bd", true},
+        {"abc", "a*b", false},
+        {"abc", "abc**", true},
+        {"[a]", "[a]", true},
+        {"a", "[a]", false},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(platform::CoincidePatron(QString::fromUtf8(c.texto), QString::fromUtf8(c.patron)), c.coincide)
+            << c.texto << " / " << c.patron;
+}
+
+TEST(CentesimasPorcentaje, RedondeaEnteroLejosDelCero) {
+    const struct {
+        long long parte, total, centesimas;
+    } casos[] = {{1, 3, 3333},  {2, 3, 6667},   {455, 1000, 4550}, {1, 8, 1250},  {5, 40000, 1},
+                 {1, 80001, 0}, {-1, 3, -3333}, {1, -3, -3333},    {7, 7, 10000}, {0, 9, 0}};
+    for (const auto& c : casos)
+        EXPECT_EQ(platform::CentesimasPorcentaje(c.parte, c.total), c.centesimas) << c.parte << "/" << c.total;
+}
+
+TEST_F(BaseTemporal, LasFuncionesDeConsultaEnSql) {
+    EXPECT_EQ(db->Scalar("SELECT coincide_patron(?, ?)", {QString::fromUtf8("Écija"), QString::fromUtf8("é*")}).toInt(),
+              1);
+    EXPECT_TRUE(db->Scalar("SELECT coincide_patron(NULL, 'a')").isNull());
+    EXPECT_DOUBLE_EQ(db->Scalar("SELECT porcentaje_centesimas(1, 3)").toDouble(), 33.33);
+    EXPECT_EQ(db->Scalar("SELECT porcentaje_centesimas(5, 0)").toInt(), 0);
+    EXPECT_TRUE(db->Scalar("SELECT porcentaje_centesimas(NULL, 3)").isNull());
+    // Compared as a number: 45.50 is not above 50 and is above 45.
+    EXPECT_EQ(db->Scalar("SELECT porcentaje_centesimas(455, 1000) > 50").toInt(), 0);
+    EXPECT_EQ(db->Scalar("SELECT porcentaje_centesimas(455, 1000) > 45").toInt(), 1);
+}
+
+TEST(Database, ElAccesoExclusivoYLasConexionesSeExcluyen) {
+    QTemporaryDir dir;
+    const QString ruta = dir.path() + "/A.MDB";
+    Database::Create(ruta)->ExecuteScript("CREATE TABLE T (ID INTEGER);");
+    {
+        auto abierta = Database::Open(ruta, false, true);
+        auto otra = Database::Open(ruta, false, false);  // connections share the file
+        try {
+            AccesoExclusivo exclusivo(ruta);
+            ADD_FAILURE() << "exclusive access granted while the file is open";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.numero(), errores::kBaseEnUso);
+        }
+        otra->Close();
+        EXPECT_THROW(AccesoExclusivo{ruta}, DbError);  // one connection is enough to refuse
+    }
+    {
+        AccesoExclusivo exclusivo(ruta);
+        EXPECT_THROW(Database::Open(ruta, false, true), DbError);
+    }
+    EXPECT_NO_THROW(Database::Open(ruta, false, false));  // released with its holder
+}
+
+TEST(Database, LaColacionComoExtensionDejaComprobarLaBaseConElMotorSolo) {
+    // A connection without the program's collation, as the engine's own tool opens the demo.
+    QTemporaryDir dir;
+    const QString ruta = dir.path() + "/ESCRUTINIO.MDB";
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("ESCRUTINIO_DEMO") + "/Datos/ESCRUTINIO.MDB", ruta));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    auto comprobar = [&] {
+        sqlite3_stmt* st = nullptr;
+        QString r;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK)
+            return QString::fromUtf8(sqlite3_errmsg(db));
+        while (sqlite3_step(st) == SQLITE_ROW)
+            r += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        if (r.isEmpty()) r = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(st);
+        return r;
+    };
+    EXPECT_NE(comprobar(), "ok");  // the collation is missing
+
+    sqlite3_enable_load_extension(db, 1);
+    char* error = nullptr;
+    const QByteArray extension = QFile::encodeName(qEnvironmentVariable("ESCRUTINIO_APPDIR") + "/colacion_escrutinio");
+    ASSERT_EQ(sqlite3_load_extension(db, extension.constData(), nullptr, &error), SQLITE_OK) << (error ? error : "");
+    EXPECT_EQ(comprobar(), "ok");
+    // The same order as the program's connections.
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT 'Ávila' < 'Badajoz' COLLATE ESCRUTINIO, 'ñ' > 'n' COLLATE ESCRUTINIO", -1,
+                                 &st, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 1);
+    EXPECT_EQ(sqlite3_column_int(st, 1), 1);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // options file, pppd's exit status as an error code, the time limit, the hang-up, and the
 // dials that never start.
 #include "platform/DialUp.h"
+#include "platform/Procesos.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,7 @@ protected:
         Escribir("peers/Central", "");
         Guion("poff", "printf '%s\\n' \"$@\" >> \"$d/poff.args\"\n");
     }
+    void TearDown() override { platform::FijarEjecutorProcesos({}); }
 
     QString ruta(const QString& nombre) const { return dir.path() + "/" + nombre; }
     void Escribir(const QString& nombre, const QByteArray& texto) {
@@ -151,22 +154,65 @@ TEST_F(DialUpPpp, ADialPastTheLimitIsStoppedAndHungUp) {
     EXPECT_EQ(Argumentos("poff.args"), QStringList{"Central"});
 }
 
-TEST_F(DialUpPpp, AHangUpDuringTheDialStopsIt) {
-    Pon("exec sleep 30");
+// poff of a real link makes pppd end, and pon with it: a hang-up while pon waits says
+// nothing more, and a link that came up all the same is hung up again.
+TEST_F(DialUpPpp, AHangUpDuringTheDialEndsIt) {
+    for (const int salida : {5, 0}) {
+        SCOPED_TRACE(salida);
+        QFile::remove(ruta("poff.args"));
+        QFile::remove(ruta("pon.fin"));
+        Pon("while [ ! -e \"$d/poff.args\" ]; do sleep 0.05; done\n"
+            "touch \"$d/pon.fin\"\n"
+            "exit " +
+            QByteArray::number(salida));
+        auto capa = Capa();
+        int conexion = 0;
+        avisos.clear();
+        ASSERT_EQ(capa->Dial(
+                      Parametros(),
+                      [&](int estado, int error) {
+                          avisos.emplace_back(estado, error);
+                          QTimer::singleShot(0, [&] { capa->HangUp(conexion); });
+                      },
+                      &conexion),
+                  0);
+        const QDeadlineTimer limite(10s);
+        while (!QFile::exists(ruta("pon.fin")) && !limite.hasExpired()) QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(avisos, (std::vector<Aviso>{{0, 0}}));
+        EXPECT_FALSE(QFileInfo::exists(Argumentos("pon.args").value(3)));
+        EXPECT_EQ(Argumentos("poff.args"), salida == 0 ? (QStringList{"Central", "Central"}) : QStringList{"Central"});
+    }
+}
+
+// How pon ended, through the program runner's seam: the states no exit status tells.
+TEST_F(DialUpPpp, APonThatDidNotRunToItsEndIsAnError) {
+    namespace e = platform::dial_error;
+    using Estado = platform::ResultadoProceso::Estado;
+    const std::pair<Estado, int> casos[] = {{Estado::NoIniciado, e::kProgramMissing},
+                                            {Estado::Interrumpido, e::kAbnormalEnd},
+                                            {Estado::TiempoAgotado, e::kTimeLimit}};
+    Pon("exit 0");
     auto capa = Capa();
-    int conexion = 0;
-    avisos.clear();
-    ASSERT_EQ(capa->Dial(
-                  Parametros(), [this](int estado, int error) { avisos.emplace_back(estado, error); }, &conexion),
-              0);
-    const QDeadlineTimer limite(10s);
-    while (!QFile::exists(ruta("pon.opciones")) && !limite.hasExpired()) QCoreApplication::processEvents();
-    const QString opciones = Argumentos("pon.args").value(3);
-    EXPECT_EQ(capa->HangUp(conexion), 0);
-    EXPECT_FALSE(QFileInfo::exists(opciones));
-    EXPECT_EQ(Argumentos("poff.args"), QStringList{"Central"});
-    QCoreApplication::processEvents();
-    for (const Aviso& a : avisos) EXPECT_EQ(a.second, 0);  // no late error of a stopped dial
+    for (const auto& [estado, codigo] : casos) {
+        SCOPED_TRACE(codigo);
+        QStringList programas;
+        platform::FijarEjecutorProcesos([&, estado = estado](const QString& programa, const QStringList& argumentos,
+                                                             const QString&, std::chrono::milliseconds,
+                                                             const QString&) {
+            programas << QFileInfo(programa).fileName() + " " + argumentos.value(0);
+            platform::ResultadoProceso r;
+            r.estado = programa.endsWith("pon") ? estado : Estado::Terminado;
+            r.codigo = 0;
+            return r;
+        });
+        int conexion = 0;
+        ASSERT_EQ(Marcar(*capa, Parametros(), &conexion), 0);
+        EXPECT_EQ(avisos, (std::vector<Aviso>{{0, 0}, {0, codigo}}));
+        EXPECT_EQ(capa->HangUp(conexion), 0);
+        EXPECT_EQ(programas, (QStringList{"pon Central", "poff Central"}));
+        platform::FijarEjecutorProcesos({});
+    }
 }
 
 TEST_F(DialUpPpp, DialsThatCannotStart) {

@@ -240,4 +240,21 @@ TEST_F(Ftp, ListingsWithAndWithoutMlsd) {
     }
 }
 
+TEST_F(Ftp, ElTextoDeLISTComoLoEnviaElServidor) {
+    Escribir(raiz() + "P2801/jcandi.dat.gz", Bytes(600));
+    QDir().mkpath(raiz() + "P2801/jcarpeta");
+    Iniciar();
+    FtpSession s;
+    ASSERT_TRUE(Abrir(s));
+    QByteArray texto;
+    ASSERT_TRUE(s.listText("P2801", &texto)) << s.lastErrorText().toStdString();
+    const QList<QByteArray> lineas = texto.split('\n');
+    ASSERT_EQ(lineas.size(), 3) << texto.toStdString();  // two lines, each ending in CR LF
+    EXPECT_TRUE(lineas[0].startsWith('-') && lineas[0].contains(" 600 "));
+    EXPECT_TRUE(lineas[0].endsWith("jcandi.dat.gz\r"));
+    EXPECT_TRUE(lineas[1].startsWith('d') && lineas[1].endsWith("jcarpeta\r"));
+    EXPECT_FALSE(s.listText("NoExiste", &texto));
+    EXPECT_EQ(s.lastError(), ftp_error::kServerReply);
+}
+
 }  // namespace

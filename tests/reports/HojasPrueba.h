@@ -76,6 +76,8 @@ protected:
         });
         ventana = std::make_shared<VentanaRegistro>();
         a.frmProgreso = ventana;
+        // The fixtures write many rows, none of them worth a wait for the disk.
+        Sql("PRAGMA synchronous = OFF");
         Sql("INSERT INTO JCONTR (TIPELE, CODCOM, CODPRO, CODZON, NOMPRO, TIPDAT) VALUES (5, 1, 41, 0, 'Sevilla', 'D')");
     }
     void TearDown() override {

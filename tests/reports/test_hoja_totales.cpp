@@ -79,8 +79,10 @@ TEST_F(HojaTotales, LaRegionLlevaElGraficoYVeintiochoEntradasPorPagina) {
     EXPECT_LT(punto(16.4, 10), 128);
     EXPECT_LT(punto(10, 7.3), 128);
     EXPECT_LT(punto(10, 12.3), 128);
-    EXPECT_EQ(punto(10, 10), 255);
+    EXPECT_EQ(punto(6.5, 7.6), 255);
     EXPECT_EQ(punto(6.0, 10), 255);
+    // Inside it the seat half-disc: the first candidature's wedge at the left end.
+    EXPECT_EQ(ColorBGR(pagina.pixelColor(int(10 / 2.54 * 150), int(10 / 2.54 * 150))), 0xAF7000);
     EXPECT_TRUE(mensajes().empty());
 }
 

@@ -1,12 +1,16 @@
-// The sheets on the Sevilla demo board: the constituency's totals with its seats, a
-// polling station and a municipality; each first page is kept in artefactos/.
+// The reports on the Sevilla demo board: the constituency's totals with its seats, a polling
+// station, a municipality, the province's totals with its seat half-disc, the quotient
+// reports, a control report and the two listings; each first page is kept in
+// build/artefactos/.
 #include "database/clsBaseDatos.h"
 #include "graphics/CajaMensaje.h"
 #include "platform/Sistema.h"
 #include "reports/modInformes.h"
+#include "shell/servicios/Colores.h"
 #include "support/ImpresoraPrueba.h"
 #include "support/Soporte.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -48,8 +52,9 @@ protected:
     }
     // The first page, drawn, for whoever looks at the build's artefacts.
     void Guardar(const QString& fichero, const QString& nombre) {
-        QDir().mkpath("artefactos");
-        pdf::Imagen(fichero, 1, 100).save("artefactos/" + nombre);
+        const QString carpeta = QCoreApplication::applicationDirPath() + "/../artefactos/";
+        QDir().mkpath(carpeta);
+        pdf::Imagen(fichero, 1, 100).save(carpeta + nombre);
     }
 
     EntornoPrueba entorno;
@@ -100,6 +105,52 @@ TEST_F(InformesSevilla, TotalesDeLaCircunscripcionPorEscanos) {
     EXPECT_EQ(fila, 15);
 }
 
+TEST_F(InformesSevilla, TotalesDeLaProvinciaConElSemicirculo) {
+    // Two constituencies: the province's sheet carries the seat half-disc.
+    modInformes::ImprimirTotales(5, 0, false);
+    const QString f = Pdf();
+    Guardar(f, "informe_totales_provincia_sevilla.png");
+    EXPECT_TRUE(entorno.dialogo().mensajes.empty());
+
+    // The legend in the order of the list, four to a row: each box's seats, its acronym
+    // beside it.
+    const auto palabras = pdf::Palabras(f);
+    const struct {
+        const char* escanos;
+        const char* siglas;
+        int fila;
+    } leyenda[] = {{"6", "PSOE-A", 0}, {"4", "ADELANTE", 0}, {"3", "Cs", 0}, {"3", "PP", 0}, {"2", "VOX", 1}};
+    double x = 0;
+    for (const auto& l : leyenda) {
+        SCOPED_TRACE(l.siglas);
+        const PalabraPdf* siglas = nullptr;
+        for (const PalabraPdf& p : palabras)
+            if (p.pagina == 1 && p.texto == l.siglas && p.y1 > 10 && p.y1 < 12.3) siglas = &p;
+        ASSERT_TRUE(siglas);
+        EXPECT_NEAR(siglas->y1, 10.92 + l.fila * 315 / 567.0, 0.05);
+        const PalabraPdf* valor = nullptr;
+        for (const PalabraPdf& p : palabras)
+            if (p.pagina == 1 && p.texto == l.escanos && std::abs(p.y1 - siglas->y1) < 0.1 && p.x2 < siglas->x1 &&
+                siglas->x1 - p.x1 < 0.9)
+                valor = &p;
+        ASSERT_TRUE(valor);
+        if (l.fila == 0) {
+            EXPECT_GT(valor->x1, x);
+        }
+        x = valor->x1;
+    }
+
+    // The first candidature at the half-disc's left end, the last at its right end, the
+    // hollow centre white.
+    const QImage pagina = pdf::Imagen(f, 1, 150);
+    const auto punto = [&](double cx, double cy) {
+        return ColorBGR(pagina.pixelColor(int(cx / 2.54 * 150), int(cy / 2.54 * 150)));
+    };
+    EXPECT_EQ(punto(8.75, 10.4), 0xAF7000);
+    EXPECT_EQ(punto(13.65, 10.4), 0x93A93D);
+    EXPECT_EQ(punto(11.36, 10.4), 0xFFFFFF);
+}
+
 TEST_F(InformesSevilla, UnaMesaYUnMunicipio) {
     // The first station of Écija, with its keys as stored.
     const Recordset mesas = bd->DameListaDeMesasMunicipio(5, 39, 0, "", "", "", "");
@@ -117,6 +168,63 @@ TEST_F(InformesSevilla, UnaMesaYUnMunicipio) {
     Guardar(f, "informe_municipio_sevilla.png");
     palabras = pdf::Palabras(f);
     EXPECT_TRUE(pdf::Linea(palabras, 1, 3.6).endsWith("039 Écija"));
+    EXPECT_TRUE(entorno.dialogo().mensajes.empty());
+}
+
+TEST_F(InformesSevilla, CocientesDeLaCircunscripcion) {
+    modInformes::ImprimirCocientes(5, 0, 1);
+    QString f = Pdf();
+    Guardar(f, "informe_cocientes_sevilla.png");
+    auto palabras = pdf::Palabras(f);
+    EXPECT_EQ(pdf::Paginas(f), 1);
+    EXPECT_TRUE(pdf::Linea(palabras, 1, 6.5).startsWith("1 PSOE-A"));
+    EXPECT_TRUE(pdf::Linea(palabras, 1, 6.5 + 0.49 * 17).startsWith("18 "));
+    EXPECT_TRUE(pdf::Linea(palabras, 1, 6.5 + 0.49 * 18).isEmpty());
+    QFile::remove(f);
+
+    modInformes::ImprimirCocientesPartidos(5, 0, 1);
+    f = Pdf();
+    Guardar(f, "informe_tabla_cocientes_sevilla.png");
+    palabras = pdf::Palabras(f);
+    // PSOE-A's 6 seats: 7 divisor columns.
+    EXPECT_TRUE(pdf::Linea(palabras, 1, 5.4).startsWith("PSOE-A"));
+    EXPECT_TRUE(pdf::Linea(palabras, 1, 4.5).endsWith("/ 7"));
+    EXPECT_TRUE(entorno.dialogo().mensajes.empty());
+}
+
+TEST_F(InformesSevilla, ControlYListados) {
+    Lista1<int> codigos;
+    Lista1<QString> nombres;
+    const Recordset rs = bd->DameListadeMunicipios(5, 0, 1, QString());
+    for (; !rs->EOF_() && codigos.size() < 20; rs->MoveNext()) {
+        codigos.push_back(int(rs->Int("CODMUN")));
+        nombres.push_back(rs->Text("NOMMUN").trimmed());
+    }
+    ASSERT_EQ(codigos.size(), 20);
+
+    modInformes::ImprimirInformeControl(0, 5, 1, codigos, nombres);
+    QString f = Pdf();
+    Guardar(f, "informe_control_sevilla.png");
+    EXPECT_TRUE(pdf::Linea(pdf::Palabras(f), 1, 5.8).startsWith("001 "));
+    QFile::remove(f);
+
+    bool bPagina = false;
+    modInformes::ImprimirListadoMesas(codigos, nombres, bPagina, 1, true, false, true);
+    f = Pdf();
+    Guardar(f, "informe_listado_mesas_sevilla.png");
+    EXPECT_FALSE(bPagina);
+    EXPECT_GT(pdf::Paginas(f), 1);
+    QFile::remove(f);
+
+    modInformes::ImprimirListadoMesas(codigos, nombres, bPagina, 1, false, false, false);
+    f = Pdf();
+    Guardar(f, "informe_listado_mesas_apaisado_sevilla.png");
+    QFile::remove(f);
+
+    modInformes::ImprimirListadoMunicipios(codigos, nombres, 1, false, true);
+    f = Pdf();
+    Guardar(f, "informe_listado_municipios_sevilla.png");
+    EXPECT_EQ(pdf::Paginas(f), 2);
     EXPECT_TRUE(entorno.dialogo().mensajes.empty());
 }
 

@@ -1,8 +1,10 @@
 // The results screen on the Sevilla demo board, opened as the program opens it.
 #include "database/clsBaseDatos.h"
+#include "platform/Database.h"
 #include "results/frmEscAutonomicas.h"
 #include "shell/pantallas/Pantallas.h"
 #include "shell/pantallas/modPrincipal.h"
+#include "support/DemoPantallas.h"
 #include "support/Soporte.h"
 
 #include <QApplication>
@@ -11,46 +13,39 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class DemoSevilla : public ::testing::Test {
+class DemoSevilla : public PruebaDemoSevilla {
 protected:
     void SetUp() override {
-        entorno.CopiarDemoSevilla();
-        QDir().mkpath(entorno.carpeta() + "Img");
-        QFile::copy(CarpetaAplicacionConstruida() + "Img/Banner_6_05.JPG", entorno.carpeta() + "Img/Banner_6_05.JPG");
-        modPrincipal::FijarCarpetaAplicacion(entorno.carpeta());
-        modPrincipal::FijarTamanoPantalla(QSize(1280, 1024));
-        Pantallas::Limpiar();
+        PrepararDemo();
+        Arrancar();
         Pantallas::Registrar(Pantallas::Pantalla::EscAutonomicas, [] { return new frmEscAutonomicas; });
     }
-    void TearDown() override {
-        QApplication::closeAllWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        modPrincipal::FijarTamanoPantalla(std::nullopt);
-        modPrincipal::FijarCarpetaAplicacion({});
-        Pantallas::Limpiar();
-    }
-    frmEscAutonomicas* Pantalla() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<frmEscAutonomicas*>(w); f && f->isVisible()) return f;
-        return nullptr;
-    }
+    frmEscAutonomicas* Pantalla() { return Visible<frmEscAutonomicas>(); }
     static int Fila(const QListWidget* l, const QString& texto) {
         for (int i = 0; i < l->count(); ++i)
             if (l->item(i)->text() == texto) return i;
         return -1;
     }
-    static void Guardar(QWidget* w, const QString& nombre) {
-        const QString carpeta = QCoreApplication::applicationDirPath() + "/../artefactos/";
-        QDir().mkpath(carpeta);
-        w->grab().save(carpeta + nombre);
+    // The demo board as provisional data, open at station 1-002 -A of Alcalá de Guadaíra.
+    frmEscAutonomicas* AbrirMesaProvisional() {
+        platform::Database::Open(entorno.CopiarDemoSevilla(), false, false)->Execute("UPDATE JCONTR SET TIPDAT = 'P'");
+        modPrincipal::Main(false);
+        frmEscAutonomicas* f = Pantalla();
+        if (!f) return nullptr;
+        f->lstMunicipios->setCurrentRow(Fila(f->lstMunicipios, QString::fromUtf8("Alcalá de Guadaíra")));
+        f->lstMesas->setCurrentRow(Fila(f->lstMesas, "1-002 -A"));
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        return f;
     }
-    EntornoPrueba entorno;
 };
 
 TEST_F(DemoSevilla, AbreEnElTotalDeLaCircunscripcion) {
@@ -106,6 +101,38 @@ TEST_F(DemoSevilla, UnaMesaDeAlcalaDeGuadairaConSusCifrasYVotos) {
     }
     EXPECT_EQ(j, f->VVotos.size());
     EXPECT_GT(j, 10u);
+}
+
+TEST_F(DemoSevilla, UnaMesaEnEntradaConCifrasTecleadas) {
+    frmEscAutonomicas* f = AbrirMesaProvisional();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->nNivel, 0);
+    ASSERT_TRUE(f->TVotos[1]->isVisible());
+    f->txtDatosComunes[4]->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(f->txtDatosComunes[4], "3");
+    f->TVotos[2]->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(f->TVotos[2], "99");
+    f->TVotos[3]->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(f->HayCifrasSinGrabar());
+    EXPECT_TRUE(f->cmdModificar->isEnabled());
+    EXPECT_FALSE(f->pctMesas->isEnabled());
+    EXPECT_EQ(f->txtDatosComunes[3]->text(), QString::number(f->aDatosComunes[5].nValor + 3));
+    Guardar(f, "resultados-sevilla-entrada.png");
+}
+
+TEST_F(DemoSevilla, ElPanelDeObservacionesDeUnaMesa) {
+    frmEscAutonomicas* f = AbrirMesaProvisional();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->cmdObservaciones->isVisible());
+    QTest::mouseClick(f->cmdObservaciones, Qt::LeftButton);
+    ASSERT_TRUE(f->pctBaseObservaciones->isVisible());
+    QTest::keyClicks(f->txtObservaciones, "Se abre la mesa a las 9:05 con un interventor.");
+    Guardar(f, "resultados-sevilla-observaciones.png");
+    QTest::mouseClick(f->cmdGrabarObs, Qt::LeftButton);
+    EXPECT_FALSE(f->pctBaseObservaciones->isVisible());
+    Recordset rs = App().oBaseDatos->DameObservMesa(5, 0, 4, 1, "002 ", "A");
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->Text("OBSERVACION"), "Se abre la mesa a las 9:05 con un interventor.");
 }
 
 }  // namespace

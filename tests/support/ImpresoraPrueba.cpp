@@ -28,17 +28,31 @@ void ImpresoraRegistro::Salida() {
     }
 }
 
-void ImpresoraRegistro::Print(const QString& texto) {
+void ImpresoraRegistro::PaintText(double x, double y, const QString& texto) {
     Salida();
     if (!texto.isEmpty())
         textos.push_back(
-            {documentos, pagina_, CurrentX(), CurrentY(), texto, FontName(), FontSize(), FontBold(), FontItalic()});
-    SetCurrentX(CurrentX() + TextWidth(texto));
+            {documentos, pagina_, x, y, texto, FontName(), FontSize(), FontBold(), FontItalic(), ForeColor()});
 }
 
-void ImpresoraRegistro::DrawBox(double x1, double y1, double x2, double y2, int colorBorde) {
+void ImpresoraRegistro::PaintBox(double x1, double y1, double x2, double y2, int colorBorde) {
     Salida();
     cajas.push_back({documentos, pagina_, x1, y1, x2, y2, colorBorde, FillColor(), FillSolid(), DrawWidth()});
+}
+
+void ImpresoraRegistro::PaintFilledBox(double x1, double y1, double x2, double y2, int color) {
+    Salida();
+    cajas.push_back({documentos, pagina_, x1, y1, x2, y2, color, color, true, DrawWidth(), true});
+}
+
+void ImpresoraRegistro::PaintLine(double x1, double y1, double x2, double y2, int color) {
+    Salida();
+    lineas.push_back({documentos, pagina_, x1, y1, x2, y2, color, DrawWidth()});
+}
+
+void ImpresoraRegistro::PaintCircle(const platform::Arc& arco) {
+    Salida();
+    arcos.push_back({documentos, pagina_, arco, FillColor(), FillSolid()});
 }
 
 void ImpresoraRegistro::PaintPicture(const QImage&, double x, double y, double ancho, double alto) {
@@ -116,6 +130,14 @@ int Paginas(const QString& fichero) {
     static const QRegularExpression re(QStringLiteral(R"(^Pages:\s+(\d+))"), QRegularExpression::MultilineOption);
     const auto m = re.match(salida);
     return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QSizeF TamanoPagina(const QString& fichero) {
+    const QString salida = QString::fromUtf8(Ejecutar(QStringLiteral("pdfinfo"), {fichero}));
+    static const QRegularExpression re(QStringLiteral(R"(^Page size:\s+([\d.]+) x ([\d.]+) pts)"),
+                                       QRegularExpression::MultilineOption);
+    const auto m = re.match(salida);
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
 }
 
 std::vector<PalabraPdf> Palabras(const QString& fichero) {

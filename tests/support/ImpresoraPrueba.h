@@ -6,12 +6,14 @@
 #include "platform/Printer.h"
 
 #include <QImage>
+#include <QSizeF>
 #include <QString>
 
 #include <memory>
 #include <vector>
 
-// Records every output; texts are measured at a fixed width per character.
+// Records every output; texts are measured at a fixed width per character and a fixed
+// height per point.
 class ImpresoraRegistro : public platform::Printer {
 public:
     struct Texto {
@@ -21,6 +23,7 @@ public:
         QString fuente;
         double puntos;
         bool negrita, cursiva;
+        int color;
     };
     struct Caja {
         int documento, pagina;
@@ -28,6 +31,18 @@ public:
         int borde, relleno;
         bool solido;
         int grosor;
+        bool llena = false;  // filled in its own colour (borde)
+    };
+    struct Linea {
+        int documento, pagina;
+        double x1, y1, x2, y2;
+        int color, grosor;
+    };
+    struct Arco {
+        int documento, pagina;
+        platform::Arc arco;
+        int relleno;
+        bool solido;
     };
     struct Imagen {
         int documento, pagina;
@@ -46,6 +61,8 @@ public:
 
     std::vector<Texto> textos;
     std::vector<Caja> cajas;
+    std::vector<Linea> lineas;
+    std::vector<Arco> arcos;
     std::vector<Imagen> imagenes;
     int documentos = 0;            // documents begun
     int documentosTerminados = 0;  // documents ended
@@ -64,8 +81,7 @@ public:
     bool ColourDevice() const override { return enColor; }
 
     double TextWidth(const QString& texto) override { return texto.size() * anchoCaracter; }
-    void Print(const QString& texto) override;
-    void DrawBox(double x1, double y1, double x2, double y2, int colorBorde) override;
+    double TextHeight(const QString&) override { return FontSize() * 20; }
     void PaintPicture(const QImage& imagen, double x, double y, double ancho, double alto) override;
     void NewPage() override;
     void EndDoc() override;
@@ -79,6 +95,11 @@ public:
     const Texto* Empieza(const QString& prefijo, int pagina = 0) const;
 
 protected:
+    void PaintText(double x, double y, const QString& texto) override;
+    void PaintBox(double x1, double y1, double x2, double y2, int colorBorde) override;
+    void PaintFilledBox(double x1, double y1, double x2, double y2, int color) override;
+    void PaintLine(double x1, double y1, double x2, double y2, int color) override;
+    void PaintCircle(const platform::Arc& arco) override;
     QPainter* Painter() override { return nullptr; }
     QPaintDevice* Device() override { return nullptr; }
     double TwipsPerPixel() const override { return 1; }
@@ -144,6 +165,8 @@ namespace pdf {
 constexpr double kPuntosPorCentimetro = 72 / 2.54;
 
 int Paginas(const QString& fichero);
+// Width and height of the first page, in points.
+QSizeF TamanoPagina(const QString& fichero);
 std::vector<PalabraPdf> Palabras(const QString& fichero);
 // The words of a page whose top is at y (within 0.05 cm), joined by blanks, left to right.
 QString Linea(const std::vector<PalabraPdf>& palabras, int pagina, double y);

@@ -1,7 +1,6 @@
 #include "support/Soporte.h"
 
-#include "platform/DialUp.h"
-#include "platform/Sistema.h"
+#include "platform/Costuras.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,22 +19,22 @@ void DialogoRegistro::Mostrar() {
     a.nMsgRespuesta = aceptar ? 1 : 2;
 }
 
+namespace {
+// Environments alive: one inside another (a fixture's and its data root's) leaves the seams
+// to the outermost, so that what the fixture installed stays.
+int gEntornos = 0;
+}  // namespace
+
 EntornoPrueba::EntornoPrueba() : dialogo_(std::make_shared<DialogoRegistro>()) {
     ReiniciarApp();
+    if (gEntornos++ == 0) platform::RestablecerCosturas();
     App().dialogoMensaje = dialogo_;
     App().terminar = [](int codigo) { throw ProgramaTerminado{codigo}; };
-    platform::FijarNombreMaquina({});
-    platform::FijarReloj({});
-    platform::FijarPausa({});
-    platform::SetDialUp(nullptr);
 }
 
 EntornoPrueba::~EntornoPrueba() {
     ReiniciarApp();
-    platform::FijarNombreMaquina({});
-    platform::FijarReloj({});
-    platform::FijarPausa({});
-    platform::SetDialUp(nullptr);
+    if (--gEntornos == 0) platform::RestablecerCosturas();
 }
 
 QString EntornoPrueba::CopiarBaseVacia(const QString& subcarpeta) const {

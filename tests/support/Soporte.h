@@ -25,6 +25,10 @@ public:
 };
 
 // Fresh globals with the recording dialog and a program end that throws ProgramaTerminado.
+// Every process-wide seam (clock, computer name, application folder, screen size, message
+// boxes, printer, process runner, screen registry, progress windows, instance lock ...) is
+// back to the real service when it starts and when it ends; an environment made inside another
+// leaves the seams alone.
 class EntornoPrueba {
 public:
     EntornoPrueba();

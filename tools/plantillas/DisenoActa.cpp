@@ -2,6 +2,7 @@
 
 #include "TextosPlantilla.h"
 #include "platform/Workbook.h"
+#include "records/PlantillasActa.h"
 
 #include <QRegularExpression>
 
@@ -272,7 +273,7 @@ private:
         h1_.Campo(QStringLiteral("ENCABEZAMIENTO"), fila++, 1, kUltimaColumna, Epigrafe("ENCABEZAMIENTO"), parrafo);
         h1_.Alto(fila++, 6);
 
-        const int primeraElectos = PrimeraFilaElectos(d_.comunidad);
+        const int primeraElectos = PlantillasActa::PrimeraFilaElectos(d_.comunidad);
         if (ConCandidaturas()) {
             Totales(fila);
             Candidaturas(fila);
@@ -477,26 +478,6 @@ private:
 };
 
 }  // namespace
-
-int PrimeraFilaElectos(int comunidad) {
-    switch (comunidad) {
-        case 2:
-        case 6:
-        case 7:
-        case 9:
-        case 12:
-        case 14:
-        case 18:
-        case 19: return 64;
-        case 3:
-        case 5:
-        case 8:
-        case 15: return 63;
-        case 4: return 75;
-        case 17: return 59;
-        default: return 65;
-    }
-}
 
 void CrearPlantilla(const DatosPlantilla& datos, const QString& ruta) {
     try {

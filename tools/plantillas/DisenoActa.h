@@ -16,9 +16,6 @@ struct DatosPlantilla {
     std::map<QString, QString> epigrafes;  // target name -> the catalogue's heading text
 };
 
-// First row of the list of elected candidates on the record sheet, by region.
-int PrimeraFilaElectos(int comunidad);
-
 // Writes the template to ruta; throws std::runtime_error on failure.
 void CrearPlantilla(const DatosPlantilla& datos, const QString& ruta);
 

@@ -99,8 +99,8 @@ BarraPestanas::BarraPestanas(Pantallas::Pantalla propia, QWidget* pantalla) : QW
     const int ancho = 4 + 6 * kAnchoPestana + 5 * kSeparacion + kSeparacion;
     resize(ancho, kArribaPestanas + kAltoPestana);
     QFont letra(QStringLiteral("Arial"));
+    // Normal weight: a caption turns bold only under the mouse.
     letra.setPointSizeF(8.25);
-    letra.setBold(true);
     int x = 4;
     for (const DefPestana& d : kPestanas) {
         auto* pestana = new QWidget(this);

@@ -97,10 +97,10 @@ void DibujarRecuadroEnCaja(QWidget* caja, float x1, float x2, float y1, float y2
     superficie::FijarImagen(caja, imagen);
 }
 
-QPixmap ImagenSalir(bool activa) {
-    QPixmap normal(QStringLiteral(":/img/Salir.png"));
+QPixmap ImagenBoton(const QString& recurso, bool activa) {
+    QPixmap normal(recurso);
     if (!activa || normal.isNull()) return normal;
-    // Lit: the same cross over a light halo.
+    // Lit: the same picture over a light halo.
     QPixmap lit(normal.size());
     lit.fill(Qt::transparent);
     QPainter p(&lit);
@@ -114,20 +114,29 @@ QPixmap ImagenSalir(bool activa) {
     return lit;
 }
 
-void CrearSalir(QWidget* frm, int izquierda, QLabel*& cmdSalir, QLabel*& cmdSalirActivo, QLabel*& cmdSalirDesactivo) {
-    auto imagen = [frm, izquierda](const char* nombre, int arriba, bool activa) {
-        QLabel* l = Etiqueta(frm, QLatin1String(nombre), RectTwips(izquierda, arriba, 315, 315), frm->font(), 0);
-        l->setPixmap(ImagenSalir(activa).scaled(l->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+QPixmap ImagenSalir(bool activa) { return ImagenBoton(QStringLiteral(":/img/Salir.png"), activa); }
+QPixmap ImagenMinimizar(bool activa) { return ImagenBoton(QStringLiteral(":/img/Minimizar.png"), activa); }
+
+void CrearBotonImagen(QWidget* frm, const QString& nombre, const QRect& sitio, const QString& recurso, QLabel*& boton,
+                      QLabel*& activo, QLabel*& desactivo) {
+    auto imagen = [&](const QString& n, bool lit) {
+        QLabel* l = Etiqueta(frm, n, sitio, frm->font(), 0);
+        l->setPixmap(ImagenBoton(recurso, lit).scaled(l->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
         return l;
     };
-    cmdSalir = imagen("cmdSalir", 0, false);
-    cmdSalirActivo = imagen("cmdSalirActivo", 330, true);
-    cmdSalirDesactivo = imagen("cmdSalirDesactivo", 660, false);
-    cmdSalirActivo->hide();
-    cmdSalirDesactivo->hide();
-    cmdSalir->setCursor(Qt::PointingHandCursor);
-    cmdSalir->setMouseTracking(true);
-    cmdSalir->installEventFilter(frm);
+    boton = imagen(nombre, false);
+    activo = imagen(nombre + QLatin1String("Activo"), true);
+    desactivo = imagen(nombre + QLatin1String("Desactivo"), false);
+    activo->hide();
+    desactivo->hide();
+    boton->setCursor(Qt::PointingHandCursor);
+    boton->setMouseTracking(true);
+    boton->installEventFilter(frm);
+}
+
+void CrearSalir(QWidget* frm, int izquierda, QLabel*& cmdSalir, QLabel*& cmdSalirActivo, QLabel*& cmdSalirDesactivo) {
+    CrearBotonImagen(frm, QStringLiteral("cmdSalir"), RectTwips(izquierda, 0, 315, 315),
+                     QStringLiteral(":/img/Salir.png"), cmdSalir, cmdSalirActivo, cmdSalirDesactivo);
 }
 
 void VentanaFija(QWidget* w, const QSize& tamano) {

@@ -50,10 +50,18 @@ void ColoresBotonGris(QPushButton* b, int colorTexto, int colorBoton);
 // image; corners in centimetres, mapped as the layout state says (unscaled on screens).
 void DibujarRecuadroEnCaja(QWidget* caja, float x1, float x2, float y1, float y2, int colorBorde, int colorRelleno);
 
-// The exit picture: normal, or lit while the mouse is over it.
+// A picture of the program's resources: normal, or lit while the mouse is over it.
+QPixmap ImagenBoton(const QString& recurso, bool activa);
+// The exit picture and the minimise picture.
 QPixmap ImagenSalir(bool activa);
+QPixmap ImagenMinimizar(bool activa);
+// A picture button: the label `nombre` at `sitio` showing the normal picture, and the hidden
+// holders of its lit and normal pictures (`nombre` + "Activo" / "Desactivo"); the screen is
+// the filter of its mouse events.
+void CrearBotonImagen(QWidget* frm, const QString& nombre, const QRect& sitio, const QString& recurso, QLabel*& boton,
+                      QLabel*& activo, QLabel*& desactivo);
 // The exit picture cmdSalir at (izquierda, 0) and the hidden holders of its lit and normal
-// pictures under it; the screen is the filter of its mouse events.
+// pictures; the screen is the filter of its mouse events.
 void CrearSalir(QWidget* frm, int izquierda, QLabel*& cmdSalir, QLabel*& cmdSalirActivo, QLabel*& cmdSalirDesactivo);
 
 // A screen of fixed size, with a title bar but no window buttons, centred on the screen.

@@ -17,8 +17,8 @@ namespace modFunciones {
 
 namespace {
 
-// The number a text begins with, as the original read criteria: blanks anywhere are
-// skipped, a point is the decimal separator, reading stops at the first other character.
+// The number a text begins with, as the criteria are read: blanks anywhere are skipped, a
+// point is the decimal separator, reading stops at the first other character.
 double ValorNumerico(const QString& texto) {
     QString s;
     for (QChar c : texto)
@@ -133,7 +133,8 @@ bool ValidarFiltrosConsulta(const ControlesConsulta& frm) {
         const QComboBox* operador = frm.cmbOperador.value(fila);
         const QCheckBox* verValor = frm.chkVerValor.value(fila);
         const bool conCondicion = (operador && operador->currentIndex() != 0) || (verValor && verValor->isChecked());
-        return siglas && siglas->currentIndex() == -1 && conCondicion;
+        // Position 0 is the blank entry: no candidature, as no selection is.
+        return siglas && siglas->currentIndex() <= 0 && conCondicion;
     };
     if (filaSinCandidatura(frm.cmbSiglasP1, 0)) return rechazar(Msg(611));
     if (filaSinCandidatura(frm.cmbSiglasP2, 1)) return rechazar(Msg(612));

@@ -1,5 +1,7 @@
 #include "shell/pantallas/Pantallas.h"
 
+#include "platform/Costuras.h"
+
 #include <QWidget>
 
 #include <map>
@@ -9,6 +11,8 @@ namespace Pantallas {
 namespace {
 std::map<Pantalla, Fabrica>& Registro() {
     static std::map<Pantalla, Fabrica> r;
+    static const bool registrada = (platform::RegistrarCostura([] { r.clear(); }), true);
+    (void)registrada;
     return r;
 }
 }  // namespace

@@ -42,12 +42,13 @@ QFont Fuente(double puntos, bool negrita) {
     return f;
 }
 
-// The measuring box of the design uses "Tw Cen MT" 15 pt, which this platform lacks: the
-// labels' own font has similar widths and keeps a measured line from wrapping.
+// Lines are measured in the labels' own font, so that a measured line never wraps.
 QFont FuenteMedida() { return Fuente(12, true); }
 
-// A carriage return, alone or before a line feed, breaks the line as in the original labels.
+// A carriage return, alone or before a line feed, breaks the line; one that ends the text
+// starts no line after it (the callers end many lines with one).
 QString ConSaltos(QString t) {
+    while (t.endsWith(QLatin1Char('\r'))) t.chop(1);
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return t;

@@ -81,7 +81,7 @@ protected:
 
 namespace modFunciones {
 
-// Installs both windows in App() (frmProgreso and frmCarga of shell/Progreso.h).
+// Installs both windows in App() (frmProgreso and frmCarga of shell/servicios/Progreso.h).
 void InstalarVentanasProgreso();
 
 }  // namespace modFunciones

@@ -1,6 +1,7 @@
 #include "shell/pantallas/modPrincipal.h"
 
 #include "database/clsBaseDatos.h"
+#include "platform/Costuras.h"
 #include "platform/Ficheros.h"
 #include "shell/servicios/Globales.h"
 #include "shell/servicios/Mensajes.h"
@@ -19,9 +20,18 @@
 namespace modPrincipal {
 
 namespace {
-QString gCarpetaAplicacion;
-std::optional<QSize> gTamanoPantalla;
-std::unique_ptr<platform::BloqueoInstancia> gBloqueo;
+// The seams of the tests (the application folder, the screen size) and the instance lock.
+struct Costuras {
+    QString carpetaAplicacion;
+    std::optional<QSize> tamanoPantalla;
+    std::unique_ptr<platform::BloqueoInstancia> bloqueo;
+};
+Costuras& Estado() {
+    static Costuras c;
+    static const bool registrada = (platform::RegistrarCostura([] { c = {}; }), true);
+    (void)registrada;
+    return c;
+}
 
 QString ConBarra(QString ruta) {
     if (!ruta.endsWith('/')) ruta += '/';
@@ -29,7 +39,7 @@ QString ConBarra(QString ruta) {
 }
 
 QSize TamanoPantalla() {
-    if (gTamanoPantalla) return *gTamanoPantalla;
+    if (Estado().tamanoPantalla) return *Estado().tamanoPantalla;
     QScreen* s = QGuiApplication::primaryScreen();
     return s ? s->size() : QSize(0, 0);
 }
@@ -42,11 +52,12 @@ struct FalloArranque {
 };
 }  // namespace
 
-void FijarCarpetaAplicacion(const QString& carpeta) { gCarpetaAplicacion = carpeta; }
-void FijarTamanoPantalla(std::optional<QSize> tamano) { gTamanoPantalla = tamano; }
+void FijarCarpetaAplicacion(const QString& carpeta) { Estado().carpetaAplicacion = carpeta; }
+void FijarTamanoPantalla(std::optional<QSize> tamano) { Estado().tamanoPantalla = tamano; }
 
 QString CarpetaAplicacion() {
-    return ConBarra(gCarpetaAplicacion.isEmpty() ? QCoreApplication::applicationDirPath() : gCarpetaAplicacion);
+    return ConBarra(Estado().carpetaAplicacion.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                         : Estado().carpetaAplicacion);
 }
 
 QString CarpetaUnidadJ() {
@@ -65,7 +76,7 @@ void FinalizarAplicacion() {
     EstadoAplicacion& a = App();
     if (a.oBaseDatos && a.oBaseDatos->Abierta()) a.oBaseDatos->CerrarBase();
     a.oBaseDatos.reset();
-    gBloqueo.reset();
+    Estado().bloqueo.reset();
     modFunciones::TerminarPrograma(1);
 }
 
@@ -114,8 +125,14 @@ static void Arrancar(EstadoAplicacion& a) {
     }
 
     // 11. One running copy of each executable per data root.
-    gBloqueo = platform::BloqueoInstancia::Tomar(a.sRutaRaiz + "." + NombrePrograma() + ".lock");
-    if (!gBloqueo) {
+    QString causaBloqueo;
+    Estado().bloqueo = platform::BloqueoInstancia::Tomar(a.sRutaRaiz + "." + NombrePrograma() + ".lock", &causaBloqueo);
+    if (!Estado().bloqueo && !causaBloqueo.isEmpty()) {
+        modFunciones::MostrarMensaje(QStringLiteral("Error en la Aplicación"),
+                                     QStringLiteral("No se puede comprobar que la Aplicación no esté ya en ejecución:"),
+                                     causaBloqueo, QString(), modFunciones::kSoloAceptar, modFunciones::kIconoError, 0);
+        FinalizarAplicacion();
+    } else if (!Estado().bloqueo) {
         a.aMensajes[44] = QStringLiteral("Error en la Aplicación");
         a.aMensajes[49] = QStringLiteral("No se puede ejecutar más de una vez la Aplicación");
         a.aMensajes[50] = QStringLiteral("Trabaje con la copia que se encuentra en ejecución");

@@ -1,6 +1,6 @@
 #include "shell/servicios/Auxiliares.h"
 
-#include "database/clsBaseDatos.h"
+#include "platform/Costuras.h"
 #include "platform/Ficheros.h"
 #include "platform/Procesos.h"
 #include "platform/Sistema.h"
@@ -22,17 +22,19 @@ namespace {
 
 std::function<int()>& BuscadorCD() {
     static std::function<int()> buscador;
+    static const bool registrada = (platform::RegistrarCostura([] { buscador = {}; }), true);
+    (void)registrada;
     return buscador;
 }
 
 }  // namespace
 
 bool EjecutarYEsperar(const QString& programa, const QStringList& argumentos, QString* error,
-                      std::chrono::milliseconds limite) {
+                      std::chrono::milliseconds limite, const QString& salida) {
     const QString carpeta = App().sRutaFicheros;
     const QStringList args = platform::ExpandirComodines(carpeta, argumentos);
     if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const platform::ResultadoProceso r = platform::EjecutarProceso(programa, args, carpeta, limite);
+    const platform::ResultadoProceso r = platform::EjecutarProceso(programa, args, carpeta, limite, salida);
     if (error) *error = r.descripcion;
     if (r.estado == platform::ResultadoProceso::Estado::NoIniciado)
         MostrarMensaje(Msg(346), Msg(362), QString(), QString(), kSoloAceptar, kIconoError, 0);
@@ -42,8 +44,9 @@ bool EjecutarYEsperar(const QString& programa, const QStringList& argumentos, QS
 QString CrearFicheroConfirmacion() {
     const EstadoAplicacion& a = App();
     const QString sello = platform::Ahora().toString(QStringLiteral("yyyyMMddHHmmss"));
-    const int provincia = a.oBaseDatos ? a.oBaseDatos->Provincia : 0;
-    const int zona = a.oBaseDatos ? a.oBaseDatos->Zona : 0;
+    const DatosJunta* junta = a.oBaseDatos.Junta();
+    const int provincia = junta ? junta->Provincia : 0;
+    const int zona = junta ? junta->Zona : 0;
     const QString ruta =
         a.sRutaDatos +
         QStringLiteral("P%1%2.DAT").arg(provincia, 2, 10, QLatin1Char('0')).arg(zona, 2, 10, QLatin1Char('0'));
@@ -55,8 +58,9 @@ QString CrearFicheroConfirmacion() {
 
 QString PrepararPlantillaActa(const QString& sActa, const QString& sPlantilla) {
     const EstadoAplicacion& a = App();
-    const QString origen = a.sRutaPlantillas + sPlantilla;
-    const QString destino = a.sRutaActas + sActa;
+    // Templates and records are found without regard to case.
+    const QString origen = platform::BuscarSinMayusculas(a.sRutaPlantillas, sPlantilla);
+    const QString destino = platform::BuscarSinMayusculas(a.sRutaActas, sActa);
     if (!QFileInfo(origen).isFile()) {
         MostrarMensaje(QStringLiteral("Creación de Actas"),
                        QStringLiteral("No está definida la Plantilla para generar el Acta indicada."), QString(),
@@ -99,7 +103,11 @@ int DiasDelMes(int mes, int anio) {
 bool EsFecha(const QString& texto) {
     static const QRegularExpression diaPrimero(QStringLiteral(R"(^(\d{1,2})([/.-])(\d{1,2})\2(\d{2}|\d{4})$)"));
     static const QRegularExpression anioPrimero(QStringLiteral(R"(^(\d{4})([/.-])(\d{1,2})\2(\d{1,2})$)"));
+    static const QRegularExpression hora(QStringLiteral(R"(^(\d{1,2}):(\d{2})(?::(\d{2}))?$)"));
     const QString t = texto.trimmed();
+    if (auto h = hora.match(t); h.hasMatch())
+        return h.captured(1).toInt() <= 23 && h.captured(2).toInt() <= 59 &&
+               (!h.hasCaptured(3) || h.captured(3).toInt() <= 59);
     int dia = 0, mes = 0, anio = 0;
     if (auto m = diaPrimero.match(t); m.hasMatch()) {
         dia = m.captured(1).toInt();

@@ -18,8 +18,10 @@ inline constexpr std::chrono::milliseconds kLimiteProgramaExterno{std::chrono::m
 // waits for it; arguments with "*" or "?" become the matching file names of that folder,
 // without regard to case. True only when the program ran to its end with code 0. A program
 // that cannot be started is reported to the user; every failure leaves its reason in *error.
+// The program's standard output goes into the file `salida` when one is given.
 [[nodiscard]] bool EjecutarYEsperar(const QString& programa, const QStringList& argumentos, QString* error = nullptr,
-                                    std::chrono::milliseconds limite = kLimiteProgramaExterno);
+                                    std::chrono::milliseconds limite = kLimiteProgramaExterno,
+                                    const QString& salida = QString());
 
 // Writes the confirmation file "P" + province + zone + ".DAT" (two digits each) into the data
 // folder, holding the time stamp yyyymmddhhnnss and CR LF, and returns the stamp. An older
@@ -41,8 +43,9 @@ void FijarBuscadorInterfacesCD(std::function<int()> buscador);
 // Days of a month (1 to 12) of a year, by the Gregorian calendar. Throws std::out_of_range
 // for a month outside 1 to 12.
 int DiasDelMes(int mes, int anio);
-// True when the text is a date: day, month and year separated by "/", "-" or ".", with a
-// year of two or four digits, or a year first (yyyy-mm-dd).
+// True when the text is a date or a time of day. A date: day, month and year separated by "/",
+// "-" or ".", with a year of two or four digits, or a year first (yyyy-mm-dd). A time: "h:mm"
+// or "h:mm:ss", hours 0 to 23, minutes and seconds 0 to 59.
 bool EsFecha(const QString& texto);
 
 // Shows the message of a polling-station validation error; nModo 1 refuses the save (Aceptar

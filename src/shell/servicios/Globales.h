@@ -3,11 +3,14 @@
 // the message-dialog request. One object, reached through App().
 #pragma once
 
+#include "shell/servicios/Junta.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -31,6 +34,42 @@ public:
 
 private:
     std::vector<T> v_;
+};
+
+// The application's database object, held as a shared pointer. It also hands the board the
+// object holds (Junta()) to the services, which do not see the database class: assigning a
+// pointer to it needs the class's definition, where the object is made.
+class BaseDatosAplicacion {
+public:
+    BaseDatosAplicacion() = default;
+    template <class T>
+    BaseDatosAplicacion(std::shared_ptr<T> bd) : junta_(bd.get()), bd_(std::move(bd)) {}
+    template <class T>
+    BaseDatosAplicacion& operator=(std::shared_ptr<T> bd) {
+        junta_ = bd.get();
+        bd_ = std::move(bd);
+        return *this;
+    }
+    BaseDatosAplicacion& operator=(std::nullptr_t) {
+        reset();
+        return *this;
+    }
+
+    clsBaseDatos* get() const { return bd_.get(); }
+    clsBaseDatos* operator->() const { return bd_.get(); }
+    clsBaseDatos& operator*() const { return *bd_; }
+    explicit operator bool() const { return static_cast<bool>(bd_); }
+    operator const std::shared_ptr<clsBaseDatos>&() const { return bd_; }
+    void reset() {
+        bd_.reset();
+        junta_ = nullptr;
+    }
+    // The board of the database object; nullptr without one.
+    const DatosJunta* Junta() const { return junta_; }
+
+private:
+    const DatosJunta* junta_ = nullptr;
+    std::shared_ptr<clsBaseDatos> bd_;
 };
 
 // Shows the message dialog for the request held in the globals (sMsgTitulo ... nMsgModo)
@@ -58,7 +97,7 @@ struct EstadoAplicacion {
     QString sFicheroIni, sFicheroBaseDatos, sRutaFicheros;
 
     // Database objects
-    std::shared_ptr<clsBaseDatos> oBaseDatos;
+    BaseDatosAplicacion oBaseDatos;
     std::shared_ptr<clsBaseDatos> oBaseDatosCERA;
 
     // Language and texts
@@ -85,8 +124,14 @@ struct EstadoAplicacion {
     QString sCodMesSel;
     int nOrdenMunicipios = 0;
     float nOrdenPresentacion = 0;
+    // Criteria of the consultation screen, kept across a change of tab: the texts of its four
+    // fields, the list positions of its candidatures, and the value and operator position of
+    // each of its eleven conditions.
+    QString sConsultaMunicipio, sConsultaDistrito, sConsultaSeccion, sConsultaMesa;
     int nConsultaSiglasP1 = 0;
     int nConsultaSiglasP2 = 0;
+    std::array<long, 11> nConsultaValor{};
+    std::array<int, 11> nConsultaOperador{};
 
     // Look of the region (colours as 0x00BBGGRR, red in the low byte)
     QString sBannerComunidad;
@@ -122,7 +167,7 @@ struct EstadoAplicacion {
 
     // Services the screens and tests install
     std::shared_ptr<IDialogoMensaje> dialogoMensaje;
-    std::shared_ptr<IProgreso> frmProgreso, frmCarga;  // the progress windows (shell/Progreso.h)
+    std::shared_ptr<IProgreso> frmProgreso, frmCarga;  // the progress windows (shell/servicios/Progreso.h)
     // Ends the program at once; the default leaves the process with the code given.
     std::function<void(int)> terminar;
 };

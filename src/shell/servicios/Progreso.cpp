@@ -1,5 +1,6 @@
 #include "shell/servicios/Progreso.h"
 
+#include "platform/Costuras.h"
 #include "shell/servicios/Globales.h"
 
 namespace modFunciones {
@@ -23,17 +24,23 @@ private:
     bool abierta_ = false;
 };
 
+// The windows that stand in when none is installed: 0 progress, 1 load.
+SinVentana& Ninguna(int i) {
+    static SinVentana ventanas[2];
+    static const bool registrada = (platform::RegistrarCostura([] {
+                                        ventanas[0] = {};
+                                        ventanas[1] = {};
+                                    }),
+                                    true);
+    (void)registrada;
+    return ventanas[i];
+}
+
 }  // namespace
 
-IProgreso& VentanaProgreso() {
-    static SinVentana ninguna;
-    return App().frmProgreso ? *App().frmProgreso : ninguna;
-}
+IProgreso& VentanaProgreso() { return App().frmProgreso ? *App().frmProgreso : Ninguna(0); }
 
-IProgreso& VentanaCarga() {
-    static SinVentana ninguna;
-    return App().frmCarga ? *App().frmCarga : ninguna;
-}
+IProgreso& VentanaCarga() { return App().frmCarga ? *App().frmCarga : Ninguna(1); }
 
 void FijarAvance(IProgreso& ventana, int barra, long long hecho, long long total) {
     if (total <= 0) return;

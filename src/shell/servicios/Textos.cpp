@@ -1,6 +1,5 @@
 #include "shell/servicios/Textos.h"
 
-#include "database/clsBaseDatos.h"
 #include "shell/servicios/Formato.h"
 #include "shell/servicios/Globales.h"
 
@@ -15,8 +14,14 @@ bool En(int valor, std::initializer_list<int> conjunto) {
     return std::find(conjunto.begin(), conjunto.end(), valor) != conjunto.end();
 }
 
-int ProvinciaDeLaJunta() { return App().oBaseDatos ? App().oBaseDatos->Provincia : 0; }
-int ComunidadDeLaJunta() { return App().oBaseDatos ? App().oBaseDatos->Comunidad : 0; }
+int ProvinciaDeLaJunta() {
+    const DatosJunta* junta = App().oBaseDatos.Junta();
+    return junta ? junta->Provincia : 0;
+}
+int ComunidadDeLaJunta() {
+    const DatosJunta* junta = App().oBaseDatos.Junta();
+    return junta ? junta->Comunidad : 0;
+}
 
 const char* const kMesesCastellano[] = {"ENERO", "FEBRERO", "MARZO",      "ABRIL",   "MAYO",      "JUNIO",
                                         "JULIO", "AGOSTO",  "SEPTIEMBRE", "OCTUBRE", "NOVIEMBRE", "DICIEMBRE"};
@@ -186,7 +191,7 @@ QString FormatearPorcentaje(float nValor, int nModo) {
 
 QString DameTextoNombreJunta() {
     const EstadoAplicacion& a = App();
-    const clsBaseDatos* bd = a.oBaseDatos.get();
+    const DatosJunta* bd = a.oBaseDatos.Junta();
     if (!bd) return {};
     if (bd->Comunidad == 3) return QStringLiteral("Junta Electoral del Principado de Asturias");
     const QString prefijoProvincia = a.bSoloConsulta ? QString() : QStringLiteral("Junta Electoral de ");

@@ -129,11 +129,34 @@ TEST_F(Arranque, UnaSegundaCopiaSeRechaza) {
     auto bloqueo = platform::BloqueoInstancia::Tomar(
         entorno.carpeta() + "." + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".lock");
     ASSERT_TRUE(bloqueo);
+    QString causa = "x";
+    EXPECT_FALSE(platform::BloqueoInstancia::Tomar(
+        entorno.carpeta() + "." + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".lock",
+        &causa));
+    EXPECT_EQ(causa, "");  // held by another copy: no system failure to report
     EXPECT_THROW(modPrincipal::Main(false), ProgramaTerminado);
     ASSERT_EQ(mensajes().size(), 1u);
     EXPECT_EQ(mensajes()[0].titulo, "Error en la Aplicación");
     EXPECT_TRUE(mensajes()[0].linea1.startsWith("No se puede ejecutar más de una vez la Aplicación '"));
     EXPECT_EQ(PantallaVisible(), nullptr);
+}
+
+TEST_F(Arranque, UnBloqueoQueNoSePuedeAbrirRechazaElArranque) {
+    PrepararJunta(kJuntaSevilla);
+    // A folder in the lock file's place: it cannot be opened, whoever runs the program.
+    const QString ruta =
+        entorno.carpeta() + "." + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".lock";
+    ASSERT_TRUE(QDir().mkpath(ruta));
+    QString causa;
+    EXPECT_FALSE(platform::BloqueoInstancia::Tomar(ruta, &causa));
+    EXPECT_TRUE(causa.endsWith(": " + ruta)) << causa.toStdString();
+
+    EXPECT_THROW(modPrincipal::Main(false), ProgramaTerminado);
+    ASSERT_EQ(mensajes().size(), 1u);
+    EXPECT_EQ(mensajes()[0].titulo, "Error en la Aplicación");
+    EXPECT_EQ(mensajes()[0].linea2, causa);
+    EXPECT_EQ(PantallaVisible(), nullptr);
+    EXPECT_TRUE(!App().oBaseDatos || !App().oBaseDatos->Abierta());
 }
 
 TEST_F(Arranque, SinBaseDeDatos) {

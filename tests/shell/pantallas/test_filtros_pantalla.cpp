@@ -107,7 +107,7 @@ struct Criterios {
 
     Criterios() {
         for (QComboBox* c : {&siglas1, &siglas2}) {
-            c->addItems({"PSOE-A", "PP", "Cs"});
+            c->addItems({" ", "PSOE-A", "PP", "Cs"});
             c->setCurrentIndex(-1);
         }
         controles.cmbSiglasP1 = &siglas1;
@@ -133,11 +133,17 @@ TEST(ValidarFiltrosConsulta, LaPrimeraReglaQueFallaDaSuMensaje) {
         {"ver valor sin candidatura", [](Criterios& c) { c.verValor[0].setChecked(true); }, 611},
         {"operador con candidatura",
          [](Criterios& c) {
-             c.siglas1.setCurrentIndex(0);
+             c.siglas1.setCurrentIndex(1);
              c.operador[0].setCurrentIndex(1);
              c.verValor[0].setChecked(true);
          },
          0},
+        {"la entrada en blanco no es una candidatura",
+         [](Criterios& c) {
+             c.siglas1.setCurrentIndex(0);
+             c.verValor[0].setChecked(true);
+         },
+         611},
         {"segunda fila sin candidatura", [](Criterios& c) { c.operador[1].setCurrentIndex(3); }, 612},
         {"las dos filas mal",
          [](Criterios& c) {

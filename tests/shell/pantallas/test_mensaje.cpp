@@ -145,6 +145,38 @@ TEST_F(Mensaje, UnaLineaVaciaNoOcupaSitio) {
     }
 }
 
+TEST_F(Mensaje, UnRetornoQueCierraLaLineaNoAbreOtra) {
+    struct Caso {
+        const char* linea;
+        const char* texto;
+        bool dosLineas;
+    };
+    const Caso casos[] = {
+        {"Ha ocurrido el error 14.\r", "Ha ocurrido el error 14.", false},  // as the opening failure writes it
+        {"Fichero INI no definido.\r\r", "Fichero INI no definido.", false},
+        {"Primera\rSegunda", "Primera\nSegunda", true},
+        {"Primera\r\nSegunda\r", "Primera\nSegunda", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        Mostrar("Apertura de BB.DD.", c.linea, "unable to open database file\r", "", modFunciones::kSoloAceptar,
+                modFunciones::kIconoError, 0, [&](frmMensaje& f) {
+                    const QLabel* l1 = f.lblTexto(1);
+                    const QLabel* l2 = f.lblTexto(2);
+                    EXPECT_EQ(l1->text(), c.texto);
+                    EXPECT_EQ(l2->text(), "unable to open database file");
+                    EXPECT_EQ(l2->height(), AltoUnaLinea(l2));
+                    // Line 2 holds one line in the same font.
+                    if (c.dosLineas) {
+                        EXPECT_GT(l1->height(), AltoUnaLinea(l2));
+                    } else {
+                        EXPECT_EQ(l1->height(), AltoUnaLinea(l2));
+                        EXPECT_EQ(f.height(), 276);  // the icon's height decides, as with one line each
+                    }
+                });
+    }
+}
+
 TEST_F(Mensaje, LosTextosSeMuestranTalCual) {
     const QString linea = "Votos <b>nulos</b> > votantes en la mesa 3-0012-B";
     Mostrar("Validación", linea, "", "", modFunciones::kSoloAceptar, modFunciones::kIconoError, 0, [&](frmMensaje& f) {

@@ -55,11 +55,14 @@ TEST(DiasDelMes, CalendarioGregoriano) {
     EXPECT_THROW(DiasDelMes(13, 2011), std::out_of_range);
 }
 
-TEST(EsFecha, FormasDeFecha) {
-    for (const char* si : {"03/06/2011", "3/6/2011", "3-6-11", "29.02.2012", "2011-06-03", " 31/12/1999 "})
+TEST(EsFecha, FormasDeFechaYHora) {
+    for (const char* si : {"03/06/2011", "3/6/2011", "3-6-11", "29.02.2012", "2011-06-03", " 31/12/1999 ", "00:00",
+                           "09:05", "9:05", "23:59", "10:30:15"})
         EXPECT_TRUE(EsFecha(si)) << si;
     for (const char* no :
-         {"", "abc", "29/02/2011", "29/02/2100", "31/04/2011", "0/1/2011", "1/13/2011", "3/6", "03/06-2011", "3/6/201"})
+         {"",           "abc",     "29/02/2011", "29/02/2100", "31/04/2011", "0/1/2011", "1/13/2011", "3/6",
+          "03/06-2011", "3/6/201", ":",          "24:00",      "25:99",      "10:75",    "10:3",      "1:3",
+          "10:30:60",   "123:00",  "10:",        ":30",        "1_:30",      "12:3_",    "__:__"})
         EXPECT_FALSE(EsFecha(no)) << no;
 }
 
@@ -105,6 +108,13 @@ TEST_F(Auxiliares, ActaDesdeSuPlantilla) {
     EXPECT_EQ(PrepararPlantillaActa("Acta de escrutinio.xlsx", "Plantilla.xlsx"), acta);
     EXPECT_EQ(Leer(acta), "acta rellena");
     EXPECT_TRUE(QFile::permissions(acta) & QFileDevice::WriteOwner);
+
+    // Template and record are found whatever the case of their names.
+    EXPECT_EQ(PrepararPlantillaActa("ACTA DE ESCRUTINIO.XLSX", "plantilla.XLSX"), acta);
+    EXPECT_EQ(Leer(acta), "acta rellena");
+    EXPECT_EQ(PrepararPlantillaActa("Otra.xlsx", "PLANTILLA.xlsx"), App().sRutaActas + "Otra.xlsx");
+    EXPECT_EQ(Leer(App().sRutaActas + "Otra.xlsx"), "plantilla");
+    EXPECT_EQ(mensajes().size(), 1u);
 }
 
 TEST_F(Auxiliares, MensajesDeValidacion) {
@@ -199,11 +209,27 @@ TEST_F(Auxiliares, NombresConBlancosYComillasLleganIntactos) {
 }
 
 TEST_F(Auxiliares, ComodinesSinDistinguirMayusculas) {
-    for (const char* nombre : {"J1.GZ", "j2.gz", "x.gz", "jz.txt"}) Escribir(App().sRutaFicheros + nombre, "z");
+    for (const char* nombre : {"J1.GZ", "j2.gz", "x.gz", "jz.txt", "-r.txt"})
+        Escribir(App().sRutaFicheros + nombre, "z");
     EXPECT_EQ(platform::ExpandirComodines(App().sRutaFicheros, {"-N", "-fa", "j*.gz", "q*.gz"}),
-              QStringList({"-N", "-fa", "J1.GZ", "j2.gz", "q*.gz"}));
+              QStringList({"-N", "-fa", "--", "J1.GZ", "j2.gz", "q*.gz"}));
+    EXPECT_EQ(platform::ExpandirComodines(App().sRutaFicheros, {"-f", "--", "*.txt"}),
+              QStringList({"-f", "--", "-r.txt", "jz.txt"}));
     ASSERT_TRUE(EjecutarYEsperar("rm", {"j*.gz"}));
-    EXPECT_EQ(QDir(App().sRutaFicheros).entryList(QDir::Files, QDir::Name), QStringList({"jz.txt", "x.gz"}));
+    EXPECT_EQ(QDir(App().sRutaFicheros).entryList(QDir::Files, QDir::Name), QStringList({"-r.txt", "jz.txt", "x.gz"}));
+    // A file named like an option is removed as a file, not read as one.
+    ASSERT_TRUE(EjecutarYEsperar("rm", {"*.txt"}));
+    EXPECT_EQ(QDir(App().sRutaFicheros).entryList(QDir::Files, QDir::Name), QStringList({"x.gz"}));
+}
+
+TEST_F(Auxiliares, LaSalidaVaAlFicheroDadoYLoReemplaza) {
+    const QString salida = App().sRutaFicheros + "salida.txt";
+    Escribir(salida, "un contenido anterior más largo");
+    ASSERT_TRUE(EjecutarYEsperar("printf", {"uno\\ndos"}, nullptr, kLimiteProgramaExterno, salida));
+    EXPECT_EQ(Leer(salida), "uno\ndos");
+    // Without a file the output goes nowhere.
+    ASSERT_TRUE(EjecutarYEsperar("printf", {"tres"}));
+    EXPECT_EQ(Leer(salida), "uno\ndos");
 }
 
 TEST_F(Auxiliares, ProgramaColgadoSeDetieneAlLimite) {

@@ -1,0 +1,39 @@
+// The eleven result files as one set: their fixed list, writing them all, testing that a
+// folder holds them all, one file's writer or reader by its stem, and the load of a whole set
+// into the election database that both restores run.
+#pragma once
+
+#include <QString>
+
+class frmAdministracion;
+
+namespace modFicherosDat {
+
+// Fills aFicherosDat anew: "JCONTR" ... "JTOTPA", the order of every operation on the set.
+void RellenarListaFicheros();
+
+// The writer of a stem (upper case, as in aFicherosDat) into sRutaFicheros; any other text
+// does nothing.
+void GenerarFichero(const QString& sFichero);
+// Writes the eleven files into sRutaFicheros with the two bars of the load-progress window;
+// the screen, when given, waits disabled meanwhile.
+void GenerarFicheros(frmAdministracion* pantalla);
+// True when any of the eleven files is not in the folder (a path ending in "/"), names
+// compared without regard to case; a folder that cannot be read counts as incomplete.
+bool FaltanFicheros(const QString& sCarpeta);
+// The reader of a stem from sRutaFicheros; bError becomes true when it fails (it has reported
+// why). Any other text does nothing and leaves bError as it was.
+void CargarFichero(const QString& sFichero, bool& bError);
+
+// Replaces the database's content by the set in sRutaFicheros: emptying, check, load, the
+// totals of a region above 17, the quotients and the board-record rows commit together, then
+// the database is compacted and reopened and the working selection rebuilt. A set that fails
+// its check, a failing reader or a failed commit rolls everything back, closes the database
+// and ends the program, as does a failed reopening.
+void CargarDatosDesdeFicheros(frmAdministracion* pantalla);
+// True when some election of the database allocates its seats by quotients.
+bool HayCalculoDHontEnElecciones();
+// The quotients of every such election from the loaded totals; the seats stay those loaded.
+void RecalcularCocientes();
+
+}  // namespace modFicherosDat

@@ -1,0 +1,198 @@
+// The load of a whole set of result files into the election database.
+#include "administration/FicherosResultado.h"
+
+#include "administration/Internos.h"
+#include "administration/frmAdministracion.h"
+#include "database/clsBaseDatos.h"
+#include "platform/NumerosError.h"
+#include "datafiles/CargaDatos.h"
+#include "shell/pantallas/modPrincipal.h"
+#include "shell/servicios/Auxiliares.h"
+#include "shell/servicios/Globales.h"
+#include "shell/servicios/Mensajes.h"
+#include "shell/servicios/Progreso.h"
+#include "shell/servicios/Textos.h"
+
+#include <exception>
+#include <optional>
+
+namespace modFicherosDat {
+
+namespace {
+
+// A failure already shown to the user: the load is taken back and the program ends.
+struct CargaAbandonada {};
+
+// Back to the level the load started from, the database closed, and the end of the program.
+[[noreturn]] void Abandonar(clsBaseDatos& bd, int nivel) {
+    while (bd.Motor() && bd.Motor()->NivelTransaccion() > nivel)
+        if (bd.DeshacerTransaccion() != 0) break;
+    bd.CerrarBase();
+    modPrincipal::FinalizarAplicacion();
+}
+
+// One step of the load inside a level of its own.
+template <class F>
+void Paso(clsBaseDatos& bd, F&& f) {
+    if (int r = bd.AbrirTransaccion(); r != 0)
+        throw platform::DbError(r, QStringLiteral("No se puede abrir la transacción."));
+    f();
+    if (int r = bd.GuardarTransaccion(); r != 0)
+        throw platform::DbError(r, QStringLiteral("No se puede guardar la transacción."));
+}
+
+// Emptying, check, files, totals, quotients and board-record rows, all in the caller's level.
+void CargarEnTransaccion(clsBaseDatos& bd, IProgreso& carga) {
+    const std::vector<QString> lista = App().aFicherosDat;
+    Paso(bd, [&] {
+        for (const QString& stem : lista) {
+            carga.Paso(modFunciones::DameDescripcionFichero(stem, 1));
+            carga.Ceder();
+            bd.BorraTabla(stem);
+        }
+        bd.BorraTabla(QStringLiteral("JACTA"));
+        bd.BorraTabla(QStringLiteral("JMIEMBROSACTA"));
+    });
+
+    if (!modCargaDatos::ComprobarFicherosDat()) {
+        modFunciones::MostrarMensaje(Msg(1), Msg(558), Msg(559), QString(), modFunciones::kSoloAceptar,
+                                     modFunciones::kIconoError, 0);
+        throw CargaAbandonada{};
+    }
+    Paso(bd, [&] {
+        for (const QString& stem : lista) {
+            carga.Paso(modFunciones::DameDescripcionFichero(stem, 2));
+            carga.Ceder();
+            bool bError = false;
+            CargarFichero(stem, bError);
+            if (bError) throw CargaAbandonada{};
+        }
+    });
+
+    if (bd.Comunidad > 17) Paso(bd, [&] { bd.CreaTotalesDesdeMunicipios(); });
+    Paso(bd, [&] {
+        if (HayCalculoDHontEnElecciones()) RecalcularCocientes();
+    });
+    Paso(bd, [&] { bd.CreaActasDesdeTotales(); });
+}
+
+// The elections, the constituencies of the first, and the selection they give; all empty
+// (and no election selected) for a database without board or elections.
+void ReconstruirSeleccion(clsBaseDatos& bd) {
+    EstadoAplicacion& a = App();
+    a.nTipEleSel = 0;
+    a.nDisEleSel = 0;
+    a.aElecciones.clear();
+    a.aCircunscripciones.clear();
+    if (bd.Provincia == 0) return;
+    if (auto rs = bd.DameListaDeElecciones()) {
+        for (; !rs->EOF_(); rs->MoveNext()) a.aElecciones.push_back(static_cast<int>(rs->Int("TIPELE")));
+    }
+    if (a.aElecciones.empty()) return;
+    if (auto rs = bd.DameListaDeCircunscripciones(a.aElecciones(1))) {
+        for (; !rs->EOF_(); rs->MoveNext()) a.aCircunscripciones.push_back(static_cast<int>(rs->Int("DISELE")));
+    }
+    a.nTipEleSel = a.aElecciones(1);
+    if (a.aCircunscripciones.empty()) return;
+    a.nDisEleSel = a.aCircunscripciones(1);
+    if (a.aCircunscripciones.size() > 1 && a.nDisEleSel == 0) a.nDisEleSel = a.aCircunscripciones(2);
+}
+
+}  // namespace
+
+bool HayCalculoDHontEnElecciones() {
+    clsBaseDatos& bd = *App().oBaseDatos;
+    auto rs = bd.DameListaDeElecciones();
+    for (; rs && !rs->EOF_(); rs->MoveNext())
+        if (bd.HayCalculoDHont(static_cast<int>(rs->Int("TIPELE")))) return true;
+    return false;
+}
+
+void RecalcularCocientes() {
+    clsBaseDatos& bd = *App().oBaseDatos;
+    IProgreso& carga = modFunciones::VentanaCarga();
+    carga.Porcentaje(1, QString());
+    carga.Porcentaje(2, QString());
+    carga.Paso(Msg(458));
+    std::vector<int> elecciones;
+    if (auto rs = bd.DameListaDeElecciones()) {
+        for (; !rs->EOF_(); rs->MoveNext()) elecciones.push_back(static_cast<int>(rs->Int("TIPELE")));
+    }
+    for (int tipele : elecciones) {
+        if (!bd.HayCalculoDHont(tipele)) continue;
+        if (tipele == 4) {
+            std::vector<int> municipios;
+            if (auto rs = bd.DameListadeMunicipios(tipele, 0, 1, QString())) {
+                for (; !rs->EOF_(); rs->MoveNext()) municipios.push_back(static_cast<int>(rs->Int("CODMUN")));
+            }
+            for (int codmun : municipios)
+                if (bd.HayCocientesMunicipio(codmun)) bd.CalculaCocientesMuni(tipele, codmun);
+        } else {
+            std::vector<int> circunscripciones;
+            if (auto rs = bd.DameListaDeCircunscripciones(tipele)) {
+                for (; !rs->EOF_(); rs->MoveNext()) circunscripciones.push_back(static_cast<int>(rs->Int("DISELE")));
+            }
+            // The province row goes only when it is the election's one row.
+            size_t desde = circunscripciones.size() > 1 && circunscripciones.front() == 0 ? 1 : 0;
+            for (size_t i = desde; i < circunscripciones.size(); ++i) bd.CalculaCocientes(tipele, circunscripciones[i]);
+        }
+        carga.Ceder();
+    }
+}
+
+void CargarDatosDesdeFicheros(frmAdministracion* pantalla) {
+    EstadoAplicacion& a = App();
+    clsBaseDatos& bd = *a.oBaseDatos;
+    RellenarListaFicheros();
+    {
+        administracion::interno::EsperaPantalla espera(pantalla);
+        IProgreso& carga = modFunciones::VentanaCarga();
+        carga.Abrir();
+        carga.Ceder();
+        carga.Titulo(Msg(321));
+
+        // Everything up to the commit is one transaction: a failure, or the program stopped
+        // on the way, leaves the previous content.
+        const int nivel = bd.Motor() ? bd.Motor()->NivelTransaccion() : 0;
+        std::optional<platform::DbError> fallo;
+        try {
+            if (int r = bd.AbrirTransaccion(); r != 0)
+                throw platform::DbError(r, QStringLiteral("No se puede abrir la transacción."));
+            CargarEnTransaccion(bd, carga);
+            if (int r = bd.GuardarTransaccion(); r != 0)
+                throw platform::DbError(r, QStringLiteral("No se puede guardar la transacción."));
+        } catch (const CargaAbandonada&) {
+            carga.Cerrar();
+            Abandonar(bd, nivel);
+        } catch (const platform::DbError& e) {
+            fallo = e;
+        } catch (const std::exception& e) {
+            fallo = platform::DbError(platform::errores::kErrorInterno, QString::fromLocal8Bit(e.what()));
+        }
+        if (fallo) {
+            a.sMsgLinea1 = Msg(321);
+            modFunciones::MostrarErrorActual(fallo->numero(), fallo->descripcion());
+            carga.Cerrar();
+            Abandonar(bd, nivel);
+        }
+
+        bd.CerrarBase();
+        carga.Paso(Msg(308));
+        carga.Ceder();
+        bd.CompactarBaseDatos(a.sFicheroBaseDatos);
+        if (bd.AbrirBase(a.sFicheroBaseDatos, false, false) != 0) {
+            carga.Cerrar();
+            modPrincipal::FinalizarAplicacion();
+        }
+
+        ReconstruirSeleccion(bd);
+        modPrincipal::AplicarAspectoComunidad();
+        if (pantalla) pantalla->PintarPaneles();
+        a.sTipoDato = bd.TipoDato();
+        a.bValidacionAutomatica = bd.ValidacionAutomatica();
+        a.bImpresionAutomatica = bd.ImpresionAutomatica();
+        carga.Cerrar();
+    }
+}
+
+}  // namespace modFicherosDat

@@ -1,0 +1,105 @@
+// The two restores of the administration screen.
+#include "administration/FicherosResultado.h"
+#include "administration/Restauracion.h"
+#include "administration/frmAdministracion.h"
+#include "database/clsBaseDatos.h"
+#include "export/frmSelectFolderCopy.h"
+#include "platform/NumerosError.h"
+#include "platform/Volumes.h"
+#include "shell/pantallas/Cabecera.h"
+#include "shell/servicios/Globales.h"
+#include "shell/servicios/Mensajes.h"
+#include "transmission/AvisosTransmision.h"
+#include "transmission/FPVTransmissionStatus.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+
+using modFunciones::MostrarMensaje;
+
+void frmAdministracion::cmdRecuperar_Click() {
+    EstadoAplicacion& a = App();
+    if (modRestauracion::ConfirmarRecuperacion()) {
+        frmSelectFolderCopy selector(this);
+        selector.SetCDsManejanCarpetas(true);
+        selector.exec();
+        // The drive the message names when its disc lacks the folder.
+        const QString unidad = selector.Unidades().value(selector.drvDrive->currentIndex()).direccion;
+        if (!a.sRutaExportacion.isEmpty()) {
+            if (!a.sRutaExportacion.endsWith('/')) a.sRutaExportacion += '/';
+            a.sRutaFicheros = a.sRutaExportacion;
+            for (;;) {
+                if (a.nTipoUnidadExportacion == platform::kUnidadOptica && !QDir(a.sRutaFicheros).exists()) {
+                    MostrarMensaje(Msg(1), Msg(309) + " " + unidad, QString(), QString(), modFunciones::kSoloAceptar,
+                                   modFunciones::kIconoError, 0);
+                    break;
+                }
+                if (!modFicherosDat::FaltanFicheros(a.sRutaFicheros)) {
+                    modFicherosDat::CargarDatosDesdeFicheros(this);
+                    if (a.oBaseDatos->Provincia != 0) {
+                        modFunciones::ConfigurarCabecera(this);
+                    } else {
+                        lblNombreJunta->clear();
+                        lblTipoDatos->clear();
+                    }
+                    bDatosCargados = true;
+                    EstablecerEstadoOpciones(false);
+                    break;
+                }
+                if (!MostrarMensaje(Msg(1), Msg(479), QString(), Msg(480), modFunciones::kAceptarCancelar,
+                                    modFunciones::kIconoPregunta, 0))
+                    break;
+            }
+        }
+    }
+    cmdRecuperar->setFocus();
+}
+
+void frmAdministracion::cmdRecuperarDesdeHost_Click() {
+    EstadoAplicacion& a = App();
+    a.sRutaFicheros = a.sRutaDatos;
+    if (modRestauracion::ConfirmarRecuperacion()) {
+        EstablecerEstadoOpciones(true);
+        for (QWidget* w : {static_cast<QWidget*>(lblRecuperarDesdeHost), static_cast<QWidget*>(cmdRecuperarDesdeHost),
+                           static_cast<QWidget*>(cmdRecuperar), static_cast<QWidget*>(lblRecuperar)})
+            w->setEnabled(false);
+
+        QString motivo;
+        if (!modRestauracion::MoverFicherosAlBackup(&motivo)) {
+            // Nothing fetched and the database untouched: the user may try again.
+            MostrarMensaje(Msg(1), Msg(184) + QStringLiteral(" %1: ").arg(platform::errores::kErrorAccesoRuta) + motivo,
+                           Msg(3), Msg(4), modFunciones::kSoloAceptar, modFunciones::kIconoError, 0);
+            EstablecerEstadoOpciones(false);
+        } else {
+            const bool traidos = FPVTransmissionStatus::Instancia().TraeDatosViaFTP(false);
+            lblIntentarConexion->hide();
+            if (traidos) {
+                lblIntentarConexion->setText(Msg(565));
+                lblIntentarConexion->show();
+                transmision::DejarCorrerBucle();
+                modRestauracion::DescomprimirFicherosRecibidos();
+                lblIntentarConexion->hide();
+                if (modFicherosDat::FaltanFicheros(a.sRutaFicheros)) {
+                    MostrarMensaje(Msg(1), Msg(2), Msg(3), Msg(4), modFunciones::kSoloAceptar,
+                                   modFunciones::kIconoError, 0);
+                    setEnabled(true);
+                } else {
+                    modFicherosDat::CargarDatosDesdeFicheros(this);
+                    modFunciones::ConfigurarCabecera(this);
+                    a.sRutaFicheros = a.sRutaBackup;
+                    modFicherosDat::GenerarFicheros(this);
+                    MostrarMensaje(Msg(1), Msg(8), QString(), QString(), modFunciones::kSoloAceptar,
+                                   modFunciones::kIconoExito, 0);
+                    raise();
+                    activateWindow();
+                    bDatosCargados = true;
+                    setEnabled(true);
+                    EstablecerEstadoOpciones(false);
+                }
+            }
+        }
+    }
+    if (cmdRecuperarDesdeHost->isEnabled()) cmdRecuperarDesdeHost->setFocus();
+}

@@ -1,0 +1,17 @@
+#include "results/ImpresionMesa.h"
+
+#include "reports/modInformes.h"
+
+namespace {
+
+class ImpresionInforme : public ImpresionMesa {
+public:
+    void ImprimirMesa(int nTipEle, int nDisEle, int nCodMun, int nDisMun, const QString& sCodSec,
+                      const QString& sCodMes, bool bOrdenPresentacion) override {
+        modInformes::ImprimirMesa(nTipEle, nDisEle, nCodMun, nDisMun, sCodSec, sCodMes, bOrdenPresentacion);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<ImpresionMesa> ImpresionMesaEnImpresora() { return std::make_unique<ImpresionInforme>(); }

@@ -1,0 +1,170 @@
+#include "results/RejillaCandidaturas.h"
+
+#include "results/DatosResultados.h"
+#include "results/frmEscAutonomicas_interno.h"
+#include "shell/pantallas/Controles.h"
+#include "shell/servicios/Colores.h"
+#include "shell/servicios/Twips.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include <algorithm>
+
+using namespace controles;
+using namespace results::interno;
+
+namespace rejilla {
+
+namespace {
+
+class Separador : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QPen lapiz(ColorQt(kSeparador));
+        lapiz.setStyle(Qt::DotLine);
+        p.setPen(lapiz);
+        p.drawLine(0, 0, width(), 0);
+    }
+};
+
+}  // namespace
+
+PanelRejilla CrearPanelRejilla(QWidget* padre, const QRect& sitio, int colorLinea) {
+    PanelRejilla r;
+    r.pctGrid = Panel(padre, "pctGrid", RectTwips(sitio.x(), sitio.y(), sitio.width(), sitio.height()), kBlanco);
+    r.etiVotosCandidatura = TituloPanel(r.pctGrid, "etiVotosCandidatura", 4200);
+    r.lblOrdenDatos = Etiqueta(r.pctGrid, "lblOrdenDatos", RectTwips(5500, 60, 1500, 255), Arial(9), kBlanco,
+                               Qt::AlignRight | Qt::AlignVCenter);
+    for (int i = 0; i < 2; ++i) {
+        auto* o = new QRadioButton(r.pctGrid);
+        o->setObjectName(NombreElemento("optOrdenDatos", i));
+        o->setGeometry(i == 0 ? RectTwips(7080, 45, 2000, 285) : RectTwips(9120, 45, 2550, 285));
+        o->setFont(Arial(9));
+        ColorTexto(o, kBlanco);
+        // White caption on the band; the mark inside the round box stays dark.
+        QPalette p = o->palette();
+        p.setColor(QPalette::Text, ColorQt(kAzulTexto));
+        o->setPalette(p);
+        r.optOrdenDatos.push_back(o);
+    }
+
+    auto cabecera = [&r](const char* nombre, int izquierda, int ancho, Qt::Alignment alineacion) {
+        return Etiqueta(r.pctGrid, QLatin1String(nombre), RectTwips(izquierda, kArribaCabeceras, ancho, 240),
+                        Arial(9, true), kAzulTexto, alineacion);
+    };
+    r.QSiglas = cabecera("QSiglas", 30, 1800, Qt::AlignLeft | Qt::AlignVCenter);
+    r.QPartido = cabecera("QPartido", 2325, 3000, Qt::AlignLeft | Qt::AlignVCenter);
+    r.QElectos = cabecera("QElectos", 8325, 700, Qt::AlignRight | Qt::AlignVCenter);
+    r.QVotos = cabecera("QVotos", kIzquierdaQVotos, kAnchoQVotos, Qt::AlignCenter);
+    r.QPctje = cabecera("QPctje", 10755, 900, Qt::AlignLeft | Qt::AlignVCenter);
+    Linea(r.pctGrid, NombreElemento("lnCabecera", 0), RectTwips(30, 610, 11700, 15), kReglaOscura);
+    Linea(r.pctGrid, NombreElemento("lnCabecera", 1), RectTwips(30, 625, 11700, 15), kReglaClara);
+
+    r.pctFijo = Panel(r.pctGrid, "pctFijo", RectTwips(0, kArribaFijo, kFinSeparador + 15, kAltoFijo), kBlanco);
+    r.pctMovil = Panel(r.pctFijo, "pctMovil", RectTwips(0, 0, kFinSeparador + 15, kAltoFijo), kBlanco);
+    r.VScroll1 = new QScrollBar(Qt::Vertical, r.pctGrid);
+    r.VScroll1->setObjectName(QStringLiteral("VScroll1"));
+    r.VScroll1->setGeometry(RectTwips(kFinSeparador + 45, kArribaScroll, kAnchoScroll, kAltoFijo));
+    r.VScroll1->hide();
+
+    // The templates fix the columns of every line.
+    r.PLine = Panel(r.pctMovil, "PLine(0)", RectTwips(kIzquierdaLinea, 0, kAnchoLinea, kAltoLinea), colorLinea);
+    r.PLine->hide();
+    auto plantilla = [&r](const char* nombre, int izquierda, int ancho, Qt::Alignment alineacion) {
+        QLabel* l = Etiqueta(r.PLine, NombreElemento(nombre, 0), RectTwips(izquierda, 0, ancho, kAltoTexto), Arial(9),
+                             kAzulTexto, alineacion);
+        l->hide();
+        return l;
+    };
+    r.VOrden = plantilla("VOrden", 0, 300, Qt::AlignLeft | Qt::AlignVCenter);
+    r.VSiglas = plantilla("VSiglas", 400, 1700, Qt::AlignLeft | Qt::AlignVCenter);
+    r.VPartido = plantilla("VPartido", 2265, 300, Qt::AlignLeft | Qt::AlignVCenter);
+    r.VElectos = plantilla("VElectos", 8925, 300, Qt::AlignRight | Qt::AlignVCenter);
+    r.VVotos = plantilla("VVotos", 9330, 980, Qt::AlignRight | Qt::AlignVCenter);
+    r.VVotosProv = plantilla("VVotosProv", 10260, 975, Qt::AlignRight | Qt::AlignVCenter);
+    r.VPctje = plantilla("VPctje", 10470, 300, Qt::AlignRight | Qt::AlignVCenter);
+    r.TVotos = CajaTexto(r.pctMovil, NombreElemento("TVotos", 0), RectTwips(0, 0, kAnchoTVotos, kAltoTVotos), Arial(9),
+                         Qt::AlignRight | Qt::AlignVCenter);
+    r.TVotos->setFrame(false);
+    r.TVotos->setMaxLength(5);
+    r.TVotos->hide();
+    r.lnFila = CrearSeparador(r.pctMovil, NombreElemento("lnFila", 0), kArribaSeparador);
+    r.lnFila->hide();
+    return r;
+}
+
+QWidget* CrearSeparador(QWidget* padre, const QString& nombre, int arriba) {
+    auto* s = new Separador(padre);
+    s->setObjectName(nombre);
+    s->setGeometry(Px(kIzquierdaLinea), Px(arriba), Px(kFinSeparador - kIzquierdaLinea), 1);
+    return s;
+}
+
+QLabel* EtiquetaDeLinea(QWidget* linea, const QLabel* plantilla, const char* nombre, int j, const QString& texto) {
+    const int alto = QFontMetrics(plantilla->font()).height();
+    QLabel* l = Etiqueta(linea, NombreElemento(nombre, j), QRect(plantilla->x(), 0, plantilla->width(), alto),
+                         plantilla->font(), kAzulTexto, plantilla->alignment());
+    l->setText(texto);
+    return l;
+}
+
+QStringList LineasDeTexto(const QString& texto) {
+    QString t = texto;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t.split(QLatin1Char('\n'));
+}
+
+int AjustarATexto(QLabel* etiqueta, const QString& texto, int limite, int margen) {
+    const QFontMetrics fm(etiqueta->font());
+    const QStringList lineas = LineasDeTexto(texto);
+    int ancho = 0;
+    for (const QString& l : lineas) ancho = std::max(ancho, fm.horizontalAdvance(l) + 2);
+    etiqueta->setText(lineas.join(QLatin1Char('\n')));
+    etiqueta->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    etiqueta->resize(ancho, fm.height() * static_cast<int>(lineas.size()));
+    if (etiqueta->x() + etiqueta->width() > limite) {
+        etiqueta->resize(std::max(limite - margen - etiqueta->x(), 0), etiqueta->height());
+        etiqueta->setToolTip(texto);
+    }
+    return static_cast<int>(lineas.size());
+}
+
+int AjustarPaneles(QWidget* pctGrid, QWidget* pctFijo, QWidget* pctMovil, QScrollBar* VScroll1, int arribaUltimo,
+                   int lineas) {
+    using namespace results::interno;
+    const int altoMovil = arribaUltimo + 15;
+    pctMovil->setGeometry(pctMovil->x(), 0, pctMovil->width(), Px(altoMovil));
+    pctFijo->resize(pctFijo->width(), Px(kAltoFijo));
+    pctGrid->resize(pctGrid->width(), Px(kArribaFijo + kAltoFijo + 100));
+    if (lineas > kLineasVisibles) {
+        VScroll1->setGeometry(VScroll1->x(), VScroll1->y(), VScroll1->width(),
+                              pctFijo->height() + pctFijo->y() - VScroll1->y());
+        VScroll1->setRange(0, lineas - kLineasVisibles);
+        VScroll1->setSingleStep(1);
+        VScroll1->setPageStep(kLineasVisibles);
+        VScroll1->show();
+    }
+    return altoMovil;
+}
+
+int DesplazarMovil(QWidget* pctMovil, const QScrollBar* VScroll1, const std::vector<int>& plazas,
+                   const std::vector<int>& arribaLinea, int altoMovil) {
+    const int j = resultados::LineaDePlaza(plazas, VScroll1->value());
+    if (j == 0) return 0;
+    const int arriba =
+        resultados::ArribaPanelMovil(arribaLinea[static_cast<size_t>(j - 1)], altoMovil, results::interno::kAltoFijo,
+                                     VScroll1->value() == VScroll1->maximum());
+    pctMovil->move(pctMovil->x(), -Px(-arriba));
+    return j;
+}
+
+}  // namespace rejilla

@@ -1,0 +1,123 @@
+// The observations of a polling station: a panel over the results screen with the date,
+// the time and the free text the board notes for the station shown.
+#include "results/frmEscAutonomicas.h"
+
+#include "database/clsBaseDatos.h"
+#include "platform/Sistema.h"
+#include "shell/servicios/Auxiliares.h"
+#include "shell/servicios/Globales.h"
+#include "shell/servicios/Mensajes.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTimer>
+
+using namespace modFunciones;
+
+namespace {
+
+// The date and time boxes select their whole text on focus.
+class SeleccionarAlEntrar : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn) {
+            auto* t = static_cast<QLineEdit*>(o);
+            t->selectAll();
+            // After a click has placed the caret.
+            QTimer::singleShot(0, t, &QLineEdit::selectAll);
+        }
+        return false;
+    }
+};
+
+// The text of a masked box with its prompt characters, as the checks read it.
+QString TextoConMascara(const QLineEdit* t) { return t->displayText(); }
+
+}  // namespace
+
+void frmEscAutonomicas::PrepararObservaciones() {
+    // The panel stands over the background panel, which stays disabled while it is open.
+    const QPoint sitio = pctBaseObservaciones->mapTo(this, QPoint(0, 0));
+    pctBaseObservaciones->setParent(this);
+    pctBaseObservaciones->move(sitio);
+    pctBaseObservaciones->hide();
+
+    txtFecha->setInputMask(QStringLiteral("99-99-9999;_"));
+    txtHora->setInputMask(QStringLiteral("99:99;_"));
+    auto* seleccion = new SeleccionarAlEntrar(this);
+    txtFecha->installEventFilter(seleccion);
+    txtHora->installEventFilter(seleccion);
+    connect(cmdObservaciones, &QPushButton::clicked, this, &frmEscAutonomicas::cmdObservaciones_Click);
+    connect(cmdGrabarObs, &QPushButton::clicked, this, &frmEscAutonomicas::cmdGrabarObs_Click);
+    connect(cmdCerrarObs, &QPushButton::clicked, this, &frmEscAutonomicas::cmdCerrarObs_Click);
+}
+
+void frmEscAutonomicas::cmdObservaciones_Click() {
+    clsBaseDatos& bd = *App().oBaseDatos;
+    const int nCodMun = MunicipioSeleccionado();
+    int nDisMun = 0;
+    QString sCodSec, sCodMes;
+    MesaSeleccionada(nDisMun, sCodSec, sCodMes);
+    pctFondo->setEnabled(false);
+    pctBaseObservaciones->show();
+    pctBaseObservaciones->raise();
+
+    Recordset rs = bd.DameObservMesa(nTipEle, 0, nCodMun, nDisMun, sCodSec, sCodMes);
+    if (!rs) {
+        const QDateTime ahora = platform::Ahora();
+        txtFecha->setText(ahora.toString(QStringLiteral("dd-MM-yyyy")));
+        txtHora->setText(ahora.toString(QStringLiteral("HH:mm")));
+        txtObservaciones->clear();
+        txtFecha->setFocus();
+        return;
+    }
+    txtFecha->setText(rs->Text(QStringLiteral("FECHA")));
+    txtHora->setText(rs->Text(QStringLiteral("HORA")));
+    txtObservaciones->setPlainText(rs->Text(QStringLiteral("OBSERVACION")));
+    txtObservaciones->setFocus();
+    txtObservaciones->moveCursor(QTextCursor::End);
+}
+
+void frmEscAutonomicas::cmdGrabarObs_Click() {
+    clsBaseDatos& bd = *App().oBaseDatos;
+    const int nCodMun = MunicipioSeleccionado();
+    int nDisMun = 0;
+    QString sCodSec, sCodMes;
+    MesaSeleccionada(nDisMun, sCodSec, sCodMes);
+
+    const QString sFecha = TextoConMascara(txtFecha);
+    const QString sHora = TextoConMascara(txtHora);
+    if (!EsFecha(sFecha)) {
+        MostrarMensaje(QStringLiteral("Observaciones"), QStringLiteral("La fecha indicada no es válida."), QString(),
+                       QString(), kSoloAceptar, kIconoExito, 1);
+        return;
+    }
+    if (!EsFecha(sHora)) {
+        MostrarMensaje(QStringLiteral("Observaciones"), QStringLiteral("La hora indicada no es válida."), QString(),
+                       QString(), kSoloAceptar, kIconoExito, 1);
+        return;
+    }
+    const QString sMaquina = DameNombreMaquina().left(10);
+    QString sObservacion = txtObservaciones->toPlainText();
+    if (sObservacion.trimmed().isEmpty()) sObservacion = QLatin1String("");
+
+    // A failed store keeps the panel open with its text, so that nothing typed is lost.
+    if (!bd.GrabarObservMesa(nTipEle, nCodMun, nDisMun, sCodSec, sCodMes, sMaquina, sFecha, sHora, sObservacion)) {
+        MostrarMensaje(Msg(44), Msg(107), QString(), QString(), kSoloAceptar, kIconoError, 0);
+        return;
+    }
+    CerrarObservaciones();
+}
+
+void frmEscAutonomicas::cmdCerrarObs_Click() { CerrarObservaciones(); }
+
+void frmEscAutonomicas::CerrarObservaciones() {
+    pctFondo->setEnabled(true);
+    pctBaseObservaciones->hide();
+}

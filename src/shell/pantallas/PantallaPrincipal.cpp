@@ -1,0 +1,319 @@
+#include "shell/pantallas/PantallaPrincipal.h"
+
+#include "database/clsBaseDatos.h"
+#include "shell/pantallas/BarraPestanas.h"
+#include "shell/pantallas/Cabecera.h"
+#include "shell/pantallas/Controles.h"
+#include "shell/pantallas/Decoracion.h"
+#include "shell/servicios/Globales.h"
+#include "shell/servicios/Mensajes.h"
+#include "shell/servicios/Textos.h"
+#include "shell/servicios/Twips.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <exception>
+
+using namespace controles;
+using Pantallas::Pantalla;
+
+namespace {
+
+constexpr int kGranate = 0x030366;
+
+constexpr Pantalla kPestanas[] = {Pantalla::EscAutonomicas, Pantalla::Informes,       Pantalla::ConAutonomicas,
+                                  Pantalla::Actas,          Pantalla::Administracion, Pantalla::VotoCERA};
+
+bool EsClicIzquierdo(const QEvent* e) {
+    return e->type() == QEvent::MouseButtonRelease && static_cast<const QMouseEvent*>(e)->button() == Qt::LeftButton;
+}
+
+void Negrita(QLabel* l, bool bNegrita) {
+    QFont f = l->font();
+    if (f.bold() == bNegrita) return;
+    f.setBold(bNegrita);
+    l->setFont(f);
+}
+
+}  // namespace
+
+// --- The table of differences ------------------------------------------------------------
+
+Marco Marco::Resultados() {
+    Marco m;
+    m.propia = Pantalla::EscAutonomicas;
+    m.rechazadas = {{Pantalla::Actas, modFunciones::kIconoAviso}};
+    m.sTrazaSalida = QStringLiteral("Salida del Sistema (Pantalla de escrutinio).");
+    return m;
+}
+
+Marco Marco::Consulta() {
+    Marco m;
+    m.propia = Pantalla::ConAutonomicas;
+    m.rechazadas = {{Pantalla::Actas, modFunciones::kIconoAviso}};
+    m.sinNegrita = {Pantalla::VotoCERA};
+    return m;
+}
+
+Marco Marco::VotoCERA() {
+    Marco m;
+    m.propia = Pantalla::VotoCERA;
+    m.rechazadas = {{Pantalla::Actas, modFunciones::kIconoAviso},
+                    {Pantalla::ConAutonomicas, modFunciones::kIconoError}};
+    m.nFinBarraConsulta = 0;
+    return m;
+}
+
+Marco Marco::TotalComunidad() {
+    Marco m;
+    m.salida = Salida::VolverAlSelector;
+    m.bResaltarSalir = false;
+    m.bQuitarResaltadoAlPasar = false;
+    m.bCabecera = false;
+    return m;
+}
+
+Marco Marco::Informes() {
+    Marco m;
+    m.propia = Pantalla::Informes;
+    m.rechazadas = {{Pantalla::Actas, modFunciones::kIconoAviso},
+                    {Pantalla::ConAutonomicas, modFunciones::kIconoError}};
+    return m;
+}
+
+Marco Marco::Actas() {
+    Marco m;
+    m.propia = Pantalla::Actas;
+    m.rechazadas = {{Pantalla::ConAutonomicas, modFunciones::kIconoError}};
+    return m;
+}
+
+Marco Marco::Administracion() {
+    Marco m;
+    m.propia = Pantalla::Administracion;
+    m.rechazadas = {{Pantalla::Actas, modFunciones::kIconoAviso}};
+    m.sinNegrita = {Pantalla::VotoCERA};
+    return m;
+}
+
+// --- Design and load -----------------------------------------------------------------------
+
+PantallaPrincipal::PantallaPrincipal(Marco marco, QWidget* parent) : QWidget(parent), marco_(std::move(marco)) {}
+
+void PantallaPrincipal::CrearMarco(QSize tamanoTwips, const SitiosMarco& sitios) {
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setFixedSize(Px(tamanoTwips.width()), Px(tamanoTwips.height()));
+    Centrar(this);
+    setMouseTracking(true);
+    setWindowTitle(App().sTituloAplicacion);
+
+    if (marco_.propia) {
+        pctOpciones = new BarraPestanas(*marco_.propia, this);
+        pctOpciones->move(Px(sitios.barra.x()), Px(sitios.barra.y()));
+        pctOpciones->setMouseTracking(true);
+        pctOpciones->installEventFilter(this);
+        for (Pantalla p : kPestanas) {
+            for (QWidget* w : {pctOpciones->Pestana(p), static_cast<QWidget*>(pctOpciones->Titulo(p))}) {
+                w->setMouseTracking(true);
+                w->installEventFilter(this);
+            }
+        }
+        connect(pctOpciones, &BarraPestanas::pestanaPulsada, this, &PantallaPrincipal::pestana_Click);
+    }
+
+    for (int i = 0; i < 2; ++i) {
+        const QRect& r = sitios.idioma;
+        QLabel* l = Etiqueta(this, NombreElemento("lblIdioma", i), RectTwips(r.x(), r.y(), r.width(), r.height()),
+                             Verdana(8.25, false, true), kGranate, Qt::AlignRight | Qt::AlignVCenter);
+        l->setCursor(Qt::PointingHandCursor);
+        l->installEventFilter(this);
+        l->hide();
+        lblIdioma.push_back(l);
+    }
+    lblIdioma[0]->setText(QStringLiteral("Castellano"));
+
+    CrearBotonImagen(this, QStringLiteral("cmdSalir"), RectTwips(sitios.salir.x(), sitios.salir.y(), 315, 315),
+                     QStringLiteral(":/img/Salir.png"), cmdSalir, cmdSalirActivo, cmdSalirDesactivo);
+    CrearBotonImagen(this, QStringLiteral("cmdMinimizar"),
+                     RectTwips(sitios.minimizar.x(), sitios.minimizar.y(), 315, 315),
+                     QStringLiteral(":/img/Minimizar.png"), cmdMinimizar, cmdMinimizarActivo, cmdMinimizarDesactivo);
+}
+
+void PantallaPrincipal::CargarBanner() {
+    const EstadoAplicacion& a = App();
+    modFunciones::CargarFondo(this, a.sRutaImagenes + a.sBannerComunidad);
+}
+
+void PantallaPrincipal::CargarMarco() {
+    const EstadoAplicacion& a = App();
+    if (pctOpciones) {
+        if (a.bSoloConsulta) {
+            const QWidget* actas = pctOpciones->Pestana(Pantalla::Actas);
+            pctOpciones->resize(actas->x() + actas->width() + marco_.nFinBarraConsulta, pctOpciones->height());
+        }
+        pctOpciones->Configurar();
+        pctOpciones->raise();
+    }
+    lblIdioma[1]->setText(modFunciones::DameNombreIdioma(a.nIdiomaRegional));
+    MostrarIdiomas();
+    PonerTextosMarco();
+    for (QWidget* w : {static_cast<QWidget*>(lblIdioma[0]), static_cast<QWidget*>(lblIdioma[1]),
+                       static_cast<QWidget*>(cmdSalir), static_cast<QWidget*>(cmdMinimizar)})
+        w->raise();
+    setWindowTitle(a.sTituloAplicacion);
+}
+
+void PantallaPrincipal::PonerTextosMarco() {
+    const EstadoAplicacion& a = App();
+    if (pctOpciones) {
+        pctOpciones->Titulo(Pantalla::EscAutonomicas)->setText(Msg(a.bSoloConsulta ? 253 : 229));
+        pctOpciones->Titulo(Pantalla::Informes)->setText(Msg(58));
+        pctOpciones->Titulo(Pantalla::ConAutonomicas)->setText(Msg(230));
+        pctOpciones->Titulo(Pantalla::Actas)->setText(Msg(227));
+        pctOpciones->Titulo(Pantalla::Administracion)->setText(Msg(60));
+    }
+    if (marco_.bCabecera) modFunciones::ConfigurarCabecera(this);
+}
+
+void PantallaPrincipal::HabilitarPestanas(const std::vector<Pantalla>& pestanas, bool bHabilitar) {
+    if (!pctOpciones) return;
+    for (Pantalla p : pestanas) {
+        pctOpciones->Pestana(p)->setEnabled(bHabilitar);
+        pctOpciones->Titulo(p)->setEnabled(bHabilitar);
+    }
+}
+
+void PantallaPrincipal::MostrarIdiomas() {
+    const EstadoAplicacion& a = App();
+    lblIdioma[0]->setVisible(a.bBilingue && a.nIdioma != 1);
+    lblIdioma[1]->setVisible(a.bBilingue && a.nIdioma != a.nIdiomaRegional);
+}
+
+// --- Tabs, language, exit, minimise ----------------------------------------------------------
+
+void PantallaPrincipal::pestana_Click(Pantalla destino) {
+    for (const Marco::Rechazo& r : marco_.rechazadas) {
+        if (r.pestana != destino) continue;
+        bool bSinSumar = true;
+        try {
+            bSinSumar = App().oBaseDatos->HayMesasSinSumar();
+        } catch (const std::exception&) {
+            // An unreadable state refuses as a not-summed one does.
+        }
+        if (bSinSumar) {
+            modFunciones::MostrarMensaje(Msg(120), Msg(210), QString(), QString(), modFunciones::kSoloAceptar, r.icono,
+                                         0);
+            return;
+        }
+    }
+    BarraPestanas::IrAPantalla(this, destino);
+}
+
+void PantallaPrincipal::lblIdioma_Click(int i) {
+    EstadoAplicacion& a = App();
+    FijarOcupado(true);
+    const int nIdiomaAnterior = a.nIdioma;
+    // A load that fails half-way must not leave the table in two languages.
+    const auto aMensajesAnteriores = a.aMensajes;
+    a.nIdioma = i == 0 ? 1 : a.nIdiomaRegional;
+    if (a.oBaseDatos->CargarMensajes() != 0) {
+        a.nIdioma = nIdiomaAnterior;
+        a.aMensajes = aMensajesAnteriores;
+    } else {
+        AplicarTextosIdioma();
+        PonerTextosMarco();
+    }
+    MostrarIdiomas();
+    FijarOcupado(false);
+}
+
+void PantallaPrincipal::cmdSalir_Click() {
+    if (marco_.salida == Marco::Salida::VolverAlSelector) {
+        Pantallas::Mostrar(Pantalla::SelProvincia);
+        close();
+        return;
+    }
+    const bool bAceptar =
+        HayCambiosPendientes()
+            ? modFunciones::MostrarMensaje(Msg(233), Msg(235), Msg(236), Msg(237), modFunciones::kAceptarCancelar,
+                                           modFunciones::kIconoPregunta, 0)
+            : modFunciones::MostrarMensaje(Msg(233), Msg(234), QString(), QString(), modFunciones::kAceptarCancelar,
+                                           modFunciones::kIconoPregunta, 0);
+    if (!bAceptar) return;
+    const QString sTraza = marco_.sTrazaSalida;
+    close();
+    if (!sTraza.isEmpty() && App().oBaseDatos) App().oBaseDatos->InsertaLog(sTraza);
+}
+
+void PantallaPrincipal::cmdMinimizar_Click() { showMinimized(); }
+
+// --- Highlighting ------------------------------------------------------------------------------
+
+bool PantallaPrincipal::EnNegrita(Pantalla p) const {
+    return p != marco_.propia &&
+           std::find(marco_.sinNegrita.begin(), marco_.sinNegrita.end(), p) == marco_.sinNegrita.end();
+}
+
+void PantallaPrincipal::QuitarResaltadoMenu() {
+    if (pctOpciones)
+        for (Pantalla p : kPestanas)
+            if (p != marco_.propia) Negrita(pctOpciones->Titulo(p), false);
+    cmdSalir->setPixmap(cmdSalirDesactivo->pixmap());
+    cmdMinimizar->setPixmap(cmdMinimizarDesactivo->pixmap());
+}
+
+bool PantallaPrincipal::eventFilter(QObject* o, QEvent* e) {
+    // Moves are kept from reaching the parents, whose own move would reset the highlighting.
+    if (e->type() == QEvent::MouseMove) {
+        if (o == cmdSalir) {
+            if (marco_.bResaltarSalir) cmdSalir->setPixmap(cmdSalirActivo->pixmap());
+            return true;
+        }
+        if (o == cmdMinimizar) {
+            cmdMinimizar->setPixmap(cmdMinimizarActivo->pixmap());
+            return true;
+        }
+        if (pctOpciones && o == pctOpciones) {
+            QuitarResaltadoMenu();
+            return true;
+        }
+        if (pctOpciones) {
+            for (Pantalla p : kPestanas) {
+                QLabel* titulo = pctOpciones->Titulo(p);
+                if (o != titulo && o != pctOpciones->Pestana(p)) continue;
+                QuitarResaltadoMenu();
+                if (o == titulo && EnNegrita(p)) Negrita(titulo, true);
+                return true;
+            }
+        }
+    } else if (EsClicIzquierdo(e)) {
+        if (o == cmdSalir) {
+            cmdSalir_Click();
+            return true;
+        }
+        if (o == cmdMinimizar) {
+            cmdMinimizar_Click();
+            return true;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (o == lblIdioma[static_cast<size_t>(i)]) {
+                lblIdioma_Click(i);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void PantallaPrincipal::mouseMoveEvent(QMouseEvent* e) {
+    if (marco_.bQuitarResaltadoAlPasar) QuitarResaltadoMenu();
+    QWidget::mouseMoveEvent(e);
+}
+
+bool PantallaPrincipal::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) setWindowTitle(App().sTituloAplicacion);
+    return QWidget::event(e);
+}

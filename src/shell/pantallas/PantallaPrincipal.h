@@ -1,0 +1,130 @@
+// The frame every main screen carries: the window (fixed size, centred, without the system's
+// buttons, the title text as its caption), the region's banner, the board header, the tab bar
+// to the other main screens, the language switch, the exit and minimise pictures and the
+// mouse-over highlighting of all of these.
+//
+// How a main screen carries it:
+//   1. Derive from PantallaPrincipal, passing the screen's Marco (Marco::Consulta() ...: its own
+//      tab, the tabs refused while a total is not summed, the labels that never turn bold, the
+//      kind of exit).
+//   2. In the design, call CrearMarco() with the window's size and the frame's places.
+//   3. In the load, call CargarBanner() before any picture box copies what lies under it, and
+//      CargarMarco() once the screen's own controls are filled.
+//   4. Override AplicarTextosIdioma() to re-caption the screen in nIdioma (the language switch
+//      calls it; tab captions and the board header are the frame's), FijarOcupado() when the
+//      screen has a busy flag that silences its handlers, and HayCambiosPendientes() when typed,
+//      unsaved figures change the exit question.
+//   5. Pass the events the screen does not handle on to PantallaPrincipal::event, eventFilter
+//      and mouseMoveEvent.
+// The tabs open the screens registered in Pantallas (main.cpp): the target is shown, then this
+// screen is closed; nothing is asked or saved on the way.
+#pragma once
+
+#include "shell/pantallas/Pantallas.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class BarraPestanas;
+class QLabel;
+
+// What differs from one main screen's frame to another's.
+struct Marco {
+    // A tab refused while some total is not summed, and the icon of its refusal.
+    struct Rechazo {
+        Pantallas::Pantalla pestana;
+        int icono;
+    };
+    enum class Salida {
+        Preguntar,         // asks 233 / 234 (235-237 with pending figures), then closes
+        VolverAlSelector,  // shows the province chooser, then closes, without a question
+    };
+
+    // The screen's own tab; none: the screen has no tab bar.
+    std::optional<Pantallas::Pantalla> propia;
+    std::vector<Rechazo> rechazadas;
+    // Tab labels that stay in normal weight under the mouse (the own tab's always does).
+    std::vector<Pantallas::Pantalla> sinNegrita;
+    // In consultation mode the bar ends this many pixels after the board-records tab's place.
+    int nFinBarraConsulta = 10;
+    Salida salida = Salida::Preguntar;
+    // Trace line written once the screen is left; empty: none.
+    QString sTrazaSalida;
+    bool bResaltarSalir = true;
+    // The mouse over the form resets the tab labels and both pictures.
+    bool bQuitarResaltadoAlPasar = true;
+    // The board header (lblNombreJunta, lblTipoDatos) follows the language.
+    bool bCabecera = true;
+
+    static Marco Resultados();
+    static Marco Consulta();
+    static Marco VotoCERA();
+    static Marco TotalComunidad();
+    static Marco Informes();
+    static Marco Actas();
+    static Marco Administracion();
+};
+
+// Places of the frame's controls, in twips of the window.
+struct SitiosMarco {
+    QPoint barra{1500, 0};
+    QPoint salir{15000, 0};
+    QPoint minimizar{14625, 0};
+    QRect idioma{13050, 60, 1275, 225};
+};
+
+class PantallaPrincipal : public QWidget {
+    Q_OBJECT
+public:
+    explicit PantallaPrincipal(Marco marco, QWidget* parent = nullptr);
+
+    const Marco& DameMarco() const { return marco_; }
+
+    BarraPestanas* pctOpciones = nullptr;  // null without a tab bar
+    std::vector<QLabel*> lblIdioma;        // 0 "Castellano", 1 the co-official language
+    QLabel* cmdSalir = nullptr;
+    QLabel* cmdSalirActivo = nullptr;
+    QLabel* cmdSalirDesactivo = nullptr;
+    QLabel* cmdMinimizar = nullptr;
+    QLabel* cmdMinimizarActivo = nullptr;
+    QLabel* cmdMinimizarDesactivo = nullptr;
+
+    // A click on another screen's tab: refused while a total is not summed when the frame says
+    // so; otherwise the target is shown and this screen closed.
+    void pestana_Click(Pantallas::Pantalla destino);
+    // i 0 switches to Castellano, 1 to the co-official language.
+    void lblIdioma_Click(int i);
+    void cmdSalir_Click();
+    void cmdMinimizar_Click();
+    // Every tab label but the own tab's to normal weight, both pictures to their normal one.
+    void QuitarResaltadoMenu();
+    // Captions of the tabs and of the board header in the interface language.
+    void PonerTextosMarco();
+
+protected:
+    void CrearMarco(QSize tamanoTwips, const SitiosMarco& sitios = {});
+    void CargarBanner();
+    void CargarMarco();
+    // Enables or disables tabs, picture and label.
+    void HabilitarPestanas(const std::vector<Pantallas::Pantalla>& pestanas, bool bHabilitar);
+
+    virtual void AplicarTextosIdioma() {}
+    virtual void FijarOcupado(bool) {}
+    virtual bool HayCambiosPendientes() const { return false; }
+
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+
+private:
+    void MostrarIdiomas();
+    bool EnNegrita(Pantallas::Pantalla p) const;
+
+    Marco marco_;
+};

@@ -1,0 +1,133 @@
+// A load killed at any moment: the database file stays sound and holds either the previous
+// board or the new one, never a mixture. The load runs in a child process (this same test
+// binary, running only the child test below) that is killed with SIGKILL.
+#include "JuntaPrueba.h"
+
+#include "administration/FicherosResultado.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include <signal.h>
+
+namespace {
+
+constexpr const char* kVariableHijo = "ESCRUTINIO_PRUEBA_CARGA_HIJO";
+
+// A copy of the demo board: the database file, its settings and the set to load.
+struct Copia {
+    QString base, ini, conjunto;
+};
+
+// The child: loads the set into the database named by the environment, then ends.
+TEST(CargaInterrumpida, Hijo) {
+    const QString raiz = qEnvironmentVariable(kVariableHijo);
+    if (raiz.isEmpty()) GTEST_SKIP() << "only as the child of CargaInterrumpida.MatadaEnCualquierMomento";
+    EntornoPrueba entorno;
+    EstadoAplicacion& a = App();
+    a.sFicheroBaseDatos = raiz + "Datos/ESCRUTINIO.MDB";
+    a.sFicheroIni = raiz + "Quelmar.Ini";
+    a.sRutaFicheros = raiz + "conjunto/";
+    a.oBaseDatos = std::make_shared<clsBaseDatos>();
+    ASSERT_EQ(a.oBaseDatos->AbrirBase(a.sFicheroBaseDatos, false, false), 0);
+    modFicherosDat::CargarDatosDesdeFicheros(nullptr);
+}
+
+// Starts the child on the copy in `raiz`.
+void Lanzar(QProcess& hijo, const QString& raiz) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kVariableHijo, raiz);
+    hijo.setProcessEnvironment(env);
+    hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    hijo.setStandardOutputFile(QProcess::nullDevice());
+    hijo.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=CargaInterrumpida.Hijo"});
+}
+
+// The dump of a database that a killed program may have left: opening it for writing first
+// rolls an unfinished transaction back, as the program's next start would.
+QString Estado(const QString& base, QString* integridad) {
+    {
+        auto db = platform::Database::Open(base, false, false);
+        *integridad = db->Scalar("PRAGMA integrity_check").toString();
+    }
+    return Volcado(base);
+}
+
+TEST(CargaInterrumpida, MatadaEnCualquierMomento) {
+    // The previous board (the demo) and a set of the same board with other figures.
+    QTemporaryDir trabajo;
+    const QString molde = trabajo.path() + "/molde/";
+    {
+        auto sevilla = JuntaPrueba::Sevilla();
+        sevilla->Abrir();
+        QDir().mkpath(molde + "Datos");
+        QDir().mkpath(molde + "conjunto");
+        App().sRutaFicheros = molde + "conjunto/";
+        modFicherosDat::GenerarFicheros(nullptr);
+        Parchear(molde + "conjunto/", "JMESPA", "VOTPAR", "00007");
+        App().oBaseDatos->CerrarBase();
+        ASSERT_TRUE(QFile::copy(sevilla->base(), molde + "Datos/ESCRUTINIO.MDB"));
+        ASSERT_TRUE(QFile::copy(App().sFicheroIni, molde + "Quelmar.Ini"));
+    }
+    auto copiar = [&](const QString& nombre) {
+        const QString raiz = trabajo.path() + "/" + nombre + "/";
+        QDir().mkpath(raiz + "Datos");
+        QDir().mkpath(raiz + "conjunto");
+        for (const char* f : {"Datos/ESCRUTINIO.MDB", "Quelmar.Ini"})
+            QFile::copy(molde + QLatin1String(f), raiz + QLatin1String(f));
+        for (const QString& f : QDir(molde + "conjunto").entryList(QDir::Files))
+            QFile::copy(molde + "conjunto/" + f, raiz + "conjunto/" + f);
+        return raiz;
+    };
+    const QString anterior = Volcado(molde + "Datos/ESCRUTINIO.MDB");
+
+    // One whole run gives the new board and the time a load takes.
+    const QString entera = copiar("entera");
+    QProcess hijo;
+    QElapsedTimer reloj;
+    reloj.start();
+    Lanzar(hijo, entera);
+    ASSERT_TRUE(hijo.waitForFinished(120000));
+    const qint64 duracion = reloj.elapsed();
+    ASSERT_EQ(hijo.exitCode(), 0);
+    QString integridad;
+    const QString nuevo = Estado(entera + "Datos/ESCRUTINIO.MDB", &integridad);
+    ASSERT_EQ(integridad, "ok");
+    ASSERT_NE(nuevo, anterior);
+
+    std::mt19937 azar(20261214);
+    std::uniform_int_distribution<qint64> momento(0, duracion * 23 / 20);
+    int anteriores = 0, nuevos = 0;
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        const QString raiz = copiar(QStringLiteral("corte%1").arg(i));
+        QProcess p;
+        Lanzar(p, raiz);
+        ASSERT_TRUE(p.waitForStarted());
+        QThread::msleep(static_cast<unsigned long>(momento(azar)));
+        // Some moments fall after the end: the load then ran whole.
+        if (const qint64 pid = p.processId(); pid > 0 && p.state() != QProcess::NotRunning)
+            ::kill(static_cast<pid_t>(pid), SIGKILL);
+        p.waitForFinished(30000);
+        const QString estado = Estado(raiz + "Datos/ESCRUTINIO.MDB", &integridad);
+        EXPECT_EQ(integridad, "ok");
+        EXPECT_TRUE(estado == anterior || estado == nuevo);
+        anteriores += estado == anterior;
+        nuevos += estado == nuevo;
+        QDir(raiz).removeRecursively();
+    }
+    // The moments reached both sides of the commit.
+    EXPECT_GT(anteriores, 0);
+    EXPECT_GT(nuevos, 0);
+}
+
+}  // namespace

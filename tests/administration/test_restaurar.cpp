@@ -1,0 +1,440 @@
+// The two restores of the administration screen, clicked: from a folder or a CD chosen in
+// the folder chooser, and from the board's folder on a real FTP server on loopback.
+#include "JuntaPrueba.h"
+
+#include "administration/FicherosResultado.h"
+#include "administration/Restauracion.h"
+#include "administration/frmAdministracion.h"
+#include "export/ListaCarpetas.h"
+#include "export/frmSelectFolderCopy.h"
+#include "platform/Cd.h"
+#include "platform/UserSettings.h"
+#include "shell/pantallas/BarraPestanas.h"
+#include "shell/servicios/Mensajes.h"
+#include "shell/servicios/Textos.h"
+#include "support/CdPrueba.h"
+#include "support/ServidorFtp.h"
+#include "transmission/FPVTransmissionStatus.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Pantallas::Pantalla;
+
+const QStringList kStems = {"JCONTR", "JERROR", "JNOMMU", "JPARTI", "JCANDI", "JMESCO",
+                            "JMESPA", "JMUNCO", "JMUNPA", "JTOTCO", "JTOTPA"};
+
+QStringList Ficheros(const QString& carpeta) { return QDir(carpeta).entryList(QDir::Files, QDir::Name); }
+
+// Runs `accion` on the folder chooser as soon as it is shown (it is modal).
+void AlAbrirSelector(std::function<void(frmSelectFolderCopy&)> accion) {
+    auto* t = new QTimer;
+    t->setInterval(5);
+    QObject::connect(t, &QTimer::timeout, [t, accion] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<frmSelectFolderCopy*>(w); d && d->isVisible()) {
+                t->stop();
+                t->deleteLater();
+                accion(*d);
+                return;
+            }
+    });
+    t->start();
+}
+
+void Pulsar(ListaCarpetas* lista, const QString& nombre) {
+    const auto elementos = lista->findItems(nombre, Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(elementos.size(), 1) << nombre.toStdString();
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(elementos[0]).center());
+}
+
+int Indice(const frmSelectFolderCopy& d, const QString& direccion) {
+    for (qsizetype i = 0; i < d.Unidades().size(); ++i)
+        if (d.Unidades()[i].direccion == direccion) return static_cast<int>(i);
+    return -1;
+}
+
+// The state of the screen's operations: the restore rows and the tabs.
+struct EstadoPantalla {
+    bool restaurar, pestanas;
+    bool operator==(const EstadoPantalla&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const EstadoPantalla& e) {
+    return os << "{restaurar " << e.restaurar << ", pestanas " << e.pestanas << "}";
+}
+
+EstadoPantalla Estado(const frmAdministracion& f) {
+    EstadoPantalla e{f.cmdRecuperar->isEnabled(), f.pctOpciones->Pestana(Pantalla::Informes)->isEnabled()};
+    // The four restore controls and the four tabs go together.
+    for (QWidget* w : {static_cast<QWidget*>(f.lblRecuperar), static_cast<QWidget*>(f.cmdRecuperarDesdeHost),
+                       static_cast<QWidget*>(f.lblRecuperarDesdeHost)})
+        EXPECT_EQ(w->isEnabled(), e.restaurar) << w->objectName().toStdString();
+    for (Pantalla p : {Pantalla::EscAutonomicas, Pantalla::ConAutonomicas, Pantalla::Actas})
+        EXPECT_EQ(f.pctOpciones->Pestana(p)->isEnabled(), e.pestanas);
+    return e;
+}
+
+class Restaurar : public ::testing::Test {
+protected:
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<FPVTransmissionStatus*>(w)) v->close();
+        QApplication::closeAllWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        platform::SetCd(nullptr);
+        platform::SetVolumes(nullptr);
+        platform::SetUserSettingsFolder({});
+    }
+    // The Sevilla demo board, or an empty database of its region and province.
+    void Junta(bool sevilla) {
+        SetSevilla();  // before the board: it makes a board of its own
+        junta = sevilla ? JuntaPrueba::Sevilla() : std::make_unique<JuntaPrueba>(1, 41);
+        junta->Abrir();
+        platform::SetUserSettingsFolder(junta->Ruta("ajustes"));
+        volumenes = std::make_shared<VolumenesPrueba>();
+        volumenes->volumenes = {{junta->Ruta("disco"), "/dev/vda", "", 3}};
+        QDir().mkpath(junta->Ruta("disco"));
+        App().sRutaRaiz = junta->Ruta("disco/");
+        platform::SetVolumes(volumenes);
+        cd = std::make_shared<CdPrueba>();
+        platform::SetCd(cd);
+    }
+    void Mostrar() {
+        pantalla = std::make_unique<frmAdministracion>();
+        pantalla->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(pantalla.get()));
+    }
+    // The Sevilla demo's set, written from its database into a folder outside the board's.
+    static QString SetSevilla() {
+        static QTemporaryDir dir;
+        static bool hecho = false;
+        const QString carpeta = dir.path() + "/";
+        if (!hecho) {
+            auto sevilla = JuntaPrueba::Sevilla();
+            sevilla->Abrir();
+            App().sRutaFicheros = carpeta;
+            modFicherosDat::GenerarFicheros(nullptr);
+            hecho = true;
+        }
+        return carpeta;
+    }
+    // The set copied into a folder of the chooser's disk.
+    QString CopiarSet(const QString& nombre) {
+        const QString destino = junta->Ruta("disco/" + nombre + "/");
+        QDir().mkpath(destino);
+        for (const QString& f : Ficheros(SetSevilla())) QFile::copy(SetSevilla() + f, destino + f);
+        return destino;
+    }
+    void Responder(std::initializer_list<bool> r) { junta->dialogo().respuestas = r; }
+    const std::vector<MensajeMostrado>& mensajes() { return junta->mensajes(); }
+
+    std::unique_ptr<JuntaPrueba> junta;
+    std::unique_ptr<frmAdministracion> pantalla;
+    std::shared_ptr<VolumenesPrueba> volumenes;
+    std::shared_ptr<CdPrueba> cd;
+};
+
+// --- From a folder or a CD ---------------------------------------------------------------
+
+TEST_F(Restaurar, LaConfirmacionNombraLaJuntaSoloCuandoLaHay) {
+    for (bool sevilla : {false, true}) {
+        SCOPED_TRACE(sevilla);
+        Junta(sevilla);
+        if (!sevilla) junta->bd().Provincia = 0;  // before the board's identification
+        Mostrar();
+        const QString antes = Volcado(junta->base());
+        Responder({false});
+        QTest::mouseClick(pantalla->cmdRecuperar, Qt::LeftButton);
+        ASSERT_EQ(mensajes().size(), 1u);
+        const MensajeMostrado& m = mensajes()[0];
+        EXPECT_EQ(m.titulo, Msg(1));
+        EXPECT_EQ(m.linea1, sevilla ? Msg(5) : "");
+        EXPECT_EQ(m.linea2, sevilla ? Msg(209) : "");
+        EXPECT_EQ(m.linea3, Msg(7));
+        EXPECT_EQ(m.botones, modFunciones::kAceptarCancelar);
+        EXPECT_EQ(m.icono, modFunciones::kIconoPregunta);
+        EXPECT_EQ(Volcado(junta->base()), antes);
+        EXPECT_TRUE(pantalla->cmdRecuperar->hasFocus());
+        pantalla.reset();
+        junta.reset();
+    }
+}
+
+TEST_F(Restaurar, DesdeUnaCarpetaCargaElConjuntoYAbreLasOpciones) {
+    Junta(false);
+    Mostrar();
+    EXPECT_EQ(Estado(*pantalla), (EstadoPantalla{true, false}));
+    const QString carpeta = CopiarSet("Copia Sevilla");
+    AlAbrirSelector([&](frmSelectFolderCopy& d) {
+        EXPECT_TRUE(d.CDsManejanCarpetas());
+        Pulsar(d.dirFoldersInDrive, "Copia Sevilla");
+        QTest::mouseClick(d.cmdAceptar, Qt::LeftButton);
+    });
+    QTest::mouseClick(pantalla->cmdRecuperar, Qt::LeftButton);
+
+    ASSERT_EQ(mensajes().size(), 1u);  // the confirmation only
+    EXPECT_EQ(App().sRutaFicheros, carpeta);
+    EXPECT_EQ(Filas(junta->base(), "JMESPA").size(), Registros(carpeta, "JMESPA").size());
+    EXPECT_TRUE(pantalla->bDatosCargados);
+    EXPECT_EQ(Estado(*pantalla), (EstadoPantalla{true, true}));
+    EXPECT_EQ(pantalla->lblNombreJunta->text(), "Junta Electoral de Sevilla");
+    EXPECT_TRUE(pantalla->isEnabled());
+    // The chosen folder and the data folder are left as they were.
+    EXPECT_EQ(Ficheros(carpeta).size(), 11);
+    EXPECT_EQ(LeerFichero(carpeta + "JCONTR.DAT"), LeerFichero(SetSevilla() + "JCONTR.DAT"));
+    EXPECT_TRUE(Ficheros(App().sRutaDatos).filter(".DAT", Qt::CaseInsensitive).isEmpty());
+    EXPECT_FALSE(QDir(App().sRutaBackup).exists());
+}
+
+TEST_F(Restaurar, UnaCarpetaIncompletaPreguntaHastaQueEsteEntera) {
+    for (bool aceptar : {true, false}) {
+        SCOPED_TRACE(aceptar);
+        Junta(false);
+        Mostrar();
+        const QString antes = Volcado(junta->base());
+        const QString carpeta = CopiarSet("Incompleta");
+        QFile::remove(carpeta + "JTOTPA.DAT");
+        int preguntas = 0;
+        junta->dialogoConAccion().alMostrar = [&](const MensajeMostrado& m) {
+            if (m.linea1 != Msg(479)) return;
+            // The first time the file is still missing; it is copied in before the second.
+            if (++preguntas == 2) QFile::copy(SetSevilla() + "JTOTPA.DAT", carpeta + "JTOTPA.DAT");
+        };
+        Responder({true, true, aceptar});
+        AlAbrirSelector([&](frmSelectFolderCopy& d) {
+            Pulsar(d.dirFoldersInDrive, "Incompleta");
+            QTest::mouseClick(d.cmdAceptar, Qt::LeftButton);
+        });
+        QTest::mouseClick(pantalla->cmdRecuperar, Qt::LeftButton);
+
+        ASSERT_EQ(mensajes().size(), 3u);
+        for (size_t i = 1; i < 3; ++i) {
+            const MensajeMostrado& m = mensajes()[i];
+            EXPECT_EQ(m.titulo, Msg(1));
+            EXPECT_EQ(m.linea1, Msg(479));
+            EXPECT_EQ(m.linea2, "");
+            EXPECT_EQ(m.linea3, Msg(480));
+            EXPECT_EQ(m.botones, modFunciones::kAceptarCancelar);
+        }
+        if (aceptar) {
+            EXPECT_EQ(Filas(junta->base(), "JTOTPA").size(), Registros(carpeta, "JTOTPA").size());
+            EXPECT_TRUE(pantalla->bDatosCargados);
+        } else {
+            EXPECT_EQ(Volcado(junta->base()), antes);
+            EXPECT_FALSE(pantalla->bDatosCargados);
+            EXPECT_EQ(Estado(*pantalla), (EstadoPantalla{true, false}));
+        }
+        pantalla.reset();
+        junta.reset();
+    }
+}
+
+TEST_F(Restaurar, UnaCarpetaDelCDQueYaNoEstaNombraLaGrabadora) {
+    Junta(true);
+    const QString grabadora = "stdio:" + junta->Ruta("grabadora.iso");
+    cd->unidades = {{grabadora, {true, 1, 16}, {1760}}};
+    volumenes->volumenes << platform::Volume{junta->Ruta("cd"), platform::CdDevicePath(grabadora), "ESCRUTINIO", 5};
+    QDir().mkpath(junta->Ruta("cd/Copia"));
+    Mostrar();
+    const QString antes = Volcado(junta->base());
+    AlAbrirSelector([&](frmSelectFolderCopy& d) {
+        d.drvDrive->setCurrentIndex(Indice(d, grabadora));
+        Pulsar(d.dirFoldersInDrive, "Copia");
+        // The disc is taken out before the choice is accepted.
+        QDir(junta->Ruta("cd/Copia")).removeRecursively();
+        QTest::mouseClick(d.cmdAceptar, Qt::LeftButton);
+    });
+    QTest::mouseClick(pantalla->cmdRecuperar, Qt::LeftButton);
+
+    ASSERT_EQ(mensajes().size(), 2u);
+    const MensajeMostrado& m = mensajes()[1];
+    EXPECT_EQ(m.titulo, Msg(1));
+    EXPECT_EQ(m.linea1, Msg(309) + " " + grabadora);
+    EXPECT_EQ(m.botones, modFunciones::kSoloAceptar);
+    EXPECT_EQ(m.icono, modFunciones::kIconoError);
+    EXPECT_EQ(Volcado(junta->base()), antes);
+    EXPECT_EQ(Estado(*pantalla), (EstadoPantalla{true, true}));
+}
+
+// --- From the central server -------------------------------------------------------------
+
+class RestaurarDesdeHost : public Restaurar {
+protected:
+    static constexpr const char* kClave = "Clave-del-servidor-51";
+
+    void SetUp() override {
+        Junta(true);
+        ConfigServidorFtp config;
+        config.raiz = junta->Ruta("servidor/");
+        config.clave = kClave;
+        servidor = std::make_unique<ServidorFtp>(config);
+        ASSERT_TRUE(servidor->Iniciar()) << servidor->error().toStdString();
+        QFile ini(App().sFicheroIni);
+        ASSERT_TRUE(ini.open(QIODevice::Append));
+        ini.write(
+            QStringLiteral("[SERVIDOR]\r\nFTPLogin=junta\r\nFTPPassword=%1\r\nFTPHost=%2\r\nFTPDirectory=Envios\r\n")
+                .arg(kClave, servidor->host())
+                .toLatin1());
+        ini.close();
+        QDir().mkpath(App().sRutaDatos);
+        // The previous set of the data folder, and an older one in the backup folder.
+        App().sRutaFicheros = App().sRutaDatos;
+        modFicherosDat::GenerarFicheros(nullptr);
+        EscribirFichero(App().sRutaBackup + "JCONTR.DAT", "copia antigua");
+        for (const QString& s : kStems) previos[s] = LeerFichero(App().sRutaDatos + s + ".DAT");
+        antes = Volcado(junta->base());
+        // A board with other figures on the server: the demo's set with its votes changed.
+        remoto = junta->Ruta("remoto/");
+        QDir().mkpath(remoto);
+        for (const QString& f : Ficheros(SetSevilla())) QFile::copy(SetSevilla() + f, remoto + f);
+        Parchear(remoto, "JMESPA", "VOTPARPROV", "00007");
+        Parchear(remoto, "JMESPA", "VOTPAR", "00007");
+        Mostrar();
+        carga = junta->carga->lineas.size();
+    }
+    void TearDown() override {
+        servidor.reset();
+        Restaurar::TearDown();
+    }
+    QString CarpetaRemota() const { return junta->Ruta("servidor/DatosProvisionales/P4100/"); }
+    // Compresses a file onto the server under the name given; the compressed file carries
+    // the name `cabecera` in its header.
+    void Subir(const QString& origen, const QString& nombre, const QString& cabecera) {
+        QTemporaryDir tmp;
+        QFile::copy(origen, tmp.path() + "/" + cabecera);
+        QProcess gzip;
+        gzip.setWorkingDirectory(tmp.path());
+        gzip.setStandardOutputFile(CarpetaRemota() + nombre);
+        QDir().mkpath(CarpetaRemota());
+        gzip.start("gzip", {"-N", "-c", cabecera});
+        ASSERT_TRUE(gzip.waitForFinished());
+        ASSERT_EQ(gzip.exitCode(), 0);
+    }
+    void SubirConjunto() {
+        for (const QString& s : kStems) Subir(remoto + s + ".DAT", s.toLower() + ".dat.gz", s + ".DAT");
+    }
+    void ComprobarSinCarga() {
+        EXPECT_EQ(Volcado(junta->base()), antes);
+        EXPECT_EQ(Estado(*pantalla), (EstadoPantalla{false, false}));
+        EXPECT_TRUE(pantalla->isEnabled());
+        for (const QString& s : kStems)
+            EXPECT_EQ(LeerFichero(App().sRutaBackup + s + ".DAT"), previos[s]) << s.toStdString();
+    }
+
+    // Messages 2, 3 and 4, the file absent, nothing loaded.
+    void ComprobarIncompleto(const QString& ausente) {
+        ASSERT_EQ(mensajes().size(), 2u);
+        const MensajeMostrado& m = mensajes()[1];
+        EXPECT_EQ(m.titulo, Msg(1));
+        EXPECT_EQ(m.linea1, Msg(2));
+        EXPECT_EQ(m.linea2, Msg(3));
+        EXPECT_EQ(m.linea3, Msg(4));
+        EXPECT_EQ(m.icono, modFunciones::kIconoError);
+        EXPECT_FALSE(QFile::exists(App().sRutaDatos + ausente));
+        EXPECT_EQ(Ficheros(App().sRutaDatos).filter(QRegularExpression("^J.*\\.DAT$")).size(), 10)
+            << Ficheros(App().sRutaDatos).join(" ").toStdString();
+        ComprobarSinCarga();
+    }
+
+    std::unique_ptr<ServidorFtp> servidor;
+    std::map<QString, QByteArray> previos;
+    QString antes, remoto;
+    qsizetype carga = 0;
+};
+
+TEST_F(RestaurarDesdeHost, TraeDescomprimeCargaYDejaUnConjuntoNuevoEnElBackup) {
+    SubirConjunto();
+    // A header that names the database must not reach it; a file outside the set stays.
+    Subir(remoto + "JCONTR.DAT", "jcontr.dat.gz", "ESCRUTINIO.MDB");
+    Subir(remoto + "JERROR.DAT", "jnotas.gz", "notas.txt");
+    EscribirFichero(App().sRutaDatos + "notas.gz", "del puesto");
+    const QByteArray base = LeerFichero(junta->base());
+    QTest::mouseClick(pantalla->cmdRecuperarDesdeHost, Qt::LeftButton);
+
+    ASSERT_EQ(mensajes().size(), 2u);
+    EXPECT_EQ(mensajes()[1].titulo, Msg(1));
+    EXPECT_EQ(mensajes()[1].linea1, Msg(8));
+    EXPECT_EQ(mensajes()[1].icono, modFunciones::kIconoExito);
+    for (const QString& s : kStems) {
+        SCOPED_TRACE(s.toStdString());
+        EXPECT_EQ(LeerFichero(App().sRutaDatos + s + ".DAT"), LeerFichero(remoto + s + ".DAT"));
+        // The fresh set written from the database after the load.
+        EXPECT_EQ(LeerFichero(App().sRutaBackup + s + ".DAT"), LeerFichero(remoto + s + ".DAT"));
+    }
+    EXPECT_EQ(LeerFichero(App().sRutaDatos + "notas.gz"), "del puesto");
+    EXPECT_EQ(LeerFichero(App().sRutaDatos + "jnotas.gz"), LeerFichero(CarpetaRemota() + "jnotas.gz"));
+    EXPECT_FALSE(QFile::exists(App().sRutaDatos + "notas.txt"));
+    EXPECT_FALSE(QFile::exists(App().sRutaDatos + "ESCRUTINIO.MDB.tmp"));
+    EXPECT_EQ(Valor(junta->base(), "SELECT MAX(VOTPAR) FROM JMESPA").toInt(), 7);
+    EXPECT_NE(LeerFichero(junta->base()), base);
+    EXPECT_EQ(Valor(junta->base(), "PRAGMA integrity_check").toString(), "ok");
+    EXPECT_TRUE(pantalla->bDatosCargados);
+    EXPECT_EQ(Estado(*pantalla), (EstadoPantalla{true, true}));
+    EXPECT_TRUE(pantalla->lblIntentarConexion->isHidden());
+    // The fresh set was written with the progress window.
+    EXPECT_TRUE(junta->carga->lineas.mid(carga).contains("Titulo: " + Msg(557)));
+}
+
+TEST_F(RestaurarDesdeHost, SinServidorNoSeCargaNadaYSoloQuedaLaTraza) {
+    servidor->RechazarAccesos(true);
+    SubirConjunto();
+    QTest::mouseClick(pantalla->cmdRecuperarDesdeHost, Qt::LeftButton);
+
+    EXPECT_EQ(mensajes().size(), 1u);  // the confirmation
+    ComprobarSinCarga();
+    for (const QString& s : kStems) EXPECT_FALSE(QFile::exists(App().sRutaDatos + s + ".DAT")) << s.toStdString();
+    EXPECT_EQ(pantalla->lblIntentarConexion->isHidden(), true);
+    QDir().mkpath("artefactos");
+    EXPECT_TRUE(pantalla->grab().save("artefactos/frmAdministracion_restaurar_sin_servidor.png"));
+}
+
+TEST_F(RestaurarDesdeHost, UnFicheroQueFaltaTrasDescomprimirNoCargaNada) {
+    SubirConjunto();
+    QFile::remove(CarpetaRemota() + "jtotpa.dat.gz");
+    QTest::mouseClick(pantalla->cmdRecuperarDesdeHost, Qt::LeftButton);
+    ComprobarIncompleto("JTOTPA.DAT");
+}
+
+TEST_F(RestaurarDesdeHost, UnFicheroQueNoSeDescomprimeNoDejaSuDat) {
+    SubirConjunto();
+    QByteArray gz = LeerFichero(CarpetaRemota() + "jmesco.dat.gz");
+    gz.chop(12);
+    EscribirFichero(CarpetaRemota() + "jmesco.dat.gz", gz);
+    QTest::mouseClick(pantalla->cmdRecuperarDesdeHost, Qt::LeftButton);
+    ComprobarIncompleto("JMESCO.DAT");
+}
+
+TEST_F(RestaurarDesdeHost, UnFicheroQueNoSePuedeGuardarEnElBackupSeQuedaEnSuSitio) {
+    // A folder where the backup copy of JMESCO.DAT should go.
+    QFile::remove(App().sRutaBackup + "JMESCO.DAT");
+    QDir().mkpath(App().sRutaBackup + "JMESCO.DAT");
+    SubirConjunto();
+    QTest::mouseClick(pantalla->cmdRecuperarDesdeHost, Qt::LeftButton);
+
+    ASSERT_EQ(mensajes().size(), 2u);
+    EXPECT_TRUE(mensajes()[1].linea1.startsWith(Msg(184)));
+    EXPECT_EQ(mensajes()[1].linea2, Msg(3));
+    // The files moved so far are whole in the backup folder; the rest stay in the data folder.
+    for (const QString& s : kStems) {
+        const bool movido = kStems.indexOf(s) < kStems.indexOf("JMESCO");
+        EXPECT_EQ(LeerFichero((movido ? App().sRutaBackup : App().sRutaDatos) + s + ".DAT"), previos[s])
+            << s.toStdString();
+    }
+    EXPECT_EQ(Volcado(junta->base()), antes);
+    EXPECT_EQ(Estado(*pantalla), (EstadoPantalla{true, true}));
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+// Screen tests on a copy of the Sevilla demo board: the scratch root as the program's folder
+// (with the header banner), a 1280 x 1024 screen and an empty screen registry, all put back
+// after each test; the screenshots go to build/artefactos/.
+#pragma once
+
+#include "shell/pantallas/Pantallas.h"
+#include "shell/pantallas/modPrincipal.h"
+#include "support/Soporte.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+class PruebaDemoSevilla : public ::testing::Test {
+protected:
+    // Copies the demo board and the banner into the scratch root; the database's path.
+    QString PrepararDemo() {
+        const QString base = entorno.CopiarDemoSevilla();
+        QDir().mkpath(entorno.carpeta() + "Img");
+        QFile::copy(CarpetaAplicacionConstruida() + "Img/Banner_6_05.JPG", entorno.carpeta() + "Img/Banner_6_05.JPG");
+        return base;
+    }
+    // The scratch root becomes the program's folder, on a 1280 x 1024 screen, with no screen registered.
+    void Arrancar() {
+        modPrincipal::FijarCarpetaAplicacion(entorno.carpeta());
+        modPrincipal::FijarTamanoPantalla(QSize(1280, 1024));
+        Pantallas::Limpiar();
+    }
+    void TearDown() override {
+        QApplication::closeAllWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        modPrincipal::FijarTamanoPantalla(std::nullopt);
+        modPrincipal::FijarCarpetaAplicacion({});
+        Pantallas::Limpiar();
+    }
+    // The visible window of type T, if any.
+    template <class T>
+    static T* Visible() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<T*>(w); f && f->isVisible()) return f;
+        return nullptr;
+    }
+    // The folder the screenshots are kept in, created.
+    static QString Artefactos() {
+        const QString carpeta = QCoreApplication::applicationDirPath() + "/../artefactos/";
+        QDir().mkpath(carpeta);
+        return carpeta;
+    }
+    static void Guardar(QWidget* w, const QString& nombre) { w->grab().save(Artefactos() + nombre); }
+
+    EntornoPrueba entorno;
+};
