@@ -81,8 +81,10 @@ void SetDialUp(std::shared_ptr<DialUpService> servicio);
 // The ppp layer: "pon <entry> updetach file <options>" returns once the link is up or with
 // pppd's exit status; "poff <entry>" hangs up. The options file is private (0600) and holds
 // the user name, the password and, as the variable ESCRUTINIO_TELEFONO of the connect script,
-// the phone number; it is removed once pon has ended. A dial that runs past the time limit is
-// stopped and reported as kTimeLimit.
+// the phone number; it is removed once pon has ended. Both run through the program runner
+// (platform/Procesos.h), pon from the event loop after Dial has returned. A dial that runs
+// past the time limit is stopped and reported as kTimeLimit; a dial hung up while pon still
+// waits reports nothing more.
 struct PppConfig {
     QString pon = QStringLiteral("/usr/bin/pon");
     QString poff = QStringLiteral("/usr/bin/poff");
