@@ -60,6 +60,7 @@ void frmAdministracion::cmdRecuperar_Click() {
 void frmAdministracion::cmdRecuperarDesdeHost_Click() {
     EstadoAplicacion& a = App();
     a.sRutaFicheros = a.sRutaDatos;
+    a.nSentidoTransmision = 2;
     if (modRestauracion::ConfirmarRecuperacion()) {
         EstablecerEstadoOpciones(true);
         for (QWidget* w : {static_cast<QWidget*>(lblRecuperarDesdeHost), static_cast<QWidget*>(cmdRecuperarDesdeHost),
@@ -73,7 +74,9 @@ void frmAdministracion::cmdRecuperarDesdeHost_Click() {
                            Msg(3), Msg(4), modFunciones::kSoloAceptar, modFunciones::kIconoError, 0);
             EstablecerEstadoOpciones(false);
         } else {
-            const bool traidos = FPVTransmissionStatus::Instancia().TraeDatosViaFTP(false);
+            // A direct fetch that fails is repeated over the dial-up connection.
+            const bool traidos = FPVTransmissionStatus::Instancia().TraeDatosViaFTP(false) ||
+                                 FPVTransmissionStatus::Instancia().Conectar();
             lblIntentarConexion->hide();
             if (traidos) {
                 lblIntentarConexion->setText(Msg(565));

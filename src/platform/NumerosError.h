@@ -45,7 +45,7 @@ constexpr int kFicheroIniNoDefinido = 10001;
 constexpr int kSinParametrosCERA = 10002;
 
 // The result transmission's own: each becomes the text of its message.
-constexpr int kFtpConfiguracion = 10000;  // an FTP setting is missing or empty
+constexpr int kFtpConfiguracion = 10000;  // a setting of the transfer is missing, empty or unusable
 constexpr int kFtpConexion = 10001;
 constexpr int kFtpCarpetaBase = 10002;
 constexpr int kFtpCarpetaJunta = 10003;

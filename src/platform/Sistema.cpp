@@ -5,6 +5,7 @@
 #include <QSysInfo>
 
 #include <chrono>
+#include <thread>
 
 namespace platform {
 
@@ -20,6 +21,12 @@ std::function<qint64()>& RelojMonotono() {
     static const bool registrada = (RegistrarCostura([] { r = {}; }), true);
     (void)registrada;
     return r;
+}
+std::function<void(std::chrono::milliseconds)>& Pausador() {
+    static std::function<void(std::chrono::milliseconds)> p;
+    static const bool registrada = (RegistrarCostura([] { p = {}; }), true);
+    (void)registrada;
+    return p;
 }
 std::function<QString()>& Maquina() {
     static std::function<QString()> m;
@@ -38,6 +45,14 @@ qint64 Milisegundos() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 void FijarMilisegundos(std::function<qint64()> reloj) { RelojMonotono() = std::move(reloj); }
+
+void Pausa(std::chrono::milliseconds tiempo) {
+    if (Pausador())
+        Pausador()(tiempo);
+    else
+        std::this_thread::sleep_for(tiempo);
+}
+void FijarPausa(std::function<void(std::chrono::milliseconds)> pausa) { Pausador() = std::move(pausa); }
 
 QString NombreMaquina() { return Maquina() ? Maquina()() : QSysInfo::machineHostName(); }
 void FijarNombreMaquina(std::function<QString()> nombre) { Maquina() = std::move(nombre); }

@@ -1,10 +1,11 @@
-// Seams to the operating system that tests replace: the clocks and the computer name
-// (platform/Costuras.h puts them back).
+// Seams to the operating system that tests replace: the clocks, pauses and the computer
+// name (platform/Costuras.h puts them back).
 #pragma once
 
 #include <QDateTime>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 
 namespace platform {
@@ -17,6 +18,11 @@ void FijarReloj(std::function<QDateTime()> reloj);  // empty function: the real 
 // with FijarMilisegundos.
 qint64 Milisegundos();
 void FijarMilisegundos(std::function<qint64()> reloj);  // empty function: the real clock
+
+// Holds the calling thread for the time given, nothing else running meanwhile; tests replace
+// the pause (usually moving their own clock forward instead) with FijarPausa.
+void Pausa(std::chrono::milliseconds tiempo);
+void FijarPausa(std::function<void(std::chrono::milliseconds)> pausa);  // empty function: a real pause
 
 // Computer name as the system gives it; tests fix it with FijarNombreMaquina.
 QString NombreMaquina();

@@ -1,5 +1,6 @@
 #include "transmission/FPVTransmissionStatus.h"
 
+#include "platform/DialUp.h"
 #include "shell/pantallas/Cabecera.h"
 #include "shell/pantallas/Controles.h"
 #include "shell/pantallas/Decoracion.h"
@@ -117,7 +118,7 @@ void FPVTransmissionStatus::WriteStatusMessage(const QString& pText) {
 
 void FPVTransmissionStatus::ColgarRAS() {
     WriteStatusMessage(Msg(329) + QStringLiteral("..."));
-    // The dial-up connection, when there is one, is hung up here.
+    platform::DialUp().HangUp(App().nConexionRas);
     WriteStatusMessage(Msg(330));
 }
 

@@ -1,7 +1,7 @@
 // The transmission window: a status box that lists the steps of a transfer over the dial-up
 // connection. Its one instance also carries the transmission operations (send, fetch,
-// confirmation) and the hang-up. The instance exists from its first use; the window counts
-// as loaded from the first status line (hidden) or from being shown, and closing it
+// confirmation), the hang-up and the dial-up retry. The instance exists from its first use;
+// the window counts as loaded from the first status line (hidden) or from being shown, and closing it
 // discards the instance, so that the next exchange starts afresh.
 #pragma once
 
@@ -67,7 +67,20 @@ public:
     void Cargar();
     bool Cargada() const { return cargada_; }
 
+    // --- Dial-up retry (FPVTransmissionStatus_marcado.cpp) ---------------------------
+    // Shows the window modally; its first activation makes up to AttemptsNumber dial-up
+    // attempts, each repeating the send or the fetch (nSentidoTransmision) over the
+    // connection, and closes it. True when a transfer succeeded (bTransmisionCorrecta).
+    bool Conectar();
+    // Runs the attempts when Conectar asked for them; any other activation does nothing.
+    void Form_Activate();
+
+    bool bConectarAlActivar = false;
+    int nIntentos = 0;
+    QString sTelefono, sUsuarioRas, sClaveRas;
+
 protected:
+    bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     // The window has no way out of its own: it closes when its work ends.
     void keyPressEvent(QKeyEvent* e) override;
@@ -77,6 +90,12 @@ private:
     ~FPVTransmissionStatus() override;
     // A progress text: a status line while the window is loaded, else the administration label.
     void Progreso(const QString& texto);
+    // The dial-up and FTP settings; false when they cannot be used.
+    bool LeerConfiguracionModem();
+    // One attempt: dial, wait, transfer when connected, hang up.
+    void ConectarYTransmitir();
+    // Starts the dial of the configured entry; true when it started.
+    bool MarcarRAS();
 
     bool cargada_ = false;
 };

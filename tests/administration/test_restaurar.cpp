@@ -13,6 +13,7 @@
 #include "shell/servicios/Mensajes.h"
 #include "shell/servicios/Textos.h"
 #include "support/CdPrueba.h"
+#include "support/MarcadoPrueba.h"
 #include "support/ServidorFtp.h"
 #include "transmission/FPVTransmissionStatus.h"
 
@@ -285,9 +286,14 @@ protected:
         QFile ini(App().sFicheroIni);
         ASSERT_TRUE(ini.open(QIODevice::Append));
         ini.write(
-            QStringLiteral("[SERVIDOR]\r\nFTPLogin=junta\r\nFTPPassword=%1\r\nFTPHost=%2\r\nFTPDirectory=Envios\r\n")
+            QStringLiteral("[SERVIDOR]\r\nFTPLogin=junta\r\nFTPPassword=%1\r\nFTPHost=%2\r\nFTPDirectory=Envios\r\n"
+                           "AttemptsNumber=2\r\n[MODEM]\r\nDialUpConnection=Central\r\nTelefoneNumber=955001122\r\n"
+                           "RASLogin=junta41\r\nRASPaswword=Clave-RAS\r\n")
                 .arg(kClave, servidor->host())
                 .toLatin1());
+        // The direct fetch falls back on the dial-up connection.
+        marcado = std::make_shared<MarcadoPrueba>();
+        platform::SetDialUp(marcado);
         ini.close();
         QDir().mkpath(App().sRutaDatos);
         // The previous set of the data folder, and an older one in the backup folder.
@@ -307,6 +313,7 @@ protected:
     }
     void TearDown() override {
         servidor.reset();
+        platform::SetDialUp(nullptr);
         Restaurar::TearDown();
     }
     QString CarpetaRemota() const { return junta->Ruta("servidor/DatosProvisionales/P4100/"); }
@@ -350,6 +357,7 @@ protected:
     }
 
     std::unique_ptr<ServidorFtp> servidor;
+    std::shared_ptr<MarcadoPrueba> marcado;
     std::map<QString, QByteArray> previos;
     QString antes, remoto;
     qsizetype carga = 0;
@@ -388,17 +396,48 @@ TEST_F(RestaurarDesdeHost, TraeDescomprimeCargaYDejaUnConjuntoNuevoEnElBackup) {
     EXPECT_TRUE(junta->carga->lineas.mid(carga).contains("Titulo: " + Msg(557)));
 }
 
-TEST_F(RestaurarDesdeHost, SinServidorNoSeCargaNadaYSoloQuedaLaTraza) {
+TEST_F(RestaurarDesdeHost, SinServidorNiMarcadoNoSeCargaNadaYSoloQuedaLaTraza) {
     servidor->RechazarAccesos(true);
+    marcado->guion = {MarcadoPrueba::Falla(678)};
     SubirConjunto();
     QTest::mouseClick(pantalla->cmdRecuperarDesdeHost, Qt::LeftButton);
 
-    EXPECT_EQ(mensajes().size(), 1u);  // the confirmation
+    // Both attempts of the settings dialled, for the fetch.
+    EXPECT_EQ(marcado->Marcaciones(), 2);
+    EXPECT_EQ(App().nSentidoTransmision, 2);
+    ASSERT_EQ(mensajes().size(), 2u);  // the confirmation, then the dial-up window's failure
+    EXPECT_EQ(mensajes()[1].titulo, "Error");
+    EXPECT_EQ(mensajes()[1].linea1, Msg(340) + "\r" + Msg(339));
+    EXPECT_FALSE(FPVTransmissionStatus::VentanaCargada());
     ComprobarSinCarga();
     for (const QString& s : kStems) EXPECT_FALSE(QFile::exists(App().sRutaDatos + s + ".DAT")) << s.toStdString();
     EXPECT_EQ(pantalla->lblIntentarConexion->isHidden(), true);
     QDir().mkpath("artefactos");
     EXPECT_TRUE(pantalla->grab().save("artefactos/frmAdministracion_restaurar_sin_servidor.png"));
+}
+
+// The server refuses the board until the dial-up connection is up: the files come through
+// the dial-up window, and the restore goes on as after a direct fetch.
+TEST_F(RestaurarDesdeHost, ConElMarcadoTelefonicoTraeLosFicherosYCarga) {
+    servidor->RechazarAccesos(true);
+    marcado->guion = {MarcadoPrueba::Conecta()};
+    marcado->alConectar = [this] { servidor->RechazarAccesos(false); };
+    SubirConjunto();
+    QTest::mouseClick(pantalla->cmdRecuperarDesdeHost, Qt::LeftButton);
+
+    EXPECT_EQ(marcado->llamadas, (QStringList{"Dial(Central,955001122,junta41)", "HangUp(41)"}));
+    ASSERT_EQ(mensajes().size(), 2u);
+    EXPECT_EQ(mensajes()[1].linea1, Msg(8));
+    EXPECT_EQ(mensajes()[1].icono, modFunciones::kIconoExito);
+    EXPECT_FALSE(FPVTransmissionStatus::VentanaCargada());
+    for (const QString& s : kStems) {
+        SCOPED_TRACE(s.toStdString());
+        EXPECT_EQ(LeerFichero(App().sRutaDatos + s + ".DAT"), LeerFichero(remoto + s + ".DAT"));
+        EXPECT_EQ(LeerFichero(App().sRutaBackup + s + ".DAT"), LeerFichero(remoto + s + ".DAT"));
+    }
+    EXPECT_EQ(Valor(junta->base(), "SELECT MAX(VOTPAR) FROM JMESPA").toInt(), 7);
+    EXPECT_TRUE(pantalla->bDatosCargados);
+    EXPECT_EQ(Estado(*pantalla), (EstadoPantalla{true, true}));
 }
 
 TEST_F(RestaurarDesdeHost, UnFicheroQueFaltaTrasDescomprimirNoCargaNada) {

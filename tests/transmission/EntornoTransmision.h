@@ -85,18 +85,25 @@ public:
         Ajustes({{"FTPHost", servidor->host()}});
     }
     // The settings file with the server's keys: login "junta", the password, "Envios" as the
-    // send's folder; an entry with an empty value removes its key.
-    void Ajustes(const std::vector<std::pair<QString, QString>>& cambios) {
+    // send's folder; an entry with an empty value removes its key, one with another key adds
+    // it. The keys of the section MODEM, when given, follow as they are.
+    void Ajustes(const std::vector<std::pair<QString, QString>>& cambios,
+                 const std::vector<std::pair<QString, QString>>& modem = {}) {
         std::vector<std::pair<QString, QString>> claves{{"FTPLogin", "junta"},
                                                         {"FTPPassword", kClave},
                                                         {"FTPHost", servidor ? servidor->host() : "127.0.0.1:1"},
                                                         {"FTPDirectory", "Envios"}};
-        for (const auto& [k, v] : cambios)
+        for (const auto& [k, v] : cambios) {
+            bool dada = false;
             for (auto& c : claves)
-                if (c.first == k) c.second = v;
+                if (c.first == k) c.second = v, dada = true;
+            if (!dada) claves.emplace_back(k, v);
+        }
         QByteArray ini = "[CIRCUNSCRIPCION]\r\nActual=28\r\n[PROVINCIAS]\r\n28={ACC}\r\n[SERVIDOR]\r\n";
         for (const auto& [k, v] : claves)
             if (!v.isEmpty()) ini += (k + "=" + v + "\r\n").toLatin1();
+        if (!modem.empty()) ini += "[MODEM]\r\n";
+        for (const auto& [k, v] : modem) ini += (k + "=" + v + "\r\n").toLatin1();
         raiz.EscribirIni(ini);
     }
 

@@ -5,6 +5,8 @@
 
 #include "shell/servicios/Junta.h"
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -146,6 +148,17 @@ struct EstadoAplicacion {
     QString sFicheroExportacion;        // the exported workbook's file name, in sRutaDatos
     QString sUnidadGrabadora;           // address of the recorder of the next CD recording
     std::vector<QString> aFicherosDat;  // the eleven result files, without extension
+
+    // Result transmission and its dial-up connection
+    int nSentidoTransmision = 0;  // 1 send, 2 fetch; set before the dial-up retry
+    QString sEntradaRas;          // the dial-up entry
+    QString sServidorFtp, sUsuarioFtp, sClaveFtp, sDirectorioFtp;
+    int nConexionRas = 0;  // the connection of the last dial; 0 before a dial
+    bool bRasConectado = false, bRasError = false;
+    QString sEstadoRas;                    // the text of the notification being handled
+    QString sUltimoEstadoRas;              // the last state text written to the status box
+    int nMensajeRasDial = 0;               // the event type of the notifications; 0 until registered
+    QPointer<QObject> nVentanaEnganchada;  // the window whose notifications are handled
 
     // Drawing scale of the page-layout services
     float nFactorEscalaX = 0, nFactorEscalaY = 0;

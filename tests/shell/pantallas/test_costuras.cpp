@@ -9,6 +9,7 @@
 #include "shell/servicios/Auxiliares.h"
 #include "shell/servicios/Progreso.h"
 #include "support/ImpresoraPrueba.h"
+#include "support/MarcadoPrueba.h"
 #include "support/Soporte.h"
 
 #include <QCoreApplication>
@@ -18,7 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -71,6 +74,17 @@ TEST(Costuras, ElEntornoDejaCadaCosturaComoEstaba) {
              return sinGrabadora;
          }},
         {"estado de la aplicación", [] { App().nTipEleSel = 5; }, [] { return App().nTipEleSel == 0; }},
+        {"pausas", [] { platform::FijarPausa([](std::chrono::milliseconds) { throw std::runtime_error("pausa"); }); },
+         [] {
+             try {
+                 platform::Pausa(std::chrono::milliseconds(0));
+                 return true;
+             } catch (const std::runtime_error&) {
+                 return false;
+             }
+         }},
+        {"marcado telefónico", [] { platform::SetDialUp(std::make_shared<MarcadoPrueba>()); },
+         [] { return dynamic_cast<MarcadoPrueba*>(&platform::DialUp()) == nullptr; }},
     };
     for (const Costura& c : costuras) {
         SCOPED_TRACE(c.nombre);
