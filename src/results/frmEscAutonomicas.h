@@ -257,6 +257,8 @@ private:
     bool TeclaEnCampoClave(QObject* o, QEvent* e);
     void ColocarPasos(int nNivelPasos);
     void DestruirLineas();
+    // The widgets of grid line j, in the template's columns; the drawing fills them.
+    void CrearLinea(int j);
 
     // Entry of figures.
     class FiltroCifras;

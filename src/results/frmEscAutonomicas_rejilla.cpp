@@ -118,11 +118,48 @@ void frmEscAutonomicas::DestruirLineas() {
     Destruir(PLine);
 }
 
+void frmEscAutonomicas::CrearLinea(int j) {
+    const size_t k = static_cast<size_t>(j);
+    QWidget* linea = Panel(pctMovil, "PLine", PLine[0]->geometry(), kLineaImpar);
+    linea->setObjectName(NombreElemento("PLine", j));
+    PLine.push_back(linea);
+    auto etiqueta = [&](std::vector<QLabel*>& arr, const char* nombre) {
+        const QLabel* t = arr[0];
+        arr.push_back(Etiqueta(linea, NombreElemento(nombre, j), t->geometry(), t->font(), kAzulTexto, t->alignment()));
+    };
+    etiqueta(VOrden, "VOrden");
+    auto* marca = new QCheckBox(linea);
+    marca->setObjectName(NombreElemento("VMarca", j));
+    ConectarMarca(marca, j);
+    VMarca.push_back(marca);
+    etiqueta(VSiglas, "VSiglas");
+    etiqueta(VPartido, "VPartido");
+    etiqueta(VElectos, "VElectos");
+    etiqueta(VVotos, "VVotos");
+    etiqueta(VVotosProv, "VVotosProv");
+    etiqueta(VPctje, "VPctje");
+    const QLineEdit* t0 = TVotos[0];
+    QLineEdit* caja = CajaTexto(pctMovil, NombreElemento("TVotos", j), t0->geometry(), t0->font(), t0->alignment());
+    caja->setFrame(false);
+    caja->setMaxLength(t0->maxLength());
+    if (k > 1) QWidget::setTabOrder(TVotos[k - 1], caja);
+    TVotos.push_back(caja);
+    PrepararCajaVotos(caja, j);
+    lnFila.push_back(CrearSeparador(pctMovil, NombreElemento("lnFila", j), kArribaSeparador));
+}
+
 void frmEscAutonomicas::DibujarRejilla(int nNivelRejilla) {
     const EstadoAplicacion& a = App();
     clsBaseDatos& bd = *a.oBaseDatos;
     bDibujandoRejilla = true;
-    DestruirLineas();
+    const int n = aCandidaturas.size();
+    // The lines of the last drawing take the new values when there are as many; a line that
+    // holds the focus is built again, so that the focus leaves it as it did.
+    const QWidget* foco = focusWidget();
+    if (static_cast<int>(PLine.size()) - 1 != n || (foco && pctMovil->isAncestorOf(foco))) {
+        DestruirLineas();
+        for (int j = 1; j <= n; ++j) CrearLinea(j);
+    }
     VScroll1->setValue(0);
     VScroll1->hide();
     nPrimeraLinea = 0;
@@ -144,7 +181,6 @@ void frmEscAutonomicas::DibujarRejilla(int nNivelRejilla) {
     const int limiteNombre = tope->x() - origenLineaX;
     const int finQVotos = QVotos->x() + QVotos->width() - pctFijo->x() - pctMovil->x();
 
-    const int n = aCandidaturas.size();
     for (int j = 1; j <= n; ++j) {
         const Candidatura& c = aCandidaturas(j);
         const size_t k = static_cast<size_t>(j);
@@ -153,75 +189,60 @@ void frmEscAutonomicas::DibujarRejilla(int nNivelRejilla) {
         aPlazas.push_back(nLineas);
         aArribaLinea.push_back(arriba);
 
-        QWidget* linea = Panel(pctMovil, "PLine", RectTwips(kIzquierdaLinea, arriba, kAnchoLinea, kAltoLinea),
-                               j % 2 == 0 ? kLineaPar : kLineaImpar);
-        linea->setObjectName(NombreElemento("PLine", j));
-        PLine.push_back(linea);
-        auto etiqueta = [&](const std::vector<QLabel*>& arr, const char* nombre, const QString& texto) {
+        // Every property a drawing or the entry may have changed is set again.
+        QWidget* linea = PLine[k];
+        linea->setGeometry(RectTwips(kIzquierdaLinea, arriba, kAnchoLinea, kAltoLinea));
+        ColorFondo(linea, j % 2 == 0 ? kLineaPar : kLineaImpar);
+        auto etiqueta = [&](const std::vector<QLabel*>& arr, const QString& texto) {
             const QLabel* t = arr[0];
-            QLabel* l = Etiqueta(linea, NombreElemento(nombre, j), QRect(t->x(), 0, t->width(), altoTexto), t->font(),
-                                 kAzulTexto, t->alignment());
+            QLabel* l = arr[k];
+            l->setGeometry(t->x(), 0, t->width(), altoTexto);
+            l->setAlignment(t->alignment());
+            ColorTexto(l, kAzulTexto);
+            l->setToolTip(QString());
             l->setText(texto);
             return l;
         };
 
-        QLabel* orden = etiqueta(VOrden, "VOrden", QString::number(c.nOrdPre));
+        QLabel* orden = etiqueta(VOrden, QString::number(c.nOrdPre));
         orden->hide();
-        VOrden.push_back(orden);
 
-        auto* marca = new QCheckBox(linea);
-        marca->setObjectName(NombreElemento("VMarca", j));
+        QCheckBox* marca = VMarca[k];
         marca->setGeometry(VMarca[0]->geometry());
         marca->setChecked(c.nMarca == 1);
         marca->setVisible(bMarcas);
-        ConectarMarca(marca, j);
-        VMarca.push_back(marca);
 
-        QLabel* siglas = etiqueta(VSiglas, "VSiglas", c.sSiglas);
+        QLabel* siglas = etiqueta(VSiglas, c.sSiglas);
         siglas->setGeometry(bMarcas ? QRect(Px(350), 0, Px(1650), altoTexto) : QRect(0, 0, Px(2000), altoTexto));
-        VSiglas.push_back(siglas);
 
         // The name sizes itself to its text and is cut at the next heading shown, with its whole text as tooltip.
-        QLabel* partido = etiqueta(VPartido, "VPartido", QString());
+        QLabel* partido = etiqueta(VPartido, QString());
         const int lineasNombre = AjustarATexto(partido, c.sNombre, limiteNombre);
-        VPartido.push_back(partido);
         const int altoNombre = kAltoTexto * lineasNombre;
         nLineas = static_cast<int>(std::nearbyint(static_cast<double>(altoNombre) / kAltoTexto - 1 + nLineas));
         linea->resize(linea->width(), std::max(linea->height(), partido->height()));
 
-        QLabel* electos =
-            etiqueta(VElectos, "VElectos", c.nCanPar == 0 ? QStringLiteral(" ") : QString::number(c.nCanPar));
+        QLabel* electos = etiqueta(VElectos, c.nCanPar == 0 ? QStringLiteral(" ") : QString::number(c.nCanPar));
         electos->adjustSize();
         electos->setVisible(bEscanos);
-        VElectos.push_back(electos);
 
-        QLabel* votos = etiqueta(VVotos, "VVotos", formato::Formatear(static_cast<double>(c.nVotos), "##,##0"));
+        QLabel* votos = etiqueta(VVotos, formato::Formatear(static_cast<double>(c.nVotos), "##,##0"));
         votos->setVisible(nNivelRejilla >= 1);
-        VVotos.push_back(votos);
 
-        QLabel* prov =
-            etiqueta(VVotosProv, "VVotosProv", formato::Formatear(static_cast<double>(c.nVotosProv), "##,##0"));
+        QLabel* prov = etiqueta(VVotosProv, formato::Formatear(static_cast<double>(c.nVotosProv), "##,##0"));
         prov->hide();
-        VVotosProv.push_back(prov);
 
-        QLabel* pct = etiqueta(VPctje, "VPctje", formato::Formatear(c.nPorcentaje, QStringLiteral("###0.00")));
+        QLabel* pct = etiqueta(VPctje, formato::Formatear(c.nPorcentaje, QStringLiteral("###0.00")));
         pct->adjustSize();
         pct->setVisible(nNivelRejilla >= 1);
-        VPctje.push_back(pct);
 
+        QLineEdit* caja = TVotos[k];
         const QLineEdit* t0 = TVotos[0];
-        QLineEdit* caja =
-            CajaTexto(pctMovil, NombreElemento("TVotos", j),
-                      QRect(finQVotos - t0->width(), Px(arriba) + (altoTexto - Px(kPaso)) / 2, t0->width(), Px(kPaso)),
-                      t0->font(), t0->alignment());
-        caja->setFrame(false);
-        caja->setMaxLength(t0->maxLength());
-        if (nNivelRejilla == 0) caja->setText(QString::number(c.nVotos));
+        caja->setGeometry(finQVotos - t0->width(), Px(arriba) + (altoTexto - Px(kPaso)) / 2, t0->width(), Px(kPaso));
+        caja->setText(nNivelRejilla == 0 ? QString::number(c.nVotos) : QString());
+        caja->setPalette(QPalette());
         FijarTag(caja, QString::number(nLineas));
-        if (k > 1) QWidget::setTabOrder(TVotos[k - 1], caja);
         caja->setVisible(nNivelRejilla == 0);
-        TVotos.push_back(caja);
-        PrepararCajaVotos(caja, j);
 
         if (nNivelRejilla == 0) {
             caja->setVisible(bEntrada);
@@ -237,11 +258,11 @@ void frmEscAutonomicas::DibujarRejilla(int nNivelRejilla) {
         }
 
         const int arribaSeparador = lineasNombre * kArribaSeparador + arriba;
-        QWidget* separador = CrearSeparador(pctMovil, NombreElemento("lnFila", j), arribaSeparador);
+        QWidget* separador = lnFila[k];
+        separador->move(Px(kIzquierdaLinea), Px(arribaSeparador));
         separador->setProperty("arriba", arribaSeparador);
-        lnFila.push_back(separador);
 
-        for (QWidget* w : {static_cast<QWidget*>(linea), static_cast<QWidget*>(separador)}) w->show();
+        for (QWidget* w : {linea, separador}) w->show();
         for (QLabel* l : {siglas, partido}) l->show();
     }
 

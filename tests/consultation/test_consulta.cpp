@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 
 #include <functional>
@@ -367,6 +368,14 @@ TEST_F(Consulta, ElResaltadoSigueAlRatonYRestauraLaFilaAnterior) {
 
 TEST_F(Consulta, DobleClicAbreLaMesaEnResultadosYCierraLaConsulta) {
     Preparar();
+    // The entry routine's own results screen is still open here: the drill-down's is another one.
+    const auto resultados = [] {
+        QSet<frmEscAutonomicas*> r;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* e = qobject_cast<frmEscAutonomicas*>(w); e && e->isVisible()) r.insert(e);
+        return r;
+    };
+    const QSet<frmEscAutonomicas*> antes = resultados();
     frmConAutonomicas* f = AbrirConsulta();
     QTest::mouseDClick(f->VSeccion[2], Qt::LeftButton);
     QTest::qWait(0);
@@ -375,11 +384,20 @@ TEST_F(Consulta, DobleClicAbreLaMesaEnResultadosYCierraLaConsulta) {
     EXPECT_EQ(App().nDisMunSel, 1);
     EXPECT_EQ(App().sCodSecSel, "001 ");
     EXPECT_EQ(App().sCodMesSel, "B");
-    frmEscAutonomicas* r = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* e = qobject_cast<frmEscAutonomicas*>(w); e && e->isVisible()) r = e;
-    // The results screen is shown; it opens on the kept station (its own tests cover that).
-    ASSERT_NE(r, nullptr);
+    const QSet<frmEscAutonomicas*> nuevas = resultados() - antes;
+    ASSERT_EQ(nuevas.size(), 1);
+    frmEscAutonomicas* r = *nuevas.begin();
+
+    // It shows that station, still once its own pending events have run.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::qWait(0);
+    EXPECT_EQ(r->nNivel, 0);
+    ASSERT_NE(r->lstMunicipios->currentItem(), nullptr);
+    EXPECT_EQ(r->lstMunicipios->currentItem()->text(), "Alfa");
+    ASSERT_NE(r->lstMesas->currentItem(), nullptr);
+    EXPECT_EQ(r->lstMesas->currentItem()->text(), "1-001 -B");
+    EXPECT_EQ(r->txtMesa->text(), "B");
+    EXPECT_EQ(App().sCodMesSel, "B");
 }
 
 TEST_F(Consulta, LosCriteriosSobrevivenAlCambioDePestana) {

@@ -250,6 +250,50 @@ TEST_F(Niveles, LaSeleccionGuardadaSeRecupera) {
     EXPECT_EQ(App().nDisMunSel, 0);
 }
 
+// As after the consultation's drill-down: the screen is shown, activated, and its pending
+// events (focus, deferred deletions) run before anyone looks at it.
+TEST_F(Niveles, LaSeleccionGuardadaSigueTrasElBucleDeEventos) {
+    Preparar();
+    const struct {
+        const char* nombre;
+        int disele, codmun, dismun;
+        const char *seccion, *letra;
+        int nivel;
+        const char *municipio, *mesa;
+    } casos[] = {
+        {"mesa", 1, kAlfa, 1, "001 ", "B", 0, "Alfa", "1-001 -B"},
+        {"mesa de otra circunscripción", 2, kGamma, 1, "001 ", "U", 0, "Gamma", "1-001 -U"},
+        {"municipio", 1, kBeta, 0, "", "", 1, "Beta", nullptr},
+    };
+    const auto correrEventos = [](QWidget* f) {
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(0);
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        App().nDisEleSel = c.disele;
+        frmEscAutonomicas* f = AbrirEn(c.codmun, c.dismun, c.seccion, c.letra);
+        correrEventos(f);
+        EXPECT_EQ(f->nNivel, c.nivel);
+        ASSERT_NE(f->lstMunicipios->currentItem(), nullptr);
+        EXPECT_EQ(f->lstMunicipios->currentItem()->text(), c.municipio);
+        ASSERT_NE(f->lstMesas->currentItem(), nullptr);
+        EXPECT_EQ(f->lstMesas->currentItem()->text(), c.mesa ? QString(c.mesa) : Msg(457));
+        EXPECT_EQ(App().nCodMunSel, c.codmun);
+        EXPECT_EQ(App().sCodMesSel, c.letra);
+    }
+    // A step redraws the grid; the lines it drops go with the event loop, the selection stays.
+    App().nDisEleSel = 1;
+    frmEscAutonomicas* f = AbrirEn(kAlfa, 1, "001 ", "B");
+    QTest::mouseClick(f->cmdSiguiente, Qt::LeftButton);
+    correrEventos(f);
+    EXPECT_EQ(f->nNivel, 0);
+    EXPECT_EQ(f->lstMesas->currentItem()->text(), "1-002 -A");
+    EXPECT_EQ(App().sCodSecSel, "002 ");
+}
+
 TEST_F(Niveles, EnModoConsultaNadaSeGrabaNiSeActualiza) {
     Preparar(true);
     for (int nivel : {0, 1, 2}) {

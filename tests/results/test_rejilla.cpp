@@ -2,15 +2,19 @@
 // boxes, cut names, the mark boxes of region 17 and scrolling sixteen line places at a time.
 #include "database/clsBaseDatos.h"
 #include "results/DatosResultados.h"
+#include "results/EntradaPrueba.h"
 #include "results/JuntaPrueba.h"
 #include "shell/pantallas/Controles.h"
+#include "shell/servicios/Colores.h"
 #include "shell/servicios/Twips.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 
 namespace {
 
@@ -174,6 +178,94 @@ TEST_F(Rejilla, UnNombreDeDosLineasOcupaDosPlazas) {
     f->VScroll1->setValue(1);
     EXPECT_EQ(f->nPrimeraLinea, 1);  // the second place is still the first line's
     EXPECT_LE(f->pctMovil->y() + f->PLine[16]->y() + f->PLine[16]->height(), f->pctFijo->height());
+}
+
+// Everything a drawing sets on the lines, one text per line (line 0: the panels and the bar).
+QStringList Lineas(const frmEscAutonomicas* f) {
+    auto lugar = [](const QWidget* w) {
+        return QStringLiteral("%1 %2,%3 %4x%5 %6 %7 tip'%8'")
+            .arg(w->objectName())
+            .arg(w->x())
+            .arg(w->y())
+            .arg(w->width())
+            .arg(w->height())
+            .arg(JuntaPrueba::Visible(w) ? "visible" : "oculto")
+            .arg(controles::ColorTextoDe(w))
+            .arg(w->toolTip());
+    };
+    QStringList r{QStringLiteral("movil %1 barra %2 max %3 primera %4")
+                      .arg(f->pctMovil->height())
+                      .arg(JuntaPrueba::Visible(f->VScroll1))
+                      .arg(f->VScroll1->maximum())
+                      .arg(f->nPrimeraLinea)};
+    for (size_t j = 1; j < f->PLine.size(); ++j) {
+        QString s = lugar(f->PLine[j]) + QStringLiteral(" fondo %1").arg(controles::ColorFondoDe(f->PLine[j]));
+        for (const auto* v :
+             {&f->VOrden, &f->VSiglas, &f->VPartido, &f->VElectos, &f->VVotos, &f->VVotosProv, &f->VPctje}) {
+            const QLabel* l = (*v)[j];
+            s += " | " + lugar(l) + QStringLiteral(" '%1' %2").arg(l->text()).arg(l->alignment());
+        }
+        s += " | " + lugar(f->VMarca[j]) + (f->VMarca[j]->isChecked() ? " marcada" : "");
+        const QLineEdit* t = f->TVotos[j];
+        s += " | " + lugar(t) +
+             QStringLiteral(" '%1' tag %2 base %3")
+                 .arg(t->text(), controles::Tag(t))
+                 .arg(ColorBGR(t->palette().color(QPalette::Base)));
+        s += " | " + lugar(f->lnFila[j]);
+        r << s;
+    }
+    return r;
+}
+
+class RejillaRedibujada : public EntradaPrueba {
+protected:
+    static void Iguales(const QStringList& dibujada, const QStringList& nueva) {
+        ASSERT_EQ(dibujada.size(), nueva.size());
+        for (qsizetype j = 0; j < nueva.size(); ++j) EXPECT_EQ(dibujada[j], nueva[j]) << "línea " << j;
+    }
+};
+
+// A new drawing with as many lines reuses them: what the last drawing and the entry left on
+// them (order, cut names, boxes, focus and edit colours) must not show through.
+TEST_F(RejillaRedibujada, ComoSiSeDibujaraEnUnaPantallaNueva) {
+    // In Alfa's total P16 leads, so the order by votes moves every other line down one place.
+    Preparar(false, MesaCuadrada() + "UPDATE JMUNPA SET VOTPAR = 5000, CANPAR = 9 WHERE CODMUN = 1 AND CODPAR = 16;");
+    frmEscAutonomicas* f = AbrirEn(kAlfa);
+    Activar(f);
+    ASSERT_EQ(f->nNivel, 1);
+    ASSERT_EQ(f->VSiglas[1]->text(), "P16");
+    ASSERT_EQ(f->VPartido[6]->toolTip(), kNombreLargo);
+    const QWidget* primera = f->PLine[1];
+
+    f->lstMesas->setCurrentRow(1);  // 1-001 -A: sixteen lines too
+    ASSERT_EQ(f->nNivel, 0);
+    ASSERT_EQ(f->PLine[1], primera);
+    const QStringList deTotalAMesa = Lineas(f);
+
+    // Focus, an edit and a visited line, then undone.
+    f->TVotos[2]->setFocus(Qt::TabFocusReason);
+    Escribir(f->TVotos[3], "7");
+    f->txtDatosComunes[0]->setFocus(Qt::TabFocusReason);
+    entorno.dialogo().respuestas = {true};
+    Pulsar(f->cmdDeshacer);
+    ASSERT_FALSE(f->HayCifrasSinGrabar());
+    const QStringList deshecha = Lineas(f);
+
+    f->lstMesas->setCurrentRow(0);
+    ASSERT_EQ(f->nNivel, 1);
+    const QStringList deMesaATotal = Lineas(f);
+
+    const QStringList mesa = Lineas(AbrirEn(kAlfa, 1, "001 ", "A"));
+    {
+        SCOPED_TRACE("del total a la mesa");
+        Iguales(deTotalAMesa, mesa);
+    }
+    {
+        SCOPED_TRACE("deshecha");
+        Iguales(deshecha, mesa);
+    }
+    SCOPED_TRACE("de la mesa al total");
+    Iguales(deMesaATotal, Lineas(AbrirEn(kAlfa)));
 }
 
 TEST(LineaDePlaza, CadaPlazaEsDeLaUltimaLineaQueEmpiezaAntes) {
