@@ -120,6 +120,16 @@ public:
     // Each constituency becomes one municipality; all or nothing.
     bool ConvertirCircunscripcionesEnMunicipios();
 
+    // --- Database of voters abroad (frmAdministracion_cera.cpp) ------------------------
+    // Copies its electors into the local table ELECTORES, asking first when that table exists;
+    // True when the local table exists at the end. The database of voters abroad stays open.
+    bool ImportarDatosCERA();
+    void cmdImportarCERA_Click();
+    void cmdDesbloquear_Click();
+    void cmdInicializar_Click();
+    void cmdInicializarVotantes_Click();
+    void cmdInicializarConteoPapeletas_Click();
+
 protected:
     void AplicarTextosIdioma() override { CargarTextos(); }
 
@@ -127,4 +137,9 @@ private:
     void CrearPaneles();
     void SubirFilaVotantes();
     void AsentarPestanas();
+    // Voters abroad: a fresh object on their database, opened (its box on failure); the tab
+    // bar laid out again; one reset by its button.
+    bool AbrirBaseDatosCERA(int nLinea2);
+    void RecolocarPestanasCERA();
+    void ReiniciarCERA(QPushButton* boton);
 };
