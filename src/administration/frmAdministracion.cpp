@@ -134,6 +134,8 @@ frmAdministracion::frmAdministracion(QWidget* parent) : PantallaPrincipal(Marco:
     connect(cmdRecuperar, &QPushButton::clicked, this, &frmAdministracion::cmdRecuperar_Click);
     connect(cmdVerLog, &QPushButton::clicked, this, &frmAdministracion::cmdVerLog_Click);
     connect(cmdAplicar, &QPushButton::clicked, this, &frmAdministracion::cmdAplicar_Click);
+    connect(cmdGenerarConsulta, &QPushButton::clicked, this, &frmAdministracion::cmdGenerarConsulta_Click);
+    connect(cmdGenerarConsultaCERA, &QPushButton::clicked, this, &frmAdministracion::cmdGenerarConsultaCERA_Click);
     for (QCheckBox* c : {chkImpresion, chkValidacion})
         connect(c, &QCheckBox::toggled, this, [this] { cmdAplicar->setEnabled(true); });
 
