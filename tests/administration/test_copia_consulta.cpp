@@ -5,6 +5,7 @@
 #include "JuntaPrueba.h"
 
 #include "administration/frmAdministracion.h"
+#include "database/FuenteCERA.h"
 #include "export/GrabacionCD.h"
 #include "export/ListaCarpetas.h"
 #include "export/frmSelectFolderCopy.h"
@@ -159,6 +160,18 @@ public:  // the cases of the tables act on the fixture
             "INSERT INTO ELECTORES VALUES ('41', 'Sevilla', 'Francia', 0)");
         App().bHayElectores = true;
     }
+    // The votes from abroad not imported yet, and their database at its place (the settings
+    // file's kind "ACC") with two electors of the province.
+    void SinElectores(bool conFuente) {
+        Sql("DROP TABLE ELECTORES");
+        App().bHayElectores = false;
+        if (conFuente) {
+            QDir().mkpath(junta->Ruta("DatosINE"));
+            CrearFuenteCERA(junta->Ruta("DatosINE/VotoCERA.Mdb"), {{"04000041", "Sevilla"}},
+                            {{"Francia", "S", "04000041", 0}, {"Chile", "S", "04000041", 1}});
+        }
+    }
+    static long Electores(const QString& base) { return Valor(base, "SELECT Count(*) FROM ELECTORES").toLongLong(); }
     void ElegirGrabadora(const QString& direccion) {
         AlAbrirSelector([direccion](frmSelectFolderCopy& d) {
             d.drvDrive->setCurrentIndex(Indice(d, direccion));
@@ -457,6 +470,88 @@ TEST_F(CopiaConsulta, SinGrabadorasLoDiceYNoGraba) {
     EsperarPantallaDevuelta();
 }
 
+// --- The votes from abroad imported for the copy ------------------------------------------
+
+TEST_F(CopiaConsulta, ConLaCasillaYSinImportarSeImportanAntesDeLaCopia) {
+    SinElectores(true);
+    Mostrar();
+    ElegirCarpeta();
+    Generar();
+
+    ASSERT_EQ(mensajes().size(), 2u);
+    EsperarMensaje(mensajes()[1], {Msg(125), Msg(570), "", "", kSoloAceptar, kIconoExito});
+    EXPECT_EQ(Electores(junta->base()), 2);
+    EXPECT_EQ(Electores(Destino("ESCRUTINIO.MDB")), 2);
+    EXPECT_TRUE(App().bHayElectores);
+    EXPECT_FALSE(pantalla->cmdImportarCERA->isEnabled());
+    EXPECT_FALSE(pantalla->lblImportarCERA->isEnabled());
+    EsperarPantallaDevuelta();
+}
+
+TEST_F(CopiaConsulta, UnaImportacionFallidaPreguntaSiSeguirSinElVotoCERA) {
+    for (bool seguir : {false, true}) {
+        SCOPED_TRACE(seguir);
+        Reiniciar();
+        SinElectores(false);  // no database of votes from abroad to import from
+        Sql("UPDATE JCONTR SET TIPDAT = 'P'");
+        App().sTipoDato = "P";
+        Mostrar();
+        ElegirCarpeta();
+        // Confirmation, the import's own box, then the question.
+        Responder({true, true, seguir});
+        Generar();
+
+        ASSERT_EQ(mensajes().size(), seguir ? 4u : 3u);
+        EsperarMensaje(mensajes()[1], {Msg(509), Msg(562), Msg(563), "", kSoloAceptar, kIconoError});
+        EsperarMensaje(mensajes()[2], {Msg(125), Msg(566), Msg(567), "", kAceptarCancelar, kIconoAviso});
+        EXPECT_FALSE(App().bHayElectores);
+        if (seguir) {
+            EXPECT_EQ(mensajes()[3].linea1, Msg(570));
+            EXPECT_FALSE(TieneElectores(Destino("ESCRUTINIO.MDB")));
+            EXPECT_EQ(TiposDato(junta->base()), QStringList("D"));
+        } else {
+            EXPECT_EQ(TiposDato(junta->base()), QStringList("P"));
+            EXPECT_FALSE(QFileInfo::exists(CopiaInstalador()));
+            EXPECT_TRUE(QDir(Destino()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        }
+        EsperarPantallaDevuelta();
+    }
+}
+
+// --- The hidden variant: always with the votes from abroad, always on CD ------------------
+
+TEST_F(CopiaConsulta, LaVarianteOcultaImportaYGrabaConSusPasos) {
+    SinElectores(true);
+    cd->unidades = {{"/dev/sr0", {true, 1, 16}, {1760}}};
+    Mostrar();
+    ASSERT_TRUE(pantalla->cmdGenerarConsultaCERA->isHidden());
+    Responder({true, true, true});
+    pantalla->cmdGenerarConsultaCERA->click();
+
+    ASSERT_EQ(mensajes().size(), 3u);
+    EsperarMensaje(mensajes()[0], Confirmacion());
+    EsperarMensaje(mensajes()[1], PideDisco("/dev/sr0"));
+    EsperarMensaje(mensajes()[2], {Msg(125), " " + Msg(527), "", "", kSoloAceptar, kIconoExito});
+    EXPECT_EQ(cd->imagen.volumeId, "CONESCRUTINIO");
+    EXPECT_EQ(Electores(CopiaInstalador()), 2);
+    const QStringList pasos = junta->carga->Lineas({"Porcentaje1: "});
+    ASSERT_GE(pasos.size(), 3);
+    EXPECT_EQ(pasos.mid(pasos.size() - 3),
+              QStringList({"Porcentaje1: 25 %", "Porcentaje1: 75 %", "Porcentaje1: 100 %"}));
+    EXPECT_FALSE(junta->carga->abierta);
+    EXPECT_TRUE(pantalla->isEnabled());
+    EXPECT_TRUE(junta->bd().Abierta());
+}
+
+TEST_F(CopiaConsulta, LaVarianteOcultaSinGrabadorasTitulaConElMensaje28) {
+    Mostrar();
+    pantalla->cmdGenerarConsultaCERA->click();
+    ASSERT_EQ(mensajes().size(), 2u);
+    EsperarMensaje(mensajes()[1], {Msg(28), Msg(310), "", "", kSoloAceptar, kIconoError});
+    // The copy is in the installer folder all the same.
+    EXPECT_TRUE(TieneElectores(CopiaInstalador()));
+}
+
 // --- The copy starts ----------------------------------------------------------------------
 
 TEST_F(CopiaConsulta, ElInstaladorDejaUnaCopiaQueArrancaEnConsulta) {
@@ -517,8 +612,9 @@ TEST_F(CopiaConsulta, ElInstaladorDejaUnaCopiaQueArrancaEnConsulta) {
         EXPECT_EQ(resultados->lblNombreJunta->text(), "Sevilla");
         EXPECT_TRUE(resultados->pctEstado->isHidden());
         EXPECT_FALSE(resultados->cmdModificar->isVisible());
-        resultados->grab().save(
-            QDir(CarpetaAplicacionConstruida()).filePath("../artefactos/copia-consulta-arranque.png"));
+        const QString artefactos = QDir::cleanPath(CarpetaAplicacionConstruida() + "../artefactos");
+        QDir().mkpath(artefactos);
+        resultados->grab().save(artefactos + "/copia-consulta-arranque.png");
         QApplication::closeAllWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Pantallas::Limpiar();
