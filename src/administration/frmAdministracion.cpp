@@ -136,6 +136,12 @@ frmAdministracion::frmAdministracion(QWidget* parent) : PantallaPrincipal(Marco:
     connect(cmdAplicar, &QPushButton::clicked, this, &frmAdministracion::cmdAplicar_Click);
     connect(cmdGenerarConsulta, &QPushButton::clicked, this, &frmAdministracion::cmdGenerarConsulta_Click);
     connect(cmdGenerarConsultaCERA, &QPushButton::clicked, this, &frmAdministracion::cmdGenerarConsultaCERA_Click);
+    connect(cmdImportarCERA, &QPushButton::clicked, this, &frmAdministracion::cmdImportarCERA_Click);
+    connect(cmdDesbloquear, &QPushButton::clicked, this, &frmAdministracion::cmdDesbloquear_Click);
+    connect(cmdInicializar, &QPushButton::clicked, this, &frmAdministracion::cmdInicializar_Click);
+    connect(cmdInicializarVotantes, &QPushButton::clicked, this, &frmAdministracion::cmdInicializarVotantes_Click);
+    connect(cmdInicializarConteoPapeletas, &QPushButton::clicked, this,
+            &frmAdministracion::cmdInicializarConteoPapeletas_Click);
     for (QCheckBox* c : {chkImpresion, chkValidacion})
         connect(c, &QCheckBox::toggled, this, [this] { cmdAplicar->setEnabled(true); });
 

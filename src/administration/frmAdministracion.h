@@ -124,13 +124,21 @@ public:
     // The disc prompt on the first recorder until a recording succeeds or the user cancels;
     // the box of no recorder has that title message.
     void PedirDiscoConsulta(int nTituloSinGrabadora);
-    // PENDIENTE: the import of the votes from abroad's maintenance (a stand-in until it is merged).
-    bool ImportarDatosCERA();
     // Imports the votes from abroad for the copy; after a failure the user may go on without
     // them (True) or end the operation (False).
     bool ImportarVotoCERA();
     // Data kind "D" unless test data ("S"), in the database and the header.
     void FijarDatosDefinitivos(clsBaseDatos& bd);
+
+    // --- Database of voters abroad (frmAdministracion_cera.cpp) ------------------------
+    // Copies its electors into the local table ELECTORES, asking first when that table exists;
+    // True when the local table exists at the end. The database of voters abroad stays open.
+    bool ImportarDatosCERA();
+    void cmdImportarCERA_Click();
+    void cmdDesbloquear_Click();
+    void cmdInicializar_Click();
+    void cmdInicializarVotantes_Click();
+    void cmdInicializarConteoPapeletas_Click();
 
 protected:
     void AplicarTextosIdioma() override { CargarTextos(); }
@@ -139,4 +147,9 @@ private:
     void CrearPaneles();
     void SubirFilaVotantes();
     void AsentarPestanas();
+    // Voters abroad: a fresh object on their database, opened (its box on failure); the tab
+    // bar laid out again; one reset by its button.
+    bool AbrirBaseDatosCERA(int nLinea2);
+    void RecolocarPestanasCERA();
+    void ReiniciarCERA(QPushButton* boton);
 };

@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -268,6 +269,13 @@ public:
     int Consultar(const QString& pQuery, TipoRecordset pTipo, RecordsetCERA& rs, const platform::Parametros& p = {});
     // Description of the last failure on the database of voters abroad (never with the password).
     QString DescripcionErrorCERA() const { return ceraUltimoError_; }
+
+    // The maintenance of the database of voters abroad: its statements in the order of sending,
+    // each deletion in the dialect of TipoBD.
+    enum class MantenimientoCERA { Desbloquear, Inicializar, ReiniciarVotantes, ReiniciarConteo };
+    QStringList SentenciasCERA(MantenimientoCERA op) const;
+    // The file that the "ACC" kind's connection points to.
+    static QString FicheroBaseCERA();
 
 private:
     QString CadenaConexionCERA() const;

@@ -28,6 +28,38 @@ QString FicheroVotoCERA() {
 
 }  // namespace
 
+QString clsBaseDatos::FicheroBaseCERA() { return FicheroVotoCERA(); }
+
+QStringList clsBaseDatos::SentenciasCERA(MantenimientoCERA op) const {
+    // The "ACC" kind is a SQLite file here, which knows no "DELETE * FROM": both kinds take
+    // the standard form.
+    auto borrar = [](std::initializer_list<const char*> tablas) {
+        QStringList l;
+        for (const char* t : tablas) l << QStringLiteral("DELETE FROM ") + QLatin1String(t);
+        return l;
+    };
+    const QString kIniciadoEscrutinio = QStringLiteral("UPDATE Estados SET IniciadoEscrutinio = 0");
+    switch (op) {
+        case MantenimientoCERA::Desbloquear:
+            return {QStringLiteral("UPDATE Estados SET AdministradorConectado = 0, ProcesoIniciado = 0")};
+        case MantenimientoCERA::Inicializar:
+            return QStringList{QStringLiteral(
+                       "UPDATE Estados SET AdministradorConectado = 0, MesaAbierta = 0, ProcesoIniciado = 0, "
+                       "CargaInicial = 0, ValidarElector = 0, VerNumeroAsignado = 0, IniciadoEscrutinio = 0, "
+                       "RegCenso = 0, RegAlta = 0, RegBaja = 0, RegCorreo = 0, RegModReclama = 0, RegBajaReclama = "
+                       "0")} +
+                   borrar({"VOTANTES", "ELECTORES", "CIRCUNSCRIPCIONES", "JCANDI", "JPARTI", "JMESCO", "JMESPA"});
+        case MantenimientoCERA::ReiniciarVotantes:
+            return QStringList{kIniciadoEscrutinio} + borrar({"VOTANTES"}) +
+                   QStringList{
+                       QStringLiteral("UPDATE ELECTORES SET VOTO = 0, Autonomicas = 0,  EQUIPO = '', Fecha = ''")} +
+                   borrar({"JCANDI", "JPARTI", "JMESCO", "JMESPA"});
+        case MantenimientoCERA::ReiniciarConteo:
+            return QStringList{kIniciadoEscrutinio} + borrar({"JCANDI", "JPARTI", "JMESCO", "JMESPA"});
+    }
+    return {};
+}
+
 void clsBaseDatos::InicializaCERA() {
     const EstadoAplicacion& a = App();
     const QString seccion = QStringLiteral("SQL-Server");

@@ -1,5 +1,7 @@
 #include "platform/Odbc.h"
 
+#include "platform/Costuras.h"
+
 #include <sql.h>
 #include <sqlext.h>
 
@@ -13,6 +15,11 @@ namespace {
 // Texts go to the drivers and come back as UTF-8 through the narrow calls: the SQLite
 // driver has no wide calls, and FreeTDS is told its client character set.
 QByteArray Utf8(const QString& s) { return s.toUtf8(); }
+
+EscuchaOdbc& Escucha() {
+    static EscuchaOdbc e;
+    return e;
+}
 
 DbError Diagnostico(SQLSMALLINT tipo, SQLHANDLE handle, const QStringList& secretos) {
     int numero = 0;
@@ -118,6 +125,12 @@ QString OcultarSecretos(QString texto, const QStringList& secretos) {
     return texto;
 }
 
+void FijarEscuchaOdbc(EscuchaOdbc escucha) {
+    static const bool registrada = (RegistrarCostura([] { Escucha() = {}; }), true);
+    (void)registrada;
+    Escucha() = std::move(escucha);
+}
+
 // ---------------------------------------------------------------------------
 // Connection
 
@@ -139,7 +152,7 @@ std::unique_ptr<OdbcConnection> OdbcConnection::Open(const QString& cadena, int 
     SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT,
                       reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(std::max(1, segundosEspera))), 0);
 
-    QByteArray texto = Utf8(cadena);
+    QByteArray texto = Utf8(Escucha().conexion ? Escucha().conexion(cadena) : cadena);
     SQLRETURN r = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(texto.data()), SQL_NTS, nullptr, 0, nullptr,
                                    SQL_DRIVER_NOPROMPT);
     texto.fill('\0');
@@ -172,6 +185,7 @@ void OdbcConnection::Fallo(short tipoHandle, void* handle) const { throw Diagnos
 
 void* OdbcConnection::Ejecutar(const QString& sql, const Parametros& parametros) {
     if (!dbc_) throw Cerrado();
+    if (Escucha().sentencia) Escucha().sentencia(sql);
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &stmt))) Fallo(SQL_HANDLE_DBC, dbc_);
 

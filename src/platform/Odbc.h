@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -83,6 +84,15 @@ private:
     QStringList secretos_;
     std::set<OdbcRecordset*> abiertos_;
 };
+
+// For tests: a recording stand-in in front of the driver. `conexion` is given each connection
+// string and returns the one to use; `sentencia` sees each statement first and may refuse it
+// by raising DbError. None between tests.
+struct EscuchaOdbc {
+    std::function<QString(const QString& cadena)> conexion;
+    std::function<void(const QString& sql)> sentencia;
+};
+void FijarEscuchaOdbc(EscuchaOdbc escucha);
 
 // A value for a connection string, braced so that ";", "=" and "}" in it stay data.
 QString ValorConexion(const QString& valor);
