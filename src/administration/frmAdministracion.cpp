@@ -135,6 +135,8 @@ frmAdministracion::frmAdministracion(QWidget* parent) : PantallaPrincipal(Marco:
     connect(cmdVerLog, &QPushButton::clicked, this, &frmAdministracion::cmdVerLog_Click);
     connect(cmdActualizar, &QPushButton::clicked, this, &frmAdministracion::cmdActualizar_Click);
     connect(cmdAplicar, &QPushButton::clicked, this, &frmAdministracion::cmdAplicar_Click);
+    connect(cmdGenerarConsulta, &QPushButton::clicked, this, &frmAdministracion::cmdGenerarConsulta_Click);
+    connect(cmdGenerarConsultaCERA, &QPushButton::clicked, this, &frmAdministracion::cmdGenerarConsultaCERA_Click);
     connect(cmdImportarCERA, &QPushButton::clicked, this, &frmAdministracion::cmdImportarCERA_Click);
     connect(cmdDesbloquear, &QPushButton::clicked, this, &frmAdministracion::cmdDesbloquear_Click);
     connect(cmdInicializar, &QPushButton::clicked, this, &frmAdministracion::cmdInicializar_Click);

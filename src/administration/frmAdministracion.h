@@ -11,6 +11,7 @@
 #include <vector>
 
 class QCheckBox;
+class clsBaseDatos;
 class QLabel;
 class QPushButton;
 
@@ -108,6 +109,37 @@ public:
     // backup folder first, and a fresh set follows there after the load.
     void cmdRecuperarDesdeHost_Click();
 
+    // --- Consultation copy (frmAdministracion_consulta.cpp) ------------------------------
+    // The name of the consultation program's installer in the installer folder and on the copy.
+    static constexpr const char* kInstaladorConsulta = ESCRUTINIO_INSTALADOR_CONSULTA;
+    // A compacted copy of the database, with the votes from abroad when chkIncluirCERA is
+    // ticked, put with the installer into the data root's Instalador/ and from there copied
+    // to a folder or recorded on CD.
+    void cmdGenerarConsulta_Click();
+    // Always with the votes from abroad, always on CD, steps shown in the load-progress window.
+    void cmdGenerarConsultaCERA_Click();
+    // Records the installer and the copy of the installer folder on sUnidadGrabadora; True
+    // only when the write succeeded.
+    bool GrabarCDConsulta();
+    // The disc prompt on the first recorder until a recording succeeds or the user cancels;
+    // the box of no recorder has that title message.
+    void PedirDiscoConsulta(int nTituloSinGrabadora);
+    // Imports the votes from abroad for the copy; after a failure the user may go on without
+    // them (True) or end the operation (False).
+    bool ImportarVotoCERA();
+    // Data kind "D" unless test data ("S"), in the database and the header.
+    void FijarDatosDefinitivos(clsBaseDatos& bd);
+
+    // --- Database of voters abroad (frmAdministracion_cera.cpp) ------------------------
+    // Copies its electors into the local table ELECTORES, asking first when that table exists;
+    // True when the local table exists at the end. The database of voters abroad stays open.
+    bool ImportarDatosCERA();
+    void cmdImportarCERA_Click();
+    void cmdDesbloquear_Click();
+    void cmdInicializar_Click();
+    void cmdInicializarVotantes_Click();
+    void cmdInicializarConteoPapeletas_Click();
+
     // --- Recomputation of every total and seat (frmAdministracion_actualizar.cpp) -----
     // Every election of aElecciones summed again and its seats allocated, the database
     // compacted and reopened keeping the language.
@@ -119,16 +151,6 @@ public:
     bool ActualizarEleccionMunicipal(int nTipEle);
     // Each constituency becomes one municipality; all or nothing.
     bool ConvertirCircunscripcionesEnMunicipios();
-
-    // --- Database of voters abroad (frmAdministracion_cera.cpp) ------------------------
-    // Copies its electors into the local table ELECTORES, asking first when that table exists;
-    // True when the local table exists at the end. The database of voters abroad stays open.
-    bool ImportarDatosCERA();
-    void cmdImportarCERA_Click();
-    void cmdDesbloquear_Click();
-    void cmdInicializar_Click();
-    void cmdInicializarVotantes_Click();
-    void cmdInicializarConteoPapeletas_Click();
 
 protected:
     void AplicarTextosIdioma() override { CargarTextos(); }

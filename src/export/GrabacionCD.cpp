@@ -75,6 +75,7 @@ void CajaAviso(const QString& texto, const QString& titulo) {
 // The differences between the two recordings.
 struct Grabacion {
     QStringList ficheros;
+    QString sVolumen;              // the disc's volume label
     bool bDetenerseAlPrimerFallo;  // a missing file ends at once (the workbook)
     int nTitulo;                   // title of the result message
     bool bCerrarVentanaAntes;      // the window goes before the result message
@@ -107,7 +108,7 @@ bool Grabar(QWidget* pantalla, const Grabacion& g) {
         const QString sTemporal = cd.cISOCD->TempFolder();
         cd.cISOCD->SetTempFolder(platform::ReadUserSetting(QStringLiteral("Velmoran4"), QStringLiteral("DataCD"),
                                                            QStringLiteral("temp"), sTemporal));
-        cd.SetVolumeID(QStringLiteral("ESCRUTINIO"));
+        cd.SetVolumeID(g.sVolumen);
         cd.SetSystemID(QStringLiteral("WIN32"));
         cd.SetPublisherID(QStringLiteral("Ferolan"));
         cd.SetAppID(QStringLiteral("Ferolan Grabador de Datos"));
@@ -172,7 +173,7 @@ void RellenarListaFicheros() {
 
 bool GrabarCDExportacion(QWidget* pantalla) {
     const EstadoAplicacion& a = App();
-    return Grabar(pantalla, {{a.sRutaDatos + a.sFicheroExportacion}, true, 125, false});
+    return Grabar(pantalla, {{a.sRutaDatos + a.sFicheroExportacion}, QStringLiteral("ESCRUTINIO"), true, 125, false});
 }
 
 bool GrabarCDDatos(QWidget* pantalla) {
@@ -180,7 +181,11 @@ bool GrabarCDDatos(QWidget* pantalla) {
     const EstadoAplicacion& a = App();
     QStringList ficheros;
     for (const QString& nombre : a.aFicherosDat) ficheros << a.sRutaFicheros + nombre + ".DAT";
-    return Grabar(pantalla, {ficheros, false, 28, true});
+    return Grabar(pantalla, {ficheros, QStringLiteral("ESCRUTINIO"), false, 28, true});
+}
+
+bool GrabarCDConsulta(QWidget* pantalla, const QStringList& ficheros) {
+    return Grabar(pantalla, {ficheros, QStringLiteral("CONESCRUTINIO"), true, 125, false});
 }
 
 void InstalarGrabacionCD() {

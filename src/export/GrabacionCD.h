@@ -1,7 +1,7 @@
 // Recording on CD: the list of recorders, the CD members a recording screen carries (image,
 // writer, identifiers, switches, file test and the handlers of the write's events), and the
-// two recordings: the exported workbook (the reports screen's) and the eleven result files
-// (the administration's). A recording hides the calling screen while it writes, shows
+// three recordings: the exported workbook (the reports screen's), the eleven result files and
+// the consultation copy (the administration's). A recording hides the calling screen while it writes, shows
 // frmDataCDPrg and reports its result in the message dialog.
 #pragma once
 
@@ -90,6 +90,10 @@ bool GrabarCDExportacion(QWidget* pantalla);
 // are there: each missing one is reported, and then nothing is written. True only when the
 // write succeeded.
 bool GrabarCDDatos(QWidget* pantalla);
+// Records the consultation copy's files, in order, on sUnidadGrabadora under the volume label
+// "CONESCRUTINIO". A missing file is reported and nothing is written. True only when the
+// write succeeded.
+bool GrabarCDConsulta(QWidget* pantalla, const QStringList& ficheros);
 
 // Makes the shell's CD check ask the CD layer.
 void InstalarGrabacionCD();

@@ -114,6 +114,12 @@ bool FicheroNuevo::Escribir(const QByteArray& datos) {
     return true;
 }
 
+bool FicheroNuevo::FijarPermisos(int modo) {
+    if (fd_ < 0) return Fallo(EBADF);
+    if (::fchmod(fd_, static_cast<mode_t>(modo)) != 0) return Fallo(errno);
+    return true;
+}
+
 bool FicheroNuevo::Cerrar() {
     if (fd_ < 0) return Fallo(EBADF);
     const int r = ::fsync(fd_) == 0 ? 0 : errno;
@@ -133,6 +139,47 @@ bool FicheroNuevo::Reemplazar() {
         return Fallo(r);
     }
     colocado_ = true;
+    return true;
+}
+
+bool CopiarFichero(const QString& origen, const QString& destino, int* numero, QString* error) {
+    auto fallo = [&](int n, const QString& texto) {
+        if (numero) *numero = n;
+        if (error) *error = texto;
+        return false;
+    };
+    const int fd = ::open(QFile::encodeName(origen).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int n = errno;
+        return fallo(n, QStringLiteral("%1: %2").arg(TextoErrno(n), origen));
+    }
+    struct Cierre {
+        int fd;
+        ~Cierre() { ::close(fd); }
+    } cierre{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int n = errno;
+        return fallo(n, QStringLiteral("%1: %2").arg(TextoErrno(n), origen));
+    }
+    if (S_ISDIR(info.st_mode)) return fallo(EISDIR, QStringLiteral("%1: %2").arg(TextoErrno(EISDIR), origen));
+
+    FicheroNuevo nuevo(destino);
+    if (!nuevo.Abrir() || !nuevo.FijarPermisos(static_cast<int>(info.st_mode & 0777)))
+        return fallo(nuevo.Errno(), nuevo.Error());
+    QByteArray bloque(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t leidos = ::read(fd, bloque.data(), static_cast<size_t>(bloque.size()));
+        if (leidos < 0) {
+            if (errno == EINTR) continue;
+            const int n = errno;
+            return fallo(n, QStringLiteral("%1: %2").arg(TextoErrno(n), origen));
+        }
+        if (leidos == 0) break;
+        if (!nuevo.Escribir(QByteArray::fromRawData(bloque.constData(), leidos)))
+            return fallo(nuevo.Errno(), nuevo.Error());
+    }
+    if (!nuevo.Cerrar() || !nuevo.Reemplazar()) return fallo(nuevo.Errno(), nuevo.Error());
     return true;
 }
 

@@ -31,6 +31,8 @@ public:
     // Each false after a failure, which Errno() and Error() describe.
     bool Abrir();
     bool Escribir(const QByteArray& datos);
+    // Permission bits of the new file (0644 unless set).
+    bool FijarPermisos(int modo);
     bool Cerrar();      // written through to the disk
     bool Reemplazar();  // renamed over the destination, then the folder synced
 
@@ -45,6 +47,11 @@ private:
     int errno_ = 0;
     bool colocado_ = false;
 };
+
+// Copies origen over destino through a FicheroNuevo, keeping origen's permission bits: until
+// the copy is complete the previous destino stays as it was. False after a failure, with
+// its errno in *numero and the system's text, naming the file, in *error.
+bool CopiarFichero(const QString& origen, const QString& destino, int* numero = nullptr, QString* error = nullptr);
 
 // Makes the writes of FicheroNuevo fail (tests): the function gets the destination and
 // returns the errno to fail with, or 0; an empty function restores real writing.

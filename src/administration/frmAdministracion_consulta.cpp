@@ -1,0 +1,277 @@
+// The consultation copy: a compacted copy of the election database put beside the consultation
+// program's installer in the data root's Instalador/, then copied to a folder or recorded on CD.
+#include "administration/frmAdministracion.h"
+#include "database/clsBaseDatos.h"
+#include "export/GrabacionCD.h"
+#include "export/frmSelectFolderCopy.h"
+#include "platform/Database.h"
+#include "platform/Ficheros.h"
+#include "platform/NumerosError.h"
+#include "platform/Volumes.h"
+#include "shell/pantallas/Cabecera.h"
+#include "shell/servicios/Auxiliares.h"
+#include "shell/servicios/Globales.h"
+#include "shell/servicios/Mensajes.h"
+#include "shell/servicios/Progreso.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+
+#include <cerrno>
+#include <exception>
+#include <functional>
+
+using modFunciones::kAceptarCancelar;
+using modFunciones::kIconoAviso;
+using modFunciones::kIconoError;
+using modFunciones::kIconoExito;
+using modFunciones::kIconoPregunta;
+using modFunciones::kSoloAceptar;
+using modFunciones::MostrarMensaje;
+
+namespace {
+
+const QString kCopia = QStringLiteral("ESCRUTINIO.MDB");
+const QString kElectores = QStringLiteral("ELECTORES");
+
+// A file that could not be copied, as the error box reports it.
+struct FalloCopia {
+    int numero;
+    QString descripcion;
+};
+
+int NumeroDeErrno(int e) {
+    namespace err = platform::errores;
+    switch (e) {
+        case ENOENT: return err::kArchivoNoEncontrado;
+        case ENOSPC:
+        case EDQUOT: return err::kDiscoLleno;
+        case EACCES:
+        case EPERM:
+        case EROFS: return err::kPermisoDenegado;
+        case ENOTDIR:
+        case EISDIR: return err::kErrorAccesoRuta;
+        default: return err::kErrorEntradaSalida;
+    }
+}
+
+void Copiar(const QString& origen, const QString& destino) {
+    int numero = 0;
+    QString texto;
+    if (!platform::CopiarFichero(origen, destino, &numero, &texto)) throw FalloCopia{NumeroDeErrno(numero), texto};
+}
+
+void Ceder() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+QString CarpetaInstalador() { return App().sRutaRaiz + QStringLiteral("Instalador/"); }
+
+QString ConBarra(const QString& ruta) { return ruta.endsWith('/') ? ruta : ruta + '/'; }
+
+// Which file the database object has open while the copy is made, so that a failure can put
+// the working database back.
+enum class BaseAbierta { Trabajo, Ninguna, Copia };
+
+// Closes the working database, compacts it, copies it into the installer folder and reopens it.
+// The window, when given, gets 75 % after the compaction and 100 % after the copy.
+void PrepararCopia(clsBaseDatos& bd, BaseAbierta& abierta, IProgreso* carga) {
+    const EstadoAplicacion& a = App();
+    Ceder();
+    bd.CerrarBase();
+    abierta = BaseAbierta::Ninguna;
+    bd.CompactarBaseDatos(a.sFicheroBaseDatos);
+    if (carga) modFunciones::FijarAvance(*carga, 1, 75, 100);
+    Ceder();
+    QDir().mkpath(CarpetaInstalador());
+    {
+        // No other copy of the program may write to the file while it is copied.
+        platform::AccesoExclusivo exclusivo(a.sFicheroBaseDatos);
+        Copiar(a.sFicheroBaseDatos, CarpetaInstalador() + kCopia);
+    }
+    if (carga) modFunciones::FijarAvance(*carga, 1, 100, 100);
+    Ceder();
+    if (bd.AbrirBase(a.sFicheroBaseDatos, false, false) == 0) abierta = BaseAbierta::Trabajo;
+}
+
+// Drops the votes from abroad from the copy in the installer folder and compacts it again; the
+// working database keeps them.
+void QuitarVotoCERA(clsBaseDatos& bd, BaseAbierta& abierta) {
+    const EstadoAplicacion& a = App();
+    const QString copia = CarpetaInstalador() + kCopia;
+    bd.CerrarBase();
+    abierta = BaseAbierta::Ninguna;
+    if (bd.AbrirBase(copia, false, false) == 0) abierta = BaseAbierta::Copia;
+    if (bd.ExisteTabla(kElectores)) bd.BorraELECTORES();
+    bd.CerrarBase();
+    abierta = BaseAbierta::Ninguna;
+    bd.CompactarBaseDatos(copia);
+    if (bd.AbrirBase(a.sFicheroBaseDatos, false, false) == 0) abierta = BaseAbierta::Trabajo;
+    Ceder();
+}
+
+// Puts the working database back after a failure: the copy closed, the working one open.
+void RecuperarBaseTrabajo(clsBaseDatos& bd, BaseAbierta abierta) {
+    if (abierta == BaseAbierta::Trabajo && bd.Abierta()) return;
+    if (bd.Abierta()) bd.CerrarBase();
+    bd.AbrirBase(App().sFicheroBaseDatos, false, false);
+}
+
+// Runs the body; any failure in it reaches `fallo` with its number and description.
+void Intentar(const std::function<void()>& cuerpo, const std::function<void(int, const QString&)>& fallo) {
+    try {
+        cuerpo();
+    } catch (const platform::DbError& e) {
+        fallo(e.numero(), e.descripcion());
+    } catch (const FalloCopia& e) {
+        fallo(e.numero, e.descripcion);
+    } catch (const std::exception& e) {
+        fallo(platform::errores::kErrorInterno, QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void MostrarFallo(int numero, const QString& descripcion) {
+    MostrarMensaje(Msg(125), Msg(568), "(" + App().sRutaExportacion + "). " + Msg(569) + "\r",
+                   Msg(184) + ": " + QString::number(numero) + ". " + descripcion, kSoloAceptar, kIconoError, 0);
+}
+
+}  // namespace
+
+void frmAdministracion::cmdGenerarConsulta_Click() {
+    EstadoAplicacion& a = App();
+    clsBaseDatos& bd = *a.oBaseDatos;
+    BaseAbierta abierta = BaseAbierta::Trabajo;
+    // Files this run put at a folder destination, removed again after a failure.
+    QStringList escritos;
+
+    setEnabled(false);
+    Intentar(
+        [&] {
+            if (bd.HayMesasSinSumar()) {
+                MostrarMensaje(Msg(120), Msg(210), QString(), QString(), kSoloAceptar, kIconoExito, 0);
+                return;
+            }
+            if (!MostrarMensaje(Msg(125), Msg(314), Msg(315), Msg(316), kAceptarCancelar, kIconoPregunta, 0)) return;
+            {
+                frmSelectFolderCopy selector(this);
+                selector.exec();
+            }
+            if (a.sRutaExportacion.isEmpty()) return;
+            setCursor(Qt::WaitCursor);
+
+            if (chkIncluirCERA->isChecked() && !a.bHayElectores && !ImportarVotoCERA()) return;
+            FijarDatosDefinitivos(bd);
+            PrepararCopia(bd, abierta, nullptr);
+            if (!chkIncluirCERA->isChecked() && a.bHayElectores) QuitarVotoCERA(bd, abierta);
+
+            if (a.nTipoUnidadExportacion == platform::kUnidadOptica) {
+                PedirDiscoConsulta(125);
+                return;
+            }
+            a.sRutaExportacion = ConBarra(a.sRutaExportacion);
+            const QString carpeta = CarpetaInstalador();
+            for (const QString& nombre : {kCopia, QString::fromLatin1(kInstaladorConsulta)}) {
+                Copiar(carpeta + nombre, a.sRutaExportacion + nombre);
+                escritos << a.sRutaExportacion + nombre;
+            }
+            MostrarMensaje(Msg(125), Msg(570), QString(), QString(), kSoloAceptar, kIconoExito, 0);
+        },
+        [&](int numero, const QString& descripcion) {
+            RecuperarBaseTrabajo(bd, abierta);
+            if (!isVisible()) show();
+            MostrarFallo(numero, descripcion);
+            for (const QString& f : escritos) QFile::remove(f);
+            a.sRutaExportacion.clear();
+        });
+    setEnabled(true);
+    unsetCursor();
+    cmdGenerarConsulta->setFocus();
+}
+
+void frmAdministracion::cmdGenerarConsultaCERA_Click() {
+    EstadoAplicacion& a = App();
+    clsBaseDatos& bd = *a.oBaseDatos;
+    BaseAbierta abierta = BaseAbierta::Trabajo;
+    IProgreso& carga = modFunciones::VentanaCarga();
+
+    Intentar(
+        [&] {
+            if (bd.HayMesasSinSumar()) {
+                MostrarMensaje(Msg(120), Msg(210), QString(), QString(), kSoloAceptar, kIconoExito, 0);
+                return;
+            }
+            if (!MostrarMensaje(Msg(125), Msg(314), Msg(315), Msg(316), kAceptarCancelar, kIconoPregunta, 0)) return;
+            setEnabled(false);
+            setCursor(Qt::WaitCursor);
+            carga.Abrir();
+            if (!a.bHayElectores && !ImportarVotoCERA()) return;
+            modFunciones::FijarAvance(carga, 1, 25, 100);
+            carga.Ceder();
+            FijarDatosDefinitivos(bd);
+            PrepararCopia(bd, abierta, &carga);
+            carga.Cerrar();
+            PedirDiscoConsulta(28);
+        },
+        [&](int numero, const QString& descripcion) {
+            RecuperarBaseTrabajo(bd, abierta);
+            carga.Cerrar();
+            if (!isVisible()) show();
+            MostrarFallo(numero, descripcion);
+            a.sRutaExportacion.clear();
+        });
+    carga.Cerrar();
+    setEnabled(true);
+    unsetCursor();
+    cmdGenerarConsultaCERA->setFocus();
+}
+
+bool frmAdministracion::ImportarVotoCERA() {
+    EstadoAplicacion& a = App();
+    if (ImportarDatosCERA()) {
+        lblImportarCERA->setEnabled(false);
+        cmdImportarCERA->setEnabled(false);
+        a.bHayElectores = true;
+        return true;
+    }
+    if (MostrarMensaje(Msg(125), Msg(566), Msg(567), QString(), kAceptarCancelar, kIconoAviso, 0)) return true;
+    modFunciones::VentanaCarga().Cerrar();
+    return false;
+}
+
+void frmAdministracion::FijarDatosDefinitivos(clsBaseDatos& bd) {
+    EstadoAplicacion& a = App();
+    // Test data stay test data; anything else is definitive from now on, here and in the copy.
+    if (a.sTipoDato != QLatin1String("S")) {
+        a.sTipoDato = QStringLiteral("D");
+        bd.TipoDato(a.sTipoDato);
+    }
+    modFunciones::ConfigurarCabecera(this);
+}
+
+void frmAdministracion::PedirDiscoConsulta(int nTituloSinGrabadora) {
+    EstadoAplicacion& a = App();
+    if (!modFunciones::ComprobarGrabadoraCD()) return;
+    aGrabadoras = modFL::DameUnidadesGrabadoras(0);
+    if (aGrabadoras.size() - 1 < 1) {
+        MostrarMensaje(Msg(nTituloSinGrabadora), Msg(310), QString(), QString(), kSoloAceptar, kIconoError, 0);
+        return;
+    }
+    // The first recorder records, whichever drive the chooser returned.
+    const QString unidad = aGrabadoras.front();
+    for (;;) {
+        sUnidadCD = unidad;
+        a.sUnidadGrabadora = unidad;
+        if (!MostrarMensaje(Msg(125), Msg(309) + " " + sUnidadCD, QString(), QString(), kAceptarCancelar,
+                            kIconoPregunta, 0))
+            break;
+        if (GrabarCDConsulta()) break;
+    }
+}
+
+bool frmAdministracion::GrabarCDConsulta() {
+    const QString carpeta = CarpetaInstalador();
+    return modGrabacionCD::GrabarCDConsulta(this,
+                                            {carpeta + QString::fromLatin1(kInstaladorConsulta), carpeta + kCopia});
+}
