@@ -118,6 +118,8 @@ void frmAdministracion::cmdBackupAlDiscoDuro_Click() {
         }
     }
     setEnabled(true);
+    // The chooser and the recording (which hides the screen) leave another window active.
+    activateWindow();
     cmdBackupAlDiscoDuro->setFocus();
 }
 

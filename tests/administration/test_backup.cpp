@@ -135,7 +135,8 @@ protected:
     void ComprobarPantalla() {
         EXPECT_TRUE(pantalla->isEnabled());
         EXPECT_TRUE(pantalla->isVisible());
-        EXPECT_TRUE(pantalla->cmdBackupAlDiscoDuro->hasFocus());
+        // The screen becomes the active window again with the next events.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pantalla->cmdBackupAlDiscoDuro->hasFocus(); }, 2000));
         EXPECT_EQ(Volcado(junta->base()), antes);
     }
     // The confirmation, as the first message.
@@ -272,7 +273,9 @@ TEST_F(Backup, ElBackupComoDestinoNoSeCopiaSobreSiMismo) {
         platform::FijarFalloEscritura({});
 
         EXPECT_EQ(mensajes().size(), 1u);
-        if (c.enlace) EXPECT_NE(App().sRutaExportacion, Backup_());
+        if (c.enlace) {
+            EXPECT_NE(App().sRutaExportacion, Backup_());
+        }
         EXPECT_TRUE(modCopiaSeguridad::MismaCarpeta(App().sRutaExportacion, Backup_()));
         QSet<QString> set;
         for (const QString& s : kStems) set.insert(Backup_() + s + ".DAT");
