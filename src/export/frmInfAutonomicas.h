@@ -2,7 +2,8 @@
 // municipalities and the order of the candidatures, and prints. The control reports (kinds 0
 // to 3) and the date filter exist only in the full mode. The form is split over
 // frmInfAutonomicas.cpp (design, load, texts), frmInfAutonomicas_opciones.cpp (kinds, options,
-// list, choosers) and frmInfAutonomicas_impresion.cpp (printing).
+// list, choosers), frmInfAutonomicas_impresion.cpp (printing) and frmInfAutonomicas_exportacion.cpp
+// (the export and its delivery).
 #pragma once
 
 #include "shell/pantallas/PantallaPrincipal.h"
@@ -117,8 +118,9 @@ public:
 
     // --- Printing (frmInfAutonomicas_impresion.cpp) -------------------------------------
     void cmdImprimir_Click();
-    // Export: the work of the export, still to come.
-    void cmdExportar_Click() {}
+
+    // --- Export (frmInfAutonomicas_exportacion.cpp) -------------------------------------
+    void cmdExportar_Click();
 
     // --- Texts (frmInfAutonomicas.cpp) --------------------------------------------------
     void PonerTextosIdioma();
@@ -148,6 +150,9 @@ private:
     void ColocarSelectores();
     bool TeclaEnBusqueda(QEvent* e);
     void lstMunicipios_ItemCheck(QListWidgetItem* item);
+    // The exported workbook recorded on the first recorder, asked again after every failed
+    // recording; false when there is none or the user gives up.
+    bool EntregarEnCD();
 
     bool bRellenando = false;
 };

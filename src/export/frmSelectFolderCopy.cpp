@@ -62,6 +62,10 @@ std::pair<int, QString> ErrorDeCreacion(int e) {
 
 }  // namespace
 
+QString frmSelectFolderCopy::TextoUnidad(const Unidad& u) {
+    return u.etiqueta.isEmpty() ? u.direccion : u.direccion + "  [" + u.etiqueta + "]";
+}
+
 QList<frmSelectFolderCopy::Unidad> frmSelectFolderCopy::DameUnidades(const QList<platform::Volume>& volumenes,
                                                                      const QStringList& grabadoras) {
     QList<Unidad> resultado, discos;
@@ -150,8 +154,7 @@ frmSelectFolderCopy::frmSelectFolderCopy(QWidget* parent) : QDialog(parent, Qt::
     QStringList grabadoras = modFL::DameUnidadesGrabadoras(0);
     grabadoras.removeLast();
     unidades_ = DameUnidades(platform::Volumes().Volumes(a.sRutaRaiz), grabadoras);
-    for (const Unidad& u : unidades_)
-        drvDrive->addItem(u.etiqueta.isEmpty() ? u.direccion : u.direccion + "  [" + u.etiqueta + "]");
+    for (const Unidad& u : unidades_) drvDrive->addItem(TextoUnidad(u));
 
     // The lists open on the root of the data root's volume.
     const int inicial = IndiceRaizDatos();

@@ -34,6 +34,9 @@ public:
     // a volume mounted from a recorder's device is that recorder's disc, not an entry.
     static QList<Unidad> DameUnidades(const QList<platform::Volume>& volumenes, const QStringList& grabadoras);
 
+    // How the drive list shows a drive: its address, and a disc's label after it.
+    static QString TextoUnidad(const Unidad& u);
+
     explicit frmSelectFolderCopy(QWidget* parent = nullptr);
 
     QWidget* pctCabecera;

@@ -104,6 +104,8 @@ BinaryFile::~BinaryFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
+FileError FileErrorOf(int errnum) { return ErrorOf(errnum, false); }
+
 void BinaryFile::Fail(int errnum) const { throw ErrorOf(errnum, false); }
 
 int64_t BinaryFile::Length() const {

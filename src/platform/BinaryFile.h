@@ -25,6 +25,9 @@ private:
     QString description_;
 };
 
+// The run-time file error of a system errno value (EACCES is 70 "Permission denied").
+FileError FileErrorOf(int errnum);
+
 // Test seam: asked before every open, temporary file and write with the path concerned; a
 // nonzero errno value makes that operation fail with it. An empty function: no failures.
 enum class FileOperation { Open, CreateTemporary, Write };
