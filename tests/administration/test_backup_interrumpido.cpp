@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 
 #include <signal.h>
@@ -28,6 +29,7 @@
 namespace {
 
 constexpr const char* kVariableHijo = "ESCRUTINIO_PRUEBA_BACKUP_HIJO";
+constexpr const char* kInicio = "== el backup empieza ==";
 
 const QStringList kStems = {"JCONTR", "JERROR", "JNOMMU", "JPARTI", "JCANDI", "JMESCO",
                             "JMESPA", "JMUNCO", "JMUNPA", "JTOTCO", "JTOTPA"};
@@ -54,6 +56,9 @@ TEST(BackupInterrumpido, Hijo) {
     frmAdministracion pantalla;
     pantalla.show();
     ElegirCarpeta("Destino");
+    // The parent times its cut from here, whatever the start took.
+    std::printf("%s\n", kInicio);
+    std::fflush(stdout);
     QTest::mouseClick(pantalla.cmdBackupAlDiscoDuro, Qt::LeftButton);
     platform::SetVolumes(nullptr);
 }
@@ -63,8 +68,17 @@ void Lanzar(QProcess& hijo, const QString& raiz) {
     env.insert(kVariableHijo, raiz);
     hijo.setProcessEnvironment(env);
     hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    hijo.setStandardOutputFile(QProcess::nullDevice());
     hijo.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=BackupInterrumpido.Hijo"});
+}
+
+// Waits for the child to reach the click; false when it ended or said nothing in time.
+bool EsperarInicio(QProcess& hijo) {
+    QByteArray salida;
+    while (!salida.contains(kInicio)) {
+        if (!hijo.waitForReadyRead(60000)) return false;
+        salida += hijo.readAllStandardOutput();
+    }
+    return true;
 }
 
 TEST(BackupInterrumpido, MatadoEnCualquierMomento) {
@@ -112,9 +126,10 @@ TEST(BackupInterrumpido, MatadoEnCualquierMomento) {
     // One whole run: the new set in both folders, and the time a backup takes.
     const QString entera = copiar("entera");
     QProcess hijo;
+    Lanzar(hijo, entera);
+    ASSERT_TRUE(EsperarInicio(hijo));
     QElapsedTimer reloj;
     reloj.start();
-    Lanzar(hijo, entera);
     ASSERT_TRUE(hijo.waitForFinished(120000));
     const qint64 duracion = reloj.elapsed();
     ASSERT_EQ(hijo.exitCode(), 0);
@@ -128,7 +143,7 @@ TEST(BackupInterrumpido, MatadoEnCualquierMomento) {
         const QString raiz = copiar(QStringLiteral("corte%1").arg(i));
         QProcess p;
         Lanzar(p, raiz);
-        ASSERT_TRUE(p.waitForStarted());
+        ASSERT_TRUE(EsperarInicio(p));
         QThread::msleep(static_cast<unsigned long>(momento(azar)));
         if (const qint64 pid = p.processId(); pid > 0 && p.state() != QProcess::NotRunning)
             ::kill(static_cast<pid_t>(pid), SIGKILL);
