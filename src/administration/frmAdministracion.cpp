@@ -133,6 +133,7 @@ frmAdministracion::frmAdministracion(QWidget* parent) : PantallaPrincipal(Marco:
     connect(cmdRecuperarDesdeHost, &QPushButton::clicked, this, &frmAdministracion::cmdRecuperarDesdeHost_Click);
     connect(cmdRecuperar, &QPushButton::clicked, this, &frmAdministracion::cmdRecuperar_Click);
     connect(cmdVerLog, &QPushButton::clicked, this, &frmAdministracion::cmdVerLog_Click);
+    connect(cmdActualizar, &QPushButton::clicked, this, &frmAdministracion::cmdActualizar_Click);
     connect(cmdBackupAlDiscoDuro, &QPushButton::clicked, this, &frmAdministracion::cmdBackupAlDiscoDuro_Click);
     connect(cmdEnvio, &QPushButton::clicked, this, &frmAdministracion::cmdEnvio_Click);
     connect(cmdAplicar, &QPushButton::clicked, this, &frmAdministracion::cmdAplicar_Click);

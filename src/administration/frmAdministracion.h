@@ -108,6 +108,18 @@ public:
     // backup folder first, and a fresh set follows there after the load.
     void cmdRecuperarDesdeHost_Click();
 
+    // --- Recomputation of every total and seat (frmAdministracion_actualizar.cpp) -----
+    // Every election of aElecciones summed again and its seats allocated, the database
+    // compacted and reopened keeping the language.
+    void cmdActualizar_Click();
+    // One election other than the municipal one; true when every summing and allocation
+    // call returned true.
+    bool ActualizarEleccion(int nTipEle);
+    // The municipal election (4), municipality by municipality with its type.
+    bool ActualizarEleccionMunicipal(int nTipEle);
+    // Each constituency becomes one municipality; all or nothing.
+    bool ConvertirCircunscripcionesEnMunicipios();
+
     // --- Backup of the result files (frmAdministracion_backup.cpp) --------------------
     // A fresh set into the backup folder, then copied to the chosen folder or recorded on CD.
     void cmdBackupAlDiscoDuro_Click();

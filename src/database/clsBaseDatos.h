@@ -196,6 +196,11 @@ public:
     // Totals of a region above 17, one row per municipality. All or nothing; its failure
     // reaches the caller as a platform::DbError.
     void CreaTotalesDesdeMunicipios();
+    // Every constituency becomes one municipality (code = DISELE, named by NOMTOT) built from
+    // its totals rows, and each station's candidature lines take its constituency as their
+    // municipality (clsBaseDatos_conversion.cpp). True after the commit; false after a
+    // rollback, with no message.
+    bool ConvierteCircunscripcionesEnMunicipios();
 
     // --- Seats: quotients, majority, ties (clsBaseDatos_escanos.cpp) -----------------
     // Quotients and seats of one constituency in one transaction: true after the commit,

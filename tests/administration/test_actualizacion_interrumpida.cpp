@@ -1,0 +1,166 @@
+// A recomputation killed at any moment: the database file stays sound and each election's
+// totals are either all as before or all recomputed, never summed over stale seats. The run
+// goes on in a child process (this same test binary, running only the child test below) that
+// is killed with SIGKILL.
+#include "JuntaPrueba.h"
+
+#include "administration/frmAdministracion.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include <signal.h>
+
+namespace {
+
+constexpr const char* kVariableHijo = "ESCRUTINIO_PRUEBA_ACTUALIZACION_HIJO";
+const QStringList kTablasTotales = {"JMUNCO", "JMUNPA", "JTOTCO", "JTOTPA", "JCOCIEN"};
+
+// The child: the recomputation from the screen on the database named by the environment.
+TEST(ActualizacionInterrumpida, Hijo) {
+    const QString raiz = qEnvironmentVariable(kVariableHijo);
+    if (raiz.isEmpty()) GTEST_SKIP() << "only as the child of ActualizacionInterrumpida.MatadaEnCualquierMomento";
+    EntornoPrueba entorno;
+    EstadoAplicacion& a = App();
+    a.bSoloConsulta = false;
+    a.sRutaRaiz = raiz;
+    a.sRutaDatos = raiz + "Datos/";
+    a.sRutaImagenes = CarpetaAplicacionConstruida() + "Img/";
+    a.sFicheroBaseDatos = raiz + "Datos/ESCRUTINIO.MDB";
+    a.sFicheroIni = raiz + "Quelmar.Ini";
+    a.oBaseDatos = std::make_shared<clsBaseDatos>();
+    ASSERT_EQ(a.oBaseDatos->AbrirBase(a.sFicheroBaseDatos, false, false), 0);
+    for (auto rs = a.oBaseDatos->DameListaDeElecciones(); !rs->EOF_(); rs->MoveNext())
+        a.aElecciones.push_back(int(rs->Int("TIPELE")));
+    a.nTipEleSel = a.aElecciones(1);
+    frmAdministracion f;
+    f.cmdActualizar_Click();
+    ASSERT_EQ(entorno.dialogo().mensajes.back().linea1, Msg(42));
+}
+
+void Lanzar(QProcess& hijo, const QString& raiz) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kVariableHijo, raiz);
+    hijo.setProcessEnvironment(env);
+    hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    hijo.setStandardOutputFile(QProcess::nullDevice());
+    hijo.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ActualizacionInterrumpida.Hijo"});
+}
+
+void EjecutarEn(const QString& base, const QStringList& sentencias) {
+    auto db = platform::Database::Open(base, false, false);
+    db->BeginTrans();
+    for (const QString& s : sentencias) db->Execute(s);
+    db->CommitTrans();
+}
+
+// The totals of one election, rows sorted (a compaction may renumber them). Opening the file
+// for writing first rolls an unfinished transaction back, as the program's next start would.
+QString Totales(const QString& base, int tipele, QString* integridad = nullptr) {
+    auto db = platform::Database::Open(base, false, false);
+    if (integridad) *integridad = db->Scalar("PRAGMA integrity_check").toString();
+    QStringList filas;
+    for (const QString& tabla : kTablasTotales)
+        for (auto rs = db->OpenRecordset("SELECT * FROM " + tabla + " WHERE TIPELE = ?",
+                                         platform::TipoRecordset::ForwardOnly, {tipele});
+             !rs->EOF_(); rs->MoveNext()) {
+            QStringList valores{tabla};
+            for (int i = 0; i < rs->FieldCount(); ++i) valores << rs->Field(i).toString();
+            filas << valores.join('|');
+        }
+    filas.sort();
+    return filas.join('\n');
+}
+
+TEST(ActualizacionInterrumpida, MatadaEnCualquierMomento) {
+    // The demo board with a municipal election beside the regional one (its stations and
+    // municipalities copied, quotients in every municipality), every total stale.
+    QTemporaryDir trabajo;
+    const QString molde = trabajo.path() + "/molde/";
+    {
+        auto sevilla = JuntaPrueba::Sevilla();
+        QDir().mkpath(molde + "Datos");
+        QStringList sql;
+        for (const char* t : {"JCONTR", "JMESCO", "JMESPA", "JMUNCO", "JMUNPA"})
+            sql << QString("CREATE TEMP TABLE C AS SELECT * FROM %1 WHERE TIPELE = 5").arg(t)
+                << "UPDATE C SET TIPELE = 4" << QString("INSERT INTO %1 SELECT * FROM C").arg(t) << "DROP TABLE C";
+        sql << "UPDATE JCONTR SET INDHON = 'S'"
+            << "UPDATE JMUNCO SET CANELE = 7 WHERE TIPELE = 4"
+            << "UPDATE JNOMMU SET INDMUN = 'S', IND250 = 'N', IND100 = 'N'"
+            << "UPDATE JMUNCO SET SWDHON = 'S', VOTTOT = 0, VOTVAL = 0, VOTCAN = 0"
+            << "UPDATE JMUNPA SET VOTPAR = 0, CANPAR = 0"
+            << "UPDATE JTOTCO SET SWDHON = 'S', VOTTOT = 0, VOTVAL = 0, VOTCAN = 0"
+            << "UPDATE JTOTPA SET VOTPAR = 0, CANPAR = 0"
+            << "DELETE FROM JCOCIEN";
+        EjecutarEn(sevilla->base(), sql);
+        ASSERT_TRUE(QFile::copy(sevilla->base(), molde + "Datos/ESCRUTINIO.MDB"));
+        ASSERT_TRUE(QFile::copy(App().sFicheroIni, molde + "Quelmar.Ini"));
+    }
+    auto copiar = [&](const QString& nombre) {
+        const QString raiz = trabajo.path() + "/" + nombre + "/";
+        QDir().mkpath(raiz + "Datos");
+        for (const char* f : {"Datos/ESCRUTINIO.MDB", "Quelmar.Ini"})
+            QFile::copy(molde + QLatin1String(f), raiz + QLatin1String(f));
+        return raiz;
+    };
+    const int elecciones[] = {4, 5};
+    std::map<int, QString> antes, despues;
+    for (int t : elecciones) antes[t] = Totales(molde + "Datos/ESCRUTINIO.MDB", t);
+
+    // One whole run gives the recomputed totals and the time a run takes.
+    const QString entera = copiar("entera");
+    QProcess hijo;
+    QElapsedTimer reloj;
+    reloj.start();
+    Lanzar(hijo, entera);
+    ASSERT_TRUE(hijo.waitForFinished(180000));
+    const qint64 duracion = reloj.elapsed();
+    ASSERT_EQ(hijo.exitCode(), 0);
+    for (int t : elecciones) {
+        QString integridad;
+        despues[t] = Totales(entera + "Datos/ESCRUTINIO.MDB", t, &integridad);
+        ASSERT_EQ(integridad, "ok");
+        ASSERT_NE(despues[t], antes[t]) << t;
+    }
+
+    std::mt19937 azar(20261214);
+    std::uniform_int_distribution<qint64> momento(0, duracion * 23 / 20);
+    std::map<int, int> anteriores, nuevos;
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        const QString raiz = copiar(QStringLiteral("corte%1").arg(i));
+        QProcess p;
+        Lanzar(p, raiz);
+        ASSERT_TRUE(p.waitForStarted());
+        QThread::msleep(static_cast<unsigned long>(momento(azar)));
+        // Some moments fall after the end: the run then went through whole.
+        if (const qint64 pid = p.processId(); pid > 0 && p.state() != QProcess::NotRunning)
+            ::kill(static_cast<pid_t>(pid), SIGKILL);
+        p.waitForFinished(30000);
+        for (int t : elecciones) {
+            QString integridad;
+            const QString estado = Totales(raiz + "Datos/ESCRUTINIO.MDB", t, &integridad);
+            EXPECT_EQ(integridad, "ok");
+            EXPECT_TRUE(estado == antes[t] || estado == despues[t]) << "elección " << t;
+            anteriores[t] += estado == antes[t];
+            nuevos[t] += estado == despues[t];
+        }
+        QDir(raiz).removeRecursively();
+    }
+    // The moments reached both sides of each election's commit.
+    for (int t : elecciones) {
+        EXPECT_GT(anteriores[t], 0) << t;
+        EXPECT_GT(nuevos[t], 0) << t;
+    }
+}
+
+}  // namespace
