@@ -134,6 +134,8 @@ frmAdministracion::frmAdministracion(QWidget* parent) : PantallaPrincipal(Marco:
     connect(cmdRecuperar, &QPushButton::clicked, this, &frmAdministracion::cmdRecuperar_Click);
     connect(cmdVerLog, &QPushButton::clicked, this, &frmAdministracion::cmdVerLog_Click);
     connect(cmdActualizar, &QPushButton::clicked, this, &frmAdministracion::cmdActualizar_Click);
+    connect(cmdBackupAlDiscoDuro, &QPushButton::clicked, this, &frmAdministracion::cmdBackupAlDiscoDuro_Click);
+    connect(cmdEnvio, &QPushButton::clicked, this, &frmAdministracion::cmdEnvio_Click);
     connect(cmdAplicar, &QPushButton::clicked, this, &frmAdministracion::cmdAplicar_Click);
     connect(cmdGenerarConsulta, &QPushButton::clicked, this, &frmAdministracion::cmdGenerarConsulta_Click);
     connect(cmdGenerarConsultaCERA, &QPushButton::clicked, this, &frmAdministracion::cmdGenerarConsultaCERA_Click);

@@ -1,0 +1,26 @@
+// The file work of the backup: telling whether two paths name one folder, and copying result
+// files so that a destination file is only ever replaced whole.
+#pragma once
+
+#include <QString>
+
+namespace modCopiaSeguridad {
+
+// True when both paths name the same folder once resolved: links, "." and ".." parts and a
+// missing final separator do not count; letter case does.
+bool MismaCarpeta(const QString& sCarpeta1, const QString& sCarpeta2);
+
+// Copies a file through a temporary file beside the destination, renamed over it when
+// complete; then any other spelling of the destination's name there (another letter case)
+// is removed. False, with the system's reason, when the copy could not be put in place: the
+// destination is then as it was.
+bool CopiarFichero(const QString& sOrigen, const QString& sDestino, QString* error = nullptr);
+
+// Copies the files of aFicherosDat (as it stands) from one folder to another, each ending in
+// "/". A file missing in the source is skipped when bSaltarAusentes, a failure otherwise.
+// Stops at the first failure and returns false with the destination path of that file in
+// *sFallido; the files copied before it stay.
+bool CopiarConjunto(const QString& sOrigen, const QString& sDestino, bool bSaltarAusentes, QString* sFallido,
+                    QString* error = nullptr);
+
+}  // namespace modCopiaSeguridad

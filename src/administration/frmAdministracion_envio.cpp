@@ -1,0 +1,69 @@
+// The sending of the result files to the central server: a fresh set into the data folder,
+// the direct upload, then the dial-up window when the direct attempt fails.
+#include "administration/Envio.h"
+#include "administration/FicherosResultado.h"
+#include "administration/frmAdministracion.h"
+#include "database/clsBaseDatos.h"
+#include "platform/Costuras.h"
+#include "shell/servicios/Globales.h"
+#include "shell/servicios/Mensajes.h"
+#include "transmission/AvisosTransmision.h"
+#include "transmission/FPVTransmissionStatus.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+using modFunciones::MostrarMensaje;
+
+namespace modEnvio {
+
+namespace {
+
+std::function<bool()>& Sustituto() {
+    static std::function<bool()> sustituto;
+    static const bool registrada = (platform::RegistrarCostura([] { sustituto = {}; }), true);
+    (void)registrada;
+    return sustituto;
+}
+
+}  // namespace
+
+bool ReintentarPorModem() {
+    if (Sustituto()) return Sustituto()();
+    // The window shows the transfer's status lines; this build dials nothing, so the
+    // retry ends as a failed dial-up would.
+    FPVTransmissionStatus& ventana = FPVTransmissionStatus::Instancia();
+    ventana.Cargar();
+    ventana.show();
+    transmision::DejarCorrerBucle();
+    ventana.close();
+    transmision::DejarCorrerBucle();
+    return false;
+}
+
+void FijarReintentoPorModem(std::function<bool()> reintento) { Sustituto() = std::move(reintento); }
+
+}  // namespace modEnvio
+
+void frmAdministracion::cmdEnvio_Click() {
+    EstadoAplicacion& a = App();
+    if (a.oBaseDatos->HayMesasSinSumar()) {
+        MostrarMensaje(Msg(120), Msg(210), QString(), QString(), modFunciones::kSoloAceptar, modFunciones::kIconoError,
+                       0);
+        lblIntentarConexion->hide();
+    } else {
+        // Written before the question: the data folder holds a fresh set even when cancelled.
+        a.sRutaFicheros = a.sRutaDatos;
+        modFicherosDat::GenerarFicheros(this);
+        if (MostrarMensaje(Msg(311), Msg(312), QString(), QString(), modFunciones::kAceptarCancelar,
+                           modFunciones::kIconoPregunta, 0)) {
+            // The transmission shows its own success; with messages off a failure shows nothing.
+            if (!FPVTransmissionStatus::Instancia().EnviaDatosViaFTP(false) && modEnvio::ReintentarPorModem())
+                MostrarMensaje(Msg(311), Msg(313), QString(), QString(), modFunciones::kSoloAceptar,
+                               modFunciones::kIconoExito, 0);
+        }
+        lblIntentarConexion->hide();
+        setEnabled(true);
+    }
+    cmdEnvio->setFocus();
+}

@@ -1,0 +1,168 @@
+// A backup killed at any moment: the database is untouched, and every result file in the
+// backup folder and in the chosen folder is whole, the older one or the new one. The backup
+// runs in a child process (this same test binary, running only the child test below),
+// clicked on the administration screen, and is killed with SIGKILL.
+#include "JuntaPrueba.h"
+#include "SelectorPrueba.h"
+
+#include "administration/FicherosResultado.h"
+#include "administration/frmAdministracion.h"
+#include "platform/Volumes.h"
+#include "support/CdPrueba.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+
+#include <signal.h>
+
+namespace {
+
+constexpr const char* kVariableHijo = "ESCRUTINIO_PRUEBA_BACKUP_HIJO";
+constexpr const char* kInicio = "== el backup empieza ==";
+
+const QStringList kStems = {"JCONTR", "JERROR", "JNOMMU", "JPARTI", "JCANDI", "JMESCO",
+                            "JMESPA", "JMUNCO", "JMUNPA", "JTOTCO", "JTOTPA"};
+
+// The child: the backup of the board in the root named by the environment to its folder
+// "disco/Destino", every question answered Aceptar.
+TEST(BackupInterrumpido, Hijo) {
+    const QString raiz = qEnvironmentVariable(kVariableHijo);
+    if (raiz.isEmpty()) GTEST_SKIP() << "only as the child of BackupInterrumpido.MatadoEnCualquierMomento";
+    EntornoPrueba entorno;
+    EstadoAplicacion& a = App();
+    a.bSoloConsulta = false;
+    a.sRutaRaiz = raiz + "disco/";
+    a.sRutaDatos = raiz + "Datos/";
+    a.sRutaBackup = raiz + "Backup/";
+    a.sRutaImagenes = CarpetaAplicacionConstruida() + "Img/";
+    a.sFicheroIni = raiz + "Quelmar.Ini";
+    a.sFicheroBaseDatos = a.sRutaDatos + "ESCRUTINIO.MDB";
+    a.oBaseDatos = std::make_shared<clsBaseDatos>();
+    ASSERT_EQ(a.oBaseDatos->AbrirBase(a.sFicheroBaseDatos, false, false), 0);
+    auto volumenes = std::make_shared<VolumenesPrueba>();
+    volumenes->volumenes = {{raiz + "disco", "/dev/vda", "", 3}};
+    platform::SetVolumes(volumenes);
+    frmAdministracion pantalla;
+    pantalla.show();
+    ElegirCarpeta("Destino");
+    // The parent times its cut from here, whatever the start took.
+    std::printf("%s\n", kInicio);
+    std::fflush(stdout);
+    QTest::mouseClick(pantalla.cmdBackupAlDiscoDuro, Qt::LeftButton);
+    platform::SetVolumes(nullptr);
+}
+
+void Lanzar(QProcess& hijo, const QString& raiz) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kVariableHijo, raiz);
+    hijo.setProcessEnvironment(env);
+    hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    hijo.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=BackupInterrumpido.Hijo"});
+}
+
+// Waits for the child to reach the click; false when it ended or said nothing in time.
+bool EsperarInicio(QProcess& hijo) {
+    QByteArray salida;
+    while (!salida.contains(kInicio)) {
+        if (!hijo.waitForReadyRead(60000)) return false;
+        salida += hijo.readAllStandardOutput();
+    }
+    return true;
+}
+
+TEST(BackupInterrumpido, MatadoEnCualquierMomento) {
+    QTemporaryDir trabajo;
+    const QString molde = trabajo.path() + "/molde/";
+    const QString nuevo = molde + "nuevo/", antiguo = molde + "antiguo/";
+    {
+        auto sevilla = JuntaPrueba::Sevilla();
+        sevilla->Abrir();
+        QDir().mkpath(nuevo);
+        App().sRutaFicheros = nuevo;
+        modFicherosDat::GenerarFicheros(nullptr);
+        QDir().mkpath(antiguo);
+        // An older set that differs from the new one in every file.
+        for (const QString& s : kStems)
+            EscribirFichero(antiguo + s + ".DAT", "ANTIGUO\r\n" + LeerFichero(nuevo + s + ".DAT"));
+        App().oBaseDatos->CerrarBase();
+        QDir().mkpath(molde + "Datos");
+        ASSERT_TRUE(QFile::copy(sevilla->base(), molde + "Datos/ESCRUTINIO.MDB"));
+        ASSERT_TRUE(QFile::copy(App().sFicheroIni, molde + "Quelmar.Ini"));
+    }
+    auto copiar = [&](const QString& nombre) {
+        const QString raiz = trabajo.path() + "/" + nombre + "/";
+        QDir().mkpath(raiz + "Datos");
+        for (const char* f : {"Datos/ESCRUTINIO.MDB", "Quelmar.Ini"})
+            QFile::copy(molde + QLatin1String(f), raiz + QLatin1String(f));
+        for (const QString& carpeta : {raiz + "Backup/", raiz + "disco/Destino/"}) {
+            QDir().mkpath(carpeta);
+            for (const QString& s : kStems) QFile::copy(antiguo + s + ".DAT", carpeta + s + ".DAT");
+        }
+        return raiz;
+    };
+    const QString base = Volcado(molde + "Datos/ESCRUTINIO.MDB");
+    // Each file of both folders: 0 the older one, 1 the new one, -1 anything else.
+    auto estados = [&](const QString& raiz) {
+        std::vector<int> r;
+        for (const QString& carpeta : {raiz + "Backup/", raiz + "disco/Destino/"})
+            for (const QString& s : kStems) {
+                const QByteArray f = LeerFichero(carpeta + s + ".DAT");
+                r.push_back(f == LeerFichero(nuevo + s + ".DAT") ? 1 : f == LeerFichero(antiguo + s + ".DAT") ? 0 : -1);
+            }
+        return r;
+    };
+
+    // One whole run: the new set in both folders, and the time a backup takes.
+    const QString entera = copiar("entera");
+    QProcess hijo;
+    Lanzar(hijo, entera);
+    ASSERT_TRUE(EsperarInicio(hijo));
+    QElapsedTimer reloj;
+    reloj.start();
+    ASSERT_TRUE(hijo.waitForFinished(120000));
+    const qint64 duracion = reloj.elapsed();
+    ASSERT_EQ(hijo.exitCode(), 0);
+    ASSERT_EQ(estados(entera), std::vector<int>(22, 1));
+
+    std::mt19937 azar(20261214);
+    std::uniform_int_distribution<qint64> momento(0, duracion * 23 / 20);
+    int antiguos = 0, nuevos = 0;
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        const QString raiz = copiar(QStringLiteral("corte%1").arg(i));
+        QProcess p;
+        Lanzar(p, raiz);
+        ASSERT_TRUE(EsperarInicio(p));
+        QThread::msleep(static_cast<unsigned long>(momento(azar)));
+        if (const qint64 pid = p.processId(); pid > 0 && p.state() != QProcess::NotRunning)
+            ::kill(static_cast<pid_t>(pid), SIGKILL);
+        p.waitForFinished(30000);
+        {
+            auto db = platform::Database::Open(raiz + "Datos/ESCRUTINIO.MDB", false, false);
+            EXPECT_EQ(db->Scalar("PRAGMA integrity_check").toString(), "ok");
+        }
+        EXPECT_EQ(Volcado(raiz + "Datos/ESCRUTINIO.MDB"), base);
+        for (int e : estados(raiz)) {
+            EXPECT_NE(e, -1);
+            antiguos += e == 0;
+            nuevos += e == 1;
+        }
+        QDir(raiz).removeRecursively();
+    }
+    // The moments reached both sides of the writing.
+    EXPECT_GT(antiguos, 0);
+    EXPECT_GT(nuevos, 0);
+}
+
+}  // namespace
