@@ -7,7 +7,6 @@
 #include "platform/Costuras.h"
 #include "shell/servicios/Globales.h"
 #include "shell/servicios/Mensajes.h"
-#include "transmission/AvisosTransmision.h"
 #include "transmission/FPVTransmissionStatus.h"
 
 #include <QLabel>
@@ -30,15 +29,7 @@ std::function<bool()>& Sustituto() {
 
 bool ReintentarPorModem() {
     if (Sustituto()) return Sustituto()();
-    // The window shows the transfer's status lines; this build dials nothing, so the
-    // retry ends as a failed dial-up would.
-    FPVTransmissionStatus& ventana = FPVTransmissionStatus::Instancia();
-    ventana.Cargar();
-    ventana.show();
-    transmision::DejarCorrerBucle();
-    ventana.close();
-    transmision::DejarCorrerBucle();
-    return false;
+    return FPVTransmissionStatus::Instancia().Conectar();
 }
 
 void FijarReintentoPorModem(std::function<bool()> reintento) { Sustituto() = std::move(reintento); }
@@ -55,6 +46,7 @@ void frmAdministracion::cmdEnvio_Click() {
         // Written before the question: the data folder holds a fresh set even when cancelled.
         a.sRutaFicheros = a.sRutaDatos;
         modFicherosDat::GenerarFicheros(this);
+        a.nSentidoTransmision = 1;
         if (MostrarMensaje(Msg(311), Msg(312), QString(), QString(), modFunciones::kAceptarCancelar,
                            modFunciones::kIconoPregunta, 0)) {
             // The transmission shows its own success; with messages off a failure shows nothing.
@@ -64,6 +56,8 @@ void frmAdministracion::cmdEnvio_Click() {
         }
         lblIntentarConexion->hide();
         setEnabled(true);
+        // The dial-up window took the activation; the focus comes back to this screen.
+        activateWindow();
     }
     cmdEnvio->setFocus();
 }

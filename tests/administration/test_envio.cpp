@@ -1,11 +1,14 @@
 // The sending of the result files, clicked on the administration screen of the Sevilla demo
-// board, to a real FTP server on loopback; the dial-up window is stood in for.
+// board, to a real FTP server on loopback; the dial-up window is stood in for, or runs over
+// the dial-up double.
 #include "JuntaPrueba.h"
 
 #include "administration/Envio.h"
 #include "administration/FicherosResultado.h"
 #include "administration/frmAdministracion.h"
 #include "shell/servicios/Mensajes.h"
+#include "platform/DialUp.h"
+#include "support/MarcadoPrueba.h"
 #include "support/ServidorFtp.h"
 #include "transmission/FPVTransmissionStatus.h"
 
@@ -62,6 +65,7 @@ protected:
     }
     void TearDown() override {
         servidor.reset();
+        platform::SetDialUp(nullptr);
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* v = qobject_cast<FPVTransmissionStatus*>(w)) v->close();
         QApplication::closeAllWindows();
@@ -176,6 +180,35 @@ TEST_F(Envio, SinAccesoDirectoSigueLaVentanaDeMarcado) {
         QDir(junta->Ruta("servidor/")).removeRecursively();
         QDir().mkpath(junta->Ruta("servidor/"));
     }
+}
+
+// The server refuses the board until the dial-up connection is up: the real dial-up window
+// dials the settings' entry, sends the set and hangs up.
+TEST_F(Envio, ConElMarcadoTelefonicoSeEnviaPorLaVentana) {
+    QFile ini(App().sFicheroIni);
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write(
+        "[SERVIDOR]\r\nAttemptsNumber=2\r\n[MODEM]\r\nDialUpConnection=Central\r\n"
+        "TelefoneNumber=955001122\r\nRASLogin=junta41\r\nRASPaswword=Clave-RAS\r\n");
+    ini.close();
+    auto marcado = std::make_shared<MarcadoPrueba>();
+    platform::SetDialUp(marcado);
+    marcado->guion = {MarcadoPrueba::Conecta()};
+    marcado->alConectar = [this] { servidor->RechazarAccesos(false); };
+    servidor->RechazarAccesos(true);
+    QTest::mouseClick(pantalla->cmdEnvio, Qt::LeftButton);
+
+    EXPECT_EQ(App().nSentidoTransmision, 1);
+    // The failed direct send hangs up first, with no link open; then the window dials once.
+    EXPECT_EQ(marcado->llamadas, (QStringList{"HangUp(0)", "Dial(Central,955001122,junta41)", "HangUp(41)"}));
+    ComprobarDatosNuevos();
+    ComprobarEnviados();
+    ASSERT_FALSE(mensajes().empty());
+    ComprobarMensaje(mensajes().back(), 311, 313, modFunciones::kSoloAceptar, modFunciones::kIconoExito);
+    EXPECT_FALSE(FPVTransmissionStatus::VentanaCargada());
+    // The activation handed back from the closed window arrives through the event loop.
+    QApplication::processEvents();
+    ComprobarPantalla();
 }
 
 }  // namespace
