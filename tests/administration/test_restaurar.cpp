@@ -1,6 +1,7 @@
 // The two restores of the administration screen, clicked: from a folder or a CD chosen in
 // the folder chooser, and from the board's folder on a real FTP server on loopback.
 #include "JuntaPrueba.h"
+#include "SelectorPrueba.h"
 
 #include "administration/FicherosResultado.h"
 #include "administration/Restauracion.h"
@@ -39,34 +40,6 @@ const QStringList kStems = {"JCONTR", "JERROR", "JNOMMU", "JPARTI", "JCANDI", "J
                             "JMESPA", "JMUNCO", "JMUNPA", "JTOTCO", "JTOTPA"};
 
 QStringList Ficheros(const QString& carpeta) { return QDir(carpeta).entryList(QDir::Files, QDir::Name); }
-
-// Runs `accion` on the folder chooser as soon as it is shown (it is modal).
-void AlAbrirSelector(std::function<void(frmSelectFolderCopy&)> accion) {
-    auto* t = new QTimer;
-    t->setInterval(5);
-    QObject::connect(t, &QTimer::timeout, [t, accion] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<frmSelectFolderCopy*>(w); d && d->isVisible()) {
-                t->stop();
-                t->deleteLater();
-                accion(*d);
-                return;
-            }
-    });
-    t->start();
-}
-
-void Pulsar(ListaCarpetas* lista, const QString& nombre) {
-    const auto elementos = lista->findItems(nombre, Qt::MatchExactly | Qt::MatchRecursive);
-    ASSERT_EQ(elementos.size(), 1) << nombre.toStdString();
-    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(elementos[0]).center());
-}
-
-int Indice(const frmSelectFolderCopy& d, const QString& direccion) {
-    for (qsizetype i = 0; i < d.Unidades().size(); ++i)
-        if (d.Unidades()[i].direccion == direccion) return static_cast<int>(i);
-    return -1;
-}
 
 // The state of the screen's operations: the restore rows and the tabs.
 struct EstadoPantalla {
@@ -181,7 +154,7 @@ TEST_F(Restaurar, DesdeUnaCarpetaCargaElConjuntoYAbreLasOpciones) {
     const QString carpeta = CopiarSet("Copia Sevilla");
     AlAbrirSelector([&](frmSelectFolderCopy& d) {
         EXPECT_TRUE(d.CDsManejanCarpetas());
-        Pulsar(d.dirFoldersInDrive, "Copia Sevilla");
+        PulsarCarpeta(d.dirFoldersInDrive, "Copia Sevilla");
         QTest::mouseClick(d.cmdAceptar, Qt::LeftButton);
     });
     QTest::mouseClick(pantalla->cmdRecuperar, Qt::LeftButton);
@@ -216,7 +189,7 @@ TEST_F(Restaurar, UnaCarpetaIncompletaPreguntaHastaQueEsteEntera) {
         };
         Responder({true, true, aceptar});
         AlAbrirSelector([&](frmSelectFolderCopy& d) {
-            Pulsar(d.dirFoldersInDrive, "Incompleta");
+            PulsarCarpeta(d.dirFoldersInDrive, "Incompleta");
             QTest::mouseClick(d.cmdAceptar, Qt::LeftButton);
         });
         QTest::mouseClick(pantalla->cmdRecuperar, Qt::LeftButton);
@@ -252,8 +225,8 @@ TEST_F(Restaurar, UnaCarpetaDelCDQueYaNoEstaNombraLaGrabadora) {
     Mostrar();
     const QString antes = Volcado(junta->base());
     AlAbrirSelector([&](frmSelectFolderCopy& d) {
-        d.drvDrive->setCurrentIndex(Indice(d, grabadora));
-        Pulsar(d.dirFoldersInDrive, "Copia");
+        d.drvDrive->setCurrentIndex(IndiceUnidad(d, grabadora));
+        PulsarCarpeta(d.dirFoldersInDrive, "Copia");
         // The disc is taken out before the choice is accepted.
         QDir(junta->Ruta("cd/Copia")).removeRecursively();
         QTest::mouseClick(d.cmdAceptar, Qt::LeftButton);
