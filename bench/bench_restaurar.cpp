@@ -4,6 +4,7 @@
 // their ratio.
 //
 //   bench_restaurar [polling stations] [candidatures]   (default 10000 and 20)
+#include "JuntaGenerada.h"
 #include "Medir.h"
 
 #include <QCoreApplication>
@@ -29,36 +30,10 @@ int main(int argc, char** argv) {
     p.circunscripciones = 3;
 
     QTemporaryDir dir;
-    const QString conjunto = dir.path() + "/conjunto/";
-    QDir().mkpath(conjunto);
-    generador::GenerarProvincia(conjunto, p);
-    std::printf("Provincia generada: %d mesas x %d candidaturas\n", p.mesas, p.candidaturas);
-
+    const QString conjunto = medir::PrepararJunta(dir, p);
+    if (conjunto.isEmpty()) return 1;
     EstadoAplicacion& a = App();
-    a.sFicheroBaseDatos = dir.path() + "/ESCRUTINIO.MDB";
-    if (!QFile::copy(QStringLiteral(ESCRUTINIO_PLANTILLA), a.sFicheroBaseDatos)) {
-        std::fprintf(stderr, "No se puede copiar la base vacía %s\n", ESCRUTINIO_PLANTILLA);
-        return 1;
-    }
-    QFile::setPermissions(a.sFicheroBaseDatos, QFile::permissions(a.sFicheroBaseDatos) | QFileDevice::WriteOwner);
-    a.sFicheroIni = dir.path() + "/Quelmar.Ini";
-    QFile ini(a.sFicheroIni);
-    if (!ini.open(QIODevice::WriteOnly)) return 1;
-    ini.write(
-        QStringLiteral("[COMUNIDAD]\r\nActual=%1\r\n[CIRCUNSCRIPCION]\r\nActual=%2\r\n[PROVINCIAS]\r\n%2={ACC}\r\n")
-            .arg(p.comunidad)
-            .arg(p.provincia)
-            .toLatin1());
-    ini.close();
-    a.terminar = [](int codigo) {
-        std::fprintf(stderr, "El programa terminaría (%d)\n", codigo);
-        std::exit(1);
-    };
-    a.oBaseDatos = std::make_shared<clsBaseDatos>();
     clsBaseDatos& bd = *a.oBaseDatos;
-    if (bd.AbrirBase(a.sFicheroBaseDatos, false, false) != 0) return 1;
-    bd.Provincia = p.provincia;
-    a.sRutaFicheros = conjunto;
 
     constexpr int kVeces = 3;
     bool ok = true;

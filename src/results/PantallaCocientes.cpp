@@ -158,3 +158,15 @@ bool PantallaCocientes::eventFilter(QObject* o, QEvent* e) {
     }
     return QDialog::eventFilter(o, e);
 }
+
+void PantallaCocientes::CargaCoeficientes(int nTipEleCoc, int nCodMunCoc, int nDisEleCoc) {
+    Cargar(nTipEleCoc, nCodMunCoc, nDisEleCoc);
+    exec();
+}
+
+void PantallaCocientes::Cargar(int nTipEleCoc, int nCodMunCoc, int nDisEleCoc) {
+    nTipEle = nTipEleCoc;
+    nCodMun = nCodMunCoc;
+    nDisEle = nDisEleCoc;
+    CargarPantalla();
+}

@@ -37,6 +37,11 @@ public:
     int nVotosValidos = 0;
     int nVotosMinimos = 0;
 
+    // Loads the screen for the keys, then shows it modally until the user leaves it.
+    void CargaCoeficientes(int nTipEleCoc, int nCodMunCoc, int nDisEleCoc);
+    // The load alone (the screen is not shown).
+    void Cargar(int nTipEleCoc, int nCodMunCoc, int nDisEleCoc);
+
     void lblIdioma_Click(int i);
 
 protected:
@@ -50,5 +55,7 @@ protected:
     // captions is the screen's choice.
     void PonerTextosCabecera(bool bDosPuntos);
     virtual void PonerTextosIdioma() = 0;
+    // Reads and draws the screen for the keys set.
+    virtual void CargarPantalla() = 0;
     bool eventFilter(QObject* o, QEvent* e) override;
 };

@@ -102,18 +102,6 @@ frmCoefPartidos::frmCoefPartidos(QWidget* parent) : PantallaCocientes("frmCoefPa
     connect(HScroll1, &QScrollBar::valueChanged, this, &frmCoefPartidos::HScroll1_Change);
 }
 
-void frmCoefPartidos::CargaCoeficientes(int nTipEleCoc, int nCodMunCoc, int nDisEleCoc) {
-    Cargar(nTipEleCoc, nCodMunCoc, nDisEleCoc);
-    exec();
-}
-
-void frmCoefPartidos::Cargar(int nTipEleCoc, int nCodMunCoc, int nDisEleCoc) {
-    nTipEle = nTipEleCoc;
-    nCodMun = nCodMunCoc;
-    nDisEle = nDisEleCoc;
-    CargarPantalla();
-}
-
 void frmCoefPartidos::CargarPantalla() {
     bCargando = true;
     pctGrid->hide();

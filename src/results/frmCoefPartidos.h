@@ -48,11 +48,6 @@ public:
     int nPrimeraFila = 0;
     int nPrimeraColumna = 0;
 
-    // Loads the table for the keys, then shows it modally until the user leaves it.
-    void CargaCoeficientes(int nTipEleCoc, int nCodMunCoc, int nDisEleCoc);
-    // The load alone (the screen is not shown).
-    void Cargar(int nTipEleCoc, int nCodMunCoc, int nDisEleCoc);
-
     void cmdImprimir_Click();
     void cmdVolver_Click() { close(); }
     void VScroll1_Change();
@@ -60,9 +55,9 @@ public:
 
 protected:
     void PonerTextosIdioma() override;
+    void CargarPantalla() override;
 
 private:
-    void CargarPantalla();
     void CargarCocientesPartidos();
     void DibujarCocientesPartidos();
 };

@@ -101,18 +101,6 @@ frmCoeficientes::frmCoeficientes(QWidget* parent) : PantallaCocientes("frmCoefic
     modFunciones::DibujarMarco(pctFondo, pctGrid, 135, 135, 135, 255, 255, 255);
 }
 
-void frmCoeficientes::CargaCoeficientes(int nTipEleCoc, int nCodMunCoc, int nDisEleCoc) {
-    Cargar(nTipEleCoc, nCodMunCoc, nDisEleCoc);
-    exec();
-}
-
-void frmCoeficientes::Cargar(int nTipEleCoc, int nCodMunCoc, int nDisEleCoc) {
-    nTipEle = nTipEleCoc;
-    nCodMun = nCodMunCoc;
-    nDisEle = nDisEleCoc;
-    CargarPantalla();
-}
-
 void frmCoeficientes::CargarPantalla() {
     bCargando = true;
     pctGrid->hide();

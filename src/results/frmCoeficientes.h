@@ -51,11 +51,6 @@ public:
     std::vector<FilaCociente> aCocientes;
     int nPrimeraFila = 0;
 
-    // Loads the screen for the keys, then shows it modally until the user leaves it.
-    void CargaCoeficientes(int nTipEleCoc, int nCodMunCoc, int nDisEleCoc);
-    // The load alone (the screen is not shown).
-    void Cargar(int nTipEleCoc, int nCodMunCoc, int nDisEleCoc);
-
     void cmdImprimir_Click();
     void cmdPartidos_Click();
     void cmdDeshacerEmpate_Click();
@@ -64,9 +59,9 @@ public:
 
 protected:
     void PonerTextosIdioma() override;
+    void CargarPantalla() override;
 
 private:
-    void CargarPantalla();
     bool CargarCocientes();
     void DibujarCocientes();
 };
