@@ -172,7 +172,8 @@ AccesoExclusivo::~AccesoExclusivo() {
 std::unique_ptr<Database> Database::AbrirConFlags(const QString& ruta, int flags, bool exclusivo, bool soloLectura,
                                                   bool compartido) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, flags, nullptr);
+    // A connection is only ever used by the thread that opened it: no locking of its own.
+    int rc = sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         QString desc = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db);
@@ -221,8 +222,8 @@ void Database::Configurar(bool exclusivo, bool soloLectura) {
 
 void Database::Close() {
     if (!db_) return;
-    for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
-    cache_.clear();
+    *vigente_ = false;
+    VaciarCache();
     if (nivel_ > 0 && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     nivel_ = 0;
     sqlite3_close_v2(db_);
@@ -255,13 +256,48 @@ sqlite3_stmt* Database::Preparar(const QString& sql, bool cache) {
         }
     }
     if (cache) {
-        if (cache_.size() > 64) {
-            for (auto& [s, st] : cache_) sqlite3_finalize(st);
-            cache_.clear();
-        }
+        if (cache_.size() > 128) VaciarCache();
         cache_[sql] = stmt;
     }
     return stmt;
+}
+
+void Database::VaciarCache() {
+    for (auto& [s, st] : cache_) sqlite3_finalize(st);
+    cache_.clear();
+}
+
+sqlite3_stmt* Database::Tomar(const QString& sql, bool bProbar) {
+    if (!db_) throw DbError(errores::kOperacionNoValida, QStringLiteral("La base de datos no está abierta."));
+    if (auto it = cache_.find(sql); it != cache_.end()) {
+        sqlite3_stmt* stmt = it->second;
+        cache_.erase(it);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        return stmt;
+    }
+    if (!bProbar) return Preparar(sql, false);
+    QByteArray u = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v3(db_, u.constData(), static_cast<int>(u.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    return stmt;
+}
+
+void Database::Devolver(const QString& sql, sqlite3_stmt* stmt) {
+    if (!stmt) return;
+    // A statement of that text may have been cached meanwhile: keep one.
+    if (!db_ || cache_.count(sql)) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (cache_.size() > 128) VaciarCache();
+    cache_.emplace(sql, stmt);
 }
 
 void Database::Liberar(sqlite3_stmt* stmt, bool cache) {
@@ -347,9 +383,9 @@ QVariant Database::Scalar(const QString& sql, const Parametros& parametros) {
 
 void Database::BeginTrans() {
     if (nivel_ == 0) {
-        ExecuteScript(QStringLiteral("BEGIN"));
+        Execute(QStringLiteral("BEGIN"));
     } else {
-        ExecuteScript(QStringLiteral("SAVEPOINT nivel%1").arg(nivel_ + 1));
+        Execute(QStringLiteral("SAVEPOINT nivel%1").arg(nivel_ + 1));
     }
     ++nivel_;
 }
@@ -363,7 +399,7 @@ void Database::CommitTrans() {
     }
     if (nivel_ == 1) {
         try {
-            ExecuteScript(QStringLiteral("COMMIT"));
+            Execute(QStringLiteral("COMMIT"));
         } catch (...) {
             // A commit that fails leaves nothing half-stored and no transaction open.
             if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -371,7 +407,7 @@ void Database::CommitTrans() {
             throw;
         }
     } else {
-        ExecuteScript(QStringLiteral("RELEASE nivel%1").arg(nivel_));
+        Execute(QStringLiteral("RELEASE nivel%1").arg(nivel_));
     }
     --nivel_;
 }
@@ -421,8 +457,7 @@ void Database::CreateTable(const QString& nombre, const std::vector<DefinicionCa
 }
 
 void Database::DeleteTable(const QString& nombre) {
-    for (auto& [s, st] : cache_) sqlite3_finalize(st);
-    cache_.clear();
+    VaciarCache();
     Execute(QStringLiteral("DROP TABLE %1").arg(CitarIdentificador(nombre)));
 }
 
@@ -460,7 +495,7 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sqlEntrada, Ti
     }
 
     bool actualizable = tipo == TipoRecordset::Tabla || tipo == TipoRecordset::Dynaset;
-    sqlite3_stmt* stmt = Preparar(sql, false);
+    sqlite3_stmt* stmt = Tomar(sql);
     if (actualizable && !esTabla) {
         // A dynaset on one table's columns can be edited: find that table.
         int n = sqlite3_column_count(stmt);
@@ -482,26 +517,25 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sqlEntrada, Ti
         if (m.hasMatch()) {
             QString resto = sql.mid(m.capturedEnd());
             for (const QString& rowid : {CitarIdentificador(rs->tablaBase_) + ".rowid", QStringLiteral("rowid")}) {
-                QByteArray u =
-                    (QStringLiteral("SELECT ") + rowid + QStringLiteral(" AS \"__rowid__\", ") + resto).toUtf8();
-                sqlite3_stmt* conId = nullptr;
-                if (sqlite3_prepare_v2(db_, u.constData(), static_cast<int>(u.size()), &conId, nullptr) == SQLITE_OK &&
-                    conId) {
-                    sqlite3_finalize(stmt);
+                const QString conRowid =
+                    QStringLiteral("SELECT ") + rowid + QStringLiteral(" AS \"__rowid__\", ") + resto;
+                if (sqlite3_stmt* conId = Tomar(conRowid, true)) {
+                    Devolver(sql, stmt);
                     stmt = conId;
+                    sql = conRowid;
                     rs->conRowid_ = true;
                     break;
                 }
-                sqlite3_finalize(conId);
             }
         }
         if (!rs->conRowid_) rs->tablaBase_.clear();
     }
     rs->stmt_ = stmt;
+    rs->sqlSentencia_ = sql;
     try {
         Vincular(stmt, parametros);
     } catch (...) {
-        sqlite3_finalize(stmt);
+        Devolver(sql, stmt);
         rs->stmt_ = nullptr;
         throw;
     }
@@ -519,7 +553,7 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sqlEntrada, Ti
             if (rs->conRowid_) rs->rowids_.push_back(rs->rowidActual_);
             rs->PasoSentencia();
         }
-        sqlite3_finalize(rs->stmt_);
+        Devolver(sql, rs->stmt_);
         rs->stmt_ = nullptr;
         rs->FijarPosicion(0);
     } else {
@@ -532,17 +566,25 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sqlEntrada, Ti
 // ---------------------------------------------------------------------------
 // Recordset
 
-Recordset::Recordset(Database* db, TipoRecordset tipo) : db_(db), tipo_(tipo) {}
+Recordset::Recordset(Database* db, TipoRecordset tipo) : db_(db), vigente_(db->vigente_), tipo_(tipo) {}
 
 Recordset::~Recordset() { Close(); }
 
 void Recordset::Close() {
-    if (stmt_) sqlite3_finalize(stmt_);
-    stmt_ = nullptr;
+    SoltarSentencia();
     filas_.clear();
     rowids_.clear();
     actual_.clear();
     eof_ = true;
+}
+
+void Recordset::SoltarSentencia() {
+    if (!stmt_) return;
+    if (*vigente_)
+        db_->Devolver(sqlSentencia_, stmt_);
+    else
+        sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
 }
 
 void Recordset::LeerFilaSentencia() {
@@ -613,8 +655,7 @@ void Recordset::Materializar() {
         filas_.push_back(actual_);
         if (conRowid_) rowids_.push_back(rowidActual_);
     }
-    sqlite3_finalize(stmt_);
-    stmt_ = nullptr;
+    SoltarSentencia();
 }
 
 void Recordset::MoveFirst() {

@@ -87,13 +87,17 @@ private:
     Recordset(Database* db, TipoRecordset tipo);
     int Indice(const QString& nombre) const;
     void LeerFilaSentencia();
+    // Gives stmt_ back to the connection's cache, or finalizes it once the connection is closed.
+    void SoltarSentencia();
     void PasoSentencia();
     void FijarPosicion(size_t i);
     void Materializar();
 
     Database* db_;
+    std::shared_ptr<const bool> vigente_;  // false once db_ is closed: stmt_ is then finalized
     TipoRecordset tipo_;
     sqlite3_stmt* stmt_ = nullptr;              // streaming kinds
+    QString sqlSentencia_;                      // the text stmt_ was prepared from
     std::vector<QString> columnas_;             // visible columns
     std::map<QString, int> indices_;            // upper-cased name -> column
     std::vector<std::vector<QVariant>> filas_;  // held kinds
@@ -212,6 +216,11 @@ private:
     void Configurar(bool exclusivo, bool soloLectura);
     sqlite3_stmt* Preparar(const QString& sql, bool cache);
     void Liberar(sqlite3_stmt* stmt, bool cache);
+    // A record set's statement: taken out of the cache (or prepared), and given back when
+    // the record set is done with it. Tomar with bProbar gives null instead of failing.
+    sqlite3_stmt* Tomar(const QString& sql, bool bProbar = false);
+    void Devolver(const QString& sql, sqlite3_stmt* stmt);
+    void VaciarCache();
     [[noreturn]] void Fallo(int rc) const;
     void Vincular(sqlite3_stmt* stmt, const Parametros& parametros);
     sqlite3_stmt* InsercionPara(const QString& tabla, const QStringList& columnas);
@@ -221,6 +230,7 @@ private:
     int bloqueo_ = -1;  // the shared advisory lock every connection holds on its file
     int nivel_ = 0;
     std::map<QString, sqlite3_stmt*> cache_;
+    std::shared_ptr<bool> vigente_ = std::make_shared<bool>(true);
 };
 
 // Held while a database file is compacted or replaced: every connection holds a shared lock
