@@ -376,6 +376,13 @@ void Database::ExecuteScript(const QString& sql) {
     }
 }
 
+std::unique_ptr<Anexion> Database::Preparada(const QString& sql) {
+    std::unique_ptr<Anexion> a(new Anexion(this, Tomar(sql)));
+    a->vigente_ = vigente_;
+    a->sql_ = sql;
+    return a;
+}
+
 QVariant Database::Scalar(const QString& sql, const Parametros& parametros) {
     auto rs = OpenRecordset(sql, TipoRecordset::ForwardOnly, parametros);
     return rs->EOF_() ? QVariant() : rs->Field(0);
@@ -818,7 +825,12 @@ std::unique_ptr<Lectura> Recordset::LeerColumnas(const QStringList& columnas) {
     return std::unique_ptr<Lectura>(new Lectura(db_, stmt));
 }
 
-Anexion::~Anexion() { sqlite3_finalize(stmt_); }
+Anexion::~Anexion() {
+    if (vigente_ && *vigente_)
+        db_->Devolver(sql_, stmt_);
+    else
+        sqlite3_finalize(stmt_);
+}
 
 void Anexion::Entero(int i, qlonglong v) {
     if (int rc = sqlite3_bind_int64(stmt_, i + 1, v); rc != SQLITE_OK) db_->Fallo(rc);

@@ -115,7 +115,8 @@ private:
 };
 
 // Appends rows through one prepared insert; the values are bound by column position.
-// Every column is bound for every row before Insertar.
+// Every column is bound for every row before Insertar. Also any one statement run many
+// times (Database::Preparada), its values bound by parameter position.
 class Anexion {
 public:
     ~Anexion();
@@ -131,9 +132,12 @@ public:
 
 private:
     friend class Recordset;
+    friend class Database;
     Anexion(Database* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
     Database* db_;
     sqlite3_stmt* stmt_;
+    std::shared_ptr<const bool> vigente_;  // set when stmt_ goes back to the connection's cache
+    QString sql_;
 };
 
 // Reads the rows of a table in stored order, one at a time; values by column position,
@@ -188,6 +192,9 @@ public:
     std::unique_ptr<Recordset> OpenRecordset(const QString& sql, TipoRecordset tipo, const Parametros& parametros = {});
     // Runs one statement; returns the number of rows it changed.
     int Execute(const QString& sql, const Parametros& parametros = {});
+    // One statement to run many times with values bound by position, kept prepared by the
+    // connection. It must not outlive a transaction it writes in.
+    std::unique_ptr<Anexion> Preparada(const QString& sql);
     // Runs several statements separated by semicolons, without parameters.
     void ExecuteScript(const QString& sql);
     // Single value of the first column of the first row; null when no row.
