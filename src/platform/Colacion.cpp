@@ -69,9 +69,25 @@ uint32_t PesoPrimario(char32_t minuscula) {
     return minuscula + 0x10000;
 }
 
+// Whether a character starts at byte i (or the text ends there): a byte that continues a
+// character never starts one.
+bool EmpiezaCaracter(const unsigned char* s, int n, int i) { return i >= n || (s[i] & 0xC0) != 0x80; }
+
 }  // namespace
 
 int CompararUtf8(const unsigned char* a, int na, const unsigned char* b, int nb) {
+    // Equal leading characters weigh alike in both passes: start at the first byte that
+    // differs, backed up to where a character starts in both texts.
+    const int comun = na < nb ? na : nb;
+    int i = 0;
+    while (i < comun && a[i] == b[i]) ++i;
+    if (i == na && i == nb) return 0;
+    while (i > 0 && !(EmpiezaCaracter(a, na, i) && EmpiezaCaracter(b, nb, i))) --i;
+    a += i;
+    na -= i;
+    b += i;
+    nb -= i;
+
     // Pass 1: primary weights; pass 2: lower-case code points (accents decide, case never).
     for (int pasada = 0; pasada < 2; ++pasada) {
         const unsigned char* pa = a;

@@ -82,6 +82,21 @@ TEST_F(BaseTemporal, LaColacionIgnoraMayusculasYOrdenaLosAcentosJuntoASuLetra) {
     EXPECT_LT(platform::CompararTextos("Ñora", "Oviedo"), 0);
     EXPECT_GT(platform::CompararTextos("Peña", "Penzo"), 0);  // ñ after every n
 
+    // Texts that begin alike, also in the first byte of a character.
+    struct Caso {
+        const char* a;
+        const char* b;
+        int signo;
+    };
+    for (const Caso& c : {Caso{"PeÑa", "Peça", 1}, Caso{"Peña", "Peñas", -1}, Caso{"Sevilla", "SEVILLA", 0},
+                          Caso{"Almería", "Almeria", 1}, Caso{"Álava", "Àlava", 1}, Caso{"Cádiz", "Cádiz", 0},
+                          Caso{"Écija", "écija", 0}, Caso{"Mesa 0012", "Mesa 0012A", -1}}) {
+        const int r = platform::CompararTextos(QString::fromUtf8(c.a), QString::fromUtf8(c.b));
+        EXPECT_EQ((r > 0) - (r < 0), c.signo) << c.a << " / " << c.b;
+        const int inverso = platform::CompararTextos(QString::fromUtf8(c.b), QString::fromUtf8(c.a));
+        EXPECT_EQ((inverso > 0) - (inverso < 0), -c.signo) << c.b << " / " << c.a;
+    }
+
     for (const char* n : {"Zamora", "Ávila", "Badajoz", "Oviedo", "Ñora", "Nules", "avila"})
         db->Execute("INSERT INTO T (NOMBRE) VALUES (?)", {QString::fromUtf8(n)});
     QStringList orden;
