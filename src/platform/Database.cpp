@@ -171,6 +171,10 @@ AccesoExclusivo::~AccesoExclusivo() {
 
 std::unique_ptr<Database> Database::AbrirConFlags(const QString& ruta, int flags, bool exclusivo, bool soloLectura,
                                                   bool compartido) {
+    // No memory statistics are read: the engine need not count (and lock) every allocation.
+    // Only possible before its first use; later calls are refused and change nothing.
+    static const int sinEstadisticas = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)sinEstadisticas;
     sqlite3* db = nullptr;
     // A connection is only ever used by the thread that opened it: no locking of its own.
     int rc = sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
