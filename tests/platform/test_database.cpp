@@ -92,6 +92,38 @@ TEST_F(BaseTemporal, LaColacionIgnoraMayusculasYOrdenaLosAcentosJuntoASuLetra) {
     EXPECT_EQ(db->Scalar("SELECT count(*) FROM T WHERE NOMBRE = 'Avila'").toInt(), 1);
 }
 
+// Texts that share a prefix, plain or not: the prefix never decides, what follows does, and
+// the order is the same either way round.
+TEST(Colacion, LoQueSigueAUnPrefijoComunDecide) {
+    struct Caso {
+        const char* a;
+        const char* b;
+        int signo;
+    };
+    const Caso casos[] = {
+        {"ALCALÁ", "alcalá", 0},
+        {"001 ", "001 ", 0},
+        {"ALCALA", "alcalá", -1},            // same letters: the accent decides, case never
+        {"Alcala de Henares", "Alcalá", 1},  // letters first, accents only on a tie
+        {"Alcalá de Guadaíra", "Alcalá del Río", -1},
+        {"Peña", "Penzo", 1},
+        {"Peña", "Peñas", -1},
+        {"Pen", "Peña", -1},
+        {"001 ", "001A", -1},  // a space before a letter
+        {"0'1", "01", -1},
+        {"B", "a", 1},
+        {"Écija", "Ecija", 1},
+        {"écija", "ÉCIJA", 0},
+        {"Zújar", "Zuheros", 1},
+    };
+    for (const auto& c : casos) {
+        const int ab = platform::CompararTextos(QString::fromUtf8(c.a), QString::fromUtf8(c.b));
+        const int ba = platform::CompararTextos(QString::fromUtf8(c.b), QString::fromUtf8(c.a));
+        EXPECT_EQ((ab > 0) - (ab < 0), c.signo) << c.a << " / " << c.b;
+        EXPECT_EQ((ba > 0) - (ba < 0), -c.signo) << c.b << " / " << c.a;
+    }
+}
+
 TEST_F(BaseTemporal, LosValoresConComillasSonDatos) {
     const QString valor = "0'12";
     db->Execute("INSERT INTO T (ID, NOMBRE) VALUES (?, ?)", {1, valor});
