@@ -1,6 +1,9 @@
 #include "platform/Colacion.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace platform {
 
@@ -16,14 +19,14 @@ char32_t SiguienteCodigo(const unsigned char*& p, const unsigned char* fin) {
     return cp;
 }
 
-char32_t AMinuscula(char32_t c) {
+constexpr char32_t AMinuscula(char32_t c) {
     if (c >= 'A' && c <= 'Z') return c + 32;
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
     return c;
 }
 
 // Base letter of a lower-case Latin-1 letter, or 0 when it is not one.
-char32_t LetraBase(char32_t c) {
+constexpr char32_t LetraBase(char32_t c) {
     if (c >= 'a' && c <= 'z') return c;
     switch (c) {
         case 0xE0:
@@ -60,7 +63,7 @@ char32_t LetraBase(char32_t c) {
 }
 
 // Primary weight: punctuation and digits before letters, accents ignored, ñ right after n.
-uint32_t PesoPrimario(char32_t minuscula) {
+constexpr uint32_t PesoPrimario(char32_t minuscula) {
     constexpr uint32_t kLetras = 0x1000;
     if (minuscula == 0xF1) return kLetras + ('n' - 'a') * 4 + 2;
     char32_t base = LetraBase(minuscula);
@@ -69,25 +72,15 @@ uint32_t PesoPrimario(char32_t minuscula) {
     return minuscula + 0x10000;
 }
 
-// Whether a character starts at byte i (or the text ends there): a byte that continues a
-// character never starts one.
-bool EmpiezaCaracter(const unsigned char* s, int n, int i) { return i >= n || (s[i] & 0xC0) != 0x80; }
+// Primary weights of the ASCII characters. For them equal weights mean the same lower-case
+// character, so an ASCII prefix decides both passes at once.
+constexpr std::array<uint32_t, 0x80> kPesosAscii = [] {
+    std::array<uint32_t, 0x80> t{};
+    for (char32_t c = 0; c < 0x80; ++c) t[c] = PesoPrimario(AMinuscula(c));
+    return t;
+}();
 
-}  // namespace
-
-int CompararUtf8(const unsigned char* a, int na, const unsigned char* b, int nb) {
-    // Equal leading characters weigh alike in both passes: start at the first byte that
-    // differs, backed up to where a character starts in both texts.
-    const int comun = na < nb ? na : nb;
-    int i = 0;
-    while (i < comun && a[i] == b[i]) ++i;
-    if (i == na && i == nb) return 0;
-    while (i > 0 && !(EmpiezaCaracter(a, na, i) && EmpiezaCaracter(b, nb, i))) --i;
-    a += i;
-    na -= i;
-    b += i;
-    nb -= i;
-
+int CompararDesde(const unsigned char* a, int na, const unsigned char* b, int nb) {
     // Pass 1: primary weights; pass 2: lower-case code points (accents decide, case never).
     for (int pasada = 0; pasada < 2; ++pasada) {
         const unsigned char* pa = a;
@@ -105,6 +98,21 @@ int CompararUtf8(const unsigned char* a, int na, const unsigned char* b, int nb)
         if (pb < fb) return -1;
     }
     return 0;
+}
+
+}  // namespace
+
+int CompararUtf8(const unsigned char* a, int na, const unsigned char* b, int nb) {
+    // The same bytes are the same text (the keys of a join mostly are).
+    if (na == nb && std::memcmp(a, b, static_cast<size_t>(na)) == 0) return 0;
+    const int n = std::min(na, nb);
+    int i = 0;
+    for (; i < n && a[i] < 0x80 && b[i] < 0x80; ++i) {
+        const uint32_t wa = kPesosAscii[a[i]], wb = kPesosAscii[b[i]];
+        if (wa != wb) return wa < wb ? -1 : 1;
+    }
+    if (i == n) return na == nb ? 0 : (na < nb ? -1 : 1);
+    return CompararDesde(a + i, na - i, b + i, nb - i);
 }
 
 }  // namespace platform

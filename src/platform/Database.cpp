@@ -369,6 +369,17 @@ int Database::Execute(const QString& sql, const Parametros& parametros) {
     return sqlite3_changes(db_);
 }
 
+std::unique_ptr<Lectura> Database::Leer(const QString& sql, const Parametros& parametros) {
+    sqlite3_stmt* stmt = Preparar(sql, false);
+    try {
+        Vincular(stmt, parametros);
+    } catch (...) {
+        sqlite3_finalize(stmt);
+        throw;
+    }
+    return std::unique_ptr<Lectura>(new Lectura(this, stmt));
+}
+
 void Database::ExecuteScript(const QString& sql) {
     if (!db_) throw DbError(errores::kOperacionNoValida, QStringLiteral("La base de datos no está abierta."));
     char* err = nullptr;
@@ -881,6 +892,38 @@ Lectura::Tipo Lectura::TipoDe(int i) const {
 qlonglong Lectura::Entero(int i) const { return sqlite3_column_int64(stmt_, i); }
 
 double Lectura::Real(int i) const { return sqlite3_column_double(stmt_, i); }
+
+Lectura::Celda Lectura::Valor(int i) const {
+    // One call into the statement; the value is read before the next step (connections are
+    // used by one thread, opened without the engine's mutex).
+    sqlite3_value* v = sqlite3_column_value(stmt_, i);
+    Celda c;
+    switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER:
+            c.tipo = Tipo::Entero;
+            c.entero = sqlite3_value_int64(v);
+            c.real = static_cast<double>(c.entero);
+            break;
+        case SQLITE_FLOAT:
+            c.tipo = Tipo::Real;
+            c.real = sqlite3_value_double(v);
+            break;
+        case SQLITE_TEXT: {
+            c.tipo = Tipo::Texto;
+            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            c.bytes = std::string_view(p, static_cast<size_t>(sqlite3_value_bytes(v)));
+            break;
+        }
+        case SQLITE_BLOB: {
+            c.tipo = Tipo::Binario;
+            const auto* p = static_cast<const char*>(sqlite3_value_blob(v));
+            c.bytes = p ? std::string_view(p, static_cast<size_t>(sqlite3_value_bytes(v))) : std::string_view();
+            break;
+        }
+        default: break;
+    }
+    return c;
+}
 
 std::string_view Lectura::Texto(int i) const {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));

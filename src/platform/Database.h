@@ -140,8 +140,8 @@ private:
     QString sql_;
 };
 
-// Reads the rows of a table in stored order, one at a time; values by column position,
-// valid until the next Siguiente.
+// Reads rows one at a time (a table's in stored order, or a query's); values by column
+// position, valid until the next Siguiente.
 class Lectura {
 public:
     enum class Tipo { Nulo, Entero, Real, Texto, Binario };
@@ -156,9 +156,19 @@ public:
     double Real(int i) const;
     // The value as UTF-8 text (numbers converted); empty for a null.
     std::string_view Texto(int i) const;
+    // A value whole in one read: its kind and its number or bytes (a text's or a blob's,
+    // valid until the next Siguiente).
+    struct Celda {
+        Tipo tipo = Tipo::Nulo;
+        qlonglong entero = 0;
+        double real = 0;
+        std::string_view bytes;
+    };
+    Celda Valor(int i) const;
 
 private:
     friend class Recordset;
+    friend class Database;
     Lectura(Database* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
     Database* db_;
     sqlite3_stmt* stmt_;
@@ -197,6 +207,8 @@ public:
     std::unique_ptr<Anexion> Preparada(const QString& sql);
     // Runs several statements separated by semicolons, without parameters.
     void ExecuteScript(const QString& sql);
+    // A SELECT's rows read in place, without converting their values.
+    std::unique_ptr<Lectura> Leer(const QString& sql, const Parametros& parametros = {});
     // Single value of the first column of the first row; null when no row.
     QVariant Scalar(const QString& sql, const Parametros& parametros = {});
 

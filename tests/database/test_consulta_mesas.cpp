@@ -251,6 +251,104 @@ TEST_F(ConsultaMesas, LaCuentaCubreTodoYSeLeen200) {
     EXPECT_EQ(r.aFilas.size(), 200u);
 }
 
+// The candidatures' rows are joined to the stations as the engine's own join does it: keys
+// that differ only in case, two rows of a candidature at one station, keys holding a null,
+// stations without the candidature's row. The engine's join is the reference.
+TEST_F(ConsultaMesas, LaUnionConLasCandidaturasEsLaDelMotor) {
+    auto* motor = App().oBaseDatos->Motor();
+    motor->ExecuteScript(
+        "INSERT INTO JMESCO (TIPELE, CODPRO, CODMUN, DISMUN, CODSEC, CODMES, DISELE, CENELE, VOTTOT, VOTNUL) VALUES"
+        " (5, 41, 2, 2, '012 ', 'b', 1, 100, 80, 0), (5, 41, 2, 3, '001 ', 'A', 1, 100, 80, 0),"
+        " (5, 41, 2, NULL, '001 ', 'A', 1, 100, 80, 0), (5, 41, 3, 1, NULL, 'A', 1, 100, 80, 0),"
+        " (5, 41, 1, 1, '001 ', 'A', 1, 10, 8, 0);"
+        "INSERT INTO JMESPA (TIPELE, CODPRO, CODMUN, DISMUN, CODSEC, CODMES, CODPAR, VOTPAR) VALUES"
+        " (5, 41, 2, 2, '012 ', 'B', 10, 30), (5, 41, 2, 2, '012 ', 'B', 20, 5),"
+        " (5, 41, 2, 3, '001 ', 'A', 10, 40), (5, 41, 2, 3, '001 ', 'a', 10, 41), (5, 41, 2, 3, '001 ', 'A', 20, 7),"
+        " (5, 41, 2, NULL, '001 ', 'A', 10, 1), (5, 41, 3, 1, NULL, 'A', 10, 1), (5, 41, 3, 1, '100 ', 'U', 20, 3),"
+        " (5, 41, 1, 1, '001 ', 'B', 10, NULL), (5, 41, 3, 1, '100 ', 'u', 20, 4);");
+
+    struct Caso {
+        int nCodPar1, nCodPar2;
+        int nOperador1 = 0;  // on candidature 1's share
+        long nValor1 = 0;
+        const char* sMunicipio = "";
+    };
+    const Caso casos[] = {{10, 0},
+                          {20, 10, kMenor, 50},
+                          {10, 20},
+                          {20, 10},
+                          {10, 20, kMayorIgual, 40},
+                          {10, 0, kMenor, 50, "M*"},
+                          {20, 0, 0, 0, "S*"}};
+    for (const Caso& caso : casos) {
+        Criterios c = Base();
+        c.nCodPar1 = caso.nCodPar1;
+        c.nCodPar2 = caso.nCodPar2;
+        c.aCondiciones[0].bVerValor = true;
+        c.aCondiciones[1].bVerValor = caso.nCodPar2 > 0;
+        c.aCondiciones[2].bVerValor = true;
+        Condicion(c, 0, caso.nOperador1, caso.nValor1);
+        c.sMunicipio = QString::fromUtf8(caso.sMunicipio);
+        const Resultado r = Consultar(c);
+        QStringList obtenido;
+        for (const consulta::Fila& f : r.aFilas) {
+            QString fila = QStringLiteral("%1 %2-%3-%4").arg(f.NomMun, f.DisMun, f.CodSec.trimmed(), f.CodMes);
+            for (double v : f.aValores) fila += QStringLiteral(" %1").arg(v, 0, 'f', 2);
+            obtenido << fila;
+        }
+
+        QString sql = QStringLiteral(
+            "SELECT trim(A.NOMMUN), B.DISMUN, trim(B.CODSEC), B.CODMES, porcentaje_centesimas(C.VOTPAR, B.VOTTOT - "
+            "B.VOTNUL)%1, B.CENELE FROM JNOMMU A, JMESCO B, JMESPA C%2 WHERE A.CODPRO = B.CODPRO AND A.CODMUN = "
+            "B.CODMUN AND B.CODPRO = 41 AND B.TIPELE = 5 AND B.DISELE = 1 AND C.CODPAR = ?");
+        sql = sql.arg(
+            caso.nCodPar2 > 0 ? QStringLiteral(", porcentaje_centesimas(D.VOTPAR, B.VOTTOT - B.VOTNUL)") : QString(),
+            caso.nCodPar2 > 0 ? QStringLiteral(", JMESPA D") : QString());
+        for (const char* campo : {"TIPELE", "CODPRO", "CODMUN", "DISMUN", "CODSEC", "CODMES"}) {
+            sql += QStringLiteral(" AND B.%1 = C.%1").arg(QLatin1String(campo));
+            if (caso.nCodPar2 > 0) sql += QStringLiteral(" AND B.%1 = D.%1").arg(QLatin1String(campo));
+        }
+        platform::Parametros p{caso.nCodPar1};
+        if (caso.nCodPar2 > 0) {
+            sql += QStringLiteral(" AND D.CODPAR = ?");
+            p.push_back(caso.nCodPar2);
+        }
+        if (caso.nOperador1 > 0) {
+            sql += QStringLiteral(" AND porcentaje_centesimas(C.VOTPAR, B.VOTTOT - B.VOTNUL) %1 ?")
+                       .arg(QLatin1String(consulta::kOperadores[caso.nOperador1]));
+            p.push_back(static_cast<qlonglong>(caso.nValor1));
+        }
+        if (*caso.sMunicipio) {
+            sql += QStringLiteral(" AND coincide_patron(trim(A.NOMMUN), ?)");
+            p.push_back(c.sMunicipio);
+        }
+        QStringList esperado;
+        auto rs = motor->OpenRecordset(sql, platform::TipoRecordset::ForwardOnly, p);
+        const int nValores = caso.nCodPar2 > 0 ? 3 : 2;
+        for (; !rs->EOF_(); rs->MoveNext()) {
+            QString fila = QStringLiteral("%1 %2-%3-%4")
+                               .arg(rs->Text("trim(A.NOMMUN)"), rs->Field(1).toString(), rs->Field(2).toString(),
+                                    rs->Field(3).toString());
+            for (int j = 0; j < nValores; ++j)
+                fila += QStringLiteral(" %1").arg(rs->Field(4 + j).toDouble(), 0, 'f', 2);
+            esperado << fila;
+        }
+        const QString nombre = QStringLiteral("%1/%2 %3").arg(caso.nCodPar1).arg(caso.nCodPar2).arg(caso.sMunicipio);
+        EXPECT_EQ(r.nRegistros, esperado.size()) << nombre.toStdString();
+        // Rows tied in the order may come either way: compared as sets, the order apart.
+        QStringList ordenado = obtenido;
+        ordenado.sort();
+        esperado.sort();
+        EXPECT_EQ(ordenado, esperado) << nombre.toStdString();
+        EXPECT_FALSE(esperado.isEmpty()) << nombre.toStdString();
+        for (int i = 1; i < r.aFilas.size(); ++i) {
+            const auto& a = r.aFilas[static_cast<size_t>(i - 1)];
+            const auto& b = r.aFilas[static_cast<size_t>(i)];
+            EXPECT_LE(platform::CompararTextos(a.NomMun, b.NomMun), 0) << nombre.toStdString();
+        }
+    }
+}
+
 TEST_F(ConsultaMesas, UnFalloDaSuNumeroYNingunaFila) {
     App().oBaseDatos->Motor()->ExecuteScript("DROP TABLE JMESPA;");
     Criterios c = Base();

@@ -82,21 +82,6 @@ TEST_F(BaseTemporal, LaColacionIgnoraMayusculasYOrdenaLosAcentosJuntoASuLetra) {
     EXPECT_LT(platform::CompararTextos("Ñora", "Oviedo"), 0);
     EXPECT_GT(platform::CompararTextos("Peña", "Penzo"), 0);  // ñ after every n
 
-    // Texts that begin alike, also in the first byte of a character.
-    struct Caso {
-        const char* a;
-        const char* b;
-        int signo;
-    };
-    for (const Caso& c : {Caso{"PeÑa", "Peça", 1}, Caso{"Peña", "Peñas", -1}, Caso{"Sevilla", "SEVILLA", 0},
-                          Caso{"Almería", "Almeria", 1}, Caso{"Álava", "Àlava", 1}, Caso{"Cádiz", "Cádiz", 0},
-                          Caso{"Écija", "écija", 0}, Caso{"Mesa 0012", "Mesa 0012A", -1}}) {
-        const int r = platform::CompararTextos(QString::fromUtf8(c.a), QString::fromUtf8(c.b));
-        EXPECT_EQ((r > 0) - (r < 0), c.signo) << c.a << " / " << c.b;
-        const int inverso = platform::CompararTextos(QString::fromUtf8(c.b), QString::fromUtf8(c.a));
-        EXPECT_EQ((inverso > 0) - (inverso < 0), -c.signo) << c.b << " / " << c.a;
-    }
-
     for (const char* n : {"Zamora", "Ávila", "Badajoz", "Oviedo", "Ñora", "Nules", "avila"})
         db->Execute("INSERT INTO T (NOMBRE) VALUES (?)", {QString::fromUtf8(n)});
     QStringList orden;
@@ -105,6 +90,43 @@ TEST_F(BaseTemporal, LaColacionIgnoraMayusculasYOrdenaLosAcentosJuntoASuLetra) {
     EXPECT_EQ(orden, (QStringList{"avila", "Ávila", "Badajoz", "Nules", "Ñora", "Oviedo", "Zamora"}));
     EXPECT_EQ(db->Scalar("SELECT count(*) FROM T WHERE NOMBRE = 'ZAMORA'").toInt(), 1);
     EXPECT_EQ(db->Scalar("SELECT count(*) FROM T WHERE NOMBRE = 'Avila'").toInt(), 1);
+}
+
+// Texts that share a prefix, plain or not: the prefix never decides, what follows does, and
+// the order is the same either way round.
+TEST(Colacion, LoQueSigueAUnPrefijoComunDecide) {
+    struct Caso {
+        const char* a;
+        const char* b;
+        int signo;
+    };
+    const Caso casos[] = {
+        {"ALCALÁ", "alcalá", 0},
+        {"001 ", "001 ", 0},
+        {"ALCALA", "alcalá", -1},            // same letters: the accent decides, case never
+        {"Alcala de Henares", "Alcalá", 1},  // letters first, accents only on a tie
+        {"Alcalá de Guadaíra", "Alcalá del Río", -1},
+        {"Peña", "Penzo", 1},
+        {"Peña", "Peñas", -1},
+        {"Pen", "Peña", -1},
+        {"001 ", "001A", -1},  // a space before a letter
+        {"0'1", "01", -1},
+        {"B", "a", 1},
+        {"Écija", "Ecija", 1},
+        {"écija", "ÉCIJA", 0},
+        {"Zújar", "Zuheros", 1},
+        {"PeÑa", "Peça", 1},  // the same first byte of two different letters
+        {"Álava", "Àlava", 1},
+        {"Almería", "Almeria", 1},
+        {"Cádiz", "Cádiz", 0},
+        {"Mesa 0012", "Mesa 0012A", -1},
+    };
+    for (const auto& c : casos) {
+        const int ab = platform::CompararTextos(QString::fromUtf8(c.a), QString::fromUtf8(c.b));
+        const int ba = platform::CompararTextos(QString::fromUtf8(c.b), QString::fromUtf8(c.a));
+        EXPECT_EQ((ab > 0) - (ab < 0), c.signo) << c.a << " / " << c.b;
+        EXPECT_EQ((ba > 0) - (ba < 0), -c.signo) << c.b << " / " << c.a;
+    }
 }
 
 TEST_F(BaseTemporal, LosValoresConComillasSonDatos) {
