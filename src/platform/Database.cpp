@@ -84,6 +84,15 @@ void FuncionPorcentajeCentesimas(sqlite3_context* ctx, int, sqlite3_value** argv
     sqlite3_result_double(ctx, static_cast<double>(CentesimasPorcentaje(parte, total)) / 100.0);
 }
 
+// Whether a statement may change the schema, which kept statements read their columns from.
+bool CambiaEsquema(const QString& sql) {
+    QStringView s(sql);
+    while (!s.isEmpty() && s.front().isSpace()) s = s.sliced(1);
+    for (const char* orden : {"CREATE", "DROP", "ALTER"})
+        if (s.startsWith(QLatin1String(orden), Qt::CaseInsensitive)) return true;
+    return false;
+}
+
 bool EsNombreTabla(const QString& s) {
     static const QRegularExpression re(R"(^\s*[A-Za-z_][A-Za-z0-9_]*\s*$)");
     return re.match(s).hasMatch();
@@ -366,7 +375,9 @@ int Database::Execute(const QString& sql, const Parametros& parametros) {
         throw;
     }
     Liberar(stmt, true);
-    return sqlite3_changes(db_);
+    const int cambiadas = sqlite3_changes(db_);
+    if (CambiaEsquema(sql)) VaciarCache();
+    return cambiadas;
 }
 
 std::unique_ptr<Lectura> Database::Leer(const QString& sql, const Parametros& parametros) {
@@ -384,6 +395,8 @@ void Database::ExecuteScript(const QString& sql) {
     if (!db_) throw DbError(errores::kOperacionNoValida, QStringLiteral("La base de datos no está abierta."));
     char* err = nullptr;
     int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    // A script may change the schema (or undo a change of it).
+    VaciarCache();
     if (rc != SQLITE_OK) {
         QString desc = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(err);

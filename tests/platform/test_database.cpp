@@ -262,6 +262,21 @@ TEST_F(BaseTemporal, LasSentenciasReutilizadasNoSeMezclan) {
     auto mitad = db->OpenRecordset(sql, TipoRecordset::ForwardOnly, {1});
     mitad.reset();
     EXPECT_EQ(ids(*db->OpenRecordset(sql, TipoRecordset::ForwardOnly, {1})), QList<int>({1, 2, 3}));
+    // A change of the table's columns is seen by the next record set of the same text.
+    struct Cambio {
+        const char* sql;
+        const char* columna;
+        bool guion;
+    };
+    for (const Cambio& c : {Cambio{"ALTER TABLE T ADD COLUMN EXTRA INTEGER", "EXTRA", false},
+                            Cambio{"ALTER TABLE T ADD COLUMN OTRA TEXT", "OTRA", true}}) {
+        const int antes = db->OpenRecordset("SELECT * FROM T", TipoRecordset::ForwardOnly)->FieldCount();
+        c.guion ? db->ExecuteScript(c.sql) : void(db->Execute(c.sql));
+        auto rs = db->OpenRecordset("SELECT * FROM T", TipoRecordset::ForwardOnly);
+        EXPECT_EQ(rs->FieldCount(), antes + 1) << c.sql;
+        EXPECT_TRUE(rs->HasField(c.columna)) << c.sql;
+        EXPECT_TRUE(rs->Field(c.columna).isNull()) << c.sql;
+    }
     // Values missing are an error, not the last ones bound.
     EXPECT_THROW(db->OpenRecordset(sql, TipoRecordset::ForwardOnly), DbError);
     // A statement run many times: its rows, and its failure, as any other statement's.
