@@ -11,6 +11,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -142,15 +144,52 @@ int Escanos(const QVariant& canele) {
     return static_cast<int>(n);
 }
 
-// Writes the quotient table of n seats of the entering candidatures, its winners marked.
+// The insert of m quotients of one candidature with consecutive divisors: ?1 to ?4 the set,
+// ?5 the candidature, ?6 the first divisor, ?7 the votes, then each row's value and mark.
+QString InsercionCocientes(int m) {
+    QString sql = QStringLiteral(
+        "INSERT INTO JCOCIEN (TIPELE, CODPRO, CODMUN, DISELE, CODPAR, IDCOCIENTE, VALOR, VOTPAR, SELECCIONADO) "
+        "VALUES ");
+    for (int k = 0; k < m; ++k) {
+        if (k > 0) sql += QLatin1Char(',');
+        sql += QStringLiteral("(?1, ?2, ?3, ?4, ?5, ?6%1, ?%2, ?7, ?%3)")
+                   .arg(k > 0 ? QStringLiteral(" + %1").arg(k) : QString())
+                   .arg(8 + 2 * k)
+                   .arg(9 + 2 * k);
+    }
+    return sql;
+}
+
+// Writes the quotient table of n seats of the entering candidatures, its winners marked, in
+// their order; each candidature's run of divisors in one statement of up to kFilas rows.
 void EscribirCocientes(platform::Database& db, int nTipEle, int nCodPro, int nCodMun, int nDisEle, int n,
                        const std::vector<Entrante>& entrantes) {
-    static const QString kInsertar = QStringLiteral(
-        "INSERT INTO JCOCIEN (TIPELE, CODPRO, CODMUN, DISELE, CODPAR, IDCOCIENTE, VALOR, VOTPAR, SELECCIONADO) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    for (const Cociente& c : CalculaTablaCocientes(entrantes, n))
-        db.Execute(kInsertar, {nTipEle, nCodPro, nCodMun, nDisEle, c.codpar, c.divisor,
-                               ValorCociente(c.votos, c.divisor), c.votos, c.marcado ? -1 : 0});
+    constexpr size_t kFilas = 64;
+    const std::vector<Cociente> cocientes = CalculaTablaCocientes(entrantes, n);
+    std::map<size_t, std::unique_ptr<platform::Anexion>> sentencias;  // by rows
+    for (size_t i = 0; i < cocientes.size();) {
+        const Cociente& c = cocientes[i];
+        size_t j = i + 1;
+        while (j < cocientes.size() && j - i < kFilas && cocientes[j].codpar == c.codpar &&
+               cocientes[j].votos == c.votos && cocientes[j].divisor == cocientes[j - 1].divisor + 1)
+            ++j;
+        auto& s = sentencias[j - i];
+        if (!s) s = db.Preparada(InsercionCocientes(static_cast<int>(j - i)));
+        s->Entero(0, nTipEle);
+        s->Entero(1, nCodPro);
+        s->Entero(2, nCodMun);
+        s->Entero(3, nDisEle);
+        s->Entero(4, c.codpar);
+        s->Entero(5, c.divisor);
+        s->Entero(6, c.votos);
+        for (size_t k = i; k < j; ++k) {
+            const int p = 7 + 2 * static_cast<int>(k - i);
+            s->Real(p, ValorCociente(cocientes[k].votos, cocientes[k].divisor));
+            s->Entero(p + 1, cocientes[k].marcado ? -1 : 0);
+        }
+        s->Insertar();
+        i = j;
+    }
 }
 
 std::vector<Entrante> LeerEntrantes(platform::Database& db, const QString& sql, const platform::Parametros& p) {

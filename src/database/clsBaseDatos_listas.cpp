@@ -90,7 +90,9 @@ Recordset clsBaseDatos::DameListadeMunicipios(int nTipEle, int nDisEle, int nOrd
                 }
                 sql += QStringLiteral(" AND T1.CODMUN IN (") + marcas.join(',') + ')';
             }
-            sql += extranjero ? QStringLiteral(" AND T1.CODMUN >= 990") : QStringLiteral(" AND T1.CODMUN < 990");
+            // The unary plus keeps the range off the indexes: carried over the join, it made the
+            // engine scan a range of municipalities for every municipality instead of seeking one.
+            sql += extranjero ? QStringLiteral(" AND +T1.CODMUN >= 990") : QStringLiteral(" AND +T1.CODMUN < 990");
             if (nDisEle != 0) {
                 sql += QStringLiteral(" AND T1.DISELE = ?");
                 p.push_back(nDisEle);

@@ -84,6 +84,15 @@ void FuncionPorcentajeCentesimas(sqlite3_context* ctx, int, sqlite3_value** argv
     sqlite3_result_double(ctx, static_cast<double>(CentesimasPorcentaje(parte, total)) / 100.0);
 }
 
+// Whether a statement may change the schema, which kept statements read their columns from.
+bool CambiaEsquema(const QString& sql) {
+    QStringView s(sql);
+    while (!s.isEmpty() && s.front().isSpace()) s = s.sliced(1);
+    for (const char* orden : {"CREATE", "DROP", "ALTER"})
+        if (s.startsWith(QLatin1String(orden), Qt::CaseInsensitive)) return true;
+    return false;
+}
+
 bool EsNombreTabla(const QString& s) {
     static const QRegularExpression re(R"(^\s*[A-Za-z_][A-Za-z0-9_]*\s*$)");
     return re.match(s).hasMatch();
@@ -171,7 +180,12 @@ AccesoExclusivo::~AccesoExclusivo() {
 
 std::unique_ptr<Database> Database::AbrirConFlags(const QString& ruta, int flags, bool exclusivo, bool soloLectura,
                                                   bool compartido) {
+    // No memory statistics are read: the engine need not count (and lock) every allocation.
+    // Only possible before its first use; later calls are refused and change nothing.
+    static const int sinEstadisticas = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)sinEstadisticas;
     sqlite3* db = nullptr;
+    // A connection is only ever used by the thread that opened it: no locking of its own.
     int rc = sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         QString desc = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -221,8 +235,8 @@ void Database::Configurar(bool exclusivo, bool soloLectura) {
 
 void Database::Close() {
     if (!db_) return;
-    for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
-    cache_.clear();
+    *vigente_ = false;
+    VaciarCache();
     if (nivel_ > 0 && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     nivel_ = 0;
     sqlite3_close_v2(db_);
@@ -255,13 +269,48 @@ sqlite3_stmt* Database::Preparar(const QString& sql, bool cache) {
         }
     }
     if (cache) {
-        if (cache_.size() > 64) {
-            for (auto& [s, st] : cache_) sqlite3_finalize(st);
-            cache_.clear();
-        }
+        if (cache_.size() > 128) VaciarCache();
         cache_[sql] = stmt;
     }
     return stmt;
+}
+
+void Database::VaciarCache() {
+    for (auto& [s, st] : cache_) sqlite3_finalize(st);
+    cache_.clear();
+}
+
+sqlite3_stmt* Database::Tomar(const QString& sql, bool bProbar) {
+    if (!db_) throw DbError(errores::kOperacionNoValida, QStringLiteral("La base de datos no está abierta."));
+    if (auto it = cache_.find(sql); it != cache_.end()) {
+        sqlite3_stmt* stmt = it->second;
+        cache_.erase(it);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        return stmt;
+    }
+    if (!bProbar) return Preparar(sql, false);
+    QByteArray u = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v3(db_, u.constData(), static_cast<int>(u.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    return stmt;
+}
+
+void Database::Devolver(const QString& sql, sqlite3_stmt* stmt) {
+    if (!stmt) return;
+    // A statement of that text may have been cached meanwhile: keep one.
+    if (!db_ || cache_.count(sql)) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (cache_.size() > 128) VaciarCache();
+    cache_.emplace(sql, stmt);
 }
 
 void Database::Liberar(sqlite3_stmt* stmt, bool cache) {
@@ -326,7 +375,9 @@ int Database::Execute(const QString& sql, const Parametros& parametros) {
         throw;
     }
     Liberar(stmt, true);
-    return sqlite3_changes(db_);
+    const int cambiadas = sqlite3_changes(db_);
+    if (CambiaEsquema(sql)) VaciarCache();
+    return cambiadas;
 }
 
 std::unique_ptr<Lectura> Database::Leer(const QString& sql, const Parametros& parametros) {
@@ -344,11 +395,20 @@ void Database::ExecuteScript(const QString& sql) {
     if (!db_) throw DbError(errores::kOperacionNoValida, QStringLiteral("La base de datos no está abierta."));
     char* err = nullptr;
     int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    // A script may change the schema (or undo a change of it).
+    VaciarCache();
     if (rc != SQLITE_OK) {
         QString desc = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(err);
         throw DbError(rc, desc);
     }
+}
+
+std::unique_ptr<Anexion> Database::Preparada(const QString& sql) {
+    std::unique_ptr<Anexion> a(new Anexion(this, Tomar(sql)));
+    a->vigente_ = vigente_;
+    a->sql_ = sql;
+    return a;
 }
 
 QVariant Database::Scalar(const QString& sql, const Parametros& parametros) {
@@ -358,9 +418,9 @@ QVariant Database::Scalar(const QString& sql, const Parametros& parametros) {
 
 void Database::BeginTrans() {
     if (nivel_ == 0) {
-        ExecuteScript(QStringLiteral("BEGIN"));
+        Execute(QStringLiteral("BEGIN"));
     } else {
-        ExecuteScript(QStringLiteral("SAVEPOINT nivel%1").arg(nivel_ + 1));
+        Execute(QStringLiteral("SAVEPOINT nivel%1").arg(nivel_ + 1));
     }
     ++nivel_;
 }
@@ -374,7 +434,7 @@ void Database::CommitTrans() {
     }
     if (nivel_ == 1) {
         try {
-            ExecuteScript(QStringLiteral("COMMIT"));
+            Execute(QStringLiteral("COMMIT"));
         } catch (...) {
             // A commit that fails leaves nothing half-stored and no transaction open.
             if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -382,7 +442,7 @@ void Database::CommitTrans() {
             throw;
         }
     } else {
-        ExecuteScript(QStringLiteral("RELEASE nivel%1").arg(nivel_));
+        Execute(QStringLiteral("RELEASE nivel%1").arg(nivel_));
     }
     --nivel_;
 }
@@ -432,8 +492,7 @@ void Database::CreateTable(const QString& nombre, const std::vector<DefinicionCa
 }
 
 void Database::DeleteTable(const QString& nombre) {
-    for (auto& [s, st] : cache_) sqlite3_finalize(st);
-    cache_.clear();
+    VaciarCache();
     Execute(QStringLiteral("DROP TABLE %1").arg(CitarIdentificador(nombre)));
 }
 
@@ -471,7 +530,7 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sqlEntrada, Ti
     }
 
     bool actualizable = tipo == TipoRecordset::Tabla || tipo == TipoRecordset::Dynaset;
-    sqlite3_stmt* stmt = Preparar(sql, false);
+    sqlite3_stmt* stmt = Tomar(sql);
     if (actualizable && !esTabla) {
         // A dynaset on one table's columns can be edited: find that table.
         int n = sqlite3_column_count(stmt);
@@ -493,26 +552,25 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sqlEntrada, Ti
         if (m.hasMatch()) {
             QString resto = sql.mid(m.capturedEnd());
             for (const QString& rowid : {CitarIdentificador(rs->tablaBase_) + ".rowid", QStringLiteral("rowid")}) {
-                QByteArray u =
-                    (QStringLiteral("SELECT ") + rowid + QStringLiteral(" AS \"__rowid__\", ") + resto).toUtf8();
-                sqlite3_stmt* conId = nullptr;
-                if (sqlite3_prepare_v2(db_, u.constData(), static_cast<int>(u.size()), &conId, nullptr) == SQLITE_OK &&
-                    conId) {
-                    sqlite3_finalize(stmt);
+                const QString conRowid =
+                    QStringLiteral("SELECT ") + rowid + QStringLiteral(" AS \"__rowid__\", ") + resto;
+                if (sqlite3_stmt* conId = Tomar(conRowid, true)) {
+                    Devolver(sql, stmt);
                     stmt = conId;
+                    sql = conRowid;
                     rs->conRowid_ = true;
                     break;
                 }
-                sqlite3_finalize(conId);
             }
         }
         if (!rs->conRowid_) rs->tablaBase_.clear();
     }
     rs->stmt_ = stmt;
+    rs->sqlSentencia_ = sql;
     try {
         Vincular(stmt, parametros);
     } catch (...) {
-        sqlite3_finalize(stmt);
+        Devolver(sql, stmt);
         rs->stmt_ = nullptr;
         throw;
     }
@@ -530,7 +588,7 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sqlEntrada, Ti
             if (rs->conRowid_) rs->rowids_.push_back(rs->rowidActual_);
             rs->PasoSentencia();
         }
-        sqlite3_finalize(rs->stmt_);
+        Devolver(sql, rs->stmt_);
         rs->stmt_ = nullptr;
         rs->FijarPosicion(0);
     } else {
@@ -543,17 +601,25 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sqlEntrada, Ti
 // ---------------------------------------------------------------------------
 // Recordset
 
-Recordset::Recordset(Database* db, TipoRecordset tipo) : db_(db), tipo_(tipo) {}
+Recordset::Recordset(Database* db, TipoRecordset tipo) : db_(db), vigente_(db->vigente_), tipo_(tipo) {}
 
 Recordset::~Recordset() { Close(); }
 
 void Recordset::Close() {
-    if (stmt_) sqlite3_finalize(stmt_);
-    stmt_ = nullptr;
+    SoltarSentencia();
     filas_.clear();
     rowids_.clear();
     actual_.clear();
     eof_ = true;
+}
+
+void Recordset::SoltarSentencia() {
+    if (!stmt_) return;
+    if (*vigente_)
+        db_->Devolver(sqlSentencia_, stmt_);
+    else
+        sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
 }
 
 void Recordset::LeerFilaSentencia() {
@@ -624,8 +690,7 @@ void Recordset::Materializar() {
         filas_.push_back(actual_);
         if (conRowid_) rowids_.push_back(rowidActual_);
     }
-    sqlite3_finalize(stmt_);
-    stmt_ = nullptr;
+    SoltarSentencia();
 }
 
 void Recordset::MoveFirst() {
@@ -788,7 +853,12 @@ std::unique_ptr<Lectura> Recordset::LeerColumnas(const QStringList& columnas) {
     return std::unique_ptr<Lectura>(new Lectura(db_, stmt));
 }
 
-Anexion::~Anexion() { sqlite3_finalize(stmt_); }
+Anexion::~Anexion() {
+    if (vigente_ && *vigente_)
+        db_->Devolver(sql_, stmt_);
+    else
+        sqlite3_finalize(stmt_);
+}
 
 void Anexion::Entero(int i, qlonglong v) {
     if (int rc = sqlite3_bind_int64(stmt_, i + 1, v); rc != SQLITE_OK) db_->Fallo(rc);

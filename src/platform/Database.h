@@ -87,13 +87,17 @@ private:
     Recordset(Database* db, TipoRecordset tipo);
     int Indice(const QString& nombre) const;
     void LeerFilaSentencia();
+    // Gives stmt_ back to the connection's cache, or finalizes it once the connection is closed.
+    void SoltarSentencia();
     void PasoSentencia();
     void FijarPosicion(size_t i);
     void Materializar();
 
     Database* db_;
+    std::shared_ptr<const bool> vigente_;  // false once db_ is closed: stmt_ is then finalized
     TipoRecordset tipo_;
     sqlite3_stmt* stmt_ = nullptr;              // streaming kinds
+    QString sqlSentencia_;                      // the text stmt_ was prepared from
     std::vector<QString> columnas_;             // visible columns
     std::map<QString, int> indices_;            // upper-cased name -> column
     std::vector<std::vector<QVariant>> filas_;  // held kinds
@@ -111,7 +115,8 @@ private:
 };
 
 // Appends rows through one prepared insert; the values are bound by column position.
-// Every column is bound for every row before Insertar.
+// Every column is bound for every row before Insertar. Also any one statement run many
+// times (Database::Preparada), its values bound by parameter position.
 class Anexion {
 public:
     ~Anexion();
@@ -127,9 +132,12 @@ public:
 
 private:
     friend class Recordset;
+    friend class Database;
     Anexion(Database* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
     Database* db_;
     sqlite3_stmt* stmt_;
+    std::shared_ptr<const bool> vigente_;  // set when stmt_ goes back to the connection's cache
+    QString sql_;
 };
 
 // Reads rows one at a time (a table's in stored order, or a query's); values by column
@@ -194,6 +202,9 @@ public:
     std::unique_ptr<Recordset> OpenRecordset(const QString& sql, TipoRecordset tipo, const Parametros& parametros = {});
     // Runs one statement; returns the number of rows it changed.
     int Execute(const QString& sql, const Parametros& parametros = {});
+    // One statement to run many times with values bound by position, kept prepared by the
+    // connection. It must not outlive a transaction it writes in.
+    std::unique_ptr<Anexion> Preparada(const QString& sql);
     // Runs several statements separated by semicolons, without parameters.
     void ExecuteScript(const QString& sql);
     // A SELECT's rows read in place, without converting their values.
@@ -224,6 +235,11 @@ private:
     void Configurar(bool exclusivo, bool soloLectura);
     sqlite3_stmt* Preparar(const QString& sql, bool cache);
     void Liberar(sqlite3_stmt* stmt, bool cache);
+    // A record set's statement: taken out of the cache (or prepared), and given back when
+    // the record set is done with it. Tomar with bProbar gives null instead of failing.
+    sqlite3_stmt* Tomar(const QString& sql, bool bProbar = false);
+    void Devolver(const QString& sql, sqlite3_stmt* stmt);
+    void VaciarCache();
     [[noreturn]] void Fallo(int rc) const;
     void Vincular(sqlite3_stmt* stmt, const Parametros& parametros);
     sqlite3_stmt* InsercionPara(const QString& tabla, const QStringList& columnas);
@@ -233,6 +249,7 @@ private:
     int bloqueo_ = -1;  // the shared advisory lock every connection holds on its file
     int nivel_ = 0;
     std::map<QString, sqlite3_stmt*> cache_;
+    std::shared_ptr<bool> vigente_ = std::make_shared<bool>(true);
 };
 
 // Held while a database file is compacted or replaced: every connection holds a shared lock

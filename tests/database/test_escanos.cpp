@@ -183,6 +183,40 @@ TEST_F(DHont, ValorGuardadoConDosDecimalesUnMedioHaciaArriba) {
     EXPECT_EQ(Valor("SELECT SELECCIONADO FROM JCOCIEN WHERE CODPAR = 2 AND IDCOCIENTE = 21").toInt(), 0);
 }
 
+TEST_F(DHont, UnConjuntoDeMuchosEscanosSeGuardaEnteroYEnOrden) {
+    // 150 seats: each candidature's quotients span several statements.
+    Circunscripcion(150, 0, {{1, 50021}, {2, 30007}, {3, 19993}});
+    ASSERT_TRUE(bd->CalculaCocientes(5, 1));
+    auto rs =
+        bd->Motor()->OpenRecordset("SELECT CODPAR, IDCOCIENTE, VALOR, VOTPAR, SELECCIONADO FROM JCOCIEN ORDER BY rowid",
+                                   TipoRecordset::ForwardOnly);
+    const std::map<int, qint64> votos{{1, 50021}, {2, 30007}, {3, 19993}};
+    std::map<int, int> marcados;
+    int codpar = 1, divisor = 1, filas = 0;
+    bool tramoMarcado = true;
+    for (; !rs->EOF_(); rs->MoveNext(), ++filas) {
+        SCOPED_TRACE(filas);
+        if (divisor > 150) {
+            ++codpar;
+            divisor = 1;
+            tramoMarcado = true;
+        }
+        ASSERT_EQ(rs->Int("CODPAR"), codpar);
+        ASSERT_EQ(rs->Int("IDCOCIENTE"), divisor);
+        const qint64 v = votos.at(codpar);
+        EXPECT_EQ(rs->Int("VOTPAR"), v);
+        EXPECT_DOUBLE_EQ(rs->Real("VALOR"), double((200 * v + divisor) / (2 * divisor)) / 100.0);
+        // A candidature's seats are its first quotients.
+        const bool marcado = rs->Int("SELECCIONADO") == -1;
+        EXPECT_TRUE(!marcado || tramoMarcado);
+        tramoMarcado = marcado;
+        marcados[codpar] += marcado;
+        ++divisor;
+    }
+    EXPECT_EQ(filas, 450);
+    EXPECT_EQ(marcados, (std::map<int, int>{{1, 75}, {2, 45}, {3, 30}}));
+}
+
 TEST_F(DHont, SoloLasFilasDeLaCircunscripcionYSinComarca) {
     Circunscripcion(3, 3, {{1, 600}, {2, 400}});
     // A comarca row of the same constituency and another constituency with its own set.

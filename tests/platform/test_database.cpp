@@ -115,6 +115,11 @@ TEST(Colacion, LoQueSigueAUnPrefijoComunDecide) {
         {"Écija", "Ecija", 1},
         {"écija", "ÉCIJA", 0},
         {"Zújar", "Zuheros", 1},
+        {"PeÑa", "Peça", 1},  // the same first byte of two different letters
+        {"Álava", "Àlava", 1},
+        {"Almería", "Almeria", 1},
+        {"Cádiz", "Cádiz", 0},
+        {"Mesa 0012", "Mesa 0012A", -1},
     };
     for (const auto& c : casos) {
         const int ab = platform::CompararTextos(QString::fromUtf8(c.a), QString::fromUtf8(c.b));
@@ -234,6 +239,71 @@ TEST_F(BaseTemporal, AnexionYLecturaEnBloqueDeUnaTabla) {
     anexion->Entero(0, 100);
     anexion->Insertar();
     EXPECT_EQ(Filas(), 5);
+}
+
+TEST_F(BaseTemporal, LasSentenciasReutilizadasNoSeMezclan) {
+    for (int i = 1; i <= 3; ++i) Insertar(i);
+    const QString sql = "SELECT ID FROM T WHERE ID >= ? ORDER BY ID";
+    auto ids = [](platform::Recordset& rs) {
+        QList<int> r;
+        for (; !rs.EOF_(); rs.MoveNext()) r << rs.Field(0).toInt();
+        return r;
+    };
+    // The same text open twice at once, each with its own values, then again once closed.
+    auto fuera = db->OpenRecordset(sql, TipoRecordset::ForwardOnly, {2});
+    auto dentro = db->OpenRecordset(sql, TipoRecordset::ForwardOnly, {1});
+    EXPECT_EQ(ids(*dentro), QList<int>({1, 2, 3}));
+    EXPECT_EQ(ids(*fuera), QList<int>({2, 3}));
+    fuera.reset();
+    dentro.reset();
+    for (const auto tipo : {TipoRecordset::ForwardOnly, TipoRecordset::Snapshot, TipoRecordset::Dynaset})
+        EXPECT_EQ(ids(*db->OpenRecordset(sql, tipo, {3})), QList<int>({3})) << int(tipo);
+    // A statement left half read is read from its start by the next record set of that text.
+    auto mitad = db->OpenRecordset(sql, TipoRecordset::ForwardOnly, {1});
+    mitad.reset();
+    EXPECT_EQ(ids(*db->OpenRecordset(sql, TipoRecordset::ForwardOnly, {1})), QList<int>({1, 2, 3}));
+    // A change of the table's columns is seen by the next record set of the same text.
+    struct Cambio {
+        const char* sql;
+        const char* columna;
+        bool guion;
+    };
+    for (const Cambio& c : {Cambio{"ALTER TABLE T ADD COLUMN EXTRA INTEGER", "EXTRA", false},
+                            Cambio{"ALTER TABLE T ADD COLUMN OTRA TEXT", "OTRA", true}}) {
+        const int antes = db->OpenRecordset("SELECT * FROM T", TipoRecordset::ForwardOnly)->FieldCount();
+        c.guion ? db->ExecuteScript(c.sql) : void(db->Execute(c.sql));
+        auto rs = db->OpenRecordset("SELECT * FROM T", TipoRecordset::ForwardOnly);
+        EXPECT_EQ(rs->FieldCount(), antes + 1) << c.sql;
+        EXPECT_TRUE(rs->HasField(c.columna)) << c.sql;
+        EXPECT_TRUE(rs->Field(c.columna).isNull()) << c.sql;
+    }
+    // Values missing are an error, not the last ones bound.
+    EXPECT_THROW(db->OpenRecordset(sql, TipoRecordset::ForwardOnly), DbError);
+    // A statement run many times: its rows, and its failure, as any other statement's.
+    {
+        auto sentencia = db->Preparada("INSERT INTO T (ID, NOMBRE) VALUES (?1, ?2), (?1 + 1, ?2)");
+        for (int id : {10, 20}) {
+            sentencia->Entero(0, id);
+            sentencia->Texto(1, "x", 1);
+            sentencia->Insertar();
+        }
+    }
+    EXPECT_EQ(
+        db->Scalar("SELECT group_concat(ID) FROM (SELECT ID FROM T WHERE NOMBRE = 'x' ORDER BY rowid)").toString(),
+        "10,11,20,21");
+    EXPECT_THROW(db->Preparada("INSERT INTO NO_EXISTE VALUES (?)"), DbError);
+
+    // Record sets and statements that outlive their connection's closing are let go safely.
+    auto abierto = db->OpenRecordset(sql, TipoRecordset::ForwardOnly, {1});
+    auto preparada = db->Preparada("INSERT INTO T (ID) VALUES (?)");
+    db->Close();
+    abierto.reset();
+    preparada.reset();
+    auto otro = Database::Open(ruta, false, false);
+    auto tardio = otro->OpenRecordset(sql, TipoRecordset::ForwardOnly, {3});
+    otro.reset();
+    EXPECT_EQ(tardio->Field(0).toInt(), 3);
+    tardio.reset();
 }
 
 TEST_F(BaseTemporal, DefinicionesDeTabla) {
