@@ -381,14 +381,17 @@ int Database::Execute(const QString& sql, const Parametros& parametros) {
 }
 
 std::unique_ptr<Lectura> Database::Leer(const QString& sql, const Parametros& parametros) {
-    sqlite3_stmt* stmt = Preparar(sql, false);
+    sqlite3_stmt* stmt = Tomar(sql);
     try {
         Vincular(stmt, parametros);
     } catch (...) {
-        sqlite3_finalize(stmt);
+        Devolver(sql, stmt);
         throw;
     }
-    return std::unique_ptr<Lectura>(new Lectura(this, stmt));
+    std::unique_ptr<Lectura> l(new Lectura(this, stmt));
+    l->vigente_ = vigente_;
+    l->sql_ = sql;
+    return l;
 }
 
 void Database::ExecuteScript(const QString& sql) {
@@ -883,7 +886,12 @@ void Anexion::Insertar() {
     if (rc != SQLITE_DONE) db_->Fallo(rc);
 }
 
-Lectura::~Lectura() { sqlite3_finalize(stmt_); }
+Lectura::~Lectura() {
+    if (vigente_ && *vigente_)
+        db_->Devolver(sql_, stmt_);
+    else
+        sqlite3_finalize(stmt_);
+}
 
 bool Lectura::Siguiente() {
     int rc = sqlite3_step(stmt_);

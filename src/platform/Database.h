@@ -172,6 +172,8 @@ private:
     Lectura(Database* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
     Database* db_;
     sqlite3_stmt* stmt_;
+    std::shared_ptr<const bool> vigente_;  // set when stmt_ goes back to the connection's cache
+    QString sql_;
 };
 
 struct DefinicionCampo {
@@ -207,7 +209,8 @@ public:
     std::unique_ptr<Anexion> Preparada(const QString& sql);
     // Runs several statements separated by semicolons, without parameters.
     void ExecuteScript(const QString& sql);
-    // A SELECT's rows read in place, without converting their values.
+    // A SELECT's rows read in place, without converting their values; the statement is kept
+    // prepared by the connection.
     std::unique_ptr<Lectura> Leer(const QString& sql, const Parametros& parametros = {});
     // Single value of the first column of the first row; null when no row.
     QVariant Scalar(const QString& sql, const Parametros& parametros = {});
