@@ -57,14 +57,13 @@ void EscribirCifras(char* destino, int ancho, long long v) {
 
 // The value of a number column, rounded to a whole number.
 long long Numero(const Lectura& fila, int col, double factor, const ValorNoCabe& donde) {
-    switch (fila.TipoDe(col)) {
+    const Lectura::Celda celda = fila.Valor(col);
+    switch (celda.tipo) {
         case Lectura::Tipo::Entero:
-            if (factor == 1) return fila.Entero(col);
+            if (factor == 1) return celda.entero;
             [[fallthrough]];
         case Lectura::Tipo::Real: {
-            const double v =
-                (fila.TipoDe(col) == Lectura::Tipo::Entero ? static_cast<double>(fila.Entero(col)) : fila.Real(col)) *
-                factor;
+            const double v = celda.real * factor;
             if (!std::isfinite(v) || std::fabs(v) >= 9.0e18)
                 donde.Lanzar(kDesbordamiento, QStringLiteral("el valor no es un número que quepa en el fichero."));
             return std::llround(v);  // a half away from zero
@@ -74,7 +73,7 @@ long long Numero(const Lectura& fila, int col, double factor, const ValorNoCabe&
     }
     donde.Lanzar(kTiposNoCoinciden,
                  QStringLiteral("el valor «%1» no es un número.")
-                     .arg(QString::fromUtf8(fila.Texto(col).data(), static_cast<qsizetype>(fila.Texto(col).size()))));
+                     .arg(QString::fromUtf8(celda.bytes.data(), static_cast<qsizetype>(celda.bytes.size()))));
 }
 
 void EscribirNumero(char* destino, const Campo& c, long long v, const ValorNoCabe& donde) {
@@ -122,11 +121,13 @@ void EscribirCampo(char* destino, const Campo& c, const Lectura& fila, int col, 
         case TipoCampo::Q: EscribirNumero(destino, c, Numero(fila, col, 100, donde), donde); break;
         case TipoCampo::T:
         case TipoCampo::D:
-        case TipoCampo::H:
-            if (fila.TipoDe(col) == Lectura::Tipo::Nulo)
-                donde.Lanzar(kUsoNoValidoDeNull, QStringLiteral("no tiene valor."));
-            EscribirTexto(destino, c, fila.Texto(col), donde);
+        case TipoCampo::H: {
+            const Lectura::Celda celda = fila.Valor(col);
+            if (celda.tipo == Lectura::Tipo::Nulo) donde.Lanzar(kUsoNoValidoDeNull, QStringLiteral("no tiene valor."));
+            // A number in a text column is written as its text.
+            EscribirTexto(destino, c, celda.tipo == Lectura::Tipo::Texto ? celda.bytes : fila.Texto(col), donde);
             break;
+        }
     }
 }
 
