@@ -1,6 +1,6 @@
-// A generated province's result files in a temporary folder and an empty board database
-// opened beside them, as the administration's operations find them: settings file, province
-// selected and an end routine that stops the benchmark instead of the program.
+// Generated boards for the benchmarks: a province's result files beside an empty board
+// database, as the administration's operations find them, or a data root with the province
+// loaded, as the screens find it.
 #pragma once
 
 #include <QDir>
@@ -9,9 +9,11 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "database/clsBaseDatos.h"
+#include "datafiles/CargaDatos.h"
 #include "generador/GeneradorFicheros.h"
 #include "shell/servicios/Globales.h"
 
@@ -50,6 +52,40 @@ inline QString PrepararJunta(const QTemporaryDir& dir, const generador::Provinci
     a.oBaseDatos->Provincia = p.provincia;
     a.sRutaFicheros = conjunto;
     return conjunto;
+}
+
+// A data root at `raiz`: Datos/ESCRUTINIO.MDB with the generated province loaded (its files
+// in `raiz/ficheros/`), `ajustar` run on it before it is closed, and the settings file naming
+// the province. False when something fails.
+inline bool PrepararRaiz(const QString& raiz, const generador::ProvinciaSintetica& p,
+                         const std::function<void(clsBaseDatos&)>& ajustar) {
+    QDir().mkpath(raiz + "Datos");
+    QDir().mkpath(raiz + "ficheros");
+    generador::GenerarProvincia(raiz + "ficheros/", p);
+    const QString ruta = raiz + "Datos/ESCRUTINIO.MDB";
+    if (!QFile::copy(QStringLiteral(ESCRUTINIO_PLANTILLA), ruta)) {
+        std::fprintf(stderr, "No se puede copiar la base vacía %s\n", ESCRUTINIO_PLANTILLA);
+        return false;
+    }
+    QFile::setPermissions(ruta, QFile::permissions(ruta) | QFileDevice::WriteOwner);
+    EstadoAplicacion& a = App();
+    a.bSoloConsulta = true;
+    a.sFicheroIni = raiz + "ninguno.ini";
+    auto bd = std::make_shared<clsBaseDatos>();
+    a.oBaseDatos = bd;
+    if (bd->AbrirBase(ruta, false, false) != 0) return false;
+    bd->Comunidad = p.comunidad;
+    bd->Provincia = p.provincia;
+    a.sRutaFicheros = raiz + "ficheros/";
+    if (!modCargaDatos::CargarFicheros()) return false;
+    ajustar(*bd);
+    bd->CerrarBase();
+    a.oBaseDatos.reset();
+    QFile ini(raiz + "Quelmar.Ini");
+    if (!ini.open(QIODevice::WriteOnly)) return false;
+    ini.write(
+        QStringLiteral("[CIRCUNSCRIPCION]\r\nActual=%1\r\n[PROVINCIAS]\r\n%1={ACC}\r\n").arg(p.provincia).toLatin1());
+    return true;
 }
 
 }  // namespace medir

@@ -4,6 +4,7 @@
 // final one) are timed apart, as the same closes, compactions and reopenings on the same file.
 //
 //   QT_QPA_PLATFORM=offscreen bench_actualizar [polling stations]   (default 10000: 20 candidatures, 3 constituencies)
+#include "JuntaGenerada.h"
 #include "Medir.h"
 #include "administration/frmAdministracion.h"
 #include "database/clsBaseDatos.h"
@@ -58,28 +59,9 @@ int main(int argc, char** argv) {
 
     QTemporaryDir dir;
     const QString raiz = dir.path() + "/";
-    QDir().mkpath(raiz + "Datos");
-    QDir().mkpath(raiz + "ficheros");
-    generador::GenerarProvincia(raiz + "ficheros/", p);
-    const QString ruta = raiz + "Datos/ESCRUTINIO.MDB";
-    if (!QFile::copy(QStringLiteral(ESCRUTINIO_PLANTILLA), ruta)) {
-        std::fprintf(stderr, "No se puede copiar la base vacía %s\n", ESCRUTINIO_PLANTILLA);
-        return 1;
-    }
-    QFile::setPermissions(ruta, QFile::permissions(ruta) | QFileDevice::WriteOwner);
-    {
-        EstadoAplicacion& a = App();
-        a.bSoloConsulta = true;
-        a.sFicheroIni = raiz + "ninguno.ini";
-        auto bd = std::make_shared<clsBaseDatos>();
-        a.oBaseDatos = bd;
-        if (bd->AbrirBase(ruta, false, false) != 0) return 1;
-        bd->Comunidad = p.comunidad;
-        bd->Provincia = p.provincia;
-        a.sRutaFicheros = raiz + "ficheros/";
-        if (!modCargaDatos::CargarFicheros()) return 1;
-        // The municipal election: the same stations and municipalities, quotients everywhere.
-        platform::Database& db = *bd->Motor();
+    // The municipal election: the same stations and municipalities, quotients everywhere.
+    const bool preparada = medir::PrepararRaiz(raiz, p, [&p](clsBaseDatos& bd) {
+        platform::Database& db = *bd.Motor();
         db.BeginTrans();
         for (const char* t : {"JCONTR", "JMESCO", "JMESPA", "JMUNCO", "JMUNPA"}) {
             db.Execute(QString("CREATE TEMP TABLE C AS SELECT * FROM %1 WHERE TIPELE = %2").arg(t).arg(p.tipele));
@@ -91,14 +73,8 @@ int main(int argc, char** argv) {
         db.Execute("UPDATE JMUNCO SET CANELE = 17 WHERE TIPELE = 4");
         db.Execute("UPDATE JNOMMU SET INDMUN = 'S', IND250 = 'N', IND100 = 'N'");
         db.CommitTrans();
-        bd->CerrarBase();
-        a.oBaseDatos.reset();
-    }
-    QFile ini(raiz + "Quelmar.Ini");
-    ini.open(QIODevice::WriteOnly);
-    ini.write(
-        QStringLiteral("[CIRCUNSCRIPCION]\r\nActual=%1\r\n[PROVINCIAS]\r\n%1={ACC}\r\n").arg(p.provincia).toLatin1());
-    ini.close();
+    });
+    if (!preparada) return 1;
     qputenv("ESCRUTINIO_UNIDAD_J", (raiz + "sin-J").toLocal8Bit());
     modPrincipal::FijarCarpetaAplicacion(raiz);
     modPrincipal::FijarTamanoPantalla(QSize(1280, 1024));

@@ -5,6 +5,7 @@
 // and of the store alone (clsBaseDatos::ModificarMesa) over the same stations.
 //
 //   QT_QPA_PLATFORM=offscreen bench_grabacion [polling stations] [saves]   (default 10000 and 1000)
+#include "JuntaGenerada.h"
 #include "database/clsBaseDatos.h"
 #include "datafiles/CargaDatos.h"
 #include "generador/GeneradorFicheros.h"
@@ -63,36 +64,11 @@ int main(int argc, char** argv) {
     // The data root: the settings file and Datos/ESCRUTINIO.MDB with the province loaded.
     QTemporaryDir dir;
     const QString raiz = dir.path() + "/";
-    QDir().mkpath(raiz + "Datos");
-    QDir().mkpath(raiz + "ficheros");
-    generador::GenerarProvincia(raiz + "ficheros/", p);
-    const QString ruta = raiz + "Datos/ESCRUTINIO.MDB";
-    if (!QFile::copy(QStringLiteral(ESCRUTINIO_PLANTILLA), ruta)) {
-        std::fprintf(stderr, "No se puede copiar la base vacía %s\n", ESCRUTINIO_PLANTILLA);
+    // Provisional data without automatic validation or printing: the save asks and stores only.
+    if (!medir::PrepararRaiz(raiz, p, [](clsBaseDatos& bd) {
+            bd.Motor()->Execute("UPDATE JCONTR SET TIPDAT = 'P', INDVAL = 'N', INDIMP = 'N'");
+        }))
         return 1;
-    }
-    QFile::setPermissions(ruta, QFile::permissions(ruta) | QFileDevice::WriteOwner);
-    {
-        EstadoAplicacion& a = App();
-        a.bSoloConsulta = true;
-        a.sFicheroIni = raiz + "ninguno.ini";
-        auto bd = std::make_shared<clsBaseDatos>();
-        a.oBaseDatos = bd;
-        if (bd->AbrirBase(ruta, false, false) != 0) return 1;
-        bd->Comunidad = p.comunidad;
-        bd->Provincia = p.provincia;
-        a.sRutaFicheros = raiz + "ficheros/";
-        if (!modCargaDatos::CargarFicheros()) return 1;
-        // Provisional data without automatic validation or printing: the save asks and stores only.
-        bd->Motor()->Execute("UPDATE JCONTR SET TIPDAT = 'P', INDVAL = 'N', INDIMP = 'N'");
-        bd->CerrarBase();
-        a.oBaseDatos.reset();
-    }
-    QFile ini(raiz + "Quelmar.Ini");
-    ini.open(QIODevice::WriteOnly);
-    ini.write(
-        QStringLiteral("[CIRCUNSCRIPCION]\r\nActual=%1\r\n[PROVINCIAS]\r\n%1={ACC}\r\n").arg(p.provincia).toLatin1());
-    ini.close();
     qputenv("ESCRUTINIO_UNIDAD_J", (raiz + "sin-J").toLocal8Bit());
     modPrincipal::FijarCarpetaAplicacion(raiz);
     modPrincipal::FijarTamanoPantalla(QSize(1280, 1024));

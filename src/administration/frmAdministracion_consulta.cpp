@@ -38,6 +38,15 @@ namespace {
 const QString kCopia = QStringLiteral("ESCRUTINIO.MDB");
 const QString kElectores = QStringLiteral("ELECTORES");
 
+// A copy is only made with every station summed, and once the user confirms it.
+bool ConfirmarCopia(clsBaseDatos& bd) {
+    if (bd.HayMesasSinSumar()) {
+        MostrarMensaje(Msg(120), Msg(210), QString(), QString(), kSoloAceptar, kIconoExito, 0);
+        return false;
+    }
+    return MostrarMensaje(Msg(125), Msg(314), Msg(315), Msg(316), kAceptarCancelar, kIconoPregunta, 0);
+}
+
 // A file that could not be copied, as the error box reports it.
 struct FalloCopia {
     int numero;
@@ -149,11 +158,7 @@ void frmAdministracion::cmdGenerarConsulta_Click() {
     setEnabled(false);
     Intentar(
         [&] {
-            if (bd.HayMesasSinSumar()) {
-                MostrarMensaje(Msg(120), Msg(210), QString(), QString(), kSoloAceptar, kIconoExito, 0);
-                return;
-            }
-            if (!MostrarMensaje(Msg(125), Msg(314), Msg(315), Msg(316), kAceptarCancelar, kIconoPregunta, 0)) return;
+            if (!ConfirmarCopia(bd)) return;
             {
                 frmSelectFolderCopy selector(this);
                 selector.exec();
@@ -198,11 +203,7 @@ void frmAdministracion::cmdGenerarConsultaCERA_Click() {
 
     Intentar(
         [&] {
-            if (bd.HayMesasSinSumar()) {
-                MostrarMensaje(Msg(120), Msg(210), QString(), QString(), kSoloAceptar, kIconoExito, 0);
-                return;
-            }
-            if (!MostrarMensaje(Msg(125), Msg(314), Msg(315), Msg(316), kAceptarCancelar, kIconoPregunta, 0)) return;
+            if (!ConfirmarCopia(bd)) return;
             setEnabled(false);
             setCursor(Qt::WaitCursor);
             carga.Abrir();

@@ -1,6 +1,7 @@
 #include "results/PantallaCocientes.h"
 
 #include "database/clsBaseDatos.h"
+#include "results/frmEscAutonomicas_interno.h"
 #include "shell/pantallas/Cabecera.h"
 #include "shell/pantallas/Controles.h"
 #include "shell/pantallas/Decoracion.h"
@@ -169,4 +170,14 @@ void PantallaCocientes::Cargar(int nTipEleCoc, int nCodMunCoc, int nDisEleCoc) {
     nCodMun = nCodMunCoc;
     nDisEle = nDisEleCoc;
     CargarPantalla();
+}
+
+void PantallaCocientes::Imprimir(const std::function<void()>& imprimir, QWidget* foco) {
+    setEnabled(false);
+    {
+        results::interno::RelojDeArena reloj;
+        imprimir();
+    }
+    setEnabled(true);
+    foco->setFocus();
 }

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <vector>
 
 class QLabel;
@@ -55,6 +56,8 @@ protected:
     // captions is the screen's choice.
     void PonerTextosCabecera(bool bDosPuntos);
     virtual void PonerTextosIdioma() = 0;
+    // Prints with the screen disabled under the hourglass, then hands the focus to foco.
+    void Imprimir(const std::function<void()>& imprimir, QWidget* foco);
     // Reads and draws the screen for the keys set.
     virtual void CargarPantalla() = 0;
     bool eventFilter(QObject* o, QEvent* e) override;

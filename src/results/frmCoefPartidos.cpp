@@ -18,7 +18,6 @@
 #include <exception>
 
 using namespace controles;
-using results::interno::RelojDeArena;
 
 namespace {
 
@@ -258,13 +257,7 @@ void frmCoefPartidos::HScroll1_Change() {
 }
 
 void frmCoefPartidos::cmdImprimir_Click() {
-    setEnabled(false);
-    {
-        RelojDeArena reloj;
-        impresion::Informes().ImprimirCocientesPartidos(nTipEle, nCodMun, nDisEle);
-    }
-    setEnabled(true);
-    cmdVolver->setFocus();
+    Imprimir([this] { impresion::Informes().ImprimirCocientesPartidos(nTipEle, nCodMun, nDisEle); }, cmdVolver);
 }
 
 void frmCoefPartidos::PonerTextosIdioma() {

@@ -19,7 +19,6 @@
 #include <QScrollBar>
 
 using namespace controles;
-using results::interno::RelojDeArena;
 
 namespace {
 
@@ -228,13 +227,7 @@ void frmCoeficientes::cmdDeshacerEmpate_Click() {
 }
 
 void frmCoeficientes::cmdImprimir_Click() {
-    setEnabled(false);
-    {
-        RelojDeArena reloj;
-        impresion::Informes().ImprimirCocientes(nTipEle, nCodMun, nDisEle);
-    }
-    setEnabled(true);
-    cmdVolver->setFocus();
+    Imprimir([this] { impresion::Informes().ImprimirCocientes(nTipEle, nCodMun, nDisEle); }, cmdVolver);
 }
 
 void frmCoeficientes::cmdPartidos_Click() {

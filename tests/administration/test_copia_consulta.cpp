@@ -3,6 +3,7 @@
 // destinations with their failures, the installer laying out a copy that starts, and a copy
 // killed at any moment.
 #include "JuntaPrueba.h"
+#include "SelectorPrueba.h"
 
 #include "administration/frmAdministracion.h"
 #include "database/FuenteCERA.h"
@@ -57,39 +58,6 @@ QString Xorriso(const QStringList& argumentos) {
     p.start(QStringLiteral("xorriso"), argumentos);
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAll());
-}
-
-// Runs `accion` on the folder chooser as soon as it is shown (it is modal).
-void AlAbrirSelector(std::function<void(frmSelectFolderCopy&)> accion) {
-    auto* t = new QTimer;
-    t->setInterval(5);
-    QObject::connect(t, &QTimer::timeout, [t, accion] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<frmSelectFolderCopy*>(w); d && d->isVisible()) {
-                t->stop();
-                t->deleteLater();
-                accion(*d);
-                return;
-            }
-    });
-    t->start();
-}
-
-// Picks the folder "Copia" of the disk: the chooser returns it without a final separator.
-void ElegirCarpeta() {
-    AlAbrirSelector([](frmSelectFolderCopy& d) {
-        const auto e = d.dirFoldersInDrive->findItems("Copia", Qt::MatchExactly | Qt::MatchRecursive);
-        ASSERT_EQ(e.size(), 1);
-        QTest::mouseClick(d.dirFoldersInDrive->viewport(), Qt::LeftButton, {},
-                          d.dirFoldersInDrive->visualItemRect(e[0]).center());
-        QTest::mouseClick(d.cmdAceptar, Qt::LeftButton);
-    });
-}
-
-int Indice(const frmSelectFolderCopy& d, const QString& direccion) {
-    for (qsizetype i = 0; i < d.Unidades().size(); ++i)
-        if (d.Unidades()[i].direccion == direccion) return static_cast<int>(i);
-    return -1;
 }
 
 // The data kinds of every JCONTR row, once each.
@@ -174,7 +142,7 @@ public:  // the cases of the tables act on the fixture
     static long Electores(const QString& base) { return Valor(base, "SELECT Count(*) FROM ELECTORES").toLongLong(); }
     void ElegirGrabadora(const QString& direccion) {
         AlAbrirSelector([direccion](frmSelectFolderCopy& d) {
-            d.drvDrive->setCurrentIndex(Indice(d, direccion));
+            d.drvDrive->setCurrentIndex(IndiceUnidad(d, direccion));
             QTest::mouseClick(d.cmdAceptar, Qt::LeftButton);
         });
     }
@@ -234,7 +202,7 @@ TEST_F(CopiaConsulta, ACarpetaLaCopiaYElInstaladorConLosDatosDefinitivos) {
         App().sTipoDato = c.tipo;
         Mostrar();
         ASSERT_TRUE(pantalla->chkIncluirCERA->isChecked());
-        ElegirCarpeta();
+        ElegirCarpeta("Copia");
         Generar();
 
         ASSERT_EQ(mensajes().size(), 2u);
@@ -260,7 +228,7 @@ TEST_F(CopiaConsulta, SinLaCasillaLaCopiaVaSinElVotoCERAQueLaBaseConserva) {
     Mostrar();
     QTest::mouseClick(pantalla->chkIncluirCERA, Qt::LeftButton);
     ASSERT_FALSE(pantalla->chkIncluirCERA->isChecked());
-    ElegirCarpeta();
+    ElegirCarpeta("Copia");
     Generar();
 
     ASSERT_EQ(mensajes().size(), 2u);
@@ -282,7 +250,7 @@ TEST_F(CopiaConsulta, LaCasillaOcultaDeLasEleccionesCuatroYSeisIncluyeElVotoCERA
         Mostrar();
         EXPECT_TRUE(pantalla->chkIncluirCERA->isHidden());
         EXPECT_TRUE(pantalla->chkIncluirCERA->isChecked());
-        ElegirCarpeta();
+        ElegirCarpeta("Copia");
         Generar();
         ASSERT_EQ(mensajes().size(), 2u);
         EXPECT_EQ(mensajes()[1].linea1, Msg(570));
@@ -334,7 +302,7 @@ TEST_F(CopiaConsulta, SinInstaladorLaCarpetaQuedaSinLaCopiaYLaBaseAbierta) {
     // A file of an earlier copy that this run does not write stays.
     EscribirFichero(Destino(kInstalador), "instalador anterior");
     Mostrar();
-    ElegirCarpeta();
+    ElegirCarpeta("Copia");
     Generar();
 
     ASSERT_EQ(mensajes().size(), 2u);
@@ -354,7 +322,7 @@ TEST_F(CopiaConsulta, SinInstaladorLaCarpetaQuedaSinLaCopiaYLaBaseAbierta) {
 
 TEST_F(CopiaConsulta, UnaBaseAbiertaPorOtroProgramaNoSeCopiaYLaBaseVuelve) {
     Mostrar();
-    ElegirCarpeta();
+    ElegirCarpeta("Copia");
     // Another copy of the program on the same database: the compaction leaves it, the copy refuses.
     auto otra = platform::Database::Open(junta->base(), false, true);
     Generar();
@@ -475,7 +443,7 @@ TEST_F(CopiaConsulta, SinGrabadorasLoDiceYNoGraba) {
 TEST_F(CopiaConsulta, ConLaCasillaYSinImportarSeImportanAntesDeLaCopia) {
     SinElectores(true);
     Mostrar();
-    ElegirCarpeta();
+    ElegirCarpeta("Copia");
     Generar();
 
     ASSERT_EQ(mensajes().size(), 2u);
@@ -496,7 +464,7 @@ TEST_F(CopiaConsulta, UnaImportacionFallidaPreguntaSiSeguirSinElVotoCERA) {
         Sql("UPDATE JCONTR SET TIPDAT = 'P'");
         App().sTipoDato = "P";
         Mostrar();
-        ElegirCarpeta();
+        ElegirCarpeta("Copia");
         // Confirmation, the import's own box, then the question.
         Responder({true, true, seguir});
         Generar();
@@ -556,7 +524,7 @@ TEST_F(CopiaConsulta, LaVarianteOcultaSinGrabadorasTitulaConElMensaje28) {
 
 TEST_F(CopiaConsulta, ElInstaladorDejaUnaCopiaQueArrancaEnConsulta) {
     Mostrar();
-    ElegirCarpeta();
+    ElegirCarpeta("Copia");
     Generar();
     ASSERT_EQ(mensajes().size(), 2u);
     ASSERT_EQ(mensajes()[1].linea1, Msg(570));
@@ -650,7 +618,7 @@ TEST(CopiaConsultaInterrumpida, Hijo) {
     platform::SetCd(std::make_shared<CdPrueba>());
     frmAdministracion pantalla;
     pantalla.show();
-    ElegirCarpeta();
+    ElegirCarpeta("Copia");
     QTest::mouseClick(pantalla.cmdGenerarConsulta, Qt::LeftButton);
     platform::SetVolumes(nullptr);
     platform::SetCd(nullptr);
