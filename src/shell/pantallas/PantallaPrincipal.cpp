@@ -285,7 +285,8 @@ bool PantallaPrincipal::eventFilter(QObject* o, QEvent* e) {
                 QLabel* titulo = pctOpciones->Titulo(p);
                 if (o != titulo && o != pctOpciones->Pestana(p)) continue;
                 QuitarResaltadoMenu();
-                if (o == titulo && EnNegrita(p)) Negrita(titulo, true);
+                // A locked tab offers nothing under the mouse.
+                if (o == titulo && EnNegrita(p) && titulo->isEnabled()) Negrita(titulo, true);
                 return true;
             }
         }

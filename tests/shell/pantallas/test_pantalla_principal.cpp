@@ -5,6 +5,7 @@
 #include "shell/pantallas/BarraPestanas.h"
 #include "shell/pantallas/Controles.h"
 #include "shell/pantallas/PantallaPrincipal.h"
+#include "shell/servicios/Colores.h"
 #include "shell/servicios/Mensajes.h"
 #include "shell/servicios/Textos.h"
 
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -228,6 +230,45 @@ TEST_F(MarcoPrincipal, NegritaBajoElRatonSalvoLaPropiaYLasExcluidas) {
         Encima(f);
         EXPECT_FALSE(f->pctOpciones->Titulo(Pantalla::Actas)->font().bold());
         f->close();
+    }
+}
+
+// A locked tab must not look like one that opens: its picture and caption lose their colour
+// (the own tab its solid tab colour, the others their caption in it) and no locked caption turns
+// bold under the mouse.
+TEST_F(MarcoPrincipal, LaPestanaDeshabilitadaSeVeApagadaYNoSePoneEnNegrita) {
+    Preparar(false);
+    App().nColorPestana = RGB(91, 44, 134);
+    auto puntosDeColor = [](const QImage& img) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                n += std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 40;
+            }
+        return n;
+    };
+    PantallaPrueba* f = Abrir(Marco::Resultados());
+    for (Pantalla p : {Pantalla::EscAutonomicas, Pantalla::Informes, Pantalla::Administracion}) {
+        SCOPED_TRACE(static_cast<int>(p));
+        QWidget* pestana = f->pctOpciones->Pestana(p);
+        QLabel* titulo = f->pctOpciones->Titulo(p);
+        const QImage activa = pestana->grab().toImage();
+        ASSERT_GT(puntosDeColor(activa), 0);
+        pestana->setEnabled(false);
+        titulo->setEnabled(false);
+        const QImage apagada = pestana->grab().toImage();
+        EXPECT_NE(apagada, activa);
+        EXPECT_EQ(puntosDeColor(apagada), 0);
+        Encima(titulo);
+        EXPECT_FALSE(titulo->font().bold());
+        // Enabled again, it looks and highlights as before.
+        pestana->setEnabled(true);
+        titulo->setEnabled(true);
+        EXPECT_EQ(pestana->grab().toImage(), activa);
+        Encima(titulo);
+        EXPECT_EQ(titulo->font().bold(), p != Pantalla::EscAutonomicas);
+        Encima(f->pctOpciones);
     }
 }
 
