@@ -314,7 +314,7 @@ TEST_F(PantallaActas, LasHorasQueNoLoSonAvisanYSeGuardan) {
             EXPECT_EQ(m.linea1, Msg(c.nMensaje));
             EXPECT_EQ(m.linea2 + m.linea3, "");
             EXPECT_EQ(m.botones, modFunciones::kSoloAceptar);
-            EXPECT_EQ(m.icono, 3);
+            EXPECT_EQ(m.icono, modFunciones::kIconoAviso);
             EXPECT_EQ(m.modo, 0);
         }
         EXPECT_EQ(
