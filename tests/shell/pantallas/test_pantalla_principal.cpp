@@ -10,6 +10,7 @@
 #include "shell/servicios/Textos.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -48,6 +49,25 @@ protected:
     }
     void FijarOcupado(bool b) override { bOcupado = b; }
     bool HayCambiosPendientes() const override { return bCambios; }
+};
+
+// The board-records and administration screens' header: the data-kind box reaching under the
+// tab bar.
+class PantallaConTipoDatos : public PantallaPrincipal {
+public:
+    PantallaConTipoDatos() : PantallaPrincipal(Marco::Actas()) {
+        setAttribute(Qt::WA_DeleteOnClose);
+        SitiosMarco sitios;
+        sitios.barra = QPoint(2205, 1425);
+        CrearMarco(QSize(15360, 11520), sitios);
+        QWidget* caja =
+            controles::Caja(this, QStringLiteral("pctTipoDatos"), controles::RectTwips(-75, 1425, 2460, 450));
+        lblTipoDatos = controles::Etiqueta(caja, QStringLiteral("lblTipoDatos"), QRect(QPoint(0, 0), caja->size()),
+                                           controles::Arial(9, true), 0x030366, Qt::AlignCenter);
+        CargarBanner();
+        CargarMarco();
+    }
+    QLabel* lblTipoDatos;
 };
 
 const Pantalla kPestanas[] = {Pantalla::EscAutonomicas, Pantalla::Informes,       Pantalla::ConAutonomicas,
@@ -269,6 +289,25 @@ TEST_F(MarcoPrincipal, LaPestanaDeshabilitadaSeVeApagadaYNoSePoneEnNegrita) {
         Encima(titulo);
         EXPECT_EQ(titulo->font().bold(), p != Pantalla::EscAutonomicas);
         Encima(f->pctOpciones);
+    }
+}
+
+TEST_F(MarcoPrincipal, ElTipoDeDatosSeVeEnteroJuntoALaBarra) {
+    Preparar(false);
+    for (const char* tipo : {"P", "D", "S"}) {
+        SCOPED_TRACE(tipo);
+        App().sTipoDato = tipo;
+        auto* f = new PantallaConTipoDatos;
+        f->show();
+        const QLabel* l = f->lblTipoDatos;
+        ASSERT_EQ(l->text(), modFunciones::DameNombreTipoDato(tipo));
+        // Where the centred caption is drawn, in the window.
+        const int ancho = QFontMetrics(l->font()).horizontalAdvance(l->text());
+        const int izquierda = l->mapTo(f, QPoint(0, 0)).x() + (l->width() - ancho) / 2;
+        EXPECT_GE(izquierda, 0);
+        EXPECT_LE(izquierda + ancho, f->pctOpciones->x());
+        EXPECT_EQ(l->height(), l->parentWidget()->height());
+        f->close();
     }
 }
 
