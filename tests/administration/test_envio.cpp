@@ -8,8 +8,6 @@
 #include "administration/frmAdministracion.h"
 #include "shell/servicios/Mensajes.h"
 #include "platform/DialUp.h"
-#include "shell/pantallas/frmMensaje.h"
-#include "shell/pantallas/modPrincipal.h"
 #include "support/MarcadoPrueba.h"
 #include "support/ServidorFtp.h"
 #include "support/ServidorVsftpd.h"
@@ -272,26 +270,20 @@ protected:
         Envio::SetUp();
         if (HasFatalFailure() || GetParam() == TipoServidor::Pyftpdlib) return;
         servidor.reset();
-        vsftpd = std::make_unique<ServidorVsftpd>(junta->Ruta("vsftpd/"), kClave);
+        vsftpd = std::make_unique<ServidorVsftpd>(kClave);
         if (!vsftpd->Iniciar()) GTEST_SKIP() << "sin vsftpd: " << vsftpd->error().toStdString();
         Ajustes(vsftpd->host(), vsftpd->usuario());
         // Against vsftpd each failure's box is kept as the program's dialog draws it, for the eye.
-        modPrincipal::FijarCarpetaAplicacion(CarpetaAplicacionConstruida());
         junta->dialogoConAccion().alMostrar = [this](const MensajeMostrado& m) {
-            if (captura.isEmpty() || m.titulo != "Envío de Ficheros.") return;
-            frmMensaje f;
-            f.show();
-            const QString carpeta = QCoreApplication::applicationDirPath() + "/../artefactos/";
-            QDir().mkpath(carpeta);
-            EXPECT_TRUE(f.grab().save(carpeta + "envio-fallido-vsftpd-" + captura + ".png"));
+            if (!captura.isEmpty() && m.titulo == "Envío de Ficheros.")
+                GuardarMensaje(m, "envio-fallido-vsftpd-" + captura + ".png");
         };
     }
     void TearDown() override {
         Envio::TearDown();
         vsftpd.reset();
-        modPrincipal::FijarCarpetaAplicacion({});
     }
-    QString RaizServidor() const override { return vsftpd ? junta->Ruta("vsftpd/") : Envio::RaizServidor(); }
+    QString RaizServidor() const override { return vsftpd ? vsftpd->raiz() : Envio::RaizServidor(); }
     void Detener() {
         if (vsftpd)
             vsftpd->Detener();
@@ -322,36 +314,30 @@ protected:
 TEST_P(EnvioFallido, CadaFalloDiceSuCausaYEsLoUltimoQueSeMuestra) {
     struct Caso {
         const char* nombre;  // also the screenshot's
-        std::function<void(EnvioFallido&)> preparar, deshacer;
+        std::function<void()> preparar, deshacer;
         std::function<QString()> texto;
         const char* causa;  // what the second line holds
     };
+    const auto clave = [](const QByteArray& de, const QByteArray& a) {
+        QByteArray ini = LeerFichero(App().sFicheroIni);
+        ini.replace(de, a);
+        EscribirFichero(App().sFicheroIni, ini);
+    };
     const Caso casos[] = {
-        {"clave",
-         [](EnvioFallido&) {
-             QByteArray ini = LeerFichero(App().sFicheroIni);
-             ini.replace(kClave, "Otra-clave-17");
-             EscribirFichero(App().sFicheroIni, ini);
-         },
-         [](EnvioFallido&) {
-             QByteArray ini = LeerFichero(App().sFicheroIni);
-             ini.replace("Otra-clave-17", kClave);
-             EscribirFichero(App().sFicheroIni, ini);
-         },
+        {"clave", [&] { clave(kClave, "Otra-clave-17"); }, [&] { clave("Otra-clave-17", kClave); },
          [] { return Msg(37); }, "530 "},
-        {"sin-servidor", [](EnvioFallido& t) { t.Detener(); }, [](EnvioFallido& t) { t.Reiniciar(); },
-         [] { return Msg(37); }, "InternetConnect"},
-        {"carpeta", [](EnvioFallido& t) { t.EnviosSinEscritura(); },
-         [](EnvioFallido& t) {
-             if (t.servidor) t.servidor->SinEscritura({});
-             QDir(t.RaizServidor() + "Envios").removeRecursively();
+        {"sin-servidor", [this] { Detener(); }, [this] { Reiniciar(); }, [] { return Msg(37); }, "InternetConnect"},
+        {"carpeta", [this] { EnviosSinEscritura(); },
+         [this] {
+             if (servidor) servidor->SinEscritura({});
+             QDir(RaizServidor() + "Envios").removeRecursively();
          },
          [] { return Msg(17); }, "550 "},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         junta->dialogo().mensajes.clear();
-        c.preparar(*this);
+        c.preparar();
         captura = c.nombre;
         QTest::mouseClick(pantalla->cmdEnvio, Qt::LeftButton);
 
@@ -368,7 +354,7 @@ TEST_P(EnvioFallido, CadaFalloDiceSuCausaYEsLoUltimoQueSeMuestra) {
         ComprobarDatosNuevos();
         ComprobarPantalla();
         EXPECT_FALSE(FPVTransmissionStatus::VentanaCargada());
-        c.deshacer(*this);
+        c.deshacer();
     }
 }
 
@@ -390,12 +376,15 @@ TEST_P(EnvioFallido, UnEnvioCortadoNoDejaUnFicheroAMediasYElSiguienteLoCompleta)
     corte.start();
     captura = "corte";
     QTest::mouseClick(pantalla->cmdEnvio, Qt::LeftButton);
-    ASSERT_FALSE(corte.isActive()) << "el envío terminó antes del corte";
+    ASSERT_FALSE(corte.isActive()) << "el envío terminó antes del corte: " << EnElServidor().join(' ').toStdString()
+                                   << " / " << mensajes().back().linea1.toStdString();
 
     ASSERT_EQ(mensajes().size(), 2u) << mensajes().back().linea1.toStdString();
     EXPECT_EQ(mensajes()[1].titulo, "Envío de Ficheros.");
     EXPECT_EQ(mensajes()[1].linea1, Msg(18) + " JMESPA.DAT");
     EXPECT_TRUE(mensajes()[1].linea2.startsWith("InternetWriteFile")) << mensajes()[1].linea2.toStdString();
+    // The library's own remark on the data connection is not the cause.
+    EXPECT_FALSE(mensajes()[1].linea2.contains("inet_ntop")) << mensajes()[1].linea2.toStdString();
     for (const QString& f : EnElServidor()) {
         const QString nombre = f.section('/', -1);
         if (nombre.startsWith('.')) continue;  // not a name the central system takes

@@ -17,8 +17,6 @@
 #include "support/MarcadoPrueba.h"
 #include "support/ServidorFtp.h"
 #include "support/ServidorVsftpd.h"
-#include "shell/pantallas/frmMensaje.h"
-#include "shell/pantallas/modPrincipal.h"
 #include "transmission/FPVTransmissionStatus.h"
 
 #include <QApplication>
@@ -37,7 +35,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <thread>
 
 namespace {
@@ -493,10 +490,10 @@ protected:
         if (HasFatalFailure()) return;
         const QString pyftpdlib = servidor->host();
         servidor.reset();
-        vsftpd = std::make_unique<ServidorVsftpd>(junta->Ruta("vsftpd/"), kClave);
+        vsftpd = std::make_unique<ServidorVsftpd>(kClave);
         vsftpd->LimitarVelocidad(100000);
         if (!vsftpd->Iniciar()) GTEST_SKIP() << "sin vsftpd: " << vsftpd->error().toStdString();
-        raizServidor = junta->Ruta("vsftpd/");
+        raizServidor = vsftpd->raiz();
         QByteArray ini = LeerFichero(App().sFicheroIni);
         ini = ini.left(ini.indexOf("[MODEM]"));
         ini.replace("FTPLogin=junta", "FTPLogin=" + vsftpd->usuario().toLatin1());
@@ -506,37 +503,31 @@ protected:
     void TearDown() override {
         RestaurarDesdeHost::TearDown();
         vsftpd.reset();
-        modPrincipal::FijarCarpetaAplicacion({});
     }
     std::unique_ptr<ServidorVsftpd> vsftpd;
 };
 
 TEST_F(RestaurarDesdeVsftpd, UnaRecepcionCortadaDiceSuCausaYNoDejaNadaAMedias) {
     SubirConjunto();
-    // The server goes down once JMESPA has started to arrive.
+    // The server goes down a little after it has started to send jmespa.dat.gz, which at its
+    // pace takes over a second (the fetched file shows in the data folder only once whole).
     const QString datos = App().sRutaDatos;
-    const auto grupo = static_cast<pid_t>(vsftpd->pid());
+    const QString registro = vsftpd->registro();
     std::atomic<bool> fin{false}, cortado{false};
     std::thread corte([&] {
         while (!fin) {
-            for (const QFileInfo& f : QDir(datos).entryInfoList(QDir::Files | QDir::Hidden)) {
-                if (f.fileName().contains("jmespa", Qt::CaseInsensitive) && f.size() > 0) {
-                    ::kill(-grupo, SIGKILL);
-                    cortado = true;
-                    return;
-                }
+            QFile f(registro);
+            if (f.open(QIODevice::ReadOnly) && f.readAll().contains("RETR DatosProvisionales/P4100/jmespa.dat.gz")) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                vsftpd->Matar();
+                cortado = true;
+                return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     });
-    modPrincipal::FijarCarpetaAplicacion(CarpetaAplicacionConstruida());
     junta->dialogoConAccion().alMostrar = [](const MensajeMostrado& m) {
-        if (m.titulo != "Recepción de Ficheros.") return;
-        frmMensaje f;
-        f.show();
-        const QString carpeta = QCoreApplication::applicationDirPath() + "/../artefactos/";
-        QDir().mkpath(carpeta);
-        EXPECT_TRUE(f.grab().save(carpeta + "recepcion-cortada-vsftpd.png"));
+        if (m.titulo == "Recepción de Ficheros.") GuardarMensaje(m, "recepcion-cortada-vsftpd.png");
     };
     QTest::mouseClick(pantalla->cmdRecuperarDesdeHost, Qt::LeftButton);
     fin = true;
@@ -547,10 +538,11 @@ TEST_F(RestaurarDesdeVsftpd, UnaRecepcionCortadaDiceSuCausaYNoDejaNadaAMedias) {
     EXPECT_EQ(mensajes()[1].titulo, "Recepción de Ficheros.");
     EXPECT_EQ(mensajes()[1].linea1, Msg(40));
     EXPECT_TRUE(mensajes()[1].linea2.startsWith("SimpleFtpGetFile")) << mensajes()[1].linea2.toStdString();
+    EXPECT_FALSE(mensajes()[1].linea2.contains("inet_ntop")) << mensajes()[1].linea2.toStdString();
     EXPECT_FALSE(mensajes()[1].linea2.contains(kClave));
     EXPECT_FALSE(FPVTransmissionStatus::VentanaCargada());
     for (const QString& f : QDir(datos).entryList(QDir::Files | QDir::Hidden))
-        EXPECT_FALSE(f.contains("jmespa", Qt::CaseInsensitive)) << f.toStdString();
+        EXPECT_FALSE(f.startsWith("jmespa.dat.gz", Qt::CaseInsensitive)) << f.toStdString();
     ComprobarSinCarga();
 }
 

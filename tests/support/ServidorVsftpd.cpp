@@ -8,12 +8,13 @@
 #include <QTcpSocket>
 #include <QThread>
 
-#include <atomic>
 #include <grp.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -43,11 +44,11 @@ int PuertoLibre() {
 
 }  // namespace
 
-ServidorVsftpd::ServidorVsftpd(QString raiz, QString clave) : raiz_(std::move(raiz)), clave_(std::move(clave)) {
-    while (raiz_.endsWith('/')) raiz_.chop(1);
-    propia_ = raiz_ + ".vsftpd";
+ServidorVsftpd::ServidorVsftpd(QString clave) : clave_(std::move(clave)) {
     static std::atomic<int> n{0};
     usuario_ = QStringLiteral("escftp%1x%2").arg(getpid()).arg(++n);
+    raiz_ = QDir::tempPath() + "/" + usuario_;
+    propia_ = raiz_ + ".vsftpd";
 }
 
 ServidorVsftpd::~ServidorVsftpd() {
@@ -76,7 +77,10 @@ bool ServidorVsftpd::CrearUsuario() {
     // The password through standard input, never on a command line.
     error_ = Ejecutar(QStringLiteral("chpasswd"), {}, (usuario_ + ":" + clave_ + "\n").toUtf8());
     if (!error_.isEmpty()) return false;
-    QDir().mkpath(raiz_);
+    if (!QDir().mkpath(raiz_) || ::chmod(QFile::encodeName(raiz_).constData(), 0755) != 0) {
+        error_ = QStringLiteral("no se puede crear la carpeta %1").arg(raiz_);
+        return false;
+    }
     const passwd* pw = getpwnam(usuario_.toLocal8Bit().constData());
     if (!pw || ::chown(QFile::encodeName(raiz_).constData(), pw->pw_uid, pw->pw_gid) != 0) {
         error_ = QStringLiteral("no se puede dar la carpeta %1 al usuario %2").arg(raiz_, usuario_);
@@ -118,13 +122,12 @@ bool ServidorVsftpd::Arrancar(int puerto) {
                    .toUtf8());
     conf.close();
     proceso_.setProcessChannelMode(QProcess::MergedChannels);
-    // A group of its own, so that stopping it also ends the sessions it has forked.
-    proceso_.setChildProcessModifier([] { ::setpgid(0, 0); });
     proceso_.start(kVsftpd, {conf.fileName()});
     if (!proceso_.waitForStarted(10000)) {
         error_ = proceso_.errorString();
         return false;
     }
+    pid_ = proceso_.processId();
     for (QDeadlineTimer limite(10000); !limite.hasExpired(); QThread::msleep(20)) {
         if (proceso_.state() == QProcess::NotRunning) {
             error_ = QStringLiteral("vsftpd: ") + QString::fromLocal8Bit(proceso_.readAll()).trimmed();
@@ -153,8 +156,31 @@ bool ServidorVsftpd::Iniciar() {
     return false;
 }
 
+void ServidorVsftpd::Matar() const {
+    const auto servidor = static_cast<pid_t>(pid_.load());
+    if (servidor <= 0) return;
+    // The server's descendants, found through the parent of every process before any dies.
+    std::vector<pid_t> suyos{servidor};
+    std::vector<std::pair<pid_t, pid_t>> padres;
+    for (const QString& d : QDir("/proc").entryList(QDir::Dirs)) {
+        bool numero = false;
+        const pid_t pid = d.toInt(&numero);
+        QFile stat("/proc/" + d + "/stat");
+        if (!numero || !stat.open(QIODevice::ReadOnly)) continue;
+        // "pid (name) state ppid ...": the name may hold blanks and parentheses.
+        const QByteArray linea = stat.readAll();
+        const QList<QByteArray> campos = linea.mid(linea.lastIndexOf(')') + 2).split(' ');
+        if (campos.size() > 1) padres.emplace_back(pid, static_cast<pid_t>(campos[1].toInt()));
+    }
+    for (size_t i = 0; i < suyos.size(); ++i)
+        for (const auto& [pid, padre] : padres)
+            if (padre == suyos[i]) suyos.push_back(pid);
+    for (const pid_t pid : suyos) ::kill(pid, SIGKILL);
+}
+
 void ServidorVsftpd::Detener() {
     if (proceso_.state() == QProcess::NotRunning) return;
-    ::kill(-static_cast<pid_t>(proceso_.processId()), SIGKILL);
+    Matar();
     proceso_.waitForFinished(5000);
+    pid_ = 0;
 }
