@@ -33,6 +33,7 @@ namespace {
 
 constexpr const char* kVariableHijo = "ESCRUTINIO_PRUEBA_ACTA_HIJO";
 constexpr const char* kInicio = "== el acta empieza ==";
+constexpr const char* kFin = "== el acta esta hecha ==";
 constexpr int kBoton = 3;  // the regional scrutiny: header, members, totals and candidatures
 
 QByteArray Leer(const QString& ruta) {
@@ -59,6 +60,8 @@ TEST(ActaInterrumpida, Hijo) {
     std::printf("%s\n", kInicio);
     std::fflush(stdout);
     QTest::mouseClick(f->cmdActas[kBoton], Qt::LeftButton);
+    std::printf("%s\n", kFin);
+    std::fflush(stdout);
     QApplication::closeAllWindows();
     Pantallas::Limpiar();
 }
@@ -71,14 +74,16 @@ void Lanzar(QProcess& hijo, const QString& raiz) {
     hijo.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ActaInterrumpida.Hijo"});
 }
 
-bool EsperarInicio(QProcess& hijo) {
+// Waits for the child to say the text; false when it ended or said nothing in time.
+bool Esperar(QProcess& hijo, const char* texto) {
     QByteArray salida;
-    while (!salida.contains(kInicio)) {
+    while (!salida.contains(texto)) {
         if (!hijo.waitForReadyRead(60000)) return false;
         salida += hijo.readAllStandardOutput();
     }
     return true;
 }
+bool EsperarInicio(QProcess& hijo) { return Esperar(hijo, kInicio); }
 
 QStringList Visibles(const QString& carpeta) { return QDir(carpeta).entryList(QDir::Files, QDir::Name); }
 QStringList Ocultos(const QString& carpeta) {
@@ -114,8 +119,9 @@ TEST(ActaInterrumpida, MatadaEnCualquierMomento) {
     ASSERT_TRUE(EsperarInicio(hijo));
     QElapsedTimer reloj;
     reloj.start();
-    ASSERT_TRUE(hijo.waitForFinished(120000));
+    ASSERT_TRUE(Esperar(hijo, kFin));
     const qint64 duracion = reloj.elapsed();
+    ASSERT_TRUE(hijo.waitForFinished(120000));
     ASSERT_EQ(hijo.exitCode(), 0);
     ASSERT_EQ(Visibles(entera + "Actas").size(), 1);
     const QString nombre = Visibles(entera + "Actas").first();
