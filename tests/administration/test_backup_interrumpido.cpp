@@ -157,7 +157,11 @@ TEST(BackupInterrumpido, MatadoEnCualquierMomento) {
     std::mt19937 azar(20261214);
     std::uniform_int_distribution<qint64> momento(0, duracion * 23 / 20);
     int antiguos = 0, nuevos = 0, rechazados = 0, restos = 0;
-    for (int i = 0; i < 20; ++i) {
+    // A longer trial by hand: ESCRUTINIO_PRUEBA_CORTES=100.
+    const int cortes = qEnvironmentVariableIntValue("ESCRUTINIO_PRUEBA_CORTES") > 0
+                           ? qEnvironmentVariableIntValue("ESCRUTINIO_PRUEBA_CORTES")
+                           : 20;
+    for (int i = 0; i < cortes; ++i) {
         SCOPED_TRACE(i);
         const QString raiz = copiar(QStringLiteral("corte%1").arg(i));
         QProcess p;

@@ -134,7 +134,11 @@ TEST(ActaInterrumpida, MatadaEnCualquierMomento) {
     std::mt19937 azar(20261215);
     std::uniform_int_distribution<qint64> momento(0, duracion * 23 / 20);
     int anteriores = 0, nuevas = 0, ningunas = 0, restos = 0;
-    for (int i = 0; i < 12; ++i) {
+    // A longer trial by hand: ESCRUTINIO_PRUEBA_CORTES=100.
+    const int cortes = qEnvironmentVariableIntValue("ESCRUTINIO_PRUEBA_CORTES") > 0
+                           ? qEnvironmentVariableIntValue("ESCRUTINIO_PRUEBA_CORTES")
+                           : 12;
+    for (int i = 0; i < cortes; ++i) {
         SCOPED_TRACE(i);
         // Every other root holds a record made before.
         const bool conAnterior = i % 2 == 0;
