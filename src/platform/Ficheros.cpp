@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <cerrno>
@@ -105,17 +104,6 @@ QString CrearTemporal(const QString& destino, int* numero) {
     ::fchmod(fd, 0644);
     ::close(fd);
     return QFile::decodeName(plantilla);
-}
-
-QString NombreTemporal(const QString& destino) {
-    LimpiarNombre(destino);
-    static const char kLetras[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    for (;;) {
-        QString ruta = PrefijoTemporal(destino);
-        for (int i = 0; i < 6; ++i)
-            ruta += QLatin1Char(kLetras[QRandomGenerator::global()->bounded(static_cast<int>(sizeof kLetras) - 1)]);
-        if (!QFileInfo::exists(ruta)) return ruta;
-    }
 }
 
 bool ReemplazarFichero(const QString& temporal, const QString& destino, QString* error, int* numero) {

@@ -22,8 +22,6 @@ bool EscribirFicheroAtomico(const QString& ruta, const QByteArray& datos, QStrin
 // its path, or an empty text with the errno in *numero. Leftovers of destino's name are
 // removed first (BorrarTemporalesHuerfanos).
 QString CrearTemporal(const QString& destino, int* numero = nullptr);
-// The same name, not made: for a writer that refuses to write over an existing file.
-QString NombreTemporal(const QString& destino);
 
 // Renames a temporary file that another writer finished over its destination, syncing it
 // first and the folder after; false when any of the three fails, with the system's text.
