@@ -251,6 +251,7 @@ private:
     QString ruta_;
     int bloqueo_ = -1;  // the shared advisory lock every connection holds on its file
     int nivel_ = 0;
+    bool diarioPersistente_ = false;  // the journal is kept between transactions while open
     std::map<QString, sqlite3_stmt*> cache_;
     std::shared_ptr<bool> vigente_ = std::make_shared<bool>(true);
 };
