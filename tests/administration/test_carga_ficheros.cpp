@@ -301,6 +301,38 @@ TEST(CargaFicheros, UnDiscoLlenoDejaLaBaseComoEstabaYDiceLaCausa) {
     }
 }
 
+// The same on a real small file system holding the data root, where the test may mount one.
+TEST(CargaFicheros, UnDiscoRealLlenoDejaLaBaseComoEstaba) {
+    const QStringList tablas = kStems + QStringList{"JACTA", "JMIEMBROSACTA", "JCOCIEN"};
+    for (const qint64 libres : {16 * 1024, 512 * 1024}) {
+        SCOPED_TRACE(libres);
+        auto junta = JuntaPrueba::Sevilla();
+        const QString carpeta = junta->CopiarDemo("conjunto");
+        DiscoMontado disco(junta->Ruta("disco"), 16 << 20);
+        if (!disco.Montado()) GTEST_SKIP() << disco.Motivo().toStdString();
+        // The data root moved onto it.
+        EstadoAplicacion& a = App();
+        const QString raiz = junta->Ruta("disco/");
+        QDir().mkpath(raiz + "Datos");
+        ASSERT_TRUE(QFile::copy(a.sFicheroBaseDatos, raiz + "Datos/ESCRUTINIO.MDB"));
+        ASSERT_TRUE(QFile::copy(a.sFicheroIni, raiz + "Quelmar.Ini"));
+        a.sRutaRaiz = raiz;
+        a.sRutaDatos = raiz + "Datos/";
+        a.sRutaBackup = raiz + "Backup/";
+        a.sFicheroIni = raiz + "Quelmar.Ini";
+        a.sFicheroBaseDatos = raiz + "Datos/ESCRUTINIO.MDB";
+        ASSERT_EQ(junta->Abrir().Ejecutar("UPDATE JMUNCO SET VOTTOT = VOTTOT + 1"), 0);
+        std::map<QString, QStringList> antes;
+        for (const QString& t : tablas) antes[t] = Filas(junta->base(), t);
+        ASSERT_TRUE(disco.Llenar(libres));
+
+        EXPECT_FALSE(Cargar(carpeta));
+        for (const QString& t : tablas) EXPECT_TRUE(Filas(junta->base(), t) == antes[t]) << t.toStdString();
+        ASSERT_EQ(junta->mensajes().size(), 1u);
+        EXPECT_EQ(junta->mensajes()[0].linea3, platform::DescripcionMotor(SQLITE_FULL) + "\r");
+    }
+}
+
 // A board without constituencies after the load: the lists of the previous board do not stay.
 TEST(CargaFicheros, SinCircunscripcionesNoQuedaNingunaSeleccionada) {
     JuntaPrueba junta(10, 8);
