@@ -6,6 +6,7 @@
 #include "shell/servicios/Mensajes.h"
 #include "shell/servicios/Textos.h"
 #include "support/DiscoLleno.h"
+#include "support/DiscoPequeno.h"
 
 #include <sqlite3.h>
 
@@ -308,11 +309,11 @@ TEST(CargaFicheros, UnDiscoRealLlenoDejaLaBaseComoEstaba) {
         SCOPED_TRACE(libres);
         auto junta = JuntaPrueba::Sevilla();
         const QString carpeta = junta->CopiarDemo("conjunto");
-        DiscoMontado disco(junta->Ruta("disco"), 16 << 20);
+        DiscoPequeno disco(16 * 1024);
         if (!disco.Montado()) GTEST_SKIP() << disco.Motivo().toStdString();
         // The data root moved onto it.
         EstadoAplicacion& a = App();
-        const QString raiz = junta->Ruta("disco/");
+        const QString raiz = disco.Carpeta();
         QDir().mkpath(raiz + "Datos");
         ASSERT_TRUE(QFile::copy(a.sFicheroBaseDatos, raiz + "Datos/ESCRUTINIO.MDB"));
         ASSERT_TRUE(QFile::copy(a.sFicheroIni, raiz + "Quelmar.Ini"));
@@ -324,7 +325,7 @@ TEST(CargaFicheros, UnDiscoRealLlenoDejaLaBaseComoEstaba) {
         ASSERT_EQ(junta->Abrir().Ejecutar("UPDATE JMUNCO SET VOTTOT = VOTTOT + 1"), 0);
         std::map<QString, QStringList> antes;
         for (const QString& t : tablas) antes[t] = Filas(junta->base(), t);
-        ASSERT_TRUE(disco.Llenar(libres));
+        disco.Llenar(libres);
 
         EXPECT_FALSE(Cargar(carpeta));
         for (const QString& t : tablas) EXPECT_TRUE(Filas(junta->base(), t) == antes[t]) << t.toStdString();

@@ -1,5 +1,6 @@
 #include "platform/Database.h"
 #include "support/DiscoLleno.h"
+#include "support/DiscoPequeno.h"
 
 #include <sqlite3.h>
 
@@ -488,20 +489,19 @@ TEST_F(DiscoLlenoEnTransaccion, LosNivelesSeCierranUnoAUno) {
 
 // The same on a real small file system, where the test may mount one.
 TEST(Database, UnDiscoRealLlenoDejaFallarLaTransaccionHastaDeshacerla) {
-    QTemporaryDir dir;
-    DiscoMontado disco(dir.path() + "/disco", 512 * 1024);
+    DiscoPequeno disco(512);
     if (!disco.Montado()) GTEST_SKIP() << disco.Motivo().toStdString();
-    auto db = Database::Create(dir.path() + "/disco/ESCRUTINIO.MDB");
+    auto db = Database::Create(disco.Carpeta() + "ESCRUTINIO.MDB");
     db->ExecuteScript(
         "CREATE TABLE T (ID INTEGER, B BLOB);"
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
         "INSERT INTO T SELECT i, zeroblob(500) FROM n;");
-    ASSERT_TRUE(disco.Llenar(48 * 1024));
+    disco.Llenar(48 * 1024);
     db->BeginTrans();
     db->Execute("INSERT INTO T (ID) VALUES (-1)");
     try {
         db->Execute("UPDATE T SET B = randomblob(500)");  // its journal needs about 160 KiB
-        FAIL() << "the update fitted in " << disco.Libres() << " bytes";
+        FAIL() << "the update fitted in the space left";
     } catch (const DbError& e) {
         EXPECT_EQ(e.numero() & 0xff, SQLITE_FULL) << e.what();
     }

@@ -2,15 +2,9 @@
 
 #include <sqlite3.h>
 
-#include <QDir>
-#include <QFile>
-
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -155,32 +149,3 @@ void DiscoLleno::Limitar(qint64 n) {
 void DiscoLleno::Liberar() { limitado = false; }
 
 int DiscoLleno::Rechazos() const { return rechazos; }
-
-DiscoMontado::DiscoMontado(const QString& carpeta, qint64 bytes) : carpeta_(carpeta) {
-    QDir().mkpath(carpeta);
-    const QByteArray opciones = "size=" + QByteArray::number(bytes);
-    if (::mount("tmpfs", QFile::encodeName(carpeta).constData(), "tmpfs", 0, opciones.constData()) == 0)
-        montado_ = true;
-    else
-        motivo_ = QStringLiteral("no se puede montar un tmpfs en %1: %2")
-                      .arg(carpeta, QString::fromLocal8Bit(strerror(errno)));
-}
-
-DiscoMontado::~DiscoMontado() {
-    if (montado_) ::umount2(QFile::encodeName(carpeta_).constData(), MNT_DETACH);
-}
-
-qint64 DiscoMontado::Libres() const {
-    struct statvfs s {};
-    if (::statvfs(QFile::encodeName(carpeta_).constData(), &s) != 0) return -1;
-    return qint64(s.f_bavail) * qint64(s.f_frsize);
-}
-
-bool DiscoMontado::Llenar(qint64 libres) {
-    QFile relleno(carpeta_ + QStringLiteral("/.relleno"));
-    if (!relleno.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
-    const QByteArray bloque(4096, '\0');
-    while (Libres() - bloque.size() >= libres)
-        if (relleno.write(bloque) != bloque.size() || !relleno.flush()) return false;
-    return true;
-}

@@ -5,7 +5,6 @@
 // gives its bytes back, as a real file system does with the engine's journal.
 #pragma once
 
-#include <QString>
 #include <QtGlobal>
 
 class DiscoLleno {
@@ -21,24 +20,4 @@ public:
     void Liberar();
     // Writes refused since the last Limitar.
     int Rechazos() const;
-};
-
-// A small file system (tmpfs) mounted on a folder while it lives. Mounting needs root: where it
-// is refused, Montado() is false and Motivo() says why.
-class DiscoMontado {
-public:
-    DiscoMontado(const QString& carpeta, qint64 bytes);
-    ~DiscoMontado();
-    DiscoMontado(const DiscoMontado&) = delete;
-    DiscoMontado& operator=(const DiscoMontado&) = delete;
-
-    bool Montado() const { return montado_; }
-    QString Motivo() const { return motivo_; }
-    // Takes all the free space but about `libres` bytes with a filler file; false when it cannot.
-    bool Llenar(qint64 libres);
-    qint64 Libres() const;
-
-private:
-    QString carpeta_, motivo_;
-    bool montado_ = false;
 };
