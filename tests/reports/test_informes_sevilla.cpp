@@ -1,7 +1,7 @@
 // The reports on the Sevilla demo board: the constituency's totals with its seats, a polling
-// station, a municipality, the province's totals with its seat half-disc, the quotient
-// reports, a control report and the two listings; each first page is kept in
-// build/artefactos/.
+// station, a municipality, the province's totals, the quotient reports, a control report and
+// the two listings; and the region's totals with its seat half-disc on the regional demo
+// board. Each first page is kept in build/artefactos/.
 #include "database/clsBaseDatos.h"
 #include "graphics/CajaMensaje.h"
 #include "platform/Sistema.h"
@@ -22,16 +22,17 @@ namespace {
 
 class InformesSevilla : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { Abrir(entorno.CopiarDemoSevilla(), 41); }
+    // The demo board in the folder, on the province chosen.
+    void Abrir(const QString& base, int nProvincia) {
         EstadoAplicacion& a = App();
         a.sFicheroIni = entorno.carpeta() + "Quelmar.Ini";
-        const QString base = entorno.CopiarDemoSevilla();
         bd = std::make_shared<clsBaseDatos>();
         a.oBaseDatos = bd;
         ASSERT_EQ(bd->AbrirBase(base, false, false), 0);
         // The board as its identification leaves it.
         bd->Comunidad = 1;
-        bd->Provincia = 41;
+        bd->Provincia = nProvincia;
         bd->NombreProvincia = "Sevilla";
         a.sTipoDato = "D";
         a.nTipEleSel = 5;
@@ -107,38 +108,36 @@ TEST_F(InformesSevilla, TotalesDeLaCircunscripcionPorEscanos) {
     EXPECT_EQ(fila, 15);
 }
 
-TEST_F(InformesSevilla, LaProvinciaSinSemicirculoYLaRegionConSuLeyenda) {
+TEST_F(InformesSevilla, LaProvinciaSinSemicirculo) {
     // One constituency beside the province's total: the province's sheet has no chart.
     modInformes::ImprimirTotales(5, 0, false);
-    QString f = Pdf();
+    const QString f = Pdf();
     Guardar(f, "informe_totales_provincia_sevilla.png");
-    auto palabras = pdf::Palabras(f);
+    const auto palabras = pdf::Palabras(f);
     const PalabraPdf* dip = pdf::Buscar(palabras, "Dip.", 1);
     ASSERT_TRUE(dip);
     EXPECT_NEAR(dip->y1, 8.5, 0.02);
     EXPECT_TRUE(pdf::Linea(palabras, 1, 9.2).startsWith("PSOE-A"));
     // The board's election is that of 2018.
     EXPECT_EQ(pdf::Linea(palabras, 1, 0.5), QString::fromUtf8("Elecciones Autonómicas 2018"));
-    QFile::remove(f);
+}
 
-    // The same totals as a region's: the seat half-disc with the board's acronyms.
-    bd->Motor()->Execute(
-        "INSERT INTO JTOTCO SELECT TIPELE, CODCOM, 99, DISELE, COMARC, PARJUD, NOMTOT, SWDHON, CENELE, CERTIF,"
-        " VOTTOT, ABSTEN, VOTBLA, VOTNUL, VOTCAN, VOTVAL, NUMCAN, CANELE, PVOTOT, PABSTE, PVOBLA, PVONUL"
-        " FROM JTOTCO WHERE CODPRO = 41 AND DISELE = 0");
-    bd->Motor()->Execute(
-        "INSERT INTO JTOTPA SELECT TIPELE, CODCOM, 99, DISELE, COMARC, PARJUD, ORDPRE, CODPAR, ORDCAN, AGRPRO,"
-        " AGRCOM, AGREST, VOTPAR, CANPAR, PVOPAR, MARCA FROM JTOTPA WHERE CODPRO = 41 AND DISELE = 0");
-    bd->Provincia = 99;
+// The regional demo board: the region's totals sheet with its seat half-disc.
+class InformesAndalucia : public InformesSevilla {
+protected:
+    void SetUp() override { Abrir(entorno.CopiarDemoAndalucia(), 99); }
+};
+
+TEST_F(InformesAndalucia, LaRegionConSuSemicirculoYSuLeyenda) {
     modInformes::ImprimirTotales(5, 0, false);
-    f = Pdf();
-    Guardar(f, "informe_totales_region_sevilla.png");
+    const QString f = Pdf();
+    Guardar(f, "informe_totales_region_andalucia.png");
     EXPECT_TRUE(entorno.dialogo().mensajes.empty());
-    palabras = pdf::Palabras(f);
+    const auto palabras = pdf::Palabras(f);
+    EXPECT_EQ(pdf::Linea(palabras, 1, 0.5), QString::fromUtf8("Elecciones Autonómicas 2018"));
     leyenda_prueba::ComprobarLeyenda(
         palabras, 10.5, 12.3, 6.2, 16.4,
-        {{"6", "PSOE-A"}, {"4", QString::fromUtf8("ADELANTE ANDALUCÍA")}, {"3", "Cs"}, {"3", "PP"}, {"2", "VOX"}});
-
+        {{"33", "PSOE-A"}, {"26", "PP"}, {"21", "Cs"}, {"17", QString::fromUtf8("ADELANTE ANDALUCÍA")}, {"12", "VOX"}});
     // The first candidature at the half-disc's left end, the last at its right end, the
     // hollow centre white.
     const QImage pagina = pdf::Imagen(f, 1, 150);
