@@ -74,9 +74,12 @@ void frmAdministracion::cmdRecuperarDesdeHost_Click() {
                            Msg(3), Msg(4), modFunciones::kSoloAceptar, modFunciones::kIconoError, 0);
             EstablecerEstadoOpciones(false);
         } else {
-            // A direct fetch that fails is repeated over the dial-up connection.
-            const bool traidos = FPVTransmissionStatus::Instancia().TraeDatosViaFTP(false) ||
-                                 FPVTransmissionStatus::Instancia().Conectar();
+            // A direct fetch that fails says why, then is repeated over the dial-up connection.
+            bool traidos = FPVTransmissionStatus::Instancia().TraeDatosViaFTP(false);
+            if (!traidos) {
+                FPVTransmissionStatus::Instancia().MostrarUltimoFallo();
+                traidos = FPVTransmissionStatus::Instancia().Conectar();
+            }
             lblIntentarConexion->hide();
             if (traidos) {
                 lblIntentarConexion->setText(Msg(565));

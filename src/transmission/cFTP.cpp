@@ -50,6 +50,7 @@ cFTP::cFTP(QObject* parent) : QObject(parent) { sesion_.setAscii(true); }
 cFTP::~cFTP() = default;
 
 void cFTP::SetLastErrorMessage(int nError, const QString& sLabel, const QString& sTexto) {
+    nLastError_ = nError;
     // A refusal of the server is told by its own reply.
     if (nError == platform::ftp_error::kServerReply) {
         sLastError_ = sesion_.lastReply();
@@ -166,6 +167,7 @@ bool cFTP::DeleteFTPFile(const QString& sRemote) {
 }
 
 bool cFTP::FTPUploadFile(QString& sLocal, QString& sRemote) {
+    bSubidaEmpezada_ = false;
     sLocal = sLocal.trimmed();
     sRemote = sRemote.trimmed();
     if (sLocal.isEmpty() || sRemote.isEmpty()) return false;
@@ -200,7 +202,9 @@ bool cFTP::FTPUploadFile(QString& sLocal, QString& sRemote) {
         ultimoParcial = n < kBloque;
         return n;
     };
-    if (!sesion_.upload(Ruta(sRemote), fuente, total, &empezada)) {
+    const bool subida = sesion_.upload(Ruta(sRemote), fuente, total, &empezada);
+    bSubidaEmpezada_ = empezada;
+    if (!subida) {
         if (fallaLectura) ErrorLocal(sLocal, f.errorString());
         SetLastErrorMessage(!empezada       ? QStringLiteral("FtpOpenFile:PutFile")
                             : ultimoParcial ? QStringLiteral("InternetWriteFile2")
@@ -315,6 +319,11 @@ qint64 cFTP::GetFTPFileSize(const QString& sFile) {
     return -1;
 }
 
+qint64 cFTP::DameTamanoRemoto(const QString& sRemote) {
+    qint64 largo = -1;
+    return sesion_.size(Ruta(sRemote), &largo) ? largo : -1;
+}
+
 std::shared_ptr<cDirList> cFTP::GetDirectoryListing(const QString& sFilter) {
     return listado_.GetDirectoryListing(sFilter, [this](QString& texto) {
         QByteArray datos;
@@ -336,7 +345,10 @@ int cFTP::ActualizaJuntas() {
             transmision::TextoEtiquetaConexion(texto);
     };
     std::vector<platform::FtpEntry> entradas;
-    if (!sesion_.list(Ruta(QString()), &entradas)) return errores_transmision::kFtpCarpetaJunta;
+    if (!sesion_.list(Ruta(QString()), &entradas)) {
+        SetLastErrorMessage(QStringLiteral("FtpFindFirstFile"));
+        return errores_transmision::kFtpCarpetaJunta;
+    }
     QStringList nombres;
     for (const platform::FtpEntry& e : entradas)
         if (transmision::CoincideComodin(e.name, QStringLiteral("J*.*"))) nombres << e.name;
@@ -346,7 +358,11 @@ int cFTP::ActualizaJuntas() {
     const QString carpetaLocal = App().sRutaFicheros;
     for (qsizetype i = 0; i < nombres.size(); ++i) {
         // A name that could leave the folder, or hide in it, is not fetched.
-        if (!transmision::NombreFicheroSeguro(nombres[i])) return errores_transmision::kFtpFichero1;
+        if (!transmision::NombreFicheroSeguro(nombres[i])) {
+            nLastError_ = errores_transmision::kNombreArchivoIncorrecto;
+            sLastError_ = QStringLiteral("Nombre de fichero no válido en el servidor: ") + nombres[i];
+            return errores_transmision::kFtpFichero1;
+        }
         if (!SimpleFTPGetFile(carpetaLocal + nombres[i], nombres[i])) return errores_transmision::kFtpFichero1;
         if (i + 1 == nombres.size()) {
             mostrar(Msg(599));

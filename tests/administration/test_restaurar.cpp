@@ -16,6 +16,7 @@
 #include "support/CdPrueba.h"
 #include "support/MarcadoPrueba.h"
 #include "support/ServidorFtp.h"
+#include "support/ServidorVsftpd.h"
 #include "transmission/FPVTransmissionStatus.h"
 
 #include <QApplication>
@@ -31,6 +32,10 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -251,8 +256,9 @@ protected:
 
     void SetUp() override {
         Junta(true);
+        raizServidor = junta->Ruta("servidor/");
         ConfigServidorFtp config;
-        config.raiz = junta->Ruta("servidor/");
+        config.raiz = raizServidor;
         config.clave = kClave;
         servidor = std::make_unique<ServidorFtp>(config);
         ASSERT_TRUE(servidor->Iniciar()) << servidor->error().toStdString();
@@ -289,7 +295,7 @@ protected:
         platform::SetDialUp(nullptr);
         Restaurar::TearDown();
     }
-    QString CarpetaRemota() const { return junta->Ruta("servidor/DatosProvisionales/P4100/"); }
+    QString CarpetaRemota() const { return raizServidor + "DatosProvisionales/P4100/"; }
     // Compresses a file onto the server under the name given; the compressed file carries
     // the name `cabecera` in its header.
     void Subir(const QString& origen, const QString& nombre, const QString& cabecera) {
@@ -330,6 +336,7 @@ protected:
     }
 
     std::unique_ptr<ServidorFtp> servidor;
+    QString raizServidor;
     std::shared_ptr<MarcadoPrueba> marcado;
     std::map<QString, QByteArray> previos;
     QString antes, remoto;
@@ -378,15 +385,37 @@ TEST_F(RestaurarDesdeHost, SinServidorNiMarcadoNoSeCargaNadaYSoloQuedaLaTraza) {
     // Both attempts of the settings dialled, for the fetch.
     EXPECT_EQ(marcado->Marcaciones(), 2);
     EXPECT_EQ(App().nSentidoTransmision, 2);
-    ASSERT_EQ(mensajes().size(), 2u);  // the confirmation, then the dial-up window's failure
-    EXPECT_EQ(mensajes()[1].titulo, "Error");
-    EXPECT_EQ(mensajes()[1].linea1, Msg(340) + "\r" + Msg(339));
+    // The confirmation, why the direct fetch failed, then the dial-up window's failure.
+    ASSERT_EQ(mensajes().size(), 3u);
+    EXPECT_EQ(mensajes()[1].titulo, "Recepción de Ficheros.");
+    EXPECT_EQ(mensajes()[1].linea1, Msg(37));
+    EXPECT_EQ(mensajes()[1].linea2, "530 Acceso rechazado.");
+    EXPECT_EQ(mensajes()[2].titulo, "Error");
+    EXPECT_EQ(mensajes()[2].linea1, Msg(340) + "\r" + Msg(339));
     EXPECT_FALSE(FPVTransmissionStatus::VentanaCargada());
     ComprobarSinCarga();
     for (const QString& s : kStems) EXPECT_FALSE(QFile::exists(App().sRutaDatos + s + ".DAT")) << s.toStdString();
     EXPECT_EQ(pantalla->lblIntentarConexion->isHidden(), true);
     QDir().mkpath("artefactos");
     EXPECT_TRUE(pantalla->grab().save("artefactos/frmAdministracion_restaurar_sin_servidor.png"));
+}
+
+// Without a dial-up entry the failed fetch's own box, with the server's word, is the last one.
+TEST_F(RestaurarDesdeHost, SinMarcadoElFalloDeLaRecepcionEsLoUltimoQueSeMuestra) {
+    QByteArray ini = LeerFichero(App().sFicheroIni);
+    EscribirFichero(App().sFicheroIni, ini.left(ini.indexOf("[MODEM]")));
+    servidor->RechazarAccesos(true);
+    SubirConjunto();
+    QTest::mouseClick(pantalla->cmdRecuperarDesdeHost, Qt::LeftButton);
+
+    EXPECT_EQ(marcado->Marcaciones(), 0);
+    ASSERT_EQ(mensajes().size(), 2u);
+    EXPECT_EQ(mensajes()[1].titulo, "Recepción de Ficheros.");
+    EXPECT_EQ(mensajes()[1].linea1, Msg(37));
+    EXPECT_EQ(mensajes()[1].linea2, "530 Acceso rechazado.");
+    EXPECT_FALSE(FPVTransmissionStatus::VentanaCargada());
+    ComprobarSinCarga();
+    EXPECT_TRUE(pantalla->lblIntentarConexion->isHidden());
 }
 
 // The server refuses the board until the dial-up connection is up: the files come through
@@ -399,9 +428,12 @@ TEST_F(RestaurarDesdeHost, ConElMarcadoTelefonicoTraeLosFicherosYCarga) {
     QTest::mouseClick(pantalla->cmdRecuperarDesdeHost, Qt::LeftButton);
 
     EXPECT_EQ(marcado->llamadas, (QStringList{"Dial(Central,955001122,junta41)", "HangUp(41)"}));
-    ASSERT_EQ(mensajes().size(), 2u);
-    EXPECT_EQ(mensajes()[1].linea1, Msg(8));
-    EXPECT_EQ(mensajes()[1].icono, modFunciones::kIconoExito);
+    // Why the direct fetch failed comes before the dial-up window.
+    ASSERT_EQ(mensajes().size(), 3u);
+    EXPECT_EQ(mensajes()[1].titulo, "Recepción de Ficheros.");
+    EXPECT_EQ(mensajes()[1].linea2, "530 Acceso rechazado.");
+    EXPECT_EQ(mensajes()[2].linea1, Msg(8));
+    EXPECT_EQ(mensajes()[2].icono, modFunciones::kIconoExito);
     EXPECT_FALSE(FPVTransmissionStatus::VentanaCargada());
     for (const QString& s : kStems) {
         SCOPED_TRACE(s.toStdString());
@@ -447,6 +479,71 @@ TEST_F(RestaurarDesdeHost, UnFicheroQueNoSePuedeGuardarEnElBackupSeQuedaEnSuSiti
     }
     EXPECT_EQ(Volcado(junta->base()), antes);
     EXPECT_EQ(Estado(*pantalla), (EstadoPantalla{true, true}));
+}
+
+// The same board against vsftpd, slowed down so that a fetch can be cut while a file comes,
+// and without a dial-up entry.
+class RestaurarDesdeVsftpd : public RestaurarDesdeHost {
+protected:
+    void SetUp() override {
+        RestaurarDesdeHost::SetUp();
+        if (HasFatalFailure()) return;
+        const QString pyftpdlib = servidor->host();
+        servidor.reset();
+        vsftpd = std::make_unique<ServidorVsftpd>(kClave);
+        vsftpd->LimitarVelocidad(100000);
+        if (!vsftpd->Iniciar()) GTEST_SKIP() << "sin vsftpd: " << vsftpd->error().toStdString();
+        raizServidor = vsftpd->raiz();
+        QByteArray ini = LeerFichero(App().sFicheroIni);
+        ini = ini.left(ini.indexOf("[MODEM]"));
+        ini.replace("FTPLogin=junta", "FTPLogin=" + vsftpd->usuario().toLatin1());
+        ini.replace(pyftpdlib.toLatin1(), vsftpd->host().toLatin1());
+        EscribirFichero(App().sFicheroIni, ini);
+    }
+    void TearDown() override {
+        RestaurarDesdeHost::TearDown();
+        vsftpd.reset();
+    }
+    std::unique_ptr<ServidorVsftpd> vsftpd;
+};
+
+TEST_F(RestaurarDesdeVsftpd, UnaRecepcionCortadaDiceSuCausaYNoDejaNadaAMedias) {
+    SubirConjunto();
+    // The server goes down a little after it has started to send jmespa.dat.gz, which at its
+    // pace takes over a second (the fetched file shows in the data folder only once whole).
+    const QString datos = App().sRutaDatos;
+    const QString registro = vsftpd->registro();
+    std::atomic<bool> fin{false}, cortado{false};
+    std::thread corte([&] {
+        while (!fin) {
+            QFile f(registro);
+            if (f.open(QIODevice::ReadOnly) && f.readAll().contains("RETR DatosProvisionales/P4100/jmespa.dat.gz")) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                vsftpd->Matar();
+                cortado = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    junta->dialogoConAccion().alMostrar = [](const MensajeMostrado& m) {
+        if (m.titulo == "Recepción de Ficheros.") GuardarMensaje(m, "recepcion-cortada-vsftpd.png");
+    };
+    QTest::mouseClick(pantalla->cmdRecuperarDesdeHost, Qt::LeftButton);
+    fin = true;
+    corte.join();
+    ASSERT_TRUE(cortado) << "la recepción terminó antes del corte";
+
+    ASSERT_EQ(mensajes().size(), 2u) << mensajes().back().linea1.toStdString();
+    EXPECT_EQ(mensajes()[1].titulo, "Recepción de Ficheros.");
+    EXPECT_EQ(mensajes()[1].linea1, Msg(40));
+    EXPECT_TRUE(mensajes()[1].linea2.startsWith("SimpleFtpGetFile")) << mensajes()[1].linea2.toStdString();
+    EXPECT_FALSE(mensajes()[1].linea2.contains("inet_ntop")) << mensajes()[1].linea2.toStdString();
+    EXPECT_FALSE(mensajes()[1].linea2.contains(kClave));
+    EXPECT_FALSE(FPVTransmissionStatus::VentanaCargada());
+    for (const QString& f : QDir(datos).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_FALSE(f.startsWith("jmespa.dat.gz", Qt::CaseInsensitive)) << f.toStdString();
+    ComprobarSinCarga();
 }
 
 }  // namespace
