@@ -88,9 +88,17 @@ public:
     int AbrirTransaccion();
     int GuardarTransaccion();
     int DeshacerTransaccion();
+    // True while the open transaction has been ended by a failure of the engine (a full disk,
+    // an I/O error): every statement fails until the caller rolls back what it opened.
+    bool TransaccionPerdida() const { return db_ && db_->TransaccionPerdida(); }
     int Consultar(const QString& pQuery, TipoRecordset pTipo, Recordset& rs, const platform::Parametros& p = {});
     int Ejecutar(const QString& pQuery, const platform::Parametros& p = {});
+    // The engine's description of the last failure of the members above that return its number.
+    QString DescripcionUltimoError() const { return ultimoError_; }
     void CargaTabla(const QString& sTabla, Recordset& rs);
+    // A missing table does nothing. Other failures are ignored outside a transaction; inside
+    // the caller's they reach it as a platform::DbError, so that no table is loaded over rows
+    // it still holds.
     void BorraTabla(const QString& sTabla);
     long DameTotalRegistros(const QString& sTabla);
     bool ExisteTabla(const QString& NombreTabla);  // its failure reaches the caller
@@ -326,6 +334,7 @@ private:
     void EnsureAbierta() const;
 
     std::unique_ptr<platform::Database> db_;
+    QString ultimoError_;
     bool abierta_ = false;
     int provinciaIni_ = 0;
     std::vector<int> provincias_;
