@@ -11,14 +11,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <mutex>
-#include <set>
-#include <string>
-#include <tuple>
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -214,67 +209,6 @@ AccesoExclusivo::~AccesoExclusivo() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-namespace {
-
-sqlite3_vfs* gFicherosMotor = nullptr;
-
-// Journals (device, inode and birth, so that a reused inode is another file) whose name this
-// process has made durable in their folder.
-using IdFichero = std::tuple<unsigned, unsigned, unsigned long long, long long, unsigned>;
-std::mutex gMutexDiarios;
-std::set<IdFichero> gDiariosDuraderos;
-
-// Syncs the folder of a file named by an absolute path.
-bool SincronizarCarpeta(const char* nombre) {
-    const char* barra = std::strrchr(nombre, '/');
-    if (!barra) return false;
-    const std::string carpeta(nombre, barra == nombre ? 1 : static_cast<size_t>(barra - nombre));
-    const int fd = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-int AbrirFichero(sqlite3_vfs*, const char* nombre, sqlite3_file* f, int flags, int* salida) {
-    // The engine opens its rollback journal asking to create it, and a file it creates has its
-    // folder synced at the first sync. The journal is kept between transactions: once its name
-    // is known to be durable (its folder synced here, once per file), it is opened as it is,
-    // and the commit waits on no folder sync.
-    if ((flags & SQLITE_OPEN_MAIN_JOURNAL) && (flags & SQLITE_OPEN_CREATE) && nombre) {
-        struct statx st {};
-        if (::statx(AT_FDCWD, nombre, 0, STATX_TYPE | STATX_INO | STATX_BTIME, &st) == 0 && S_ISREG(st.stx_mode) &&
-            (st.stx_mask & STATX_BTIME)) {
-            const IdFichero clave{st.stx_dev_major, st.stx_dev_minor, st.stx_ino, st.stx_btime.tv_sec,
-                                  st.stx_btime.tv_nsec};
-            std::lock_guard<std::mutex> cerrojo(gMutexDiarios);
-            const bool duradero = gDiariosDuraderos.count(clave) > 0 ||
-                                  (SincronizarCarpeta(nombre) && gDiariosDuraderos.insert(clave).second);
-            if (duradero &&
-                gFicherosMotor->xOpen(gFicherosMotor, nombre, f, flags & ~SQLITE_OPEN_CREATE, salida) == SQLITE_OK)
-                return SQLITE_OK;
-        }
-    }
-    return gFicherosMotor->xOpen(gFicherosMotor, nombre, f, flags, salida);
-}
-
-// The name of the file layer every connection opens with: the engine's own, but for AbrirFichero.
-const char* CapaFicheros() {
-    static const char* const nombre = [] {
-        static sqlite3_vfs capa;
-        gFicherosMotor = sqlite3_vfs_find(nullptr);
-        capa = *gFicherosMotor;
-        capa.zName = "escrutinio";
-        capa.pNext = nullptr;
-        capa.xOpen = AbrirFichero;
-        sqlite3_vfs_register(&capa, 0);
-        return capa.zName;
-    }();
-    return nombre;
-}
-
-}  // namespace
-
 std::unique_ptr<Database> Database::AbrirConFlags(const QString& ruta, int flags, bool exclusivo, bool soloLectura,
                                                   bool compartido) {
     // No memory statistics are read: the engine need not count (and lock) every allocation.
@@ -283,7 +217,7 @@ std::unique_ptr<Database> Database::AbrirConFlags(const QString& ruta, int flags
     (void)sinEstadisticas;
     sqlite3* db = nullptr;
     // A connection is only ever used by the thread that opened it: no locking of its own.
-    int rc = sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, flags | SQLITE_OPEN_NOMUTEX, CapaFicheros());
+    int rc = sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         QString desc = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db);
@@ -323,13 +257,7 @@ void Database::Configurar(bool exclusivo, bool soloLectura) {
                                  FuncionPorcentajeCentesimas, nullptr, nullptr);
     if (rc != SQLITE_OK) Fallo(rc);
     if (!soloLectura) {
-        // The journal stays between transactions, its header cleared at each commit, instead of
-        // being created and deleted every time: the commit then changes no folder and no file
-        // size, which on a busy disk is what makes a sync wait. The file alone is whole after
-        // every commit either way. A journal grown by a large transaction is cut back to 1 MB.
-        ExecuteScript(
-            QStringLiteral("PRAGMA journal_mode=PERSIST; PRAGMA journal_size_limit=1048576; PRAGMA synchronous=FULL;"));
-        diarioPersistente_ = true;
+        ExecuteScript(QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"));
     }
     if (exclusivo) ExecuteScript(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE;"));
     // Reading the catalogue proves the file is a database we can use.
@@ -343,13 +271,6 @@ void Database::Close() {
     if (nivel_ > 0 && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     nivel_ = 0;
     perdida_.reset();
-    if (diarioPersistente_) {
-        // Closed, the file is left alone as before, without its journal. Not while another
-        // connection writes: that one's journal stays, and no wait for it.
-        sqlite3_busy_timeout(db_, 0);
-        sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-        diarioPersistente_ = false;
-    }
     sqlite3_close_v2(db_);
     db_ = nullptr;
     if (bloqueo_ >= 0) ::close(bloqueo_);

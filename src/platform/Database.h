@@ -266,7 +266,6 @@ private:
     QString ruta_;
     int bloqueo_ = -1;  // the shared advisory lock every connection holds on its file
     int nivel_ = 0;
-    bool diarioPersistente_ = false;  // the journal is kept between transactions while open
     std::optional<DbError> perdida_;  // why the open transaction was ended
     std::map<QString, sqlite3_stmt*> cache_;
     std::shared_ptr<bool> vigente_ = std::make_shared<bool>(true);

@@ -4,7 +4,6 @@
 
 #include <sqlite3.h>
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,9 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 using platform::AccesoExclusivo;
 using platform::Database;
@@ -626,68 +622,6 @@ TEST(Database, ElAccesoExclusivoYLasConexionesSeExcluyen) {
         EXPECT_THROW(Database::Open(ruta, false, true), DbError);
     }
     EXPECT_NO_THROW(Database::Open(ruta, false, false));  // released with its holder
-}
-
-// The journal is kept beside an open file between transactions. After every commit the file
-// alone is whole: a copy of it without the journal reads every committed row. A transaction
-// cut by a kill after it wrote into the file is undone at the next opening, and a closed
-// file is left without its journal.
-TEST(Database, ElFicheroSoloEstaCompletoTrasCadaConfirmacionYUnCorteSeDeshace) {
-    QTemporaryDir dir;
-    const QString ruta = dir.path() + "/ESCRUTINIO.MDB";
-    const QString diario = ruta + "-journal";
-    auto db = Database::Create(ruta);
-    db->ExecuteScript("CREATE TABLE T (ID INTEGER, TEXTO TEXT);");
-    const auto insertar = [](Database& d, int desde, int filas) {
-        d.BeginTrans();
-        for (int i = desde; i < desde + filas; ++i)
-            d.Execute("INSERT INTO T (ID, TEXTO) VALUES (?, ?)", {i, QString(200, QChar('a' + i % 26))});
-        d.CommitTrans();
-    };
-    const auto comprobar = [](const QString& r, qlonglong filas) {
-        SCOPED_TRACE(r.toStdString());
-        auto d = Database::Open(r, false, true);
-        EXPECT_EQ(d->Scalar("PRAGMA integrity_check").toString(), "ok");
-        EXPECT_EQ(d->Scalar("SELECT count(*) FROM T").toLongLong(), filas);
-    };
-    for (int vuelta = 0; vuelta < 3; ++vuelta) {
-        insertar(*db, vuelta * 500, 500);
-        EXPECT_TRUE(QFile::exists(diario));
-        const QString copia = dir.path() + QString("/COPIA%1.MDB").arg(vuelta);
-        ASSERT_TRUE(QFile::copy(ruta, copia));
-        comprobar(copia, (vuelta + 1) * 500);
-    }
-
-    // A writer killed with its changes already in the file.
-    const auto huella = [&] {
-        QFile f(ruta);
-        return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1)
-                                           : QByteArray();
-    };
-    const QByteArray antes = huella();
-    const pid_t hijo = ::fork();
-    ASSERT_GE(hijo, 0);
-    if (hijo == 0) {
-        auto d = Database::Open(ruta, false, false);
-        d->ExecuteScript("PRAGMA cache_size = 5;");
-        d->BeginTrans();
-        d->Execute("DELETE FROM T WHERE ID % 2 = 0");
-        for (int i = 0; i < 50; ++i) d->Execute("UPDATE T SET TEXTO = upper(TEXTO) WHERE ID = ?", {i * 13});
-        ::_exit(0);
-    }
-    int estado = 0;
-    ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
-    ASSERT_TRUE(WIFEXITED(estado));
-    ASSERT_NE(huella(), antes) << "the killed writer left the file untouched";
-    {
-        auto d = Database::Open(ruta, false, false);
-        EXPECT_EQ(d->Scalar("PRAGMA integrity_check").toString(), "ok");
-        EXPECT_EQ(d->Scalar("SELECT count(*) FROM T").toLongLong(), 1500);
-        EXPECT_EQ(d->Scalar("SELECT count(*) FROM T WHERE TEXTO <> lower(TEXTO)").toLongLong(), 0);
-    }
-    db->Close();
-    EXPECT_FALSE(QFile::exists(diario));
-    EXPECT_EQ(huella(), antes);
 }
 
 TEST(Database, LaColacionComoExtensionDejaComprobarLaBaseConElMotorSolo) {
