@@ -1,5 +1,7 @@
-// Inflates the same zlib streams with the PNG reader's inflater and with zlib, at
-// compression levels 1, 6 and 9, and prints both speeds and the ratio of their times.
+// Inflates the same zlib streams with the PNG reader's inflater, with zlib and with
+// libdeflate, at compression levels 1, 6 and 9, and prints their speeds and the ratios of
+// our time to each of theirs. Every inflater takes the whole stream and writes the whole
+// output in one call.
 //
 // The content is a few MB of real, mixed data: the project's own text files, this
 // program's machine code and the raw pixels of the PNG test suite.
@@ -12,6 +14,7 @@
 #include <QFile>
 #include <QImage>
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -82,8 +85,10 @@ int main(int argc, char** argv) {
     const Bytes datos = Contenido(fuentes);
     const double mb = static_cast<double>(datos.size()) / 1e6;
     std::printf("%.2f MB inflated per run\n\n", mb);
-    std::printf("level  compressed   zlib MB/s   ours MB/s   ours/zlib time\n");
-    double sumaZlib = 0, sumaNuestro = 0;
+    std::printf("level  compressed   zlib MB/s   libdeflate MB/s   ours MB/s   ours/zlib   ours/libdeflate\n");
+    libdeflate_decompressor* ld = libdeflate_alloc_decompressor();
+    if (!ld) throw std::runtime_error("libdeflate_alloc_decompressor");
+    double sumaZlib = 0, sumaLibdeflate = 0, sumaNuestro = 0;
     for (int nivel : {1, 6, 9}) {
         const Bytes zlib = Comprimir(datos, nivel);
         const Bytes deflate(zlib.begin() + 2, zlib.end());  // what the reader hands its inflater
@@ -105,6 +110,19 @@ int main(int argc, char** argv) {
                              1000;
         if (salida != datos) throw std::runtime_error("zlib output differs");
 
+        std::fill(salida.begin(), salida.end(), 0);
+        const double tLibdeflate =
+            medir::Mejor(kVeces,
+                         [&] {
+                             size_t n = 0;
+                             if (libdeflate_deflate_decompress(ld, deflate.data(), deflate.size(), salida.data(),
+                                                               salida.size(), &n) != LIBDEFLATE_SUCCESS ||
+                                 n != datos.size())
+                                 throw std::runtime_error("libdeflate inflate");
+                         }) /
+            1000;
+        if (salida != datos) throw std::runtime_error("libdeflate output differs");
+
         clsLoadPNG png;
         Bytes nuestro;
         int32_t tamano = 0;
@@ -119,10 +137,13 @@ int main(int argc, char** argv) {
         if (nuestro != datos) throw std::runtime_error("our output differs");
 
         sumaZlib += tZlib;
+        sumaLibdeflate += tLibdeflate;
         sumaNuestro += tNuestro;
-        std::printf("%5d  %10zu  %10.1f  %10.1f  %15.2f\n", nivel, zlib.size(), mb / tZlib, mb / tNuestro,
-                    tNuestro / tZlib);
+        std::printf("%5d  %10zu  %10.1f  %16.1f  %10.1f  %10.2f  %16.2f\n", nivel, zlib.size(), mb / tZlib,
+                    mb / tLibdeflate, mb / tNuestro, tNuestro / tZlib, tNuestro / tLibdeflate);
     }
+    libdeflate_free_decompressor(ld);
     std::printf("\nall levels: ours/zlib time %.2f (goal: 1.5 or less)\n", sumaNuestro / sumaZlib);
+    std::printf("all levels: ours/libdeflate time %.2f (goal: 1.2 or less)\n", sumaNuestro / sumaLibdeflate);
     return 0;
 }

@@ -218,6 +218,6 @@ int main(int argc, char** argv) {
     std::printf("  páginas: %d por los servicios, %d directas\n", paginasPrograma, paginasDirectas);
     std::printf("  servicios de página  %9.1f ms\n", programa);
     std::printf("  QPdfWriter directo   %9.1f ms\n", directo);
-    std::printf("  razón                %9.2f (objetivo: 1,5 como mucho)\n", programa / directo);
+    std::printf("  razón                %9.2f (objetivo: 1,3 como mucho)\n", programa / directo);
     return paginasPrograma == paginasDirectas ? 0 : 1;
 }
