@@ -5,12 +5,27 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstring>
 
 namespace graficos {
 
 QRgb ColorARgb(uint32_t color) { return ColorQt(static_cast<int>(color & 0xFFFFFF)).rgb(); }
 
 uint32_t RgbAColor(QRgb rgb) { return static_cast<uint32_t>(ColorBGR(QColor(rgb))); }
+
+void DibujarImagen(QImage& destino, const QPoint& esquina, const QImage& imagen) {
+    if (destino.format() != QImage::Format_RGB32 || imagen.format() != QImage::Format_RGB32) {
+        QPainter p(&destino);
+        p.drawImage(esquina, imagen);
+        return;
+    }
+    const QRect zona = QRect(esquina, imagen.size()).intersected(destino.rect());
+    if (zona.isEmpty()) return;
+    const int dx = zona.x() - esquina.x(), dy = zona.y() - esquina.y();
+    for (int y = 0; y < zona.height(); ++y)
+        std::memcpy(destino.scanLine(zona.y() + y) + 4 * zona.x(), imagen.constScanLine(dy + y) + 4 * dx,
+                    4 * static_cast<size_t>(zona.width()));
+}
 
 CajaImagen::CajaImagen(int anchoTwips, int altoTwips, int bordePixeles, uint32_t backColor)
     : anchoPx_(APixeles(anchoTwips)),
@@ -50,19 +65,13 @@ void CajaImagen::AjustarImagen() {
     if (imagen_.width() == w && imagen_.height() == h && !imagen_.isNull()) return;
     QImage nueva(w, h, QImage::Format_RGB32);
     nueva.fill(ColorARgb(backColor_));
-    if (!imagen_.isNull() && w > 0 && h > 0) {
-        QPainter p(&nueva);
-        p.drawImage(0, 0, imagen_);
-    }
+    if (!imagen_.isNull() && w > 0 && h > 0) DibujarImagen(nueva, QPoint(0, 0), imagen_);
     imagen_ = nueva;
 }
 
 void CajaImagen::Cls() {
     imagen_.fill(ColorARgb(backColor_));
-    if (!picture_.isNull() && !imagen_.isNull()) {
-        QPainter p(&imagen_);
-        p.drawImage(0, 0, picture_);
-    }
+    if (!picture_.isNull() && !imagen_.isNull()) DibujarImagen(imagen_, QPoint(0, 0), picture_);
 }
 
 DestinoCaja::DestinoCaja(CajaImagen& caja) : caja_(caja) {}

@@ -85,4 +85,8 @@ private:
 QRgb ColorARgb(uint32_t color);
 uint32_t RgbAColor(QRgb rgb);
 
+// Draws an image unscaled with its corner at a point, as a painter would. Opaque 32-bit
+// images on each other are copied row by row: a painter costs more than the copy itself.
+void DibujarImagen(QImage& destino, const QPoint& esquina, const QImage& imagen);
+
 }  // namespace graficos

@@ -185,8 +185,13 @@ void PintarBitmapEnPicture(int32_t& ancho, int32_t& alto, graficos::CajaImagen* 
     Variables& m = Modulo();
     if (!m.hBitmapActual.isNull()) {
         if (!p.Image().isNull()) {
-            QPainter pintor(&p.Image());
-            pintor.drawImage(QRect(x, y, areaAncho, areaAlto), m.hBitmapActual, QRect(0, 0, ancho, alto));
+            // The whole bitmap at its own size is a copy; only another area needs scaling.
+            if (QSize(areaAncho, areaAlto) == QSize(ancho, alto) && m.hBitmapActual.size() == QSize(ancho, alto)) {
+                graficos::DibujarImagen(p.Image(), QPoint(x, y), m.hBitmapActual);
+            } else {
+                QPainter pintor(&p.Image());
+                pintor.drawImage(QRect(x, y, areaAncho, areaAlto), m.hBitmapActual, QRect(0, 0, ancho, alto));
+            }
         }
         m.hBitmapActual = QImage();
     }

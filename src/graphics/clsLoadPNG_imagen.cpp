@@ -48,13 +48,18 @@ int32_t clsLoadPNG::BytesPerPixel() const { return std::max(1, BitsPerPixel() / 
 
 int64_t clsLoadPNG::ScanlineLength() const { return (int64_t{BitsPerPixel()} * Width_ + 7) / 8 + 1; }
 
-uint8_t clsLoadPNG::PaethPredictor(uint8_t a, uint8_t b, uint8_t c) {
-    const int p = a + b - c;
-    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    if (pa <= pb && pa <= pc) return a;
-    if (pb <= pc) return b;
-    return c;
+namespace {
+
+// The predictor without branches: the three distances choose among a, b and c.
+inline uint8_t Paeth(int a, int b, int c) {
+    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    const int bc = pb <= pc ? b : c;
+    return static_cast<uint8_t>(pa <= pb && pa <= pc ? a : bc);
 }
+
+}  // namespace
+
+uint8_t clsLoadPNG::PaethPredictor(uint8_t a, uint8_t b, uint8_t c) { return Paeth(a, b, c); }
 
 // Size of the filtered image data: every row with its filter byte, for Adam7 the rows of
 // each pass that has pixels.
@@ -69,47 +74,54 @@ int64_t clsLoadPNG::TamanoEsperado() const {
     return total;
 }
 
-void clsLoadPNG::UnfilterRow(uint8_t* fila, int tipo, const uint8_t* anterior, size_t longitud, int bpp) const {
-    const size_t b = static_cast<size_t>(bpp);
+// The row read from origen is written unfiltered to destino, which is origen itself or lies
+// before it: every byte is read before anything is written over it.
+void clsLoadPNG::UnfilterRow(uint8_t* destino, const uint8_t* origen, int tipo, const uint8_t* anterior,
+                             size_t longitud, int bpp) const {
+    const size_t b = std::min(static_cast<size_t>(bpp), longitud);
+    uint8_t* d = destino;
+    const uint8_t* s = origen;
     switch (tipo) {
         case 1:
-            for (size_t i = b; i < longitud; ++i) fila[i] = static_cast<uint8_t>(fila[i] + fila[i - b]);
+            for (size_t i = 0; i < b; ++i) d[i] = s[i];
+            for (size_t i = b; i < longitud; ++i) d[i] = static_cast<uint8_t>(s[i] + d[i - b]);
             break;
         case 2:
-            for (size_t i = 0; i < longitud; ++i) fila[i] = static_cast<uint8_t>(fila[i] + anterior[i]);
+            for (size_t i = 0; i < longitud; ++i) d[i] = static_cast<uint8_t>(s[i] + anterior[i]);
             break;
         case 3:
-            for (size_t i = 0; i < longitud; ++i) {
-                const int a = i >= b ? fila[i - b] : 0;
-                fila[i] = static_cast<uint8_t>(fila[i] + ((a + anterior[i]) >> 1));
-            }
+            for (size_t i = 0; i < b; ++i) d[i] = static_cast<uint8_t>(s[i] + (anterior[i] >> 1));
+            for (size_t i = b; i < longitud; ++i) d[i] = static_cast<uint8_t>(s[i] + ((d[i - b] + anterior[i]) >> 1));
             break;
         case 4:
-            for (size_t i = 0; i < longitud; ++i) {
-                const uint8_t a = i >= b ? fila[i - b] : 0, c = i >= b ? anterior[i - b] : 0;
-                fila[i] = static_cast<uint8_t>(fila[i] + PaethPredictor(a, anterior[i], c));
-            }
+            // With no pixel to the left, the predictor is the byte above.
+            for (size_t i = 0; i < b; ++i) d[i] = static_cast<uint8_t>(s[i] + anterior[i]);
+            for (size_t i = b; i < longitud; ++i)
+                d[i] = static_cast<uint8_t>(s[i] + Paeth(d[i - b], anterior[i], anterior[i - b]));
             break;
         default:
             // None, and any type above 4: the row stays as it is.
+            if (d != s) std::memmove(d, s, longitud);
             break;
     }
 }
 
-Bytes clsLoadPNG::Unfilter(const Bytes& buffer) {
+// The rows lose their filter byte where they lie: row r moves r + 1 bytes back as it is
+// unfiltered.
+Bytes clsLoadPNG::Unfilter(Bytes buffer) {
     const auto l = static_cast<size_t>(ScanlineLength());
     const auto alto = static_cast<size_t>(Height_);
     if (buffer.size() < alto * l) graficos::FueraDeRango();
-    Bytes resultado(alto * (l - 1));
     const Bytes ceros(l - 1, 0);
     const uint8_t* anterior = ceros.data();
+    uint8_t* base = buffer.data();
     for (size_t r = 0; r < alto; ++r) {
-        uint8_t* fila = resultado.data() + r * (l - 1);
-        std::memcpy(fila, buffer.data() + r * l + 1, l - 1);
-        UnfilterRow(fila, buffer[r * l], anterior, l - 1, BytesPerPixel());
+        uint8_t* fila = base + r * (l - 1);
+        UnfilterRow(fila, base + r * l + 1, base[r * l], anterior, l - 1, BytesPerPixel());
         anterior = fila;
     }
-    return resultado;
+    buffer.resize(alto * (l - 1));
+    return buffer;
 }
 
 Bytes clsLoadPNG::Deinterlace(const Bytes& buffer) {
@@ -126,8 +138,7 @@ Bytes clsLoadPNG::Deinterlace(const Bytes& buffer) {
         Bytes anterior(bytesFila, 0), fila(bytesFila);
         const int64_t filas = Cuantos(Height_, pasada.y0, pasada.dy);
         for (int64_t k = 0; k < filas; ++k) {
-            std::memcpy(fila.data(), buffer.data() + pos + 1, bytesFila);
-            UnfilterRow(fila.data(), buffer[pos], anterior.data(), bytesFila, BytesPerPixel());
+            UnfilterRow(fila.data(), buffer.data() + pos + 1, buffer[pos], anterior.data(), bytesFila, BytesPerPixel());
             const int64_t y = pasada.y0 + k * pasada.dy;
             uint8_t* destino = resultado.data() + y * Width_ * p;
             for (int64_t j = 0; j < pixeles; ++j) {
@@ -335,8 +346,13 @@ Bytes clsLoadPNG::BlendOnBackground(graficos::CajaImagen* fondo, const Bytes& bu
 void clsLoadPNG::DecodeImage() {
     HaveAlpha_ = false;
     // Step 1: inflate, given the exact size of the filtered data.
+    // Past the two zlib header bytes, taken over from the gathered data without a copy.
     Bytes buffer;
-    if (IdatLength > 2) buffer.assign(IdatData.begin() + 2, IdatData.begin() + IdatLength);
+    if (IdatLength > 2) {
+        buffer = std::move(IdatData);
+        buffer.erase(buffer.begin(), buffer.begin() + 2);
+        buffer.resize(static_cast<size_t>(IdatLength) - 2);
+    }
     if (Compression_ == 0) {
         auto esperado = static_cast<int32_t>(TamanoEsperado());
         // A refused code description leaves compressed bytes, which are no pixels.
@@ -344,7 +360,7 @@ void clsLoadPNG::DecodeImage() {
     }
 
     // Steps 2 and 3: unfilter, or rebuild the seven passes.
-    Bytes filas = Interlacing_ == 0 ? Unfilter(buffer) : Deinterlace(buffer);
+    Bytes filas = Interlacing_ == 0 ? Unfilter(std::move(buffer)) : Deinterlace(buffer);
     buffer = Bytes();
 
     // Step 4: conversion by colour type.

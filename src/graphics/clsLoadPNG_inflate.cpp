@@ -411,7 +411,19 @@ bool clsLoadPNG::InflarBloque(bool deflate64) {
 int32_t clsLoadPNG::Inflate(Bytes& data, int32_t& size, bool deflate64) {
     if (size > std::numeric_limits<int32_t>::max() - 100) Desbordamiento();
     size += 100;
-    InBuffer = data;
+    // The input is taken over, not copied; data gets it back unless output replaces it.
+    InBuffer.clear();
+    InBuffer.swap(data);
+    try {
+        return Inflar(data, size, deflate64);
+    } catch (...) {
+        data.swap(InBuffer);
+        InBuffer.clear();
+        throw;
+    }
+}
+
+int32_t clsLoadPNG::Inflar(Bytes& data, int32_t size, bool deflate64) {
     InitInflate(size);
     Resultado = 0;
     for (;;) {
@@ -450,6 +462,7 @@ int32_t clsLoadPNG::Inflate(Bytes& data, int32_t& size, bool deflate64) {
             const int estado = btype == 1 ? BuildStaticTrees() : BuildDynamicTrees();
             if (estado != 0) {
                 graficos::MsgBox(QStringLiteral("Error in tree creation (Static)"), App().sTituloAplicacion);
+                data.swap(InBuffer);
                 InBuffer.clear();
                 return kTablaRechazada;
             }
