@@ -309,9 +309,7 @@ Bytes clsLoadPNG::BlendOnBackground(graficos::CajaImagen* fondo, const Bytes& bu
     if (!fondo) {
         FillWithColor(resultado, OwnBkgndColor != 0 ? OwnBkgndColor : BkgdColor_, static_cast<int32_t>(fila));
     } else {
-        constexpr int tpp = graficos::CajaImagen::kTwipsPorPixel;
-        if (fondo->Width() < Width_ * tpp) fondo->SetWidth(Width_ * tpp + 100);
-        if (fondo->Height() < Height_ * tpp) fondo->SetHeight(Height_ * tpp + 100);
+        AgrandarFondo(*fondo);
         const QImage& img = fondo->Image();
         for (size_t i = 0; i < alto; ++i) {
             const int64_t sy = int64_t{y} + static_cast<int64_t>(alto - 1 - i);
@@ -343,6 +341,87 @@ Bytes clsLoadPNG::BlendOnBackground(graficos::CajaImagen* fondo, const Bytes& bu
     return resultado;
 }
 
+// A background picture smaller than the image grows to hold it, with some room.
+void clsLoadPNG::AgrandarFondo(graficos::CajaImagen& fondo) const {
+    constexpr int tpp = graficos::CajaImagen::kTwipsPorPixel;
+    const int ancho = fondo.Width() < Width_ * tpp ? Width_ * tpp + 100 : fondo.Width();
+    const int alto = fondo.Height() < Height_ * tpp ? Height_ * tpp + 100 : fondo.Height();
+    if (ancho != fondo.Width() || alto != fondo.Height()) fondo.SetTamano(ancho, alto);
+}
+
+// Grey-alpha or RGBA rows, top row first, of 8 or 16 bits a sample (a 16-bit sample by its
+// high byte), blended onto the background straight into the bitmap: the pixels
+// BlendOnBackground and the 24-bit bitmap of its rows give, in one pass and one buffer.
+// With sinAgrandar, a background picture too small for the image is read as if it had grown
+// (the new part in its background colour) but left as it is: the caller's drawing replaces
+// it whole.
+QImage clsLoadPNG::MezclarAlfa(const Bytes& filas, graficos::CajaImagen* fondo, int32_t x, int32_t y,
+                               bool sinAgrandar) {
+    const size_t canales = ColorType_ == 6 ? 4 : 2;
+    const size_t paso = Bitdepht_ == 16 ? 2 : 1;
+    const auto ancho = static_cast<size_t>(Width_), alto = static_cast<size_t>(Height_);
+    const size_t fila = ancho * canales * paso;
+    if (filas.size() < fila * alto) graficos::FueraDeRango();
+    QRgb solido = 0;
+    const QImage* caja = nullptr;
+    int64_t extensionAncho = 0, extensionAlto = 0;  // what the background covers; black beyond
+    if (fondo) {
+        if (sinAgrandar) {
+            graficos::CajaImagen medida = fondo->SoloMedidas();
+            AgrandarFondo(medida);
+            extensionAncho = medida.AnchoInterior();
+            extensionAlto = medida.AltoInterior();
+            solido = graficos::ColorARgb(fondo->BackColor());
+        } else {
+            AgrandarFondo(*fondo);
+            extensionAncho = fondo->AnchoInterior();
+            extensionAlto = fondo->AltoInterior();
+        }
+        caja = &fondo->Image();
+    } else {
+        const int32_t c = OwnBkgndColor != 0 ? OwnBkgndColor : BkgdColor_;
+        solido = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    }
+    QImage bitmap(Width_, Height_, QImage::Format_RGB32);
+    if (bitmap.isNull()) {
+        if (fondo && sinAgrandar) AgrandarFondo(*fondo);
+        return bitmap;
+    }
+    const auto mezcla = [](int v, int a, int f) { return (v * a + (255 - a) * f + 255) >> 8; };
+    for (size_t f = 0; f < alto; ++f) {
+        const uint8_t* s = filas.data() + f * fila;
+        auto* d = reinterpret_cast<QRgb*>(bitmap.scanLine(static_cast<int>(f)));
+        // The background's row under this one: its picture, the background colour where the
+        // picture does not reach, black outside.
+        const int64_t sy = int64_t{y} + static_cast<int64_t>(f);
+        const bool filaCubierta = !caja || (sy >= 0 && sy < extensionAlto);
+        const QRgb* debajo = caja && filaCubierta && sy < caja->height()
+                                 ? reinterpret_cast<const QRgb*>(caja->constScanLine(static_cast<int>(sy)))
+                                 : nullptr;
+        for (size_t c = 0; c < ancho; ++c, s += canales * paso) {
+            const int r = s[0];
+            const int g = canales == 4 ? s[paso] : r;
+            const int b = canales == 4 ? s[2 * paso] : r;
+            const int a = s[(canales - 1) * paso];
+            if (a == 255) {
+                d[c] = qRgb(r, g, b);
+                continue;
+            }
+            QRgb bajo = solido;
+            if (caja) {
+                const int64_t sx = int64_t{x} + static_cast<int64_t>(c);
+                if (!filaCubierta || sx < 0 || sx >= extensionAncho)
+                    bajo = qRgb(0, 0, 0);
+                else if (debajo && sx < caja->width())
+                    bajo = debajo[sx];
+            }
+            d[c] = a == 0 ? bajo | 0xFF000000u
+                          : qRgb(mezcla(r, a, qRed(bajo)), mezcla(g, a, qGreen(bajo)), mezcla(b, a, qBlue(bajo)));
+        }
+    }
+    return bitmap;
+}
+
 void clsLoadPNG::DecodeImage() {
     HaveAlpha_ = false;
     // Step 1: inflate, given the exact size of the filtered data.
@@ -362,6 +441,21 @@ void clsLoadPNG::DecodeImage() {
     // Steps 2 and 3: unfilter, or rebuild the seven passes.
     Bytes filas = Interlacing_ == 0 ? Unfilter(std::move(buffer)) : Deinterlace(buffer);
     buffer = Bytes();
+
+    int32_t ancho = Width_, alto = Height_;
+    if ((ColorType_ == 4 || ColorType_ == 6) && SetAlpha_) {
+        // The alpha channel blended onto the background: from the rows into the bitmap.
+        HaveAlpha_ = true;
+        // A background that is also the picture box need not grow when the image will cover
+        // the whole box.
+        const bool sinAgrandar = BackgroundPicture_ && BackgroundPicture_ == PicBox_ &&
+                                 MBitmap::DibujoCubreLaCaja(*PicBox_, Width_, Height_, -1, PosX, PosY, SetToBGFlag);
+        MBitmap::FijarDIB24Bits(MezclarAlfa(filas, BackgroundPicture_, PosX, PosY, sinAgrandar), Width_, Height_,
+                                false);
+        DibBitCount = 24;
+        MBitmap::PintarBitmapEnPicture(ancho, alto, PicBox_, -1, PosX, PosY, SetToBGFlag);
+        return;
+    }
 
     // Step 4: conversion by colour type.
     const int d = Bitdepht_;
@@ -477,6 +571,5 @@ void clsLoadPNG::DecodeImage() {
         case 32: MBitmap::CrearDIBColor(filas, Width_, Height_, false, 0); break;
         default: return;
     }
-    int32_t ancho = Width_, alto = Height_;
     MBitmap::PintarBitmapEnPicture(ancho, alto, PicBox_, -1, PosX, PosY, SetToBGFlag);
 }
