@@ -107,7 +107,7 @@ private:
     Bytes PaletteToBGRA(int bits, const Bytes& buffer, const Bytes& mascara);
     Bytes ColorKeyToBGRA(const Bytes& buffer, const Bytes& mascara) const;
     Bytes BlendOnBackground(graficos::CajaImagen* fondo, const Bytes& buffer, int32_t x, int32_t y);
-    QImage MezclarAlfa(const Bytes& filas, graficos::CajaImagen* fondo, int32_t x, int32_t y, bool sinAgrandar);
+    QImage MezclarAlfa(Bytes filas, graficos::CajaImagen* fondo, int32_t x, int32_t y, bool sinAgrandar);
     void AgrandarFondo(graficos::CajaImagen& fondo) const;
     static void Reduce16To8(Bytes& buffer);
     static void SwapRGB(Bytes& buffer);

@@ -355,8 +355,7 @@ void clsLoadPNG::AgrandarFondo(graficos::CajaImagen& fondo) const {
 // With sinAgrandar, a background picture too small for the image is read as if it had grown
 // (the new part in its background colour) but left as it is: the caller's drawing replaces
 // it whole.
-QImage clsLoadPNG::MezclarAlfa(const Bytes& filas, graficos::CajaImagen* fondo, int32_t x, int32_t y,
-                               bool sinAgrandar) {
+QImage clsLoadPNG::MezclarAlfa(Bytes filas, graficos::CajaImagen* fondo, int32_t x, int32_t y, bool sinAgrandar) {
     const size_t canales = ColorType_ == 6 ? 4 : 2;
     const size_t paso = Bitdepht_ == 16 ? 2 : 1;
     const auto ancho = static_cast<size_t>(Width_), alto = static_cast<size_t>(Height_);
@@ -382,14 +381,26 @@ QImage clsLoadPNG::MezclarAlfa(const Bytes& filas, graficos::CajaImagen* fondo, 
         const int32_t c = OwnBkgndColor != 0 ? OwnBkgndColor : BkgdColor_;
         solido = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
     }
-    QImage bitmap(Width_, Height_, QImage::Format_RGB32);
+    // RGBA rows have room for the bitmap's pixels where they lie, each pixel's bytes read before
+    // its own are written: the bitmap takes over their buffer.
+    const uint8_t* origen = filas.data();
+    QImage bitmap;
+    if (canales == 4) {
+        auto* propias = new Bytes(std::move(filas));
+        bitmap = QImage(
+            propias->data(), Width_, Height_, 4 * Width_, QImage::Format_RGB32,
+            [](void* b) { delete static_cast<Bytes*>(b); }, propias);
+        if (bitmap.isNull()) delete propias;
+    } else {
+        bitmap = QImage(Width_, Height_, QImage::Format_RGB32);
+    }
     if (bitmap.isNull()) {
         if (fondo && sinAgrandar) AgrandarFondo(*fondo);
         return bitmap;
     }
     const auto mezcla = [](int v, int a, int f) { return (v * a + (255 - a) * f + 255) >> 8; };
     for (size_t f = 0; f < alto; ++f) {
-        const uint8_t* s = filas.data() + f * fila;
+        const uint8_t* s = origen + f * fila;
         auto* d = reinterpret_cast<QRgb*>(bitmap.scanLine(static_cast<int>(f)));
         // The background's row under this one: its picture, the background colour where the
         // picture does not reach, black outside.
@@ -450,8 +461,8 @@ void clsLoadPNG::DecodeImage() {
         // the whole box.
         const bool sinAgrandar = BackgroundPicture_ && BackgroundPicture_ == PicBox_ &&
                                  MBitmap::DibujoCubreLaCaja(*PicBox_, Width_, Height_, -1, PosX, PosY, SetToBGFlag);
-        MBitmap::FijarDIB24Bits(MezclarAlfa(filas, BackgroundPicture_, PosX, PosY, sinAgrandar), Width_, Height_,
-                                false);
+        MBitmap::FijarDIB24Bits(MezclarAlfa(std::move(filas), BackgroundPicture_, PosX, PosY, sinAgrandar), Width_,
+                                Height_, false);
         DibBitCount = 24;
         MBitmap::PintarBitmapEnPicture(ancho, alto, PicBox_, -1, PosX, PosY, SetToBGFlag);
         return;
