@@ -34,16 +34,21 @@ constexpr uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 
 constexpr int kTablaLongitudes = 0, kTablaLiterales = 1, kTablaDistancias = 2;
 constexpr int kRaizLongitudes = 7, kRaizLiterales = 10, kRaizDistancias = 8;
 
-// An entry: bits 0-7 the bits to drop, 8-11 its kind, 12-15 the extra bits (the sub-table's
-// bits for a link), 16-31 its value (literal, base length or distance, sub-table offset).
-enum : uint32_t { kInvalido = 0, kLiteral = 1, kCopia = 2, kFinBloque = 3, kSubtabla = 4 };
+// An entry: bits 0-7 the bits it takes from the stream, its extra bits included (a link:
+// the root's bits); 8-11 those of its code alone (a link: its sub-table's bits); 12-15 its
+// kind, one bit each; 16-31 its value (literal, base length or distance, sub-table offset).
+enum : uint32_t { kInvalido = 0, kLiteral = 0x1000, kCopia = 0x2000, kFinBloque = 0x4000, kSubtabla = 0x8000 };
 
 constexpr uint32_t Entrada(uint32_t bits, uint32_t tipo, uint32_t extra, uint32_t valor) {
-    return bits | tipo << 8 | extra << 12 | valor << 16;
+    return (bits + extra) | bits << 8 | tipo | valor << 16;
 }
-constexpr uint32_t Bits(uint32_t e) { return e & 0xFF; }
-constexpr uint32_t Tipo(uint32_t e) { return (e >> 8) & 0xF; }
-constexpr uint32_t Extra(uint32_t e) { return (e >> 12) & 0xF; }
+constexpr uint32_t Enlace(uint32_t raiz, uint32_t bitsSubtabla, uint32_t desplazamiento) {
+    return raiz | bitsSubtabla << 8 | kSubtabla | desplazamiento << 16;
+}
+constexpr uint32_t Total(uint32_t e) { return e & 0xFF; }
+constexpr uint32_t Bits(uint32_t e) { return (e >> 8) & 0xF; }
+constexpr uint32_t Extra(uint32_t e) { return Total(e) - Bits(e); }
+constexpr uint32_t Tipo(uint32_t e) { return e & 0xF000; }
 constexpr uint32_t Valor(uint32_t e) { return e >> 16; }
 
 uint32_t EntradaSimbolo(int tipoTabla, int simbolo, uint32_t bits) {
@@ -137,7 +142,7 @@ int clsLoadPNG::BuildCodeTable(const uint8_t* longitudes, int n, CodeTable& tabl
     uint32_t desplazamiento = tamRaiz;
     for (uint32_t p = 0; p < tamRaiz; ++p) {
         if (!subBits[p]) continue;
-        tabla.Entradas[p] = Entrada(static_cast<uint32_t>(raiz), kSubtabla, subBits[p], desplazamiento);
+        tabla.Entradas[p] = Enlace(static_cast<uint32_t>(raiz), subBits[p], desplazamiento);
         desplazamiento += 1u << subBits[p];
     }
     for (int s = 0; s < n; ++s) {
@@ -149,7 +154,7 @@ int clsLoadPNG::BuildCodeTable(const uint8_t* longitudes, int n, CodeTable& tabl
             for (uint32_t i = r; i < tamRaiz; i += 1u << l) tabla.Entradas[i] = e;
         } else {
             const uint32_t enlace = tabla.Entradas[r & mascaraRaiz];
-            const uint32_t tamSub = 1u << Extra(enlace);
+            const uint32_t tamSub = 1u << Bits(enlace);
             const uint32_t e = EntradaSimbolo(tipo, s, static_cast<uint32_t>(l - raiz));
             for (uint32_t i = r >> raiz; i < tamSub; i += 1u << (l - raiz)) tabla.Entradas[Valor(enlace) + i] = e;
         }
@@ -265,13 +270,53 @@ uint32_t clsLoadPNG::DecodificarLento(const CodeTable& t) {
     uint32_t e = t.Entradas[BitBuffer & ((1u << t.BitsRaiz) - 1)];
     if (Tipo(e) == kSubtabla) {
         DropBits(t.BitsRaiz);
-        e = t.Entradas[Valor(e) + (BitBuffer & ((1u << Extra(e)) - 1))];
+        e = t.Entradas[Valor(e) + (BitBuffer & ((1u << Bits(e)) - 1))];
     }
     if (Tipo(e) == kInvalido) graficos::FueraDeRango();
     DropBits(static_cast<int>(Bits(e)));
     ComprobarEntrada();
     return e;
 }
+
+namespace {
+
+// Copies a match of at least 3 bytes from distancia bytes back; it may write up to 39 bytes
+// past its end.
+inline void CopiarCoincidencia(uint8_t* destino, size_t distancia, size_t longitud) {
+    uint8_t* const fin = destino + longitud;
+    const uint8_t* origen = destino - distancia;
+    if (distancia >= 8) {
+        // Word by word; the first five cover most matches without a branch.
+        for (int k = 0; k < 5; ++k) {
+            std::memcpy(destino, origen, 8);
+            destino += 8;
+            origen += 8;
+        }
+        while (destino < fin) {
+            std::memcpy(destino, origen, 8);
+            destino += 8;
+            origen += 8;
+        }
+    } else if (distancia == 1) {
+        const uint64_t v = *origen * uint64_t{0x0101010101010101};
+        for (int k = 0; k < 4; ++k) {
+            std::memcpy(destino, &v, 8);
+            destino += 8;
+        }
+        while (destino < fin) {
+            std::memcpy(destino, &v, 8);
+            destino += 8;
+        }
+    } else {
+        // The first 8 bytes one by one, as the match repeats what it has just written; then
+        // words from a whole number of periods back, at least 8 bytes.
+        for (int k = 0; k < 8; ++k) destino[k] = origen[k];
+        const size_t periodo = (8 + distancia - 1) / distancia * distancia;
+        for (destino += 8; destino < fin; destino += 8) std::memcpy(destino, destino - periodo, 8);
+    }
+}
+
+}  // namespace
 
 // Decodes one block of Huffman codes; false when the output capacity cut it short.
 bool clsLoadPNG::InflarBloque(bool deflate64) {
@@ -296,82 +341,94 @@ bool clsLoadPNG::InflarBloque(bool deflate64) {
             BitCount = static_cast<int>(bc);
             OutPos = op;
         };
-        // 8 input bytes load at once; a copy may write up to 7 bytes past its end.
-        while (pos + 8 <= inLen && op + 258 + 8 <= limite) {
+        // At least 56 bits in the buffer, loading 8 input bytes at once; the bits above the
+        // count are the stream's next ones or zero.
+        const auto cargar = [&] {
             bb |= Cargar64(in + pos) << bc;
             pos += (63 - bc) >> 3;
             bc |= 56;
-            // At least 56 bits: a length, its extra bits, a distance and its extra bits fit.
+        };
+        const auto tomar = [&](uint32_t e) {
+            bb >>= Total(e);
+            bc -= Total(e);
+        };
+        // Up to three loads an iteration, and at most three literals and a copy written
+        // with its overrun.
+        constexpr size_t kMargenEntrada = 32, kMargenSalida = 3 + 258 + 40;
+        if (pos + kMargenEntrada <= inLen && op + kMargenSalida <= limite) {
+            cargar();
+            // The entry of the code at the front, looked up before it is needed.
             uint32_t e = lit[bb & mLit];
-            if (Tipo(e) == kSubtabla) {
-                bb >>= kRaizLiterales;
-                bc -= kRaizLiterales;
-                e = lit[Valor(e) + (bb & ((1u << Extra(e)) - 1))];
-            }
-            bb >>= Bits(e);
-            bc -= Bits(e);
-            if (Tipo(e) == kLiteral) {
-                out[op++] = static_cast<uint8_t>(Valor(e));
-                // A second literal with the same load when enough bits remain.
-                if (bc >= 15) {
-                    uint32_t e2 = lit[bb & mLit];
-                    if (Tipo(e2) == kLiteral) {
-                        bb >>= Bits(e2);
-                        bc -= Bits(e2);
-                        out[op++] = static_cast<uint8_t>(Valor(e2));
+            do {
+                cargar();
+                if (e & kLiteral) {
+                    // Root literals take at most 10 bits: three fit the 56 with the next look-up.
+                    tomar(e);
+                    out[op++] = static_cast<uint8_t>(Valor(e));
+                    e = lit[bb & mLit];
+                    if (e & kLiteral) {
+                        tomar(e);
+                        out[op++] = static_cast<uint8_t>(Valor(e));
+                        e = lit[bb & mLit];
+                        if (e & kLiteral) {
+                            tomar(e);
+                            out[op++] = static_cast<uint8_t>(Valor(e));
+                            e = lit[bb & mLit];
+                            continue;
+                        }
+                    }
+                    cargar();
+                }
+                // A length with its extra bits, then a distance with its own: 49 bits at most.
+                if (!(e & kCopia)) {
+                    if (e & kSubtabla) {
+                        tomar(e);
+                        e = lit[Valor(e) + (bb & ((1u << Bits(e)) - 1))];
+                        if (e & kLiteral) {
+                            tomar(e);
+                            out[op++] = static_cast<uint8_t>(Valor(e));
+                            e = lit[bb & mLit];
+                            continue;
+                        }
+                    }
+                    if (e & kFinBloque) {
+                        tomar(e);
+                        guardar();
+                        return true;
+                    }
+                    if (!(e & kCopia)) {
+                        guardar();
+                        graficos::FueraDeRango();
                     }
                 }
-                continue;
-            }
-            if (Tipo(e) == kFinBloque) {
-                guardar();
-                return true;
-            }
-            if (Tipo(e) != kCopia) {
-                guardar();
-                graficos::FueraDeRango();
-            }
-            const size_t longitud = Valor(e) + (bb & ((1u << Extra(e)) - 1));
-            bb >>= Extra(e);
-            bc -= Extra(e);
-            uint32_t d = dist[bb & mDist];
-            if (Tipo(d) == kSubtabla) {
-                bb >>= kRaizDistancias;
-                bc -= kRaizDistancias;
-                d = dist[Valor(d) + (bb & ((1u << Extra(d)) - 1))];
-            }
-            if (Tipo(d) != kCopia) {
-                guardar();
-                graficos::FueraDeRango();
-            }
-            bb >>= Bits(d);
-            bc -= Bits(d);
-            const size_t distancia = Valor(d) + (bb & ((1u << Extra(d)) - 1));
-            bb >>= Extra(d);
-            bc -= Extra(d);
-            if (longitud == 0) continue;
-            if (distancia > op) {
-                guardar();
-                graficos::FueraDeRango();
-            }
-            uint8_t* destino = out + op;
-            const uint8_t* origen = destino - distancia;
-            uint8_t* const fin = destino + longitud;
-            if (distancia >= 8) {
-                do {
-                    std::memcpy(destino, origen, 8);
-                    destino += 8;
-                    origen += 8;
-                } while (destino < fin);
-            } else if (distancia == 1) {
-                std::memset(destino, *origen, longitud);
-            } else {
-                // Short distances repeat the bytes just written: widen the pattern first.
-                while (destino < fin) *destino++ = *origen++;
-            }
-            op += longitud;
+                uint64_t previo = bb;
+                tomar(e);
+                const size_t longitud = Valor(e) + ((previo & ((uint64_t{1} << Total(e)) - 1)) >> Bits(e));
+                uint32_t d = dist[bb & mDist];
+                if (d & kSubtabla) {
+                    tomar(d);
+                    d = dist[Valor(d) + (bb & ((1u << Bits(d)) - 1))];
+                }
+                if (!(d & kCopia)) {
+                    guardar();
+                    graficos::FueraDeRango();
+                }
+                previo = bb;
+                tomar(d);
+                const size_t distancia = Valor(d) + ((previo & ((uint64_t{1} << Total(d)) - 1)) >> Bits(d));
+                // The next code's entry while the copy is made.
+                cargar();
+                e = lit[bb & mLit];
+                if (longitud == 0) continue;
+                if (distancia > op) {
+                    guardar();
+                    graficos::FueraDeRango();
+                }
+                CopiarCoincidencia(out + op, distancia, longitud);
+                op += longitud;
+            } while (pos + kMargenEntrada <= inLen && op + kMargenSalida <= limite);
+            guardar();
         }
-        guardar();
     }
 
     for (;;) {
