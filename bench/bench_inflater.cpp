@@ -75,7 +75,7 @@ Bytes Comprimir(const Bytes& datos, int nivel) {
     return salida;
 }
 
-constexpr int kVeces = 15;
+constexpr int kVeces = 25;
 
 }  // namespace
 
@@ -93,47 +93,42 @@ int main(int argc, char** argv) {
         const Bytes zlib = Comprimir(datos, nivel);
         const Bytes deflate(zlib.begin() + 2, zlib.end());  // what the reader hands its inflater
 
-        Bytes salida(datos.size());
-        // Both inflaters are timed on the inflation alone, the best of kVeces runs, in seconds.
-        const double tZlib = medir::Mejor(kVeces,
-                                          [&] {
-                                              z_stream z{};
-                                              inflateInit2(&z, -15);
-                                              z.next_in = const_cast<Bytef*>(deflate.data());
-                                              z.avail_in = static_cast<uInt>(deflate.size());
-                                              z.next_out = salida.data();
-                                              z.avail_out = static_cast<uInt>(salida.size());
-                                              if (inflate(&z, Z_FINISH) != Z_STREAM_END)
-                                                  throw std::runtime_error("zlib inflate");
-                                              inflateEnd(&z);
-                                          }) /
-                             1000;
-        if (salida != datos) throw std::runtime_error("zlib output differs");
-
-        std::fill(salida.begin(), salida.end(), 0);
-        const double tLibdeflate =
-            medir::Mejor(kVeces,
-                         [&] {
-                             size_t n = 0;
-                             if (libdeflate_deflate_decompress(ld, deflate.data(), deflate.size(), salida.data(),
-                                                               salida.size(), &n) != LIBDEFLATE_SUCCESS ||
-                                 n != datos.size())
-                                 throw std::runtime_error("libdeflate inflate");
-                         }) /
-            1000;
-        if (salida != datos) throw std::runtime_error("libdeflate output differs");
-
+        Bytes salida(datos.size()), salidaLibdeflate(datos.size());
+        const auto conZlib = [&] {
+            z_stream z{};
+            inflateInit2(&z, -15);
+            z.next_in = const_cast<Bytef*>(deflate.data());
+            z.avail_in = static_cast<uInt>(deflate.size());
+            z.next_out = salida.data();
+            z.avail_out = static_cast<uInt>(salida.size());
+            if (inflate(&z, Z_FINISH) != Z_STREAM_END) throw std::runtime_error("zlib inflate");
+            inflateEnd(&z);
+        };
+        const auto conLibdeflate = [&] {
+            size_t n = 0;
+            if (libdeflate_deflate_decompress(ld, deflate.data(), deflate.size(), salidaLibdeflate.data(),
+                                              salidaLibdeflate.size(), &n) != LIBDEFLATE_SUCCESS ||
+                n != datos.size())
+                throw std::runtime_error("libdeflate inflate");
+        };
         clsLoadPNG png;
         Bytes nuestro;
         int32_t tamano = 0;
-        const double tNuestro = medir::Mejor(
-                                    kVeces,
-                                    [&] {
-                                        nuestro = deflate;  // inflated in place
-                                        tamano = static_cast<int32_t>(datos.size());
-                                    },
-                                    [&] { png.Inflate(nuestro, tamano, false); }) /
-                                1000;
+        const auto preparar = [&] {
+            nuestro = deflate;  // inflated in place
+            tamano = static_cast<int32_t>(datos.size());
+        };
+        const auto conNuestro = [&] { png.Inflate(nuestro, tamano, false); };
+        // Each inflates the whole stream into a whole buffer; the three take turns, so that a
+        // busy moment of the machine falls on all alike, and the best of kVeces runs counts.
+        double tZlib = 1e300, tLibdeflate = 1e300, tNuestro = 1e300;
+        for (int i = 0; i < kVeces; ++i) {
+            tZlib = std::min(tZlib, medir::Mejor(1, conZlib) / 1000);
+            tLibdeflate = std::min(tLibdeflate, medir::Mejor(1, conLibdeflate) / 1000);
+            tNuestro = std::min(tNuestro, medir::Mejor(1, preparar, conNuestro) / 1000);
+        }
+        if (salida != datos) throw std::runtime_error("zlib output differs");
+        if (salidaLibdeflate != datos) throw std::runtime_error("libdeflate output differs");
         if (nuestro != datos) throw std::runtime_error("our output differs");
 
         sumaZlib += tZlib;

@@ -11,6 +11,7 @@
 #include "graphics/CajaMensaje.h"
 #include "shell/servicios/Globales.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -62,7 +63,7 @@ uint32_t EntradaSimbolo(int tipoTabla, int simbolo, uint32_t bits) {
     }
 }
 
-inline uint64_t Cargar64(const uint8_t* p) {
+[[gnu::always_inline]] inline uint64_t Cargar64(const uint8_t* p) {
     uint64_t v;
     std::memcpy(&v, p, 8);
     if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
@@ -83,6 +84,23 @@ uint32_t clsLoadPNG::ReverseBits(uint32_t code, int n) {
     }
     return r;
 }
+
+namespace {
+
+// The bytes with their bits reversed, to reverse a code of up to 16 bits in two look-ups.
+constexpr auto kInvertidos = [] {
+    std::array<uint8_t, 256> t{};
+    for (uint32_t b = 0; b < 256; ++b)
+        for (int i = 0; i < 8; ++i) t[b] = static_cast<uint8_t>(t[b] | ((b >> i) & 1) << (7 - i));
+    return t;
+}();
+
+uint32_t Invertir(uint32_t codigo, int n) {
+    const uint32_t r = uint32_t{kInvertidos[codigo & 0xFF]} << 8 | kInvertidos[(codigo >> 8) & 0xFF];
+    return r >> (16 - n);
+}
+
+}  // namespace
 
 // Builds a table from the code lengths of symbols 0 to n - 1. Returns 0 when the code is
 // taken; below 0 for an over-subscribed code, above 0 for an incomplete one. Code-length
@@ -124,24 +142,28 @@ int clsLoadPNG::BuildCodeTable(const uint8_t* longitudes, int n, CodeTable& tabl
         codigo = (codigo + static_cast<uint32_t>(cuenta[l - 1] * (l > 1))) << 1;
         siguiente[l] = codigo;
     }
+    // A code longer than the root goes to the sub-table of its first bits, as large as the
+    // longest code that shares them needs.
     uint32_t invertido[320];
     uint8_t subBits[1u << kRaizLiterales] = {};
+    uint16_t prefijos[320];
+    int nPrefijos = 0;
     for (int s = 0; s < n; ++s) {
         const int l = longitudes[s];
         if (l == 0) continue;
-        invertido[s] = ReverseBits(siguiente[l]++, l);
+        invertido[s] = Invertir(siguiente[l]++, l);
         if (l > raiz) {
-            uint8_t& b = subBits[invertido[s] & mascaraRaiz];
-            b = std::max<uint8_t>(b, static_cast<uint8_t>(l - raiz));
+            const uint32_t p = invertido[s] & mascaraRaiz;
+            if (!subBits[p]) prefijos[nPrefijos++] = static_cast<uint16_t>(p);
+            subBits[p] = std::max<uint8_t>(subBits[p], static_cast<uint8_t>(l - raiz));
         }
     }
     uint32_t total = tamRaiz;
-    for (uint32_t p = 0; p < tamRaiz; ++p)
-        if (subBits[p]) total += 1u << subBits[p];
+    for (int k = 0; k < nPrefijos; ++k) total += 1u << subBits[prefijos[k]];
     tabla.Entradas.assign(total, Entrada(0, kInvalido, 0, 0));
     uint32_t desplazamiento = tamRaiz;
-    for (uint32_t p = 0; p < tamRaiz; ++p) {
-        if (!subBits[p]) continue;
+    for (int k = 0; k < nPrefijos; ++k) {
+        const uint32_t p = prefijos[k];
         tabla.Entradas[p] = Enlace(static_cast<uint32_t>(raiz), subBits[p], desplazamiento);
         desplazamiento += 1u << subBits[p];
     }
@@ -282,39 +304,175 @@ namespace {
 
 // Copies a match of at least 3 bytes from distancia bytes back; it may write up to 39 bytes
 // past its end.
-inline void CopiarCoincidencia(uint8_t* destino, size_t distancia, size_t longitud) {
+[[gnu::always_inline]] inline void CopiarCoincidencia(uint8_t* destino, size_t distancia, size_t longitud) {
     uint8_t* const fin = destino + longitud;
     const uint8_t* origen = destino - distancia;
+    const auto palabra = [&] {
+        std::memcpy(destino, origen, 8);
+        destino += 8;
+        origen += 8;
+    };
     if (distancia >= 8) {
         // Word by word; the first five cover most matches without a branch.
-        for (int k = 0; k < 5; ++k) {
-            std::memcpy(destino, origen, 8);
-            destino += 8;
-            origen += 8;
-        }
-        while (destino < fin) {
-            std::memcpy(destino, origen, 8);
-            destino += 8;
-            origen += 8;
-        }
+        palabra();
+        palabra();
+        palabra();
+        palabra();
+        palabra();
+        while (destino < fin) palabra();
     } else if (distancia == 1) {
         const uint64_t v = *origen * uint64_t{0x0101010101010101};
-        for (int k = 0; k < 4; ++k) {
+        const auto repetir = [&] {
             std::memcpy(destino, &v, 8);
             destino += 8;
-        }
-        while (destino < fin) {
-            std::memcpy(destino, &v, 8);
-            destino += 8;
-        }
+        };
+        repetir();
+        repetir();
+        repetir();
+        repetir();
+        while (destino < fin) repetir();
     } else {
         // The first 8 bytes one by one, as the match repeats what it has just written; then
-        // words from a whole number of periods back, at least 8 bytes.
+        // words from the whole number of periods back that makes at least 8 bytes.
+        static constexpr uint8_t kPeriodo[8] = {0, 0, 8, 9, 8, 10, 12, 14};
         for (int k = 0; k < 8; ++k) destino[k] = origen[k];
-        const size_t periodo = (8 + distancia - 1) / distancia * distancia;
-        for (destino += 8; destino < fin; destino += 8) std::memcpy(destino, destino - periodo, 8);
+        destino += 8;
+        origen = destino - kPeriodo[distancia];
+        while (destino < fin) palabra();
     }
 }
+
+// How the loop below stopped.
+enum class FinRapido { Margen, FinBloque, Error };
+
+// Decodes while at least 32 input bytes and room for three literals and a whole copy with its
+// overrun are left, the stream's state in locals.
+//
+// A load leaves 64 real bits in the buffer, of which 56 or more are counted (the rest lie in
+// a byte not yet passed). Bits may be taken up to the count; a look-up may see as far as the
+// 64 real ones, less those taken since the load. Each iteration begins just after a load,
+// with the entry of the code at the front already looked up.
+[[gnu::always_inline]] inline FinRapido BucleRapido(const uint8_t*& entrada, const uint8_t* finEntrada,
+                                                    uint64_t& buffer, unsigned& cuenta, uint8_t* const inicioSalida,
+                                                    uint8_t*& salida, uint8_t* const finSalida, const uint32_t* lit,
+                                                    const uint32_t* dist) {
+    constexpr uint64_t mLit = (1u << kRaizLiterales) - 1, mDist = (1u << kRaizDistancias) - 1;
+    // A length takes 20 bits at most, a distance 29; after a distance the next literal or
+    // length is looked up, 10 bits: a load before the distance when fewer than 38 are counted.
+    constexpr unsigned kAntesDeDistancia = 38;
+    const uint8_t* in = entrada;
+    uint8_t* out = salida;
+    uint64_t bb = buffer;
+    unsigned bc = cuenta;
+    FinRapido fin = FinRapido::Margen;
+    // Only the low byte of bc counts: an entry is subtracted whole, the bits it takes being its
+    // low byte, never more than the count.
+    const auto cargar = [&] {
+        bb |= Cargar64(in) << (bc & 63);
+        in += 7 - ((bc >> 3) & 7);
+        bc |= 56;
+    };
+    const auto tomar = [&](uint32_t e) {
+        bb >>= e & 63;
+        bc -= e;
+    };
+    if (in < finEntrada && out < finSalida) {
+        cargar();
+        uint32_t e = lit[bb & mLit];
+        do {
+            if (e & kLiteral) {
+                // Three root literals take 30 bits at most, and the next look-up still sees
+                // what is there.
+                tomar(e);
+                *out++ = static_cast<uint8_t>(Valor(e));
+                e = lit[bb & mLit];
+                if (e & kLiteral) {
+                    tomar(e);
+                    *out++ = static_cast<uint8_t>(Valor(e));
+                    e = lit[bb & mLit];
+                    if (e & kLiteral) {
+                        tomar(e);
+                        *out++ = static_cast<uint8_t>(Valor(e));
+                        e = lit[bb & mLit];
+                        cargar();
+                        continue;
+                    }
+                }
+                // A length and a distance after one or two literals need a fresh load.
+                cargar();
+            }
+            if (!(e & kCopia)) {
+                if (e & kSubtabla) {
+                    tomar(e);
+                    e = lit[Valor(e) + (bb & ((1u << Bits(e)) - 1))];
+                    if (e & kLiteral) {
+                        tomar(e);
+                        *out++ = static_cast<uint8_t>(Valor(e));
+                        e = lit[bb & mLit];
+                        cargar();
+                        continue;
+                    }
+                }
+                if (e & kFinBloque) {
+                    tomar(e);
+                    fin = FinRapido::FinBloque;
+                    break;
+                }
+                if (!(e & kCopia)) {
+                    fin = FinRapido::Error;
+                    break;
+                }
+            }
+            uint64_t previo = bb;
+            tomar(e);
+            const size_t longitud = Valor(e) + ((previo & ((uint64_t{1} << (e & 63)) - 1)) >> Bits(e));
+            uint32_t d = dist[bb & mDist];
+            if (static_cast<uint8_t>(bc) < kAntesDeDistancia) cargar();
+            if (d & kSubtabla) {
+                tomar(d);
+                d = dist[Valor(d) + (bb & ((1u << Bits(d)) - 1))];
+            }
+            if (!(d & kCopia)) {
+                fin = FinRapido::Error;
+                break;
+            }
+            previo = bb;
+            tomar(d);
+            const size_t distancia = Valor(d) + ((previo & ((uint64_t{1} << (d & 63)) - 1)) >> Bits(d));
+            // The next code's entry and a load while the copy is made.
+            e = lit[bb & mLit];
+            cargar();
+            if (longitud == 0) continue;
+            if (distancia > static_cast<size_t>(out - inicioSalida)) {
+                fin = FinRapido::Error;
+                break;
+            }
+            CopiarCoincidencia(out, distancia, longitud);
+            out += longitud;
+        } while (in < finEntrada && out < finSalida);
+    }
+    entrada = in;
+    salida = out;
+    buffer = bb;
+    cuenta = static_cast<uint8_t>(bc);
+    return fin;
+}
+
+FinRapido BucleRapidoComun(const uint8_t*& entrada, const uint8_t* finEntrada, uint64_t& buffer, unsigned& cuenta,
+                           uint8_t* const inicioSalida, uint8_t*& salida, uint8_t* const finSalida, const uint32_t* lit,
+                           const uint32_t* dist) {
+    return BucleRapido(entrada, finEntrada, buffer, cuenta, inicioSalida, salida, finSalida, lit, dist);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same loop where the processor shifts and masks by a register in one instruction.
+[[gnu::target("bmi2")]] FinRapido BucleRapidoBmi2(const uint8_t*& entrada, const uint8_t* finEntrada, uint64_t& buffer,
+                                                  unsigned& cuenta, uint8_t* const inicioSalida, uint8_t*& salida,
+                                                  uint8_t* const finSalida, const uint32_t* lit, const uint32_t* dist) {
+    return BucleRapido(entrada, finEntrada, buffer, cuenta, inicioSalida, salida, finSalida, lit, dist);
+}
+const bool kConBmi2 = __builtin_cpu_supports("bmi2");
+#endif
 
 }  // namespace
 
@@ -324,111 +482,26 @@ bool clsLoadPNG::InflarBloque(bool deflate64) {
     const CodeTable& dt = *DistActual;
 
     if (!deflate64) {
-        const uint8_t* in = InBuffer.data();
-        const size_t inLen = InBuffer.size();
-        size_t pos = InPos;
-        uint64_t bb = BitBuffer;
-        unsigned bc = static_cast<unsigned>(BitCount);
-        uint8_t* out = OutBuffer.data();
-        const size_t limite = OutBuffer.size();
-        size_t op = OutPos;
-        const uint32_t* lit = lt.Entradas.data();
-        const uint32_t* dist = dt.Entradas.data();
-        constexpr uint64_t mLit = (1u << kRaizLiterales) - 1, mDist = (1u << kRaizDistancias) - 1;
-        const auto guardar = [&] {
-            InPos = pos;
-            BitBuffer = bb;
-            BitCount = static_cast<int>(bc);
-            OutPos = op;
-        };
-        // At least 56 bits in the buffer, loading 8 input bytes at once; the bits above the
-        // count are the stream's next ones or zero.
-        const auto cargar = [&] {
-            bb |= Cargar64(in + pos) << bc;
-            pos += (63 - bc) >> 3;
-            bc |= 56;
-        };
-        const auto tomar = [&](uint32_t e) {
-            bb >>= Total(e);
-            bc -= Total(e);
-        };
-        // Up to three loads an iteration, and at most three literals and a copy written
-        // with its overrun.
         constexpr size_t kMargenEntrada = 32, kMargenSalida = 3 + 258 + 40;
-        if (pos + kMargenEntrada <= inLen && op + kMargenSalida <= limite) {
-            cargar();
-            // The entry of the code at the front, looked up before it is needed.
-            uint32_t e = lit[bb & mLit];
-            do {
-                cargar();
-                if (e & kLiteral) {
-                    // Root literals take at most 10 bits: three fit the 56 with the next look-up.
-                    tomar(e);
-                    out[op++] = static_cast<uint8_t>(Valor(e));
-                    e = lit[bb & mLit];
-                    if (e & kLiteral) {
-                        tomar(e);
-                        out[op++] = static_cast<uint8_t>(Valor(e));
-                        e = lit[bb & mLit];
-                        if (e & kLiteral) {
-                            tomar(e);
-                            out[op++] = static_cast<uint8_t>(Valor(e));
-                            e = lit[bb & mLit];
-                            continue;
-                        }
-                    }
-                    cargar();
-                }
-                // A length with its extra bits, then a distance with its own: 49 bits at most.
-                if (!(e & kCopia)) {
-                    if (e & kSubtabla) {
-                        tomar(e);
-                        e = lit[Valor(e) + (bb & ((1u << Bits(e)) - 1))];
-                        if (e & kLiteral) {
-                            tomar(e);
-                            out[op++] = static_cast<uint8_t>(Valor(e));
-                            e = lit[bb & mLit];
-                            continue;
-                        }
-                    }
-                    if (e & kFinBloque) {
-                        tomar(e);
-                        guardar();
-                        return true;
-                    }
-                    if (!(e & kCopia)) {
-                        guardar();
-                        graficos::FueraDeRango();
-                    }
-                }
-                uint64_t previo = bb;
-                tomar(e);
-                const size_t longitud = Valor(e) + ((previo & ((uint64_t{1} << Total(e)) - 1)) >> Bits(e));
-                uint32_t d = dist[bb & mDist];
-                if (d & kSubtabla) {
-                    tomar(d);
-                    d = dist[Valor(d) + (bb & ((1u << Bits(d)) - 1))];
-                }
-                if (!(d & kCopia)) {
-                    guardar();
-                    graficos::FueraDeRango();
-                }
-                previo = bb;
-                tomar(d);
-                const size_t distancia = Valor(d) + ((previo & ((uint64_t{1} << Total(d)) - 1)) >> Bits(d));
-                // The next code's entry while the copy is made.
-                cargar();
-                e = lit[bb & mLit];
-                if (longitud == 0) continue;
-                if (distancia > op) {
-                    guardar();
-                    graficos::FueraDeRango();
-                }
-                CopiarCoincidencia(out + op, distancia, longitud);
-                op += longitud;
-            } while (pos + kMargenEntrada <= inLen && op + kMargenSalida <= limite);
-            guardar();
-        }
+        const uint8_t* in = InBuffer.data() + InPos;
+        uint8_t* out = OutBuffer.data() + OutPos;
+        uint64_t bb = BitBuffer;
+        auto bc = static_cast<unsigned>(BitCount);
+#if defined(__x86_64__) && defined(__GNUC__)
+        const auto bucle = kConBmi2 ? BucleRapidoBmi2 : BucleRapidoComun;
+#else
+        const auto bucle = BucleRapidoComun;
+#endif
+        const FinRapido fin =
+            bucle(in, InBuffer.data() + std::max(InBuffer.size(), kMargenEntrada) - kMargenEntrada, bb, bc,
+                  OutBuffer.data(), out, OutBuffer.data() + std::max(OutBuffer.size(), kMargenSalida) - kMargenSalida,
+                  lt.Entradas.data(), dt.Entradas.data());
+        InPos = static_cast<size_t>(in - InBuffer.data());
+        OutPos = static_cast<size_t>(out - OutBuffer.data());
+        BitBuffer = bb;
+        BitCount = static_cast<int>(bc);
+        if (fin == FinRapido::FinBloque) return true;
+        if (fin == FinRapido::Error) graficos::FueraDeRango();
     }
 
     for (;;) {
