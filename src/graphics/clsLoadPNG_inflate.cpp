@@ -369,7 +369,7 @@ enum class FinRapido { Margen, FinBloque, Error };
     // low byte, never more than the count.
     const auto cargar = [&] {
         bb |= Cargar64(in) << (bc & 63);
-        in += 7 - ((bc >> 3) & 7);
+        in += (~bc >> 3) & 7;
         bc |= 56;
     };
     const auto tomar = [&](uint32_t e) {
@@ -442,11 +442,13 @@ enum class FinRapido { Margen, FinBloque, Error };
             // The next code's entry and a load while the copy is made.
             e = lit[bb & mLit];
             cargar();
-            if (longitud == 0) continue;
             if (distancia > static_cast<size_t>(out - inicioSalida)) {
+                // Length codes 286 and 287 copy nothing, from wherever they point.
+                if (longitud == 0) continue;
                 fin = FinRapido::Error;
                 break;
             }
+            // A copy of nothing writes only what later output covers.
             CopiarCoincidencia(out, distancia, longitud);
             out += longitud;
         } while (in < finEntrada && out < finSalida);
