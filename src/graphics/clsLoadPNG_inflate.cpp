@@ -473,7 +473,10 @@ FinRapido BucleRapidoComun(const uint8_t*& entrada, const uint8_t* finEntrada, u
                                                   uint8_t* const finSalida, const uint32_t* lit, const uint32_t* dist) {
     return BucleRapido(entrada, finEntrada, buffer, cuenta, inicioSalida, salida, finSalida, lit, dist);
 }
-const bool kConBmi2 = __builtin_cpu_supports("bmi2");
+const bool kConBmi2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("bmi2") != 0;
+}();
 #endif
 
 }  // namespace
