@@ -2,6 +2,7 @@
 
 #include "database/clsBaseDatos.h"
 #include "platform/Costuras.h"
+#include "platform/DialUp.h"
 #include "platform/Ficheros.h"
 #include "shell/servicios/Globales.h"
 #include "shell/servicios/Mensajes.h"
@@ -137,7 +138,7 @@ static void Arrancar(EstadoAplicacion& a) {
         a.aMensajes[49] = QStringLiteral("No se puede ejecutar más de una vez la Aplicación");
         a.aMensajes[50] = QStringLiteral("Trabaje con la copia que se encuentra en ejecución");
         modFunciones::MostrarMensaje(Msg(44), Msg(49) + " '" + NombrePrograma() + "'\r", Msg(50) + "\r", QString(),
-                                     modFunciones::kSoloAceptar, modFunciones::kIconoExito, 0);
+                                     modFunciones::kSoloAceptar, modFunciones::kIconoError, 0);
         FinalizarAplicacion();
     }
 
@@ -212,6 +213,8 @@ static void Arrancar(EstadoAplicacion& a) {
 
 void Main(bool bSoloConsulta) {
     EstadoAplicacion& a = App();
+    // A run killed while dialling left its dial-up password behind.
+    platform::BorrarOpcionesAbandonadas();
     // 1 to 3.
     a.bSoloConsulta = bSoloConsulta;
     a.sTituloAplicacion = QStringLiteral("Escrutinio de las Juntas Electorales");
