@@ -83,11 +83,14 @@ double DrawingTarget::TextWidth(const QString& texto) {
     if (texto.isEmpty()) return 0;
     const QFontMetricsF& metricas = Metrics();
     if (!anchosFuente_) {
-        const QString clave = QStringLiteral("%1|%2|%3%4")
+        // The device's resolution too: a device made where an earlier one was may measure
+        // otherwise.
+        const QString clave = QStringLiteral("%1|%2|%3%4|%5")
                                   .arg(fuente_.nombre)
                                   .arg(fuente_.puntos, 0, 'g', 17)
                                   .arg(int(fuente_.cursiva))
-                                  .arg(int(fuente_.negrita));
+                                  .arg(int(fuente_.negrita))
+                                  .arg(dispositivoMetricas_ ? dispositivoMetricas_->logicalDpiY() : 0);
         anchosFuente_ = &anchos_[clave];
     }
     if (const auto visto = anchosFuente_->constFind(texto); visto != anchosFuente_->cend()) return *visto;
