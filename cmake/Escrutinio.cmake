@@ -21,7 +21,8 @@ function(esc_test name)
           "ESCRUTINIO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
           "QT_QPA_PLATFORM=offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/offscreen-1280x1024.json"
           "ESCRUTINIO_UNIDAD_J=${CMAKE_BINARY_DIR}/tests/no-J"
-          "ESCRUTINIO_DEMO=${CMAKE_BINARY_DIR}/tests/demo-sevilla")
+          "ESCRUTINIO_DEMO=${CMAKE_BINARY_DIR}/tests/demo-sevilla"
+          "ESCRUTINIO_DEMO_ANDALUCIA=${CMAKE_BINARY_DIR}/tests/demo-andalucia")
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()

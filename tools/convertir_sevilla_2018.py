@@ -9,20 +9,23 @@ province_candidature_votes.csv, seats_reference.csv).
 Fields the official data do not carry (candidate names, the judicial district, the carried
 flags) get plainly marked placeholders or neutral values. The figures of the municipality and
 totals files are the sums of the polling stations, checked against the published province
-totals before anything is written."""
+totals before anything is written; the seats are those of the quotient rule on them, checked
+against the published seats. tools/convertir_andalucia_2018.py writes every province of the
+region with the same code."""
 
 import csv
 import os
 import sys
 from collections import OrderedDict, defaultdict
+from functools import cmp_to_key
 
-REGION, PROVINCE, ELECTION = 1, 41, 5
-CONSTITUENCY = 1  # the province is one constituency; DISELE 0 is the province row
-SEATS = 18
+REGION, ELECTION = 1, 5
+CONSTITUENCY = 1  # each province is one constituency; DISELE 0 is the province row
 THRESHOLD = 300  # 3 % x 100
-PROVINCE_NAME = "Sevilla"
 REGION_NAME = "Andalucía"
 ELECTION_NAME = "Elecciones al Parlamento de Andalucía 2018"
+ABROAD = 990  # the official files' municipality of the votes from abroad
+SEVILLA = 41
 
 
 class File:
@@ -40,7 +43,10 @@ class File:
         return self
 
     def t(self, text, width):
-        self.current += text[:width].ljust(width).encode("cp1252")
+        # A text is never cut here: a cut one would read as written in full.
+        if len(text) > width:
+            raise ValueError(f"{self.table}: '{text}' does not fit {width} characters")
+        self.current += text.ljust(width).encode("cp1252")
         return self
 
     def p(self, part, base):
@@ -64,6 +70,32 @@ class File:
 def read_csv(folder, name):
     with open(os.path.join(folder, name), encoding="utf-8", newline="") as f:
         return list(csv.DictReader(f))
+
+
+class Official:
+    """The normalised official files, read once."""
+
+    def __init__(self, source):
+        self.mesas = read_csv(source, "mesas.csv")
+        self.votes = defaultdict(dict)  # (prov, mun, mesa) -> candidature -> votes
+        for row in read_csv(source, "mesa_candidature_votes.csv"):
+            self.votes[(int(row["prov"]), int(row["mun"]), row["mesa"])][row["candidature"]] = int(row["votes"])
+        self.totals = {int(r["prov"]): r for r in read_csv(source, "province_totals.csv")}
+        self.party_votes = defaultdict(OrderedDict)  # in the column order of each province's file
+        for r in read_csv(source, "province_candidature_votes.csv"):
+            self.party_votes[int(r["prov"])][r["candidature"]] = int(r["votes"])
+        self.seats_at_stake, self.published_seats, self.region_seats = {}, defaultdict(dict), {}
+        self.region_total = 0
+        for r in read_csv(source, "seats_reference.csv"):
+            if r["scope"] == "province":
+                self.seats_at_stake[int(r["prov"])] = int(r["seats_at_stake"])
+                self.published_seats[int(r["prov"])][r["candidature"]] = int(r["seats"])
+            elif r["scope"] == "region":
+                self.region_seats[r["candidature"]] = int(r["seats"])
+                self.region_total = int(r["seats_at_stake"])
+
+    def provinces(self):
+        return sorted(self.totals)
 
 
 class Totals:
@@ -99,29 +131,52 @@ def percentages(f, t):
     f.p(t.v["votes_total"], base).p(t.absten, base).p(t.v["blank"], t.v["votes_total"]).p(t.v["null"], t.v["votes_total"])
 
 
-def main(source, target):
-    mesas = [m for m in read_csv(source, "mesas.csv") if int(m["prov"]) == PROVINCE]
-    votes = defaultdict(dict)
-    for row in read_csv(source, "mesa_candidature_votes.csv"):
-        if int(row["prov"]) == PROVINCE:
-            votes[(int(row["mun"]), row["mesa"])][row["candidature"]] = int(row["votes"])
-    published = next(r for r in read_csv(source, "province_totals.csv") if int(r["prov"]) == PROVINCE)
-    published_party = OrderedDict((r["candidature"], int(r["votes"]))
-                                  for r in read_csv(source, "province_candidature_votes.csv")
-                                  if int(r["prov"]) == PROVINCE)
-    seats = {r["candidature"]: int(r["seats"]) for r in read_csv(source, "seats_reference.csv")
-             if r["scope"] == "province" and r["prov"] and int(r["prov"]) == PROVINCE}
+def quotient_seats(votes, code, valid, seats):
+    """Seats by the quotient rule: candidatures with at least 3 % of the valid votes (rounded up)
+    enter; quotients compare exactly, and equal ones go to more votes, then the lower code."""
+    minimum = -(-valid * THRESHOLD // 10000)
+    quotients = [(p, v, d) for p, v in votes.items() if v >= minimum for d in range(1, seats + 1)]
+    # v1/d1 > v2/d2 as v1*d2 > v2*d1, in whole numbers.
+    def order(a, b):
+        if a[1] * b[2] != b[1] * a[2]:
+            return -1 if a[1] * b[2] > b[1] * a[2] else 1
+        return -1 if (-a[1], code[a[0]], a[2]) < (-b[1], code[b[0]], b[2]) else 1
 
-    # Presentation order: the order of the columns of the official file.
+    quotients.sort(key=cmp_to_key(order))
+    won = dict.fromkeys(votes, 0)
+    for p, _, _ in quotients[:seats]:
+        won[p] += 1
+    last, following = quotients[seats - 1], quotients[seats] if len(quotients) > seats else None
+    if following and last[1] * following[2] == following[1] * last[2]:
+        raise ValueError(f"a tie for the last seat between {last[0]} and {following[0]}")
+    return won
+
+
+def write_province(official, province, target, code=None):
+    """The eleven files of one province's board. code: candidature -> code shared by several
+    boards (every candidature of it goes into JPARTI); by default the province's own, in the
+    column order of its official file. The presentation order is always that column order."""
+    mesas = [m for m in official.mesas if int(m["prov"]) == province]
+    published = official.totals[province]
+    published_party = official.party_votes[province]
+    seats = official.seats_at_stake[province]
+    province_name = published["prov_name"]
+
     parties = list(published_party)
-    code = {p: i + 1 for i, p in enumerate(parties)}
+    order = {p: i + 1 for i, p in enumerate(parties)}
+    code = code or order
+
+    def mun_code(m):
+        # The records look for the votes from abroad under 990 + the constituency.
+        mun = int(m["mun"])
+        return ABROAD + CONSTITUENCY if mun == ABROAD else mun
 
     jcontr, jerror, jnommu = File("JCONTR", 169), File("JERROR", 104), File("JNOMMU", 64)
     jparti, jcandi, jmesco = File("JPARTI", 184), File("JCANDI", 104), File("JMESCO", 113)
     jmespa, jmunco, jmunpa = File("JMESPA", 34), File("JMUNCO", 96), File("JMUNPA", 43)
     jtotco, jtotpa = File("JTOTCO", 151), File("JTOTPA", 46)
 
-    jcontr.n(ELECTION, 1).n(REGION, 2).n(PROVINCE, 2).n(0, 2).t("P", 1).t(PROVINCE_NAME, 22).t(REGION_NAME, 20)
+    jcontr.n(ELECTION, 1).n(REGION, 2).n(province, 2).n(0, 2).t("P", 1).t(province_name, 22).t(REGION_NAME, 20)
     jcontr.t("", 50).t(ELECTION_NAME, 60).t("D", 1).t("S", 1).t("N", 1).t("S", 1).n(THRESHOLD, 3).t("N", 1).t("N", 1)
     jcontr.end()
 
@@ -129,28 +184,29 @@ def main(source, target):
     for number, short, long in (
             (1, "Interventores > 9", "Más de 9 votos de interventores"),
             (2, "Votos > censo", "Votos a candidaturas, nulos y blancos por encima del censo y las certificaciones"),
-            (3, "Votos != votantes", "Votos a candidaturas, nulos y blancos distintos de los votos de electores e interventores")):
+            (3, "Votos != votantes", "Votos a candidaturas, nulos y blancos distintos del total de votantes")):
         jerror.n(1, 2).n(number, 2).t(short, 20).t(long, 80).end()
 
-    for p in parties:
+    for p in sorted(code, key=code.get):
         jparti.n(code[p], 4).t(p, 60).t(p, 120).end()
-        for order in range(1, SEATS + 1):
-            name = f"[SIN DATOS] Candidato/a n.º {order:02d} de la lista {p}"
-            jcandi.n(ELECTION, 1).n(PROVINCE, 2).n(CONSTITUENCY, 1).n(0, 3).n(code[p], 4).n(order, 3).t(name, 90).end()
+    for p in parties:
+        for place in range(1, seats + 1):
+            name = f"[SIN DATOS] Candidato/a n.º {place:02d} de la lista {p}"
+            jcandi.n(ELECTION, 1).n(province, 2).n(CONSTITUENCY, 1).n(0, 3).n(code[p], 4).n(place, 3).t(name, 90).end()
 
     municipalities = OrderedDict()
     for m in mesas:
-        municipalities.setdefault(int(m["mun"]), m["mun_name"])
+        municipalities.setdefault(mun_code(m), m["mun_name"])
     for mun, name in sorted(municipalities.items()):
-        jnommu.n(PROVINCE, 2).n(mun, 3).t(name, 50)
+        jnommu.n(province, 2).n(mun, 3).t(name, 50)
         for flag in ("N", "N", "N", "N", "S", "N", "N", "N", "N"):  # INDREF ... IND250
             jnommu.t(flag, 1)
         jnommu.end()
 
     by_municipality = OrderedDict((mun, Totals(parties)) for mun in sorted(municipalities))
-    for m in sorted(mesas, key=lambda m: (int(m["mun"]), int(m["district"]), m["section"], m["letter"])):
-        mun = int(m["mun"])
-        mesa_votes = votes[(mun, m["mesa"])]
+    for m in sorted(mesas, key=lambda m: (mun_code(m), int(m["district"]), m["section"], m["letter"])):
+        mun = mun_code(m)
+        mesa_votes = official.votes[(province, int(m["mun"]), m["mesa"])]
         if set(mesa_votes) != set(parties):
             raise ValueError(f"polling station {mun} {m['mesa']}: candidatures differ")
         t = Totals(parties)
@@ -162,7 +218,7 @@ def main(source, target):
         by_municipality[mun].add(t)
 
         section = m["section"].ljust(4)  # "1-001 -A": district 1, section "001 ", letter A
-        key = (ELECTION, 1), (PROVINCE, 2), (mun, 3), (int(m["district"]), 2)
+        key = (ELECTION, 1), (province, 2), (mun, 3), (int(m["district"]), 2)
         for value, width in key:
             jmesco.n(value, width)
         jmesco.t(section, 4).t(m["letter"], 1).n(CONSTITUENCY, 1).n(0, 3).t(" ", 1).n(0, 2).t("", 10).t("", 5)
@@ -173,51 +229,52 @@ def main(source, target):
         for p in parties:
             for value, width in key:
                 jmespa.n(value, width)
-            jmespa.t(section, 4).t(m["letter"], 1).n(code[p], 2).n(code[p], 4).n(0, 4).n(0, 1)
+            jmespa.t(section, 4).t(m["letter"], 1).n(order[p], 2).n(code[p], 4).n(0, 4).n(0, 1)
             jmespa.n(mesa_votes[p], 5).n(mesa_votes[p], 5).end()
 
-    province = Totals(parties)
+    total = Totals(parties)
     for mun, t in by_municipality.items():
-        province.add(t)
-        jmunco.n(ELECTION, 1).n(REGION, 2).n(PROVINCE, 2).n(mun, 3).n(CONSTITUENCY, 1).n(0, 2).n(0, 3).t("N", 1)
+        total.add(t)
+        jmunco.n(ELECTION, 1).n(REGION, 2).n(province, 2).n(mun, 3).n(CONSTITUENCY, 1).n(0, 2).n(0, 3).t("N", 1)
         common_figures(jmunco, t, 7)
         jmunco.n(len(parties), 2).n(0, 3)
         percentages(jmunco, t)
         jmunco.end()
         for p in parties:
-            jmunpa.n(ELECTION, 1).n(REGION, 2).n(PROVINCE, 2).n(mun, 3).n(code[p], 2).n(code[p], 4).n(0, 1)
+            jmunpa.n(ELECTION, 1).n(REGION, 2).n(province, 2).n(mun, 3).n(order[p], 2).n(code[p], 4).n(0, 1)
             jmunpa.n(code[p], 4).n(code[p], 4).n(0, 4).n(t.party[p], 8).n(0, 3).p(t.party[p], t.valid).end()
 
     # The sums must be the published ones before anything is written.
-    checks = {"census": "census", "cert_alta": "cert_alta", "votes_total": "votes_total", "null": "null",
-              "blank": "blank", "candidature_votes": "candidature_votes"}
-    for mine, theirs in checks.items():
-        if province.v[mine] != int(published[theirs]):
-            raise ValueError(f"province {mine}: {province.v[mine]} summed, {published[theirs]} published")
+    for field in Totals.FIELDS:
+        if total.v[field] != int(published[field]):
+            raise ValueError(f"{province_name} {field}: {total.v[field]} summed, {published[field]} published")
     for p, v in published_party.items():
-        if province.party[p] != v:
-            raise ValueError(f"{p}: {province.party[p]} summed, {v} published")
-    if sum(seats.values()) != SEATS:
-        raise ValueError("the published seats do not add up to 18")
+        if total.party[p] != v:
+            raise ValueError(f"{province_name} {p}: {total.party[p]} summed, {v} published")
+    won = quotient_seats(total.party, code, total.valid, seats)
+    for p, n in official.published_seats.get(province, {}).items():
+        if won[p] != n:
+            raise ValueError(f"{province_name} {p}: {won[p]} seats by the quotient rule, {n} published")
 
     for disele in (0, CONSTITUENCY):
-        jtotco.n(ELECTION, 1).n(REGION, 2).n(PROVINCE, 2).n(disele, 1).n(0, 2).n(0, 3).t(PROVINCE_NAME, 50).t("N", 1)
-        common_figures(jtotco, province, 8)
-        jtotco.n(len(parties), 2).n(SEATS, 3)
-        percentages(jtotco, province)
+        jtotco.n(ELECTION, 1).n(REGION, 2).n(province, 2).n(disele, 1).n(0, 2).n(0, 3).t(province_name, 50).t("N", 1)
+        common_figures(jtotco, total, 8)
+        jtotco.n(len(parties), 2).n(seats, 3)
+        percentages(jtotco, total)
         jtotco.end()
         for p in parties:
-            jtotpa.n(ELECTION, 1).n(REGION, 2).n(PROVINCE, 2).n(disele, 1).n(0, 2).n(0, 3).n(code[p], 2)
-            jtotpa.n(code[p], 4).n(0, 1).n(code[p], 4).n(code[p], 4).n(0, 4).n(province.party[p], 8)
-            jtotpa.n(seats.get(p, 0), 3).p(province.party[p], province.valid).end()
+            jtotpa.n(ELECTION, 1).n(REGION, 2).n(province, 2).n(disele, 1).n(0, 2).n(0, 3).n(order[p], 2)
+            jtotpa.n(code[p], 4).n(0, 1).n(code[p], 4).n(code[p], 4).n(0, 4).n(total.party[p], 8)
+            jtotpa.n(won[p], 3).p(total.party[p], total.valid).end()
 
     os.makedirs(target, exist_ok=True)
     for f in (jcontr, jerror, jnommu, jparti, jcandi, jmesco, jmespa, jmunco, jmunpa, jtotco, jtotpa):
         f.write(target)
-        print(f"{f.table}.DAT {len(f.records)}")
+        print(f"{os.path.join(target, f.table)}.DAT {len(f.records)}")
+    return won
 
 
 if __name__ == "__main__":
     if len(sys.argv) != 3:
         sys.exit(__doc__)
-    main(sys.argv[1], sys.argv[2])
+    write_province(Official(sys.argv[1]), SEVILLA, sys.argv[2])

@@ -9,6 +9,7 @@
 #include "shell/servicios/Globales.h"
 #include "shell/servicios/Textos.h"
 #include "shell/servicios/Twips.h"
+#include "transmission/AvisosTransmision.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -122,7 +123,7 @@ frmAdministracion::frmAdministracion(QWidget* parent) : PantallaPrincipal(Marco:
     lblTitulo = Etiqueta(pctFondo, "lblTitulo", RectTwips(360, 600, 13920, 375), Arial(14.25, true), kBlanco);
     lblIntentarConexion = Etiqueta(pctFondo, "lblIntentarConexion", RectTwips(360, 9150, 13920, 375),
                                    Arial(14.25, true), kBlanco, Qt::AlignCenter);
-    lblIntentarConexion->setText(QStringLiteral("Estableciendo conexión. Espere ..."));
+    lblIntentarConexion->setText(transmision::TextoEstableciendoConexion());
     lblIntentarConexion->hide();
     pctDatos = Caja(pctFondo, QStringLiteral("pctDatos"), RectTwips(360, 1400, 13920, 7665));
     lblBBDD = Etiqueta(pctDatos, "lblBBDD", RectTwips(300, 150, 9000, 330), Arial(12, true), kBlanco);

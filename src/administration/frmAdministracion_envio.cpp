@@ -49,10 +49,13 @@ void frmAdministracion::cmdEnvio_Click() {
         a.nSentidoTransmision = 1;
         if (MostrarMensaje(Msg(311), Msg(312), QString(), QString(), modFunciones::kAceptarCancelar,
                            modFunciones::kIconoPregunta, 0)) {
-            // The transmission shows its own success; with messages off a failure shows nothing.
-            if (!FPVTransmissionStatus::Instancia().EnviaDatosViaFTP(false) && modEnvio::ReintentarPorModem())
-                MostrarMensaje(Msg(311), Msg(313), QString(), QString(), modFunciones::kSoloAceptar,
-                               modFunciones::kIconoExito, 0);
+            // The transmission shows its own success; a failure says why here, before any dial-up.
+            if (!FPVTransmissionStatus::Instancia().EnviaDatosViaFTP(false)) {
+                FPVTransmissionStatus::Instancia().MostrarUltimoFallo();
+                if (modEnvio::ReintentarPorModem())
+                    MostrarMensaje(Msg(311), Msg(313), QString(), QString(), modFunciones::kSoloAceptar,
+                                   modFunciones::kIconoExito, 0);
+            }
         }
         lblIntentarConexion->hide();
         setEnabled(true);

@@ -79,19 +79,26 @@ DialUpService& DialUp();
 void SetDialUp(std::shared_ptr<DialUpService> servicio);
 
 // The ppp layer: "pon <entry> updetach file <options>" returns once the link is up or with
-// pppd's exit status; "poff <entry>" hangs up. The options file is private (0600) and holds
-// the user name, the password and, as the variable ESCRUTINIO_TELEFONO of the connect script,
-// the phone number; it is removed once pon has ended. Both run through the program runner
-// (platform/Procesos.h), pon from the event loop after Dial has returned. A dial that runs
-// past the time limit is stopped and reported as kTimeLimit; a dial hung up while pon still
-// waits reports nothing more.
+// pppd's exit status; "poff <entry>" hangs up. The options file (0600) holds the user name,
+// the password and, as the variable ESCRUTINIO_TELEFONO of the connect script, the phone
+// number; it lives in a folder that only this user may enter (0700, its own, not a link,
+// refused otherwise as kOptionsFile) and is removed once pon has ended. Both run through the
+// program runner (platform/Procesos.h), pon from the event loop after Dial has returned. A
+// dial that runs past the time limit is stopped and reported as kTimeLimit; a dial hung up
+// while pon still waits reports nothing more.
 struct PppConfig {
     QString pon = QStringLiteral("/usr/bin/pon");
     QString poff = QStringLiteral("/usr/bin/poff");
     QString peers = QStringLiteral("/etc/ppp/peers");  // where the entries are
+    // The options files' folder; empty: "escrutinio-ppp-<user id>" in the temporary folder.
+    QString privateDir;
     std::chrono::milliseconds dialLimit = std::chrono::minutes(2);
     std::chrono::milliseconds hangUpLimit = std::chrono::seconds(30);
 };
 std::shared_ptr<DialUpService> NewPppDialUp(PppConfig config = {});
+
+// Removes the options files that a run killed during a dial left behind; the program does it
+// when it starts.
+void BorrarOpcionesAbandonadas(const PppConfig& config = {});
 
 }  // namespace platform

@@ -9,7 +9,12 @@
 #include <QTemporaryFile>
 #include <QTimer>
 
+#include <cerrno>
 #include <map>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -47,6 +52,27 @@ bool EntradaValida(const QString& e) {
     return nombre.match(e).hasMatch();
 }
 
+constexpr const char* kPrefijoOpciones = "opciones-";
+
+QString CarpetaPrivada(const PppConfig& config) {
+    if (!config.privateDir.isEmpty()) return config.privateDir;
+    return QDir::tempPath() + QStringLiteral("/escrutinio-ppp-%1").arg(geteuid());
+}
+
+// The folder of the options files, made when missing: it must be a folder of this user's (not
+// a link to one) that nobody else may enter, and is closed to others when it was not.
+bool PrepararCarpetaPrivada(const QString& carpeta) {
+    const QByteArray ruta = QFile::encodeName(carpeta);
+    if (::mkdir(ruta.constData(), 0700) != 0 && errno != EEXIST) return false;
+    const int fd = ::open(ruta.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid();
+    if (ok && (st.st_mode & 07777) != 0700) ok = ::fchmod(fd, 0700) == 0;
+    ::close(fd);
+    return ok;
+}
+
 // A word of a pppd options file, quoted.
 QByteArray Palabra(const QString& s) {
     QByteArray b = s.toUtf8();
@@ -69,7 +95,9 @@ public:
             return kEntryNotFound;
         if (!QFileInfo(config_.pon).isExecutable()) return kProgramMissing;
 
-        auto opciones = std::make_shared<QTemporaryFile>(QDir::tempPath() + "/escrutinio-ppp-XXXXXX");
+        const QString carpeta = CarpetaPrivada(config_);
+        if (!PrepararCarpetaPrivada(carpeta)) return kOptionsFile;
+        auto opciones = std::make_shared<QTemporaryFile>(carpeta + "/" + kPrefijoOpciones + "XXXXXX");
         if (!opciones->open()) return kOptionsFile;
         QByteArray texto;
         if (!p.userName.isEmpty()) texto += "user " + Palabra(p.userName) + '\n';
@@ -190,5 +218,15 @@ private:
 }  // namespace
 
 std::shared_ptr<DialUpService> NewPppDialUp(PppConfig config) { return std::make_shared<PppDialUp>(std::move(config)); }
+
+void BorrarOpcionesAbandonadas(const PppConfig& config) {
+    const QString carpeta = CarpetaPrivada(config);
+    // Only a folder that is truly the program's: a stranger's or a link is left alone.
+    if (!QFileInfo(carpeta).isDir() || QFileInfo(carpeta).isSymLink() || QFileInfo(carpeta).ownerId() != geteuid())
+        return;
+    const QDir d(carpeta);
+    for (const QString& f : d.entryList({QString::fromLatin1(kPrefijoOpciones) + "*"}, QDir::Files | QDir::Hidden))
+        QFile::remove(d.filePath(f));
+}
 
 }  // namespace platform

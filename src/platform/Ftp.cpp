@@ -69,6 +69,11 @@ struct FtpSession::Impl {
     bool ascii = false;
     FtpTimeouts limites;
     char errbuf[CURL_ERROR_SIZE] = {};
+    // What the error buffer held when the data began to flow. The library keeps only the first
+    // failure it notes in a request, and notes some harmless ones of its own on the way (7.88
+    // in active mode: "sa_addr inet_ntop() failed ..."), which must not pass for a cut's cause.
+    QByteArray errbufAlFluir;
+    bool fluyen = false;
 
     // What the server said during the current request.
     std::vector<Intercambio> intercambios;
@@ -123,6 +128,9 @@ struct FtpSession::Impl {
             QByteArray orden = QByteArray(datos, static_cast<qsizetype>(largo)).trimmed();
             if (orden.left(4).toUpper() == "PASS") orden = "PASS";
             d->intercambios.push_back({QString::fromUtf8(orden), 0, {}});
+        } else if ((tipo == CURLINFO_DATA_IN || tipo == CURLINFO_DATA_OUT) && !d->fluyen) {
+            d->fluyen = true;
+            d->errbufAlFluir = QByteArray(d->errbuf);
         } else if (tipo == CURLINFO_HEADER_IN) {
             for (const QByteArray& l : QByteArray(datos, static_cast<qsizetype>(largo)).split('\n')) {
                 QByteArray linea = l;
@@ -141,6 +149,8 @@ struct FtpSession::Impl {
         codigoMultilinea = codigoUltima = 0;
         ultimaRespuesta.clear();
         errbuf[0] = '\0';
+        errbufAlFluir.clear();
+        fluyen = false;
         const QByteArray url = base + ruta;
         curl_easy_setopt(curl, CURLOPT_URL, url.constData());
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
@@ -239,7 +249,8 @@ struct FtpRequest {
         using namespace ftp_error;
         s.lastReply_ = d.ultimaRespuesta;
         QString detalle = QString::fromUtf8(d.errbuf);
-        if (detalle.isEmpty()) detalle = QString::fromUtf8(curl_easy_strerror(r));
+        if (detalle.isEmpty() || (!d.errbufAlFluir.isEmpty() && d.errbufAlFluir == d.errbuf))
+            detalle = QString::fromUtf8(curl_easy_strerror(r));
         if (r == CURLE_OPERATION_TIMEDOUT || r == CURLE_FTP_ACCEPT_TIMEOUT) {
             Error(kTimeout, QStringLiteral("Se ha agotado el tiempo de espera del servidor (%1).").arg(detalle));
         } else if (d.codigoUltima >= 400) {

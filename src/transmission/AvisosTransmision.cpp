@@ -21,6 +21,13 @@ void TextoEtiquetaConexion(const QString& texto) {
     if (QLabel* l = EtiquetaIntentarConexion()) l->setText(texto);
 }
 
+QString TextoEstableciendoConexion() { return QStringLiteral("Estableciendo conexión. Espere ..."); }
+
+void EmpezarEtiquetaConexion() {
+    TextoEtiquetaConexion(TextoEstableciendoConexion());
+    MostrarEtiquetaConexion(true);
+}
+
 void DejarCorrerBucle() {
     if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -12,6 +12,10 @@ namespace transmision {
 QLabel* EtiquetaIntentarConexion();
 void MostrarEtiquetaConexion(bool visible);
 void TextoEtiquetaConexion(const QString& texto);
+// The label's line while a connection is being made: "Estableciendo conexión. Espere ...".
+QString TextoEstableciendoConexion();
+// Shows the label with that line, in place of whatever an earlier operation left in it.
+void EmpezarEtiquetaConexion();
 
 // Lets the event loop run once so that the screens repaint; the user's input waits.
 void DejarCorrerBucle();

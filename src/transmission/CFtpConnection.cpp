@@ -127,10 +127,22 @@ bool CFtpConnection::ComandoSimple(const char* origen, const QString& linea, int
     });
 }
 
+bool CFtpConnection::ArgumentoConSalto(std::initializer_list<QString> argumentos) {
+    for (const QString& a : argumentos) {
+        if (a.contains(QLatin1Char('\r')) || a.contains(QLatin1Char('\n'))) {
+            m_LastError = ErrorDeRespuesta(501);
+            m_ErrorDescription = DescripcionDeRespuesta(501);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool CFtpConnection::Connect() {
     Ocupado ocupado(m_Busy);
     m_Respuestas.clear();
     if (m_FtpServer.trimmed().isEmpty()) return false;
+    if (ArgumentoConSalto({m_UserName, m_Password})) return false;
     QString host = m_FtpServer.trimmed();
     int puerto = 21;
     const qsizetype dosPuntos = host.lastIndexOf(QLatin1Char(':'));

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <new>
 
 class CFtpConnection : public QObject {
@@ -131,6 +132,9 @@ private:
     void ProcessReplyCode(int codigo);
     bool ProcessWinsockError(int numero, const QString& descripcion);
     bool ComandoSimple(const char* origen, const QString& linea, int exito, int otroExito = -1);
+    // True, with error 48 as for a server's 501, when an argument holds a CR or LF that would
+    // end the command line and start another; nothing is then sent.
+    bool ArgumentoConSalto(std::initializer_list<QString> argumentos);
 
     // Commands.
     int ProcessUSERCommand();

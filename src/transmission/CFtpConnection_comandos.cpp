@@ -35,6 +35,7 @@ bool CFtpConnection::ProcessTYPECommand(int32_t modo) {
 
 bool CFtpConnection::SetCurrentDirectory(const QString& strNewDirectory) {
     Ocupado ocupado(m_Busy);
+    if (ArgumentoConSalto({strNewDirectory})) return false;
     return ComandoSimple("CFtpConnection.ProcessCWDCommand", QStringLiteral("CWD ") + strNewDirectory, 250);
 }
 
@@ -50,6 +51,7 @@ QString CFtpConnection::GetCurrentDirectory() {
 
 bool CFtpConnection::RenameFile(const QString& strOldFileName, const QString& strNewFileName) {
     Ocupado ocupado(m_Busy);
+    if (ArgumentoConSalto({strOldFileName, strNewFileName})) return false;
     if (!ComandoSimple("CFtpConnection.ProcessRNFRCommand", QStringLiteral("RNFR ") + strOldFileName, 350))
         return false;
     return ComandoSimple("CFtpConnection.ProcessRNTOCommand", QStringLiteral("RNTO ") + strNewFileName, 250);
@@ -57,16 +59,19 @@ bool CFtpConnection::RenameFile(const QString& strOldFileName, const QString& st
 
 bool CFtpConnection::DeleteFile(const QString& strFileName) {
     Ocupado ocupado(m_Busy);
+    if (ArgumentoConSalto({strFileName})) return false;
     return ComandoSimple("CFtpConnection.ProcessDELECommand", QStringLiteral("DELE ") + strFileName, 250);
 }
 
 bool CFtpConnection::RemoveDirectory(const QString& strDirName) {
     Ocupado ocupado(m_Busy);
+    if (ArgumentoConSalto({strDirName})) return false;
     return ComandoSimple("CFtpConnection.ProcessRMDCommand", QStringLiteral("RMD ") + strDirName, 250);
 }
 
 bool CFtpConnection::CreateDirectory(const QString& strDirName) {
     Ocupado ocupado(m_Busy);
+    if (ArgumentoConSalto({strDirName})) return false;
     return ComandoSimple("CFtpConnection.ProcessMKDCommand", QStringLiteral("MKD ") + strDirName, 257);
 }
 
@@ -210,6 +215,7 @@ bool CFtpConnection::ProcessLISTCommand() {
 bool CFtpConnection::DownloadFile(const QString& strFileName, const QString& strLocalFileName, int32_t vTransferMode,
                                   int32_t lStartPoint) {
     Ocupado ocupado(m_Busy);
+    if (ArgumentoConSalto({strFileName})) return false;
     // A local path that cannot take the file is refused before the server starts sending.
     const QFileInfo destino(strLocalFileName);
     if (destino.isDir() || !destino.absoluteDir().exists())
@@ -316,6 +322,7 @@ void CFtpConnection::EscribirDescarga(const QByteArray& datos) {
 bool CFtpConnection::UploadFile(const QString& strLocalFileName, const QString& strRemoteFileName,
                                 int32_t vTransferMode, int32_t lStartPoint) {
     Ocupado ocupado(m_Busy);
+    if (ArgumentoConSalto({strRemoteFileName})) return false;
     // A missing local file is not sent as an empty one.
     if (!QFileInfo(strLocalFileName).isFile())
         throw ErrorFtp(errores_transmision::kArchivoNoEncontrado, QStringLiteral("CFtpConnection.UploadFile"),

@@ -50,6 +50,19 @@ public:
     // The login, password and host of the settings file, as the settings reader gives them.
     void LeerConfiguracionFTP(QString& sLogin, QString& sPassword, QString& sHost);
 
+    // The last failure of the send, the fetch or the confirmation: the title and text of its
+    // box, and the client's last error on one line without any password (empty when the
+    // failure was not the client's). The box shows the text, then the cause.
+    struct FalloTransmision {
+        QString titulo, texto, causa;
+    };
+    FalloTransmision UltimoFallo;
+    // Shows the box of the last failure, as the operations show it with their messages on:
+    // the direct attempt says why it failed before any dial-up.
+    void MostrarUltimoFallo();
+    // Whether the settings name a dial-up entry to dial.
+    static bool HayMarcadoConfigurado();
+
     // The client of the last operation; each operation makes a new one.
     std::unique_ptr<cFTP> mFTP;
     // Whether the window was loaded when the send or the fetch started.
@@ -71,6 +84,8 @@ public:
     // Shows the window modally; its first activation makes up to AttemptsNumber dial-up
     // attempts, each repeating the send or the fetch (nSentidoTransmision) over the
     // connection, and closes it. True when a transfer succeeded (bTransmisionCorrecta).
+    // Without a dial-up entry in the settings it shows nothing, discards the window and
+    // gives false.
     bool Conectar();
     // Runs the attempts when Conectar asked for them; any other activation does nothing.
     void Form_Activate();

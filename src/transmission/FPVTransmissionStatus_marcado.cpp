@@ -38,7 +38,18 @@ int DameIntentos(const QString& valor) {
 
 }  // namespace
 
+bool FPVTransmissionStatus::HayMarcadoConfigurado() {
+    return !AjusteVacio(
+        modFunciones::LeerIni(App().sFicheroIni, QStringLiteral("MODEM"), QStringLiteral("DialUpConnection")));
+}
+
 bool FPVTransmissionStatus::Conectar() {
+    if (!HayMarcadoConfigurado()) {
+        // No call to make, nor to speak of: the failed transfer's own box was the last word.
+        // The window loaded hidden by its hang-up goes, so that the next exchange starts afresh.
+        close();
+        return false;
+    }
     bConectarAlActivar = true;
     Frame1->setTitle(Msg(337));
     Cargar();

@@ -7,6 +7,7 @@
 #include "shell/servicios/Ini.h"
 #include "shell/servicios/Mensajes.h"
 #include "transmission/AvisosTransmision.h"
+#include "transmission/CausaFallo.h"
 #include "transmission/ErroresTransmision.h"
 #include "transmission/FPVTransmissionStatus.h"
 #include "transmission/cFTP.h"
@@ -95,6 +96,54 @@ bool EntrarOCrear(cFTP& ftp, const QString& carpeta) {
     return true;
 }
 
+// Deletes a file that arrived wrong; what became of it, for the message.
+QString BorrarIncompleto(cFTP& ftp, const QString& remoto, const QString& nombre, qint64 recibido, qint64 largo) {
+    const QString llegado = QStringLiteral("El fichero %1 no ha llegado entero al servidor (%2 de %3 bytes)")
+                                .arg(nombre)
+                                .arg(recibido)
+                                .arg(largo);
+    if (ftp.DeleteFTPFile(remoto)) return llegado + QStringLiteral(" y se ha borrado.");
+    return llegado + QStringLiteral(" y no se ha podido borrar: ") + ftp.GetLastErrorMessage();
+}
+
+// Uploads a file so that its own name never holds part of it: under a hidden name in the same
+// folder (one the central system never takes), renamed once the server has it whole. A server
+// that refuses the hidden name or the rename gets it under its own name, as before, and a copy
+// that is not whole is deleted again. A failure raises `numero` with the client's word.
+void Subir(cFTP& ftp, const QString& local, const QString& remoto, int numero) {
+    const qint64 largo = QFileInfo(local).size();
+    const qsizetype barra = remoto.lastIndexOf('/');
+    const QString nombre = remoto.mid(barra + 1);
+    const QString oculto = remoto.left(barra + 1) + "." + nombre + ".parcial";
+    QString l = local, r = oculto;
+    if (ftp.FTPUploadFile(l, r)) {
+        // A server that loses part of a file may still confirm it.
+        const qint64 recibido = ftp.DameTamanoRemoto(oculto);
+        if (recibido >= 0 && recibido != largo)
+            throw ErrorTransmision(numero, BorrarIncompleto(ftp, oculto, nombre, recibido, largo));
+        if (ftp.RenameFTPFile(oculto, remoto)) return;
+        // Some servers will not rename onto an existing name: the old file goes first.
+        if (ftp.DameTamanoRemoto(remoto) >= 0 && ftp.DeleteFTPFile(remoto) && ftp.RenameFTPFile(oculto, remoto)) return;
+        ftp.DeleteFTPFile(oculto);
+    } else if (ftp.SubidaEmpezada() || ftp.GetLastErrorNumber() != platform::ftp_error::kServerReply) {
+        // Cut or lost on the way: what arrived goes, where the server allows it.
+        const QString causa = ftp.GetLastErrorMessage();
+        ftp.DeleteFTPFile(oculto);
+        throw ErrorTransmision(numero, causa);
+    }
+    // The server refuses the hidden name or the rename: the file goes under its own name.
+    l = local;
+    r = remoto;
+    const bool subido = ftp.FTPUploadFile(l, r);
+    const QString causa = subido ? QString() : ftp.GetLastErrorMessage();
+    const qint64 recibido = ftp.SubidaEmpezada() ? ftp.DameTamanoRemoto(remoto) : -1;
+    if (recibido >= 0 && recibido != largo) {
+        const QString borrado = BorrarIncompleto(ftp, remoto, nombre, recibido, largo);
+        throw ErrorTransmision(numero, causa.isEmpty() ? borrado : causa + " " + borrado);
+    }
+    if (!subido) throw ErrorTransmision(numero, causa);
+}
+
 QString TextoError(Operacion op, int numero, const QString& descripcion) {
     switch (numero) {
         case kFtpConexion: return Msg(37);
@@ -115,9 +164,14 @@ QString TextoError(Operacion op, int numero, const QString& descripcion) {
     return Msg(184) + QStringLiteral(" ") + QString::number(numero) + QStringLiteral(": ") + descripcion;
 }
 
-void Caja(const QString& titulo, const QString& texto) {
-    modFunciones::MostrarMensaje(titulo, texto, QString(), QString(), modFunciones::kSoloAceptar,
-                                 modFunciones::kIconoAviso, 0);
+// The failure as its box tells it: the operation's text, and for the transmission's own errors
+// the client's word on one line.
+FPVTransmissionStatus::FalloTransmision Fallo(const QString& titulo, Operacion op, int numero,
+                                              const QString& descripcion) {
+    FPVTransmissionStatus::FalloTransmision f{titulo, TextoError(op, numero, descripcion), {}};
+    if (numero >= errores_transmision::kFtpConexion && numero <= errores_transmision::kFtpFichero2)
+        f.causa = transmision::CausaEnUnaLinea(descripcion, {LeerServidor("FTPPassword")});
+    return f;
 }
 
 // Runs an operation's steps and turns whatever they raise into its number and description.
@@ -144,13 +198,21 @@ void FPVTransmissionStatus::LeerConfiguracionFTP(QString& sLogin, QString& sPass
     sHost = LeerServidor("FTPHost");
 }
 
+void FPVTransmissionStatus::MostrarUltimoFallo() {
+    modFunciones::MostrarMensaje(UltimoFallo.titulo, UltimoFallo.texto, UltimoFallo.causa, QString(),
+                                 modFunciones::kSoloAceptar, modFunciones::kIconoAviso, 0);
+}
+
 bool FPVTransmissionStatus::EnviaDatosViaFTP(bool lVerMsg) {
     int numero = 0;
     QString descripcion;
+    const QString datos = App().sRutaDatos;
+    // Once copied, a failure gives the result files back from the copies.
+    bool copiados = false;
     const bool ok = Capturar(
         [&] {
             using transmision::DejarCorrerBucle;
-            transmision::MostrarEtiquetaConexion(true);
+            transmision::EmpezarEtiquetaConexion();
             bVentanaCargada = VentanaCargada();
             const QString sLogin = LeerServidor("FTPLogin"), sPassword = LeerServidor("FTPPassword"),
                           sHost = LeerServidor("FTPHost"), sDirectorio = LeerServidor("FTPDirectory");
@@ -159,11 +221,11 @@ bool FPVTransmissionStatus::EnviaDatosViaFTP(bool lVerMsg) {
             ExigirAjuste(sHost, "FTPHost");
             ExigirAjuste(sDirectorio, "FTPDirectory");
 
-            const QString datos = App().sRutaDatos;
             for (const QString& f : QDir(datos).entryList(QDir::Files))
                 if (transmision::CoincideComodin(f, QStringLiteral("J*.DAZ"))) Borrar(datos + f);
             CopiarFichero(platform::BuscarSinMayusculas(datos, QStringLiteral("JMESCO.DAT")), datos + "1JMESCO.DAT");
             CopiarFichero(platform::BuscarSinMayusculas(datos, QStringLiteral("JMESPA.DAT")), datos + "1JMESPA.DAT");
+            copiados = true;
             Comprimir(QStringLiteral("JMESCO.DAT"), QStringLiteral("JMESCO.DAZ"));
             Comprimir(QStringLiteral("JMESPA.DAT"), QStringLiteral("JMESPA.DAZ"));
             DejarCorrerBucle();
@@ -171,21 +233,15 @@ bool FPVTransmissionStatus::EnviaDatosViaFTP(bool lVerMsg) {
             mFTP = std::make_unique<cFTP>();
             mFTP->SetModeActive();
             mFTP->SetTransferBinary();
-            if (!mFTP->OpenConnection(sHost, sLogin, sPassword)) {
-                // Without a connection the files are as they were, for the next attempt.
-                CopiarFichero(datos + "1JMESCO.DAT", datos + "JMESCO.DAT");
-                CopiarFichero(datos + "1JMESPA.DAT", datos + "JMESPA.DAT");
-                throw ErrorTransmision(kFtpConexion, {});
-            }
+            if (!mFTP->OpenConnection(sHost, sLogin, sPassword))
+                throw ErrorTransmision(kFtpConexion, mFTP->GetLastErrorMessage());
             DejarCorrerBucle();
-            if (!EntrarOCrear(*mFTP, sDirectorio)) throw ErrorTransmision(kFtpCarpetaBase, {});
-            if (!EntrarOCrear(*mFTP, "DE" + CodigoJunta())) throw ErrorTransmision(kFtpCarpetaJunta, {});
+            if (!EntrarOCrear(*mFTP, sDirectorio)) throw ErrorTransmision(kFtpCarpetaBase, mFTP->GetLastErrorMessage());
+            if (!EntrarOCrear(*mFTP, "DE" + CodigoJunta()))
+                throw ErrorTransmision(kFtpCarpetaJunta, mFTP->GetLastErrorMessage());
             Progreso(QStringLiteral("Enviando Ficheros a Central"));
-            QString local = datos + "JMESCO.DAZ", remoto = QStringLiteral("JMESCO.dat.gz");
-            if (!mFTP->FTPUploadFile(local, remoto)) throw ErrorTransmision(kFtpFichero1, {});
-            local = datos + "JMESPA.DAZ";
-            remoto = QStringLiteral("JMESPA.dat.gz");
-            if (!mFTP->FTPUploadFile(local, remoto)) throw ErrorTransmision(kFtpFichero2, {});
+            Subir(*mFTP, datos + "JMESCO.DAZ", QStringLiteral("JMESCO.dat.gz"), kFtpFichero1);
+            Subir(*mFTP, datos + "JMESPA.DAZ", QStringLiteral("JMESPA.dat.gz"), kFtpFichero2);
             Descomprimir(QStringLiteral("JMESCO.DAZ"));
             Descomprimir(QStringLiteral("JMESPA.DAZ"));
             DejarCorrerBucle();
@@ -197,7 +253,20 @@ bool FPVTransmissionStatus::EnviaDatosViaFTP(bool lVerMsg) {
         },
         numero, descripcion);
     if (ok) return true;
-    if (lVerMsg) Caja(QStringLiteral("Envío de Ficheros."), TextoError(Operacion::Envio, numero, descripcion));
+    UltimoFallo = Fallo(QStringLiteral("Envío de Ficheros."), Operacion::Envio, numero, descripcion);
+    if (copiados) {
+        // The next send, or the dial-up retry of this one, starts from the same files.
+        for (const char* f : {"JMESCO.DAT", "JMESPA.DAT"}) {
+            try {
+                CopiarFichero(datos + "1" + f, datos + f);
+            } catch (const ErrorTransmision& e) {
+                UltimoFallo.causa += (UltimoFallo.causa.isEmpty() ? QString() : QStringLiteral(" ")) +
+                                     QStringLiteral("No se ha podido devolver %1 a la carpeta de datos: %2")
+                                         .arg(QLatin1String(f), e.descripcion());
+            }
+        }
+    }
+    if (lVerMsg) MostrarUltimoFallo();
     ColgarRAS();
     return false;
 }
@@ -209,7 +278,10 @@ bool FPVTransmissionStatus::TraeDatosViaFTP(bool lVerMsg) {
         [&] {
             using transmision::DejarCorrerBucle;
             bVentanaCargada = VentanaCargada();
-            transmision::MostrarEtiquetaConexion(!lVerMsg);
+            if (lVerMsg)
+                transmision::MostrarEtiquetaConexion(false);
+            else
+                transmision::EmpezarEtiquetaConexion();
             QString sLogin, sPassword, sHost;
             LeerConfiguracionFTP(sLogin, sPassword, sHost);
             ExigirAjuste(sLogin, "FTPLogin");
@@ -220,18 +292,19 @@ bool FPVTransmissionStatus::TraeDatosViaFTP(bool lVerMsg) {
             mFTP->SetModeActive();
             mFTP->SetTransferBinary();
             DejarCorrerBucle();
-            if (!mFTP->OpenConnection(sHost, sLogin, sPassword)) throw ErrorTransmision(kFtpConexion, {});
+            if (!mFTP->OpenConnection(sHost, sLogin, sPassword))
+                throw ErrorTransmision(kFtpConexion, mFTP->GetLastErrorMessage());
             DejarCorrerBucle();
             if (!mFTP->SetFTPDirectory(QStringLiteral("DatosProvisionales")))
-                throw ErrorTransmision(kFtpCarpetaBase, {});
+                throw ErrorTransmision(kFtpCarpetaBase, mFTP->GetLastErrorMessage());
             DejarCorrerBucle();
             const bool bGrupo = App().oBaseDatos && App().oBaseDatos->Provincia == 1;
             if (!mFTP->SetFTPDirectory((bGrupo ? "G" : "P") + CodigoJunta()))
-                throw ErrorTransmision(kFtpCarpetaJunta, {});
+                throw ErrorTransmision(kFtpCarpetaJunta, mFTP->GetLastErrorMessage());
             DejarCorrerBucle();
             transmision::TextoEtiquetaConexion(Msg(35));
             DejarCorrerBucle();
-            if (const int r = mFTP->ActualizaJuntas()) throw ErrorTransmision(r, {});
+            if (const int r = mFTP->ActualizaJuntas()) throw ErrorTransmision(r, mFTP->GetLastErrorMessage());
             mFTP->CloseConnection();
             Progreso(Msg(600));
             EnviaFlagFTP(false);
@@ -239,7 +312,8 @@ bool FPVTransmissionStatus::TraeDatosViaFTP(bool lVerMsg) {
         },
         numero, descripcion);
     if (ok) return true;
-    if (lVerMsg) Caja(QStringLiteral("Recepción de Ficheros."), TextoError(Operacion::Recepcion, numero, descripcion));
+    UltimoFallo = Fallo(QStringLiteral("Recepción de Ficheros."), Operacion::Recepcion, numero, descripcion);
+    if (lVerMsg) MostrarUltimoFallo();
     return false;
 }
 
@@ -260,12 +334,13 @@ bool FPVTransmissionStatus::EnviaFlagFTP(bool lVerMsg) {
             mFTP = std::make_unique<cFTP>();
             mFTP->SetModeActive();
             mFTP->SetTransferBinary();
-            if (!mFTP->OpenConnection(sHost, sLogin, sPassword)) throw ErrorTransmision(kFtpConexion, {});
+            if (!mFTP->OpenConnection(sHost, sLogin, sPassword))
+                throw ErrorTransmision(kFtpConexion, mFTP->GetLastErrorMessage());
             DejarCorrerBucle();
-            if (!EntrarOCrear(*mFTP, QStringLiteral("DatosProvisionales"))) throw ErrorTransmision(kFtpCarpetaBase, {});
+            if (!EntrarOCrear(*mFTP, QStringLiteral("DatosProvisionales")))
+                throw ErrorTransmision(kFtpCarpetaBase, mFTP->GetLastErrorMessage());
             const QString nombre = "P" + CodigoJunta() + ".DAT";
-            QString local = App().sRutaDatos + nombre, remoto = "./" + nombre;
-            if (!mFTP->FTPUploadFile(local, remoto)) throw ErrorTransmision(kFtpFichero1, {});
+            Subir(*mFTP, App().sRutaDatos + nombre, "./" + nombre, kFtpFichero1);
             DejarCorrerBucle();
             mFTP->CloseConnection();
             transmision::MostrarEtiquetaConexion(false);
@@ -274,8 +349,8 @@ bool FPVTransmissionStatus::EnviaFlagFTP(bool lVerMsg) {
         numero, descripcion);
     if (ok) return true;
     transmision::MostrarEtiquetaConexion(false);
-    if (lVerMsg)
-        Caja(QStringLiteral("Envío de Confirmación."), TextoError(Operacion::Confirmacion, numero, descripcion));
+    UltimoFallo = Fallo(QStringLiteral("Envío de Confirmación."), Operacion::Confirmacion, numero, descripcion);
+    if (lVerMsg) MostrarUltimoFallo();
     ColgarRAS();
     return false;
 }

@@ -1,5 +1,6 @@
 #include "transmission/cFTP.h"
 
+#include "platform/Ficheros.h"
 #include "shell/servicios/Globales.h"
 #include "transmission/AvisosTransmision.h"
 #include "transmission/ErroresTransmision.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstring>
 
@@ -50,6 +50,7 @@ cFTP::cFTP(QObject* parent) : QObject(parent) { sesion_.setAscii(true); }
 cFTP::~cFTP() = default;
 
 void cFTP::SetLastErrorMessage(int nError, const QString& sLabel, const QString& sTexto) {
+    nLastError_ = nError;
     // A refusal of the server is told by its own reply.
     if (nError == platform::ftp_error::kServerReply) {
         sLastError_ = sesion_.lastReply();
@@ -122,20 +123,19 @@ bool cFTP::SimpleFTPPutFile(const QString& sLocal, const QString& sRemote) {
 }
 
 bool cFTP::SimpleFTPGetFile(const QString& sLocal, const QString& sRemote) {
-    QSaveFile f(sLocal);
-    f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly)) {
+    platform::FicheroNuevo f(sLocal);
+    if (!f.Abrir()) {
         SetLastErrorMessage(QFileInfo(sLocal).absoluteDir().exists() ? kErrorAcceso : kErrorSinRuta,
-                            QStringLiteral("SimpleFtpGetFile"), f.errorString());
+                            QStringLiteral("SimpleFtpGetFile"), f.Error());
         return false;
     }
-    if (!sesion_.download(Ruta(sRemote), [&f](const char* d, qint64 n) { return f.write(d, n) == n; })) {
-        f.cancelWriting();
+    if (!sesion_.download(Ruta(sRemote),
+                          [&f](const char* d, qint64 n) { return f.Escribir(QByteArray::fromRawData(d, n)); })) {
         SetLastErrorMessage(QStringLiteral("SimpleFtpGetFile"));
         return false;
     }
-    if (!f.commit()) {
-        SetLastErrorMessage(kErrorAcceso, QStringLiteral("SimpleFtpGetFile"), f.errorString());
+    if (!f.Cerrar() || !f.Reemplazar()) {
+        SetLastErrorMessage(kErrorAcceso, QStringLiteral("SimpleFtpGetFile"), f.Error());
         return false;
     }
     return true;
@@ -166,6 +166,7 @@ bool cFTP::DeleteFTPFile(const QString& sRemote) {
 }
 
 bool cFTP::FTPUploadFile(QString& sLocal, QString& sRemote) {
+    bSubidaEmpezada_ = false;
     sLocal = sLocal.trimmed();
     sRemote = sRemote.trimmed();
     if (sLocal.isEmpty() || sRemote.isEmpty()) return false;
@@ -200,7 +201,9 @@ bool cFTP::FTPUploadFile(QString& sLocal, QString& sRemote) {
         ultimoParcial = n < kBloque;
         return n;
     };
-    if (!sesion_.upload(Ruta(sRemote), fuente, total, &empezada)) {
+    const bool subida = sesion_.upload(Ruta(sRemote), fuente, total, &empezada);
+    bSubidaEmpezada_ = empezada;
+    if (!subida) {
         if (fallaLectura) ErrorLocal(sLocal, f.errorString());
         SetLastErrorMessage(!empezada       ? QStringLiteral("FtpOpenFile:PutFile")
                             : ultimoParcial ? QStringLiteral("InternetWriteFile2")
@@ -223,14 +226,13 @@ bool cFTP::FTPDownloadFile(QString& sLocal, QString& sRemote) {
     const qint64 total = GetFTPFileSize(sRemote);
     if (total <= 0) return false;
 
-    QSaveFile f(sLocal);
-    f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly)) ErrorLocal(sLocal, f.errorString());
+    platform::FicheroNuevo f(sLocal);
+    if (!f.Abrir()) ErrorLocal(sLocal, f.Error());
     const qint64 completos = total / kBloque * kBloque;
     qint64 recibidos = 0, contados = 0;
     bool fallaEscritura = false, empezada = false;
     auto sumidero = [&](const char* d, qint64 n) {
-        if (f.write(d, n) != n) {
+        if (!f.Escribir(QByteArray::fromRawData(d, n))) {
             fallaEscritura = true;
             return false;
         }
@@ -243,14 +245,13 @@ bool cFTP::FTPDownloadFile(QString& sLocal, QString& sRemote) {
         return true;
     };
     if (!sesion_.download(Ruta(sRemote), sumidero, &empezada)) {
-        f.cancelWriting();
-        if (fallaEscritura) ErrorLocal(sLocal, f.errorString());
+        if (fallaEscritura) ErrorLocal(sLocal, f.Error());
         SetLastErrorMessage(!empezada               ? QStringLiteral("FtpOpenFile:GetFile")
                             : recibidos < completos ? QStringLiteral("InternetReadFile")
                                                     : QStringLiteral("InternetReadFile2"));
         return false;
     }
-    if (!f.commit()) ErrorLocal(sLocal, f.errorString());
+    if (!f.Cerrar() || !f.Reemplazar()) ErrorLocal(sLocal, f.Error());
     emit FileTransferProgress(total, total);
     return true;
 }
@@ -315,6 +316,11 @@ qint64 cFTP::GetFTPFileSize(const QString& sFile) {
     return -1;
 }
 
+qint64 cFTP::DameTamanoRemoto(const QString& sRemote) {
+    qint64 largo = -1;
+    return sesion_.size(Ruta(sRemote), &largo) ? largo : -1;
+}
+
 std::shared_ptr<cDirList> cFTP::GetDirectoryListing(const QString& sFilter) {
     return listado_.GetDirectoryListing(sFilter, [this](QString& texto) {
         QByteArray datos;
@@ -336,7 +342,10 @@ int cFTP::ActualizaJuntas() {
             transmision::TextoEtiquetaConexion(texto);
     };
     std::vector<platform::FtpEntry> entradas;
-    if (!sesion_.list(Ruta(QString()), &entradas)) return errores_transmision::kFtpCarpetaJunta;
+    if (!sesion_.list(Ruta(QString()), &entradas)) {
+        SetLastErrorMessage(QStringLiteral("FtpFindFirstFile"));
+        return errores_transmision::kFtpCarpetaJunta;
+    }
     QStringList nombres;
     for (const platform::FtpEntry& e : entradas)
         if (transmision::CoincideComodin(e.name, QStringLiteral("J*.*"))) nombres << e.name;
@@ -346,7 +355,11 @@ int cFTP::ActualizaJuntas() {
     const QString carpetaLocal = App().sRutaFicheros;
     for (qsizetype i = 0; i < nombres.size(); ++i) {
         // A name that could leave the folder, or hide in it, is not fetched.
-        if (!transmision::NombreFicheroSeguro(nombres[i])) return errores_transmision::kFtpFichero1;
+        if (!transmision::NombreFicheroSeguro(nombres[i])) {
+            nLastError_ = errores_transmision::kNombreArchivoIncorrecto;
+            sLastError_ = QStringLiteral("Nombre de fichero no válido en el servidor: ") + nombres[i];
+            return errores_transmision::kFtpFichero1;
+        }
         if (!SimpleFTPGetFile(carpetaLocal + nombres[i], nombres[i])) return errores_transmision::kFtpFichero1;
         if (i + 1 == nombres.size()) {
             mostrar(Msg(599));

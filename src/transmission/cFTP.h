@@ -24,6 +24,8 @@ public:
     // Non-zero while a connection is held.
     int hConnection() const { return sesion_.isOpen() ? 1 : 0; }
     QString GetLastErrorMessage() const { return sLastError_; }
+    // The number of the last recorded failure (platform::ftp_error, or a local error).
+    int GetLastErrorNumber() const { return nLastError_; }
 
     // Connects and logs in, after closing a connection still held.
     bool OpenConnection(const QString& sServer, const QString& sUser, const QString& sPassword);
@@ -42,6 +44,9 @@ public:
     // with nothing sent. A local file that cannot be read or written throws ErrorTransmision.
     bool FTPUploadFile(QString& sLocal, QString& sRemote);
     bool FTPDownloadFile(QString& sLocal, QString& sRemote);
+    // Whether the last FTPUploadFile got as far as sending data: false when the server
+    // refused the file itself.
+    bool SubidaEmpezada() const { return bSubidaEmpezada_; }
 
     // The server's name of the folder the client is in.
     QString GetFTPDirectory();
@@ -51,6 +56,9 @@ public:
     // Size of the first entry matching sFile (each blank standing for any character): -1
     // when none does, -2 when the folder cannot be read.
     qint64 GetFTPFileSize(const QString& sFile);
+    // The size of one file by its exact name, hidden ones too, as the server's SIZE gives it;
+    // -1 when the server does not say. Nothing is recorded.
+    qint64 DameTamanoRemoto(const QString& sRemote);
 
     void SetTransferASCII() { sesion_.setAscii(true); }
     void SetTransferBinary() { sesion_.setAscii(false); }
@@ -68,7 +76,7 @@ public:
     // Fetches every file of the present folder whose name matches "J*.*" into the folder of
     // the result files, with a status text per kind of file. 0; 10003 when no file matches or
     // the folder cannot be read; 10004 when a file cannot be fetched or has a name that is
-    // not a plain file name.
+    // not a plain file name. A folder that cannot be read and a name refused are recorded.
     int ActualizaJuntas();
 
 signals:
@@ -85,5 +93,7 @@ private:
     QStringList carpeta_;  // the present folder, below the login folder or from the root
     bool absoluta_ = false;
     QString sLastError_;
+    int nLastError_ = 0;
+    bool bSubidaEmpezada_ = false;
     transmision::ListadoRemoto listado_;
 };

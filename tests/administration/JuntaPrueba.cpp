@@ -1,8 +1,10 @@
 #include "JuntaPrueba.h"
 
 #include "datafiles/Formato.h"
+#include "shell/pantallas/frmMensaje.h"
 #include "shell/pantallas/modPrincipal.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -181,4 +183,27 @@ QString Volcado(const QString& base) {
 
 QVariant Valor(const QString& base, const QString& sql, const platform::Parametros& p) {
     return platform::Database::Open(base, false, true)->Scalar(sql, p);
+}
+
+void GuardarMensaje(const MensajeMostrado& m, const QString& fichero) {
+    EstadoAplicacion& a = App();
+    // The dialog reads its request from the globals, where the answer has replaced the buttons.
+    const int respuesta = a.nMsgRespuesta;
+    a.sMsgTitulo = m.titulo;
+    a.sMsgLinea1 = m.linea1;
+    a.sMsgLinea2 = m.linea2;
+    a.sMsgLinea3 = m.linea3;
+    a.nMsgRespuesta = m.botones;
+    a.nMsgIcono = m.icono;
+    a.nMsgModo = m.modo;
+    modPrincipal::FijarCarpetaAplicacion(CarpetaAplicacionConstruida());
+    {
+        frmMensaje f;
+        f.show();
+        const QString carpeta = QCoreApplication::applicationDirPath() + "/../artefactos/";
+        QDir().mkpath(carpeta);
+        f.grab().save(carpeta + fichero);
+    }
+    modPrincipal::FijarCarpetaAplicacion({});
+    a.nMsgRespuesta = respuesta;
 }

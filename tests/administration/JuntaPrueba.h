@@ -113,3 +113,8 @@ QStringList Filas(const QString& base, const QString& tabla);
 QString Volcado(const QString& base);
 // One value of a query on a database file.
 QVariant Valor(const QString& base, const QString& sql, const platform::Parametros& p = {});
+
+// --- Screenshots -----------------------------------------------------------------------------
+// A message as the program's own dialog draws it (its icons from the built application folder),
+// saved under build/artefactos/ for the eye.
+void GuardarMensaje(const MensajeMostrado& m, const QString& fichero);

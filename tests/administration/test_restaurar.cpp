@@ -3,19 +3,23 @@
 #include "JuntaPrueba.h"
 #include "SelectorPrueba.h"
 
+#include "administration/CopiaSeguridad.h"
 #include "administration/FicherosResultado.h"
 #include "administration/Restauracion.h"
 #include "administration/frmAdministracion.h"
 #include "export/ListaCarpetas.h"
 #include "export/frmSelectFolderCopy.h"
 #include "platform/Cd.h"
+#include "platform/Ficheros.h"
 #include "platform/UserSettings.h"
 #include "shell/pantallas/BarraPestanas.h"
 #include "shell/servicios/Mensajes.h"
 #include "shell/servicios/Textos.h"
 #include "support/CdPrueba.h"
+#include "support/DiscoPequeno.h"
 #include "support/MarcadoPrueba.h"
 #include "support/ServidorFtp.h"
+#include "support/ServidorVsftpd.h"
 #include "transmission/FPVTransmissionStatus.h"
 
 #include <QApplication>
@@ -31,6 +35,13 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -216,6 +227,68 @@ TEST_F(Restaurar, UnaCarpetaIncompletaPreguntaHastaQueEsteEntera) {
     }
 }
 
+// A folder a copy left halfway (cut here just before it renames JMUNPA.DAT): the demo's set
+// with JMESPA.DAT of a set whose votes differ. It is refused as incomplete until a whole set is
+// put in, and then loads.
+TEST_F(Restaurar, UnConjuntoAMedioSustituirSeRechazaHastaQueEsteEntero) {
+    for (bool aceptar : {true, false}) {
+        SCOPED_TRACE(aceptar);
+        Junta(false);
+        Mostrar();
+        const QString antes = Volcado(junta->base());
+        const QString carpeta = CopiarSet("Mezcla");
+        const QString otro = junta->Ruta("otro/");
+        QDir().mkpath(otro);
+        for (const QString& f : Ficheros(SetSevilla())) QFile::copy(SetSevilla() + f, otro + f);
+        Parchear(otro, "JMESPA", "VOTPAR", "00007");
+        Parchear(otro, "JMUNPA", "VOTPAR", "00007");
+        int renombres = 0;
+        platform::FijarAntesDeColocar([&](const QString&) {
+            if (++renombres == 10) throw std::runtime_error("cut");  // the marker, then nine files
+        });
+        modFicherosDat::RellenarListaFicheros();
+        EXPECT_THROW(modCopiaSeguridad::CopiarConjunto(otro, carpeta, true, nullptr), std::runtime_error);
+        platform::FijarAntesDeColocar({});
+
+        int preguntas = 0;
+        junta->dialogoConAccion().alMostrar = [&](const MensajeMostrado& m) {
+            if (m.linea1 != Msg(742)) return;
+            // A whole set copied in by hand before the second check.
+            if (++preguntas == 2)
+                for (const QString& f : Ficheros(SetSevilla())) {
+                    QFile::remove(carpeta + f);
+                    QFile::copy(SetSevilla() + f, carpeta + f);
+                }
+        };
+        Responder({true, true, aceptar});
+        AlAbrirSelector([&](frmSelectFolderCopy& d) {
+            PulsarCarpeta(d.dirFoldersInDrive, "Mezcla");
+            QTest::mouseClick(d.cmdAceptar, Qt::LeftButton);
+        });
+        QTest::mouseClick(pantalla->cmdRecuperar, Qt::LeftButton);
+
+        ASSERT_EQ(mensajes().size(), 3u);
+        for (size_t i = 1; i < 3; ++i) {
+            const MensajeMostrado& m = mensajes()[i];
+            EXPECT_EQ(m.titulo, Msg(1));
+            EXPECT_EQ(m.linea1, Msg(742));
+            EXPECT_EQ(m.linea2, "");
+            EXPECT_EQ(m.linea3, Msg(480));
+            EXPECT_EQ(m.botones, modFunciones::kAceptarCancelar);
+        }
+        if (aceptar) {
+            EXPECT_EQ(Filas(junta->base(), "JMESPA").size(), Registros(carpeta, "JMESPA").size());
+            EXPECT_NE(Valor(junta->base(), "SELECT MAX(VOTPAR) FROM JMESPA").toInt(), 7);
+            EXPECT_TRUE(pantalla->bDatosCargados);
+        } else {
+            EXPECT_EQ(Volcado(junta->base()), antes);
+            EXPECT_FALSE(pantalla->bDatosCargados);
+        }
+        pantalla.reset();
+        junta.reset();
+    }
+}
+
 TEST_F(Restaurar, UnaCarpetaDelCDQueYaNoEstaNombraLaGrabadora) {
     Junta(true);
     const QString grabadora = "stdio:" + junta->Ruta("grabadora.iso");
@@ -251,8 +324,9 @@ protected:
 
     void SetUp() override {
         Junta(true);
+        raizServidor = junta->Ruta("servidor/");
         ConfigServidorFtp config;
-        config.raiz = junta->Ruta("servidor/");
+        config.raiz = raizServidor;
         config.clave = kClave;
         servidor = std::make_unique<ServidorFtp>(config);
         ASSERT_TRUE(servidor->Iniciar()) << servidor->error().toStdString();
@@ -289,7 +363,7 @@ protected:
         platform::SetDialUp(nullptr);
         Restaurar::TearDown();
     }
-    QString CarpetaRemota() const { return junta->Ruta("servidor/DatosProvisionales/P4100/"); }
+    QString CarpetaRemota() const { return raizServidor + "DatosProvisionales/P4100/"; }
     // Compresses a file onto the server under the name given; the compressed file carries
     // the name `cabecera` in its header.
     void Subir(const QString& origen, const QString& nombre, const QString& cabecera) {
@@ -330,6 +404,7 @@ protected:
     }
 
     std::unique_ptr<ServidorFtp> servidor;
+    QString raizServidor;
     std::shared_ptr<MarcadoPrueba> marcado;
     std::map<QString, QByteArray> previos;
     QString antes, remoto;
@@ -378,15 +453,37 @@ TEST_F(RestaurarDesdeHost, SinServidorNiMarcadoNoSeCargaNadaYSoloQuedaLaTraza) {
     // Both attempts of the settings dialled, for the fetch.
     EXPECT_EQ(marcado->Marcaciones(), 2);
     EXPECT_EQ(App().nSentidoTransmision, 2);
-    ASSERT_EQ(mensajes().size(), 2u);  // the confirmation, then the dial-up window's failure
-    EXPECT_EQ(mensajes()[1].titulo, "Error");
-    EXPECT_EQ(mensajes()[1].linea1, Msg(340) + "\r" + Msg(339));
+    // The confirmation, why the direct fetch failed, then the dial-up window's failure.
+    ASSERT_EQ(mensajes().size(), 3u);
+    EXPECT_EQ(mensajes()[1].titulo, "Recepción de Ficheros.");
+    EXPECT_EQ(mensajes()[1].linea1, Msg(37));
+    EXPECT_EQ(mensajes()[1].linea2, "530 Acceso rechazado.");
+    EXPECT_EQ(mensajes()[2].titulo, "Error");
+    EXPECT_EQ(mensajes()[2].linea1, Msg(340) + "\r" + Msg(339));
     EXPECT_FALSE(FPVTransmissionStatus::VentanaCargada());
     ComprobarSinCarga();
     for (const QString& s : kStems) EXPECT_FALSE(QFile::exists(App().sRutaDatos + s + ".DAT")) << s.toStdString();
     EXPECT_EQ(pantalla->lblIntentarConexion->isHidden(), true);
     QDir().mkpath("artefactos");
     EXPECT_TRUE(pantalla->grab().save("artefactos/frmAdministracion_restaurar_sin_servidor.png"));
+}
+
+// Without a dial-up entry the failed fetch's own box, with the server's word, is the last one.
+TEST_F(RestaurarDesdeHost, SinMarcadoElFalloDeLaRecepcionEsLoUltimoQueSeMuestra) {
+    QByteArray ini = LeerFichero(App().sFicheroIni);
+    EscribirFichero(App().sFicheroIni, ini.left(ini.indexOf("[MODEM]")));
+    servidor->RechazarAccesos(true);
+    SubirConjunto();
+    QTest::mouseClick(pantalla->cmdRecuperarDesdeHost, Qt::LeftButton);
+
+    EXPECT_EQ(marcado->Marcaciones(), 0);
+    ASSERT_EQ(mensajes().size(), 2u);
+    EXPECT_EQ(mensajes()[1].titulo, "Recepción de Ficheros.");
+    EXPECT_EQ(mensajes()[1].linea1, Msg(37));
+    EXPECT_EQ(mensajes()[1].linea2, "530 Acceso rechazado.");
+    EXPECT_FALSE(FPVTransmissionStatus::VentanaCargada());
+    ComprobarSinCarga();
+    EXPECT_TRUE(pantalla->lblIntentarConexion->isHidden());
 }
 
 // The server refuses the board until the dial-up connection is up: the files come through
@@ -399,9 +496,12 @@ TEST_F(RestaurarDesdeHost, ConElMarcadoTelefonicoTraeLosFicherosYCarga) {
     QTest::mouseClick(pantalla->cmdRecuperarDesdeHost, Qt::LeftButton);
 
     EXPECT_EQ(marcado->llamadas, (QStringList{"Dial(Central,955001122,junta41)", "HangUp(41)"}));
-    ASSERT_EQ(mensajes().size(), 2u);
-    EXPECT_EQ(mensajes()[1].linea1, Msg(8));
-    EXPECT_EQ(mensajes()[1].icono, modFunciones::kIconoExito);
+    // Why the direct fetch failed comes before the dial-up window.
+    ASSERT_EQ(mensajes().size(), 3u);
+    EXPECT_EQ(mensajes()[1].titulo, "Recepción de Ficheros.");
+    EXPECT_EQ(mensajes()[1].linea2, "530 Acceso rechazado.");
+    EXPECT_EQ(mensajes()[2].linea1, Msg(8));
+    EXPECT_EQ(mensajes()[2].icono, modFunciones::kIconoExito);
     EXPECT_FALSE(FPVTransmissionStatus::VentanaCargada());
     for (const QString& s : kStems) {
         SCOPED_TRACE(s.toStdString());
@@ -429,24 +529,125 @@ TEST_F(RestaurarDesdeHost, UnFicheroQueNoSeDescomprimeNoDejaSuDat) {
     ComprobarIncompleto("JMESCO.DAT");
 }
 
-TEST_F(RestaurarDesdeHost, UnFicheroQueNoSePuedeGuardarEnElBackupSeQuedaEnSuSitio) {
+// What the move into the backup folder met, named with the system's cause; nothing moved,
+// nothing fetched, nothing loaded, and the user may try again.
+void ComprobarMovidaFallida(const std::vector<MensajeMostrado>& mensajes, const QString& causa) {
+    ASSERT_EQ(mensajes.size(), 2u);
+    const MensajeMostrado& m = mensajes[1];
+    EXPECT_EQ(m.titulo, Msg(1));
+    EXPECT_EQ(m.linea1, Msg(741));
+    EXPECT_TRUE(m.linea2.startsWith(Msg(184) + ": ")) << m.linea2.toStdString();
+    EXPECT_TRUE(m.linea2.contains(causa)) << m.linea2.toStdString();
+    EXPECT_EQ(m.linea3, Msg(3));
+    EXPECT_EQ(m.icono, modFunciones::kIconoError);
+}
+
+TEST_F(RestaurarDesdeHost, UnFicheroQueNoSePuedeGuardarEnElBackupNoMueveNinguno) {
     // A folder where the backup copy of JMESCO.DAT should go.
     QFile::remove(App().sRutaBackup + "JMESCO.DAT");
     QDir().mkpath(App().sRutaBackup + "JMESCO.DAT");
     SubirConjunto();
     QTest::mouseClick(pantalla->cmdRecuperarDesdeHost, Qt::LeftButton);
 
-    ASSERT_EQ(mensajes().size(), 2u);
-    EXPECT_TRUE(mensajes()[1].linea1.startsWith(Msg(184)));
-    EXPECT_EQ(mensajes()[1].linea2, Msg(3));
-    // The files moved so far are whole in the backup folder; the rest stay in the data folder.
-    for (const QString& s : kStems) {
-        const bool movido = kStems.indexOf(s) < kStems.indexOf("JMESCO");
-        EXPECT_EQ(LeerFichero((movido ? App().sRutaBackup : App().sRutaDatos) + s + ".DAT"), previos[s])
-            << s.toStdString();
-    }
+    ComprobarMovidaFallida(mensajes(),
+                           QString::fromLocal8Bit(strerror(EISDIR)) + ": " + App().sRutaBackup + "JMESCO.DAT");
+    for (const QString& s : kStems)
+        EXPECT_EQ(LeerFichero(App().sRutaDatos + s + ".DAT"), previos[s]) << s.toStdString();
+    EXPECT_EQ(LeerFichero(App().sRutaBackup + "JCONTR.DAT"), "copia antigua");
+    EXPECT_EQ(Ficheros(App().sRutaBackup), QStringList{"JCONTR.DAT"});
     EXPECT_EQ(Volcado(junta->base()), antes);
     EXPECT_EQ(Estado(*pantalla), (EstadoPantalla{true, true}));
+}
+
+// The backup folder on a small disk that fills during the move: the older backup stays whole,
+// the data folder keeps its files, and the message says that the disk is full.
+TEST_F(RestaurarDesdeHost, UnBackupSinSitioSeQuedaComoEstabaYLoDice) {
+    for (qint64 libres : {0, 64 * 1024, 1024 * 1024}) {
+        SCOPED_TRACE(libres);
+        junta->dialogo().mensajes.clear();
+        DiscoPequeno disco(4096, App().sRutaBackup);
+        if (!disco.Montado())
+            GTEST_SKIP() << "the full disk case needs a small file system: " << disco.Motivo().toStdString();
+        for (const QString& s : kStems)
+            EscribirFichero(App().sRutaBackup + s + ".DAT", "backup antiguo " + s.toLatin1());
+        disco.Llenar(libres);
+        QTest::mouseClick(pantalla->cmdRecuperarDesdeHost, Qt::LeftButton);
+
+        ComprobarMovidaFallida(mensajes(), QString::fromLocal8Bit(strerror(ENOSPC)));
+        for (const QString& s : kStems) {
+            SCOPED_TRACE(s.toStdString());
+            EXPECT_EQ(LeerFichero(App().sRutaBackup + s + ".DAT"), "backup antiguo " + s.toLatin1());
+            EXPECT_EQ(LeerFichero(App().sRutaDatos + s + ".DAT"), previos[s]);
+        }
+        EXPECT_EQ(QDir(App().sRutaBackup).entryList(QDir::Files | QDir::Hidden).size(), 12);  // and the ballast
+        EXPECT_EQ(Volcado(junta->base()), antes);
+        EXPECT_EQ(Estado(*pantalla), (EstadoPantalla{true, true}));
+    }
+}
+
+// The same board against vsftpd, slowed down so that a fetch can be cut while a file comes,
+// and without a dial-up entry.
+class RestaurarDesdeVsftpd : public RestaurarDesdeHost {
+protected:
+    void SetUp() override {
+        RestaurarDesdeHost::SetUp();
+        if (HasFatalFailure()) return;
+        const QString pyftpdlib = servidor->host();
+        servidor.reset();
+        vsftpd = std::make_unique<ServidorVsftpd>(kClave);
+        vsftpd->LimitarVelocidad(100000);
+        if (!vsftpd->Iniciar()) GTEST_SKIP() << "sin vsftpd: " << vsftpd->error().toStdString();
+        raizServidor = vsftpd->raiz();
+        QByteArray ini = LeerFichero(App().sFicheroIni);
+        ini = ini.left(ini.indexOf("[MODEM]"));
+        ini.replace("FTPLogin=junta", "FTPLogin=" + vsftpd->usuario().toLatin1());
+        ini.replace(pyftpdlib.toLatin1(), vsftpd->host().toLatin1());
+        EscribirFichero(App().sFicheroIni, ini);
+    }
+    void TearDown() override {
+        RestaurarDesdeHost::TearDown();
+        vsftpd.reset();
+    }
+    std::unique_ptr<ServidorVsftpd> vsftpd;
+};
+
+TEST_F(RestaurarDesdeVsftpd, UnaRecepcionCortadaDiceSuCausaYNoDejaNadaAMedias) {
+    SubirConjunto();
+    // The server goes down a little after it has started to send jmespa.dat.gz, which at its
+    // pace takes over a second (the fetched file shows in the data folder only once whole).
+    const QString datos = App().sRutaDatos;
+    const QString registro = vsftpd->registro();
+    std::atomic<bool> fin{false}, cortado{false};
+    std::thread corte([&] {
+        while (!fin) {
+            QFile f(registro);
+            if (f.open(QIODevice::ReadOnly) && f.readAll().contains("RETR DatosProvisionales/P4100/jmespa.dat.gz")) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                vsftpd->Matar();
+                cortado = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    junta->dialogoConAccion().alMostrar = [](const MensajeMostrado& m) {
+        if (m.titulo == "Recepción de Ficheros.") GuardarMensaje(m, "recepcion-cortada-vsftpd.png");
+    };
+    QTest::mouseClick(pantalla->cmdRecuperarDesdeHost, Qt::LeftButton);
+    fin = true;
+    corte.join();
+    ASSERT_TRUE(cortado) << "la recepción terminó antes del corte";
+
+    ASSERT_EQ(mensajes().size(), 2u) << mensajes().back().linea1.toStdString();
+    EXPECT_EQ(mensajes()[1].titulo, "Recepción de Ficheros.");
+    EXPECT_EQ(mensajes()[1].linea1, Msg(40));
+    EXPECT_TRUE(mensajes()[1].linea2.startsWith("SimpleFtpGetFile")) << mensajes()[1].linea2.toStdString();
+    EXPECT_FALSE(mensajes()[1].linea2.contains("inet_ntop")) << mensajes()[1].linea2.toStdString();
+    EXPECT_FALSE(mensajes()[1].linea2.contains(kClave));
+    EXPECT_FALSE(FPVTransmissionStatus::VentanaCargada());
+    for (const QString& f : QDir(datos).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_FALSE(f.startsWith("jmespa.dat.gz", Qt::CaseInsensitive)) << f.toStdString();
+    ComprobarSinCarga();
 }
 
 }  // namespace

@@ -86,6 +86,51 @@ TEST_F(DemoSevilla, SeCargaConLasCifrasPublicadas) {
         EXPECT_TRUE(Leer(salida + f.Nombre()) == Leer(CarpetaFuentes() + "data/demo/" + f.Nombre())) << f.tabla;
 }
 
+// The votes from abroad under the municipality the records read, 990 + the constituency, with
+// the official name and figures; the error texts whole within their fields.
+TEST_F(DemoSevilla, ElVotoDesdeElExtranjeroEnElMunicipioQueLeenLasActasYLosErroresEnteros) {
+    ASSERT_TRUE(CargarFicheros());
+    struct Error {
+        int codigo;
+        const char *corto, *largo;
+    };
+    const Error kErrores[] = {
+        {1, "Interventores > 9", "Más de 9 votos de interventores"},
+        {2, "Votos > censo", "Votos a candidaturas, nulos y blancos por encima del censo y las certificaciones"},
+        {3, "Votos != votantes", "Votos a candidaturas, nulos y blancos distintos del total de votantes"},
+    };
+    EXPECT_EQ(Valor("SELECT count(*) FROM JERROR").toInt(), 3);
+    for (const Error& e : kErrores) {
+        SCOPED_TRACE(e.codigo);
+        EXPECT_EQ(Valor("SELECT TEXCOR FROM JERROR WHERE CODIDI = 1 AND CODERR = ?", {e.codigo}).toString().trimmed(),
+                  QString::fromUtf8(e.corto));
+        EXPECT_EQ(Valor("SELECT TEXLAR FROM JERROR WHERE CODIDI = 1 AND CODERR = ?", {e.codigo}).toString().trimmed(),
+                  QString::fromUtf8(e.largo));
+    }
+
+    for (const char* tabla : {"JNOMMU", "JMESCO", "JMESPA", "JMUNCO", "JMUNPA"}) {
+        SCOPED_TRACE(tabla);
+        EXPECT_EQ(
+            Valor(QStringLiteral("SELECT count(*) FROM %1 WHERE CODMUN >= 990 AND CODMUN <> 991").arg(tabla)).toInt(),
+            0);
+        EXPECT_GT(Valor(QStringLiteral("SELECT count(*) FROM %1 WHERE CODMUN = 991").arg(tabla)).toInt(), 0);
+    }
+    EXPECT_EQ(Valor("SELECT NOMMUN FROM JNOMMU WHERE CODMUN = 991").toString().trimmed(),
+              "Residentes Ausentes Sevilla");
+    // The official "99-001 -U" station of the votes from abroad.
+    bd().Provincia = 41;
+    Recordset cera = bd().DameDatosComunes(1, 5, 0, 990 + 1, 0, QString(), QString());
+    ASSERT_TRUE(cera && !cera->EOF_());
+    EXPECT_EQ(cera->Int("CENELE"), 34050);
+    EXPECT_EQ(cera->Int("VOTTOT"), 1310);
+    EXPECT_EQ(cera->Int("VOTBLA"), 5);
+    EXPECT_EQ(cera->Int("VOTNUL"), 9);
+    EXPECT_EQ(Valor("SELECT VOTPAR FROM JMESPA M, JPARTI P WHERE M.CODPAR = P.CODPAR AND M.CODMUN = 991 "
+                    "AND Trim(P.SIGLAS) = 'PSOE-A'")
+                  .toInt(),
+              199);
+}
+
 TEST_F(DemoSevilla, SumadasSusMesasDanLosTotalesYLosEscanosPublicados) {
     ASSERT_TRUE(CargarFicheros());
     // Nothing of the loaded totals may survive into the comparison.

@@ -9,11 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -56,18 +59,23 @@ protected:
               "prev=\n"
               "for a in \"$@\"; do\n"
               "  if [ \"$prev\" = file ]; then stat -c %a \"$a\" > \"$d/pon.modo\"; cat \"$a\" > \"$d/pon.opciones\"; "
-              "fi\n"
+              "stat -c '%a %u' \"$(dirname \"$a\")\" > \"$d/pon.carpeta\"; fi\n"
               "  prev=$a\n"
               "done\n" +
                   final + "\n");
     }
-    std::shared_ptr<platform::DialUpService> Capa(std::chrono::milliseconds limite = 20s) {
+    // The layer over the stand-in programs; its private folder is the test's own.
+    platform::PppConfig Config(std::chrono::milliseconds limite = 20s) const {
         platform::PppConfig c;
         c.pon = ruta("pon");
         c.poff = ruta("poff");
         c.peers = ruta("peers");
+        c.privateDir = ruta("privada");
         c.dialLimit = limite;
-        return platform::NewPppDialUp(c);
+        return c;
+    }
+    std::shared_ptr<platform::DialUpService> Capa(std::chrono::milliseconds limite = 20s) {
+        return platform::NewPppDialUp(Config(limite));
     }
     static platform::DialParams Parametros() {
         platform::DialParams p;
@@ -113,6 +121,8 @@ TEST_F(DialUpPpp, PonGetsTheEntryAndThePasswordStaysInAPrivateFile) {
     EXPECT_EQ(args.mid(0, 3), (QStringList{"Central", "updetach", "file"}));
     EXPECT_FALSE(args.join(' ').contains("RAS"));
     EXPECT_EQ(Leer("pon.modo"), "600\n");
+    // In a folder that only this user may enter.
+    EXPECT_EQ(Leer("pon.carpeta"), QByteArray::number(0700, 8) + " " + QByteArray::number(geteuid()) + "\n");
     EXPECT_EQ(Leer("pon.opciones"),
               "user \"junta 28\"\npassword \"Cla\\\"ve\\\\RAS#55\"\nset \"ESCRUTINIO_TELEFONO=955001122\"\n");
     EXPECT_FALSE(QFileInfo::exists(args[3]));  // removed once pon has ended
@@ -243,12 +253,102 @@ TEST_F(DialUpPpp, DialsThatCannotStart) {
         EXPECT_FALSE(QFile::exists(ruta("pon.args")));
     }
     QFile::remove(ruta("pon"));
-    const QStringList antes = QDir::temp().entryList({"escrutinio-ppp-*"});
     int conexion = -1;
     EXPECT_EQ(Marcar(*capa, Parametros(), &conexion), e::kProgramMissing);
     EXPECT_EQ(conexion, 0);
     EXPECT_FALSE(capa->ErrorText(e::kProgramMissing).isEmpty());
-    EXPECT_EQ(QDir::temp().entryList({"escrutinio-ppp-*"}), antes);  // no options file left behind
+    // No options file left behind.
+    EXPECT_TRUE(QDir(ruta("privada")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A private folder that is not this user's, or that others may enter, takes no password.
+TEST_F(DialUpPpp, APrivateFolderThatIsNotPrivateIsRefused) {
+    Pon("exit 0");
+    struct {
+        const char* nombre;
+        std::function<void(const QString&)> preparar;
+    } casos[] = {
+        {"otro dueño",
+         [](const QString& c) {
+             QDir().mkpath(c);
+             if (::chown(QFile::encodeName(c).constData(), 1, 1) != 0) ADD_FAILURE() << "chown";
+         }},
+        {"un enlace",
+         [this](const QString& c) {
+             QDir().mkpath(ruta("destino"));
+             QFile::link(ruta("destino"), c);
+         }},
+        {"un fichero", [this](const QString&) { Escribir("privada", "x"); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.nombre == std::string("otro dueño") && geteuid() != 0) continue;  // only root gives folders away
+        const QString privada = ruta("privada");
+        QFile::remove(privada);
+        QDir(privada).removeRecursively();
+        c.preparar(privada);
+        auto capa = Capa();
+        int conexion = -1;
+        EXPECT_EQ(Marcar(*capa, Parametros(), &conexion), platform::dial_error::kOptionsFile);
+        EXPECT_FALSE(QFile::exists(ruta("pon.args")));
+        EXPECT_TRUE(QDir(ruta("destino")).isEmpty());
+    }
+    // A folder of this user's that others could read is closed before use.
+    QFile::remove(ruta("privada"));
+    QDir().mkpath(ruta("privada"));
+    QFile::setPermissions(ruta("privada"), QFileDevice::Permissions(0x7777));
+    auto capa = Capa();
+    int conexion = -1;
+    EXPECT_EQ(Marcar(*capa, Parametros(), &conexion), 0);
+    EXPECT_EQ(Leer("pon.carpeta"), QByteArray::number(0700, 8) + " " + QByteArray::number(geteuid()) + "\n");
+}
+
+// The program is killed while pon runs: its options file, with the password, stays behind
+// until the program's next start removes it.
+TEST_F(DialUpPpp, AKilledDialLeavesNoPasswordAfterTheNextStart) {
+    // pon ends the program that runs it, as a kill from outside would.
+    Pon("kill -9 $PPID\nsleep 1");
+    QProcess hijo;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert("ESCRUTINIO_PRUEBA_MARCADO", dir.path());
+    hijo.setProcessEnvironment(entorno);
+    hijo.setProcessChannelMode(QProcess::ForwardedChannels);
+    hijo.start(QCoreApplication::applicationFilePath(),
+               {"--gtest_filter=DialUpPppMatado.DISABLED_MarcaYLoMatan", "--gtest_also_run_disabled_tests"});
+    ASSERT_TRUE(hijo.waitForFinished(30000));
+    EXPECT_EQ(hijo.exitStatus(), QProcess::CrashExit);
+    const QString opciones = Argumentos("pon.args").value(3);
+    ASSERT_FALSE(opciones.isEmpty());
+    ASSERT_TRUE(QFileInfo::exists(opciones)) << "the killed run left no options file";
+    EXPECT_TRUE(Leer("pon.opciones").contains("Cla"));
+
+    platform::BorrarOpcionesAbandonadas(Config());
+    EXPECT_FALSE(QFileInfo::exists(opciones));
+    EXPECT_TRUE(QDir(ruta("privada")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    // Nothing else of the folder's is touched, and a start without leftovers does nothing.
+    EXPECT_TRUE(QFileInfo::exists(ruta("peers/Central")));
+    platform::BorrarOpcionesAbandonadas(Config());
+}
+
+// The run that AKilledDialLeavesNoPasswordAfterTheNextStart kills, in a process of its own.
+TEST(DialUpPppMatado, DISABLED_MarcaYLoMatan) {
+    const QString carpeta = qEnvironmentVariable("ESCRUTINIO_PRUEBA_MARCADO");
+    ASSERT_FALSE(carpeta.isEmpty());
+    platform::PppConfig c;
+    c.pon = carpeta + "/pon";
+    c.poff = carpeta + "/poff";
+    c.peers = carpeta + "/peers";
+    c.privateDir = carpeta + "/privada";
+    auto capa = platform::NewPppDialUp(c);
+    platform::DialParams p;
+    p.entryName = "Central";
+    p.password = "Clave-que-no-debe-quedar";
+    int conexion = 0;
+    ASSERT_EQ(capa->Dial(
+                  p, [](int, int) {}, &conexion),
+              0);
+    const QDeadlineTimer limite(20s);
+    while (!limite.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
 }
 
 }  // namespace

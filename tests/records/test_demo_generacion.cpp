@@ -120,4 +120,31 @@ TEST_F(DemoGeneracion, CadaBotonDaSuActa) {
     }
 }
 
+// Button 7, the scrutiny of the votes from abroad: its totals are those of the board's
+// municipality of the votes from abroad of the constituency.
+TEST_F(DemoGeneracion, ElActaDelVotoDesdeElExtranjeroLlevaSusCifras) {
+    modPrincipal::Main(false);
+    ASSERT_EQ(App().nDisEleSel, 1);
+    Pantallas::Registrar(Pantallas::Pantalla::Actas, [] { return new frmActas; });
+    auto* f = qobject_cast<frmActas*>(Pantallas::Mostrar(Pantallas::Pantalla::Actas));
+    ASSERT_NE(f, nullptr);
+    QString abierto;
+    platform::FijarAbridorEscritorio([&](const QString& ruta) {
+        abierto = ruta;
+        return true;
+    });
+    QTest::mouseClick(f->cmdActas[7], Qt::LeftButton);
+    ASSERT_FALSE(abierto.isEmpty());
+    EXPECT_TRUE(entorno.dialogo().mensajes.empty());
+    auto acta = Workbook::Open(abierto);
+    const auto cifra = [&](const char* nombre) { return acta->Worksheets(1).Range(nombre).Value().toDouble(); };
+    // The official "Residentes Ausentes Sevilla": 34,050 electors, 1,310 voters, 5 blank, 9 null.
+    EXPECT_EQ(cifra("ELECTORES"), 34050);
+    EXPECT_EQ(cifra("CER_ALTA"), 0);
+    EXPECT_EQ(cifra("TOT_ELECTORES"), 34050);
+    EXPECT_EQ(cifra("VOTANTES"), 1310);
+    EXPECT_EQ(cifra("VOT_BLA"), 5);
+    EXPECT_EQ(cifra("VOT_NUL"), 9);
+}
+
 }  // namespace

@@ -73,10 +73,24 @@ void ServidorFtp::Detener() {
 
 QString ServidorFtp::host() const { return QStringLiteral("127.0.0.1:%1").arg(puerto_); }
 
-void ServidorFtp::RechazarAccesos(bool rechazar) {
-    QFile marca(control_ + "/rechazar");
-    if (rechazar)
-        marca.open(QIODevice::WriteOnly);
+void ServidorFtp::RechazarAccesos(bool rechazar) { Marcar(QStringLiteral("rechazar"), rechazar); }
+
+void ServidorFtp::Marcar(const QString& marca, bool activa) {
+    QDir().mkpath(control_);
+    QFile f(control_ + "/" + marca);
+    if (activa)
+        f.open(QIODevice::WriteOnly);
     else
-        marca.remove();
+        f.remove();
+}
+
+void ServidorFtp::SinEscritura(const QStringList& carpetas) {
+    QFile f(control_ + "/sin-escritura");
+    if (carpetas.isEmpty()) {
+        f.remove();
+        return;
+    }
+    QDir().mkpath(control_);
+    for (const QString& c : carpetas) QDir().mkpath(config_.raiz + "/" + c);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(carpetas.join('\n').toUtf8() + '\n');
 }

@@ -27,6 +27,11 @@ public:
     QString host() const;
     // While on, every login is refused (a server that the direct attempt cannot use).
     void RechazarAccesos(bool rechazar);
+    // While on, the server behaves as the mark of servidor_ftp.py says: "rechazar-subidas",
+    // "rechazar-ocultos", "renombrar-sin-reemplazar", "truncar".
+    void Marcar(const QString& marca, bool activa);
+    // Folders under the root in which nothing may be written from now on (none: all may).
+    void SinEscritura(const QStringList& carpetas);
     QString error() const { return error_; }
     const ConfigServidorFtp& config() const { return config_; }
 

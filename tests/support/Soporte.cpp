@@ -48,8 +48,13 @@ QString EntornoPrueba::CopiarBaseVacia(const QString& subcarpeta) const {
     return destino;
 }
 
-QString EntornoPrueba::CopiarDemoSevilla() const {
-    const QString origen = qEnvironmentVariable("ESCRUTINIO_DEMO") + "/";
+QString EntornoPrueba::CopiarDemoSevilla() const { return CopiarDemo(qEnvironmentVariable("ESCRUTINIO_DEMO") + "/"); }
+
+QString EntornoPrueba::CopiarDemoAndalucia() const {
+    return CopiarDemo(qEnvironmentVariable("ESCRUTINIO_DEMO_ANDALUCIA") + "/");
+}
+
+QString EntornoPrueba::CopiarDemo(const QString& origen) const {
     QDir().mkpath(carpeta() + "Datos");
     for (const char* f : {"Quelmar.Ini", "Datos/ESCRUTINIO.MDB"}) {
         const QString destino = carpeta() + f;

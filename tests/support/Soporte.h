@@ -42,8 +42,13 @@ public:
     // Makes the scratch folder a data root holding the Sevilla demo board (its settings file and
     // Datos/ESCRUTINIO.MDB, loaded at build time) and returns the database's path. GUI tests only.
     QString CopiarDemoSevilla() const;
+    // The same with the demo board over the whole region of Andalusia (its eight provinces and
+    // the region's totals), prepared at build time as tools/demo.sh prepares it.
+    QString CopiarDemoAndalucia() const;
 
 private:
+    QString CopiarDemo(const QString& origen) const;
+
     std::shared_ptr<DialogoRegistro> dialogo_;
     QTemporaryDir dir_;
 };

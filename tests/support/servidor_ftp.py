@@ -4,8 +4,16 @@
   servidor_ftp.py --raiz DIR --usuario U --clave C [--permisos P] [--permiso CARPETA=P ...]
                   [--anonimo] [--sin-mlsd] [--control DIR]
 
-Logins are refused while the file "rechazar" exists in the control folder. With --sin-mlsd
-the server answers MLSD and MLST as commands it does not know, as older servers do.
+While a file of these names exists in the control folder, the server behaves so:
+  rechazar                  refuses every login
+  rechazar-subidas          refuses every STOR (550)
+  rechazar-ocultos          refuses to store a file whose name starts with "." (553)
+  renombrar-sin-reemplazar  refuses RNTO onto an existing file (550), as some servers do
+  truncar                   keeps only the first half of every file it receives, and says nothing
+  sin-escritura             its lines name folders under the root in which nothing may be
+                            written, created, renamed or deleted
+With --sin-mlsd the server answers MLSD and MLST as commands it does not know, as older
+servers do.
 """
 import argparse
 import logging
@@ -38,6 +46,17 @@ def main():
                 raise AuthenticationFailed("Acceso rechazado.")
             return super().validate_authentication(username, password, handler)
 
+        def has_perm(self, username, perm, path=None):
+            if path is not None and perm in "adfmwMT" and control:
+                lista = os.path.join(control, "sin-escritura")
+                if os.path.exists(lista):
+                    with open(lista, encoding="utf-8") as f:
+                        for linea in f.read().splitlines():
+                            carpeta = os.path.join(raiz, linea.strip())
+                            if linea.strip() and (path == carpeta or path.startswith(carpeta + os.sep)):
+                                return False
+            return super().has_perm(username, perm, path)
+
     raiz = os.path.realpath(a.raiz)
     aut = Autorizador()
     aut.add_user(a.usuario, a.clave, raiz, perm=a.permisos)
@@ -47,8 +66,29 @@ def main():
     if a.anonimo:
         aut.add_anonymous(raiz, perm=a.permisos)
 
+    def marcada(nombre):
+        return bool(control) and os.path.exists(os.path.join(control, nombre))
+
     class Manejador(FTPHandler):
-        pass
+        def ftp_STOR(self, file, mode="w"):
+            if marcada("rechazar-subidas"):
+                self.respond("550 Subida rechazada.")
+                return None
+            if marcada("rechazar-ocultos") and os.path.basename(file).startswith("."):
+                self.respond("553 Nombre de fichero no permitido.")
+                return None
+            return super().ftp_STOR(file, mode)
+
+        def ftp_RNTO(self, path):
+            if self._rnfr and marcada("renombrar-sin-reemplazar") and os.path.exists(path):
+                self._rnfr = None
+                self.respond("550 El fichero ya existe.")
+                return None
+            return super().ftp_RNTO(path)
+
+        def on_file_received(self, file):
+            if marcada("truncar"):
+                os.truncate(file, os.path.getsize(file) // 2)
 
     if a.sin_mlsd:
         Manejador.proto_cmds = {k: v for k, v in FTPHandler.proto_cmds.items() if k not in ("MLSD", "MLST")}

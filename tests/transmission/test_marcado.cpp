@@ -11,6 +11,7 @@
 #include "transmission/MSubClass.h"
 
 #include <QGroupBox>
+#include <QTimer>
 
 #include <chrono>
 
@@ -101,14 +102,9 @@ TEST_F(Marcado, UnusableSettingsRefuseTheRun) {
         const char* nombre;
         const char* intentos;  // "" removes the key
         const char* entrada;
-    } casos[] = {{"cero", "0", "Central"},
-                 {"sin AttemptsNumber", "", "Central"},
-                 {"no es un número", "abc", "Central"},
-                 {"más de 255", "300", "Central"},
-                 {"negativo", "-1", "Central"},
-                 {"con decimales", "2.5", "Central"},
-                 {"entrada vacía", "3", ""},
-                 {"sin DialUpConnection", "3", "<sin clave>"}};
+    } casos[] = {
+        {"cero", "0", "Central"},         {"sin AttemptsNumber", "", "Central"}, {"no es un número", "abc", "Central"},
+        {"más de 255", "300", "Central"}, {"negativo", "-1", "Central"},         {"con decimales", "2.5", "Central"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         AjustesMarcado(c.intentos, c.entrada);
@@ -121,6 +117,29 @@ TEST_F(Marcado, UnusableSettingsRefuseTheRun) {
         EsperarDialogo(0, "Error", Error(338));
         EXPECT_FALSE(FPVTransmissionStatus::VentanaCargada());
         EXPECT_TRUE(pausas.empty());
+    }
+}
+
+// Without a dial-up entry there is no call to make nor to speak of: the window does not show,
+// and the hidden one of the failed direct transfer goes, so that the next one starts afresh.
+TEST_F(Marcado, WithoutAnEntryNothingIsDialledNorSaid) {
+    for (const char* entrada : {"", "<sin clave>"}) {
+        SCOPED_TRACE(entrada);
+        AjustesMarcado("3", entrada);
+        raiz.entorno.dialogo().mensajes.clear();
+        doble->guion = {MarcadoPrueba::Conecta()};
+        FPVTransmissionStatus::Instancia().ColgarRAS();  // as a failed direct send leaves it
+        bool mostrada = false;
+        QObject contexto;
+        QTimer::singleShot(0, &contexto, [&] {
+            mostrada = FPVTransmissionStatus::VentanaCargada() && FPVTransmissionStatus::Instancia().isVisible();
+        });
+        EXPECT_FALSE(Conectar());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(mostrada);
+        EXPECT_EQ(doble->Marcaciones(), 0);
+        EXPECT_TRUE(mensajes().empty());
+        EXPECT_FALSE(FPVTransmissionStatus::VentanaCargada());
     }
 }
 

@@ -6,12 +6,14 @@
 #include "administration/frmAdministracion.h"
 #include "platform/Sistema.h"
 #include "shell/servicios/Mensajes.h"
+#include "transmission/CausaFallo.h"
 #include "transmission/ErroresTransmision.h"
 #include "transmission/cFTP.h"
 
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryFile>
+#include <QTimer>
 
 #include <functional>
 #include <unistd.h>
@@ -152,6 +154,7 @@ TEST_F(Operaciones, EveryFailureHasItsMessage) {
         const char* titulo;
         std::function<QString()> texto;
         bool colgado;
+        const char* causa;  // the start of the second line, the client's last error
     };
     const auto nada = [](Operaciones&) {};
     const Caso casos[] = {
@@ -163,65 +166,88 @@ TEST_F(Operaciones, EveryFailureHasItsMessage) {
          },
          "Envío de Ficheros.",
          [] { return Msg(37); },
-         true},
-        {"sin DatosProvisionales", Op::Recepcion, {}, nada, "Recepción de Ficheros.", [] { return Msg(38); }, false},
+         true,
+         "530 Authentication failed."},
+        {"sin DatosProvisionales",
+         Op::Recepcion,
+         {},
+         nada,
+         "Recepción de Ficheros.",
+         [] { return Msg(38); },
+         false,
+         "550 "},
         {"sin carpeta de la junta",
          Op::Recepcion,
          {},
          [](Operaciones& t) { QDir().mkpath(t.remota() + "DatosProvisionales/P2802"); },
          "Recepción de Ficheros.",
          [] { return Msg(39); },
-         false},
+         false,
+         "550 "},
         {"carpeta sin ficheros J",
          Op::Recepcion,
          {},
          [](Operaciones& t) { EscribirFichero(t.remota() + "DatosProvisionales/P2801/x.dat.gz", "x"); },
          "Recepción de Ficheros.",
          [] { return Msg(39); },
-         false},
+         false,
+         ""},
         {"nombre remoto con barra",
          Op::Recepcion,
          {},
          [](Operaciones& t) { EscribirFichero(t.remota() + "DatosProvisionales/P2801/J\\x.gz", "x"); },
          "Recepción de Ficheros.",
          [] { return Msg(40); },
-         false},
+         false,
+         "Nombre de fichero no válido"},
         {"carpeta de envío de solo lectura",
          Op::Envio,
          {"Envios=elr"},
          nada,
          "Envío de Ficheros.",
          [] { return Msg(17); },
-         true},
-        {"sin derecho a crear carpetas", Op::Envio, {"=elr"}, nada, "Envío de Ficheros.", [] { return Msg(11); }, true},
+         true,
+         "550 "},
+        {"sin derecho a crear carpetas",
+         Op::Envio,
+         {"=elr"},
+         nada,
+         "Envío de Ficheros.",
+         [] { return Msg(11); },
+         true,
+         "550 "},
         {"carpeta de la junta de solo lectura",
          Op::Envio,
          {"Envios/DE2801=elr"},
          nada,
          "Envío de Ficheros.",
          [] { return Msg(18) + " JMESCO.DAT"; },
-         true},
+         true,
+         "550 "},
         {"una carpeta con el nombre de JMESPA",
          Op::Envio,
          {},
          [](Operaciones& t) { QDir().mkpath(t.remota() + "Envios/DE2801/JMESPA.dat.gz"); },
          "Envío de Ficheros.",
          [] { return Msg(18) + " JMESPA.DAT"; },
-         true},
+         true,
+         "550 "},
         {"confirmación sin derecho a crear carpetas",
          Op::Confirmacion,
          {"=elr"},
          nada,
          "Envío de Confirmación.",
          [] { return Msg(11); },
-         true},
+         true,
+         "550 "},
         {"DatosProvisionales de solo lectura",
          Op::Confirmacion,
          {"DatosProvisionales=elr"},
          nada,
          "Envío de Confirmación.",
          [] { return Msg(18) + " P2801.DAT"; },
-         true},
+         true,
+         "550 "},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -240,6 +266,10 @@ TEST_F(Operaciones, EveryFailureHasItsMessage) {
                 ASSERT_EQ(mensajes().size(), 1u);
                 EXPECT_EQ(mensajes()[0].titulo, c.titulo);
                 EXPECT_EQ(mensajes()[0].linea1, c.texto());
+                if (*c.causa)
+                    EXPECT_TRUE(mensajes()[0].linea2.startsWith(c.causa)) << mensajes()[0].linea2.toStdString();
+                else
+                    EXPECT_EQ(mensajes()[0].linea2, "");
                 EXPECT_EQ(mensajes()[0].icono, modFunciones::kIconoAviso);
                 EXPECT_EQ(mensajes()[0].botones, modFunciones::kSoloAceptar);
             } else {
@@ -259,6 +289,8 @@ TEST_F(Operaciones, ANoServerSendRestoresTheFiles) {
     ASSERT_EQ(mensajes().size(), 1u);
     EXPECT_EQ(mensajes()[0].titulo, "Envío de Ficheros.");
     EXPECT_EQ(mensajes()[0].linea1, Msg(37));
+    EXPECT_TRUE(mensajes()[0].linea2.startsWith("InternetConnect error code: 12029 Message: "))
+        << mensajes()[0].linea2.toStdString();
     EXPECT_EQ(LeerFichero(datos() + "JMESCO.DAT"), kJmesco);
     EXPECT_EQ(LeerFichero(datos() + "JMESPA.DAT"), kJmespa);
     EXPECT_EQ(Ficheros(datos()), (QStringList{"1JMESCO.DAT", "1JMESPA.DAT", "ESCRUTINIO.MDB", "JMESCO.DAT",
@@ -274,18 +306,118 @@ TEST_F(Operaciones, ANoServerSendRestoresTheFiles) {
     EXPECT_EQ(Gunzip(LeerFichero(remota() + "Envios/DE2801/JMESPA.dat.gz")), kJmespa);
 }
 
-TEST_F(Operaciones, ASendFailingAfterConnectingLeavesTheCompressedFiles) {
-    IniciarServidor({"Envios/DE2801=elr"});
-    EXPECT_FALSE(FPVTransmissionStatus::Instancia().EnviaDatosViaFTP(false));
-    EXPECT_EQ(Ficheros(datos()),
-              (QStringList{"1JMESCO.DAT", "1JMESPA.DAT", "ESCRUTINIO.MDB", "JMESCO.DAZ", "JMESPA.DAZ"}));
-    // A retry in the same exchange stops at its copy.
-    EXPECT_FALSE(FPVTransmissionStatus::Instancia().EnviaDatosViaFTP(true));
-    ASSERT_EQ(mensajes().size(), 1u);
-    EXPECT_TRUE(mensajes()[0].linea1.startsWith(Msg(184) + " 53: ")) << mensajes()[0].linea1.toStdString();
-    EXPECT_TRUE(mensajes()[0].linea1.contains("JMESCO.DAT"));
-    EXPECT_EQ(Ficheros(datos()), (QStringList{"1JMESCO.DAT", "1JMESPA.DAT", "ESCRUTINIO.MDB"}));
-    EXPECT_EQ(LeerFichero(datos() + "1JMESCO.DAT"), kJmesco);
+// A send that fails once connected gives the result files back, so that the dial-up retry of
+// the same exchange starts from them.
+TEST_F(Operaciones, ASendFailingAfterConnectingGivesTheFilesBack) {
+    IniciarServidor();
+    struct {
+        const char* nombre;
+        std::function<void(Operaciones&, bool)> fallar;
+    } casos[] = {
+        {"la carpeta de la junta",
+         [](Operaciones& t, bool f) { t.servidor->SinEscritura(f ? QStringList{"Envios"} : QStringList{}); }},
+        {"la subida", [](Operaciones& t, bool f) { t.servidor->Marcar("rechazar-subidas", f); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QDir(remota() + "Envios").removeRecursively();
+        EscribirResultados();
+        raiz.entorno.dialogo().mensajes.clear();
+        c.fallar(*this, true);
+        EXPECT_FALSE(FPVTransmissionStatus::Instancia().EnviaDatosViaFTP(false));
+        EXPECT_EQ(Ficheros(datos()), (QStringList{"1JMESCO.DAT", "1JMESPA.DAT", "ESCRUTINIO.MDB", "JMESCO.DAT",
+                                                  "JMESCO.DAZ", "JMESPA.DAT", "JMESPA.DAZ"}));
+        EXPECT_EQ(LeerFichero(datos() + "JMESCO.DAT"), kJmesco);
+        EXPECT_EQ(LeerFichero(datos() + "JMESPA.DAT"), kJmespa);
+        c.fallar(*this, false);
+        EXPECT_TRUE(FPVTransmissionStatus::Instancia().EnviaDatosViaFTP(true));
+        ASSERT_EQ(mensajes().size(), 1u);
+        EXPECT_EQ(mensajes()[0].titulo, Msg(33));
+        EXPECT_EQ(Gunzip(LeerFichero(remota() + "Envios/DE2801/JMESCO.dat.gz")), kJmesco);
+        EXPECT_EQ(Gunzip(LeerFichero(remota() + "Envios/DE2801/JMESPA.dat.gz")), kJmespa);
+        CerrarVentanaTransmision();
+    }
+}
+
+// Each file travels under a hidden name and takes its own once whole; where the server will
+// not have that, it goes under its own name and a short copy is not left there.
+TEST_F(Operaciones, ServersThatRefuseTheHiddenNameOrTheRename) {
+    struct Caso {
+        const char* nombre;
+        QString permisos;    // the user's rights; empty: all
+        QStringList marcas;  // of servidor_ftp.py
+        bool previos;        // the final names hold an older send
+        bool enviado;
+        const char* causa;   // of a failed send, in its second line
+        QStringList quedan;  // what the board's folder holds afterwards
+    };
+    const QStringList ambos{"JMESCO.dat.gz", "JMESPA.dat.gz"};
+    const Caso casos[] = {
+        {"nombres ocultos rechazados", {}, {"rechazar-ocultos"}, false, true, "", ambos},
+        {"sin derecho a renombrar", "elradmwMT", {}, false, true, "", ambos},
+        {"renombrar no reemplaza", {}, {"renombrar-sin-reemplazar"}, true, true, "", ambos},
+        {"recibe la mitad", {}, {"truncar"}, false, false, "se ha borrado", {}},
+        {"recibe la mitad del nombre final", {}, {"rechazar-ocultos", "truncar"}, false, false, "se ha borrado", {}},
+        {"recibe la mitad y no deja borrar",
+         "elrafmwMT",
+         {"rechazar-ocultos", "truncar"},
+         false,
+         false,
+         "no se ha podido borrar",
+         {"JMESCO.dat.gz"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QDir(remota()).removeRecursively();
+        IniciarServidor({}, c.permisos);
+        for (const QString& m : c.marcas) servidor->Marcar(m, true);
+        if (c.previos)
+            for (const QString& f : ambos) EscribirFichero(remota() + "Envios/DE2801/" + f, "envío anterior");
+        EscribirResultados();
+        raiz.entorno.dialogo().mensajes.clear();
+        EXPECT_EQ(FPVTransmissionStatus::Instancia().EnviaDatosViaFTP(true), c.enviado);
+        ASSERT_EQ(mensajes().size(), 1u);
+        const QString carpeta = remota() + "Envios/DE2801/";
+        EXPECT_EQ(QDir(carpeta).entryList(QDir::Files | QDir::Hidden, QDir::Name), c.quedan);
+        if (c.enviado) {
+            EXPECT_EQ(mensajes()[0].titulo, Msg(33));
+            EXPECT_EQ(Gunzip(LeerFichero(carpeta + "JMESCO.dat.gz")), kJmesco);
+            EXPECT_EQ(Gunzip(LeerFichero(carpeta + "JMESPA.dat.gz")), kJmespa);
+        } else {
+            EXPECT_EQ(mensajes()[0].linea1, Msg(18) + " JMESCO.DAT");
+            EXPECT_TRUE(mensajes()[0].linea2.contains(c.causa)) << mensajes()[0].linea2.toStdString();
+            EXPECT_EQ(LeerFichero(datos() + "JMESCO.DAT"), kJmesco);
+        }
+        CerrarVentanaTransmision();
+        servidor.reset();
+    }
+}
+
+// Each line of the administration screen is set by the step it names: a send after a restore
+// does not go on showing the restore's last line.
+TEST_F(Operaciones, TheLabelShowsOnlyTheSendsOwnSteps) {
+    IniciarServidor();
+    frmAdministracion admin;
+    admin.show();
+    admin.lblIntentarConexion->setText(Msg(565));  // as a restore from the server leaves it
+    QStringList vistos;
+    QTimer mirar;
+    mirar.setInterval(0);
+    QObject::connect(&mirar, &QTimer::timeout, [&] {
+        if (admin.lblIntentarConexion->isVisible() && !vistos.contains(admin.lblIntentarConexion->text()))
+            vistos << admin.lblIntentarConexion->text();
+    });
+    mirar.start();
+    EXPECT_TRUE(FPVTransmissionStatus::Instancia().EnviaDatosViaFTP(false));
+    EXPECT_FALSE(vistos.isEmpty());
+    EXPECT_FALSE(vistos.contains(Msg(565))) << vistos.join(" | ").toStdString();
+    EXPECT_EQ(vistos.last(), "Enviando Ficheros a Central");
+    // The fetch too: what the send left is not the fetch's.
+    vistos.clear();
+    FicherosJunta("P2801");
+    EXPECT_TRUE(FPVTransmissionStatus::Instancia().TraeDatosViaFTP(false));
+    EXPECT_FALSE(vistos.contains("Enviando Ficheros a Central")) << vistos.join(" | ").toStdString();
+    EXPECT_TRUE(vistos.contains(Msg(35)));
 }
 
 TEST_F(Operaciones, MissingSettingsStopBeforeConnecting) {
@@ -360,6 +492,29 @@ TEST_F(Operaciones, NoOutputShowsThePassword) {
         EXPECT_FALSE(t.contains("Otra-9911")) << t.toStdString();
     }
     EXPECT_GE(mensajes().size(), 3u);
+}
+
+// The client's last error as the boxes show it: one line, no control character, no password.
+TEST(CausaDelFallo, UnaLineaSinControlesNiClaves) {
+    const struct {
+        const char* texto;
+        const char* esperada;
+    } casos[] = {
+        {"550 Not enough privileges.\r\n", "550 Not enough privileges."},
+        {"421-Servicio\r\n421 cerrado", "421-Servicio 421 cerrado"},
+        {"InternetConnect error code: 12029 Message: No se puede conectar\r\n",
+         "InternetConnect error code: 12029 Message: No se puede conectar"},
+        {"con\ttabulador\x01y \x7f control", "con tabulador y control"},
+        {"530 Clave Secreta-7781 rechazada", "530 Clave *** rechazada"},
+        {"Secreta-7781Secreta-7781", "******"},
+        {"\r\n", ""},
+        {"", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(transmision::CausaEnUnaLinea(QString::fromUtf8(c.texto), {"Secreta-7781", ""}),
+                  QString::fromUtf8(c.esperada));
+    }
 }
 
 }  // namespace

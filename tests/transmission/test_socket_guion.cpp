@@ -5,6 +5,7 @@
 #include "transmission/MFtpSupport.h"
 #include "transmission/ServidorGuion.h"
 
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -17,7 +18,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -257,6 +260,59 @@ TEST_F(Guion, RespuestasDeCadaOrden) {
     const auto comandos = servidor.comandos();
     EXPECT_EQ(std::count(comandos.begin(), comandos.end(), "RNTO nuevo"), 0);
     EXPECT_EQ(comandos.back(), "MKD Nueva");
+}
+
+// A line break in an argument would end the command and start another: the command is
+// refused as a server refuses a bad argument (48), and nothing of it reaches the server.
+TEST_F(Guion, UnArgumentoConSaltoDeLineaNoSeEnvia) {
+    ServidorGuion servidor([](SesionGuion& s) {
+        Entrar(s);
+        s.Recibir();  // DELE bien
+        s.Enviar("250 Borrado\r\n");
+        s.EsperarCierre();
+    });
+    QTemporaryDir tmp;
+    const QString local = tmp.filePath("local.dat");
+    QFile f(local);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("datos");
+    f.close();
+    CFtpConnection c;
+    Preparar(c, servidor);
+    ASSERT_TRUE(c.Connect());
+    const std::pair<const char*, std::function<bool()>> ordenes[] = {
+        {"DELE", [&] { return c.DeleteFile("a\r\nDELE b"); }},
+        {"CWD", [&] { return c.SetCurrentDirectory("c\nCWD /"); }},
+        {"MKD", [&] { return c.CreateDirectory("d\rRMD x"); }},
+        {"RMD", [&] { return c.RemoveDirectory("e\n"); }},
+        {"RNTO", [&] { return c.RenameFile("f", "g\r\nDELE h"); }},
+        {"RNFR", [&] { return c.RenameFile("f\nDELE h", "g"); }},
+        {"RETR", [&] { return c.DownloadFile("i\r\nDELE j", tmp.filePath("bajado"), 1); }},
+        {"STOR", [&] { return c.UploadFile(local, "k\nDELE l", 1); }},
+    };
+    for (const auto& [nombre, orden] : ordenes) {
+        SCOPED_TRACE(nombre);
+        EXPECT_FALSE(orden());
+        EXPECT_EQ(c.FtpGetLastError(), 48);
+        EXPECT_FALSE(c.Busy());
+    }
+    EXPECT_FALSE(QFile::exists(tmp.filePath("bajado")));
+    EXPECT_TRUE(c.DeleteFile("bien"));
+    c.BreakeConnection();
+    servidor.Esperar();
+    EXPECT_EQ(servidor.comandos(), (std::vector<std::string>{"USER junta", "PASS clave-secreta", "PWD", "DELE bien"}));
+
+    // A login with a line break does not even connect.
+    CFtpConnection otra;
+    otra.SetFtpServer(QStringLiteral("127.0.0.1:%1").arg(PuertoCerrado()));
+    otra.SetUserName("junta\r\nSITE x");
+    otra.SetPassword("clave");
+    EXPECT_FALSE(otra.Connect());
+    EXPECT_EQ(otra.FtpGetLastError(), 48);
+    otra.SetUserName("junta");
+    otra.SetPassword("clave\nSITE x");
+    EXPECT_FALSE(otra.Connect());
+    EXPECT_EQ(otra.FtpGetLastError(), 48);
 }
 
 TEST_F(Guion, UnaRespuestaSinCodigoSeLanzaConSuOrigen) {

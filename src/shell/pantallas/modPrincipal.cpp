@@ -2,6 +2,7 @@
 
 #include "database/clsBaseDatos.h"
 #include "platform/Costuras.h"
+#include "platform/DialUp.h"
 #include "platform/Ficheros.h"
 #include "shell/servicios/Globales.h"
 #include "shell/servicios/Mensajes.h"
@@ -212,6 +213,8 @@ static void Arrancar(EstadoAplicacion& a) {
 
 void Main(bool bSoloConsulta) {
     EstadoAplicacion& a = App();
+    // A run killed while dialling left its dial-up password behind.
+    platform::BorrarOpcionesAbandonadas();
     // 1 to 3.
     a.bSoloConsulta = bSoloConsulta;
     a.sTituloAplicacion = QStringLiteral("Escrutinio de las Juntas Electorales");
