@@ -4,6 +4,7 @@
 #include "administration/frmAdministracion.h"
 #include "administration/frmVerTraza.h"
 #include "database/clsBaseDatos.h"
+#include "platform/Database.h"
 #include "results/frmEscAutonomicas.h"
 #include "shell/pantallas/BarraPestanas.h"
 #include "shell/pantallas/Pantallas.h"
@@ -72,6 +73,19 @@ TEST_F(DemoAdministracion, DesdeLaPestanaYElVisorDeLaTraza) {
     QTest::mouseClick(f->cmdVerLog, Qt::LeftButton);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(f->isVisible());
+}
+
+TEST_F(DemoAdministracion, ConDatosProvisionalesElTipoDeDatosNoQuedaBajoLaBarra) {
+    platform::Database::Open(entorno.CopiarDemoSevilla(), false, false)->Execute("UPDATE JCONTR SET TIPDAT = 'P'");
+    modPrincipal::Main(false);
+    auto* resultados = Visible<frmEscAutonomicas>();
+    ASSERT_NE(resultados, nullptr);
+    QTest::mouseClick(resultados->pctOpciones->Titulo(Pantalla::Administracion), Qt::LeftButton);
+    auto* f = Visible<frmAdministracion>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->lblTipoDatos->text(), "DATOS PROVISIONALES");
+    ComprobarTipoDatosEntero(f, f->pctOpciones);
+    Guardar(f, "administracion-sevilla-provisionales.png");
 }
 
 // Each message through the program's own dialog, shown, kept as a screenshot when asked and
