@@ -37,7 +37,8 @@ void frmAdministracion::cmdRecuperar_Click() {
                     break;
                 }
                 if (!modFicherosDat::FaltanFicheros(a.sRutaFicheros)) {
-                    modFicherosDat::CargarDatosDesdeFicheros(this);
+                    // A set the check refuses has said why; the board stays as it was.
+                    if (!modFicherosDat::CargarDatosDesdeFicheros(this)) break;
                     if (a.oBaseDatos->Provincia != 0) {
                         modFunciones::ConfigurarCabecera(this);
                     } else {
@@ -91,8 +92,10 @@ void frmAdministracion::cmdRecuperarDesdeHost_Click() {
                     MostrarMensaje(Msg(1), Msg(2), Msg(3), Msg(4), modFunciones::kSoloAceptar,
                                    modFunciones::kIconoError, 0);
                     setEnabled(true);
+                } else if (!modFicherosDat::CargarDatosDesdeFicheros(this)) {
+                    setEnabled(true);
+                    EstablecerEstadoOpciones(false);
                 } else {
-                    modFicherosDat::CargarDatosDesdeFicheros(this);
                     modFunciones::ConfigurarCabecera(this);
                     a.sRutaFicheros = a.sRutaBackup;
                     modFicherosDat::GenerarFicheros(this);

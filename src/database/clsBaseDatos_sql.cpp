@@ -91,7 +91,7 @@ bool clsBaseDatos::ExisteTabla(const QString& NombreTabla) {
     return false;
 }
 
-bool clsBaseDatos::CompactarBaseDatos(const QString& sFichDatos) {
+bool clsBaseDatos::CompactarBaseDatos(const QString& sFichDatos, std::optional<DbError>* causa) {
     const QString temporal = sFichDatos.left(sFichDatos.size() - 4) + QStringLiteral(".tmp.mdb");
     // A temporary file left by an interrupted compaction is only a stale copy.
     QFile::remove(temporal);
@@ -101,9 +101,13 @@ bool clsBaseDatos::CompactarBaseDatos(const QString& sFichDatos) {
         exclusivo.emplace(sFichDatos);
         platform::Database::Compact(sFichDatos, temporal);
     });
-    if (fallo || !platform::ReemplazarFichero(temporal, sFichDatos)) {
+    QString error;
+    if (!fallo && !platform::ReemplazarFichero(temporal, sFichDatos, &error))
+        fallo = DbError(kErrorEntradaSalida, error);
+    if (fallo) {
         QFile::remove(temporal);
         QFile::remove(temporal + QStringLiteral("-journal"));
+        if (causa) *causa = fallo;
         return false;
     }
     return true;

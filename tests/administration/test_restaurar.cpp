@@ -248,6 +248,106 @@ TEST_F(Restaurar, UnaCarpetaDelCDQueYaNoEstaNombraLaGrabadora) {
     EXPECT_EQ(Estado(*pantalla), (EstadoPantalla{true, true}));
 }
 
+// A damaged or foreign folder is refused with its message before the board is touched: the
+// program goes on, with the board's database open and the screen as it was.
+TEST_F(Restaurar, UnaCarpetaEstropeadaSeRechazaYElProgramaSigue) {
+    struct Caso {
+        const char* nombre;
+        std::function<void(const QString& carpeta)> estropear;
+        int linea1;  // messages of the catalogue, loaded with the board
+        int linea2;  // 0: the text below
+        const char* texto2;
+    };
+    const Caso casos[] = {
+        {"un registro desplazado",
+         [](const QString& c) {
+             QByteArray d = LeerFichero(c + "JMESPA.DAT");
+             d.insert(40, ' ');
+             d.remove(d.lastIndexOf("\r\n\r\n") - 1, 1);
+             EscribirFichero(c + "JMESPA.DAT", d);
+         },
+         558, 0, "JMESPA.DAT, registro 2."},
+        {"la junta de otra provincia", [](const QString& c) { Parchear(c, "JCONTR", "CODPRO", "29"); }, 609, 610, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Junta(true);
+        Mostrar();
+        const QString antes = Volcado(junta->base());
+        c.estropear(CopiarSet("Dañada"));
+        ElegirCarpeta("Dañada");
+        junta->dialogoConAccion().alMostrar = [&](const MensajeMostrado& m) {
+            if (m.linea1 == Msg(c.linea1))
+                GuardarMensaje(m, QStringLiteral("restaurar-carpeta-rechazada-%1.png").arg(&c - casos));
+        };
+        bool terminado = false;
+        try {
+            QTest::mouseClick(pantalla->cmdRecuperar, Qt::LeftButton);
+        } catch (const ProgramaTerminado&) {
+            terminado = true;
+        }
+
+        EXPECT_FALSE(terminado);
+        ASSERT_EQ(mensajes().size(), 2u);
+        EXPECT_EQ(mensajes()[1].linea1, Msg(c.linea1));
+        EXPECT_EQ(mensajes()[1].linea2, c.linea2 ? Msg(c.linea2) : QString(c.texto2));
+        EXPECT_EQ(mensajes()[1].icono, modFunciones::kIconoError);
+        EXPECT_EQ(Volcado(junta->base()), antes);
+        ASSERT_TRUE(App().oBaseDatos && junta->bd().Abierta());
+        EXPECT_FALSE(junta->bd().TransaccionAbierta());
+        EXPECT_EQ(junta->bd().Provincia, 41);
+        EXPECT_TRUE(pantalla->isEnabled());
+        EXPECT_TRUE(pantalla->bDatosCargados);
+        EXPECT_EQ(Estado(*pantalla), (EstadoPantalla{true, true}));
+        EXPECT_EQ(pantalla->lblNombreJunta->text(), "Junta Electoral de Sevilla");
+        const QString artefactos = QCoreApplication::applicationDirPath() + "/../artefactos/";
+        QDir().mkpath(artefactos);
+        pantalla->grab().save(artefactos +
+                              QStringLiteral("frmAdministracion_carpeta_rechazada-%1.png").arg(&c - casos));
+        pantalla.reset();
+        junta.reset();
+    }
+}
+
+// What the staff typed for the board records survives a restore of the same board (province and
+// zone) on the rows the new set also has; a set of another board empties it.
+TEST_F(Restaurar, LoTecleadoParaLasActasSigueConLaMismaJunta) {
+    for (bool misma : {true, false}) {
+        SCOPED_TRACE(misma);
+        Junta(true);
+        clsBaseDatos& bd = junta->bd();
+        // The records of the province row and of a constituency no set of this board has.
+        ASSERT_TRUE(bd.GrabarDatosDelActa(5, 0, 0, 0, "Sevilla, sede de la Junta", "10:30", "21", "", "", "14:05", "23",
+                                          "", "", "", "", "", "", ""));
+        ASSERT_TRUE(
+            bd.GrabarDatosDelActa(5, 9, 0, 0, "Ninguna", "09:00", "1", "", "", "", "", "", "", "", "", "", "", ""));
+        ASSERT_TRUE(bd.GrabarMiembrosDelActa(5, 0, 0, 0, {1, 2, 2}, {1, 1, 2},
+                                             {"Presidenta Núñez", "Vocal Ibáñez", "Vocal Ortega"}));
+        const QStringList miembros = Filas(junta->base(), "JMIEMBROSACTA");
+        ASSERT_EQ(miembros.size(), 3);
+        Mostrar();
+        const QString carpeta = CopiarSet("Copia");
+        if (!misma) Parchear(carpeta, "JCONTR", "CODZON", "03");
+        ElegirCarpeta("Copia");
+        QTest::mouseClick(pantalla->cmdRecuperar, Qt::LeftButton);
+
+        ASSERT_EQ(mensajes().size(), 1u) << mensajes().back().linea1.toStdString();
+        EXPECT_EQ(Valor(junta->base(), "SELECT CODZON FROM JCONTR LIMIT 1").toInt(), misma ? 0 : 3);
+        const QString tecleado =
+            "SELECT Provincia || '|' || Hora || '|' || Dia || '|' || Hora2 || '|' || Dia2 "
+            "FROM JACTA WHERE TIPELE = 5 AND DISELE = ? AND CODMUN = 0 AND TIPACTA = 0";
+        EXPECT_EQ(Valor(junta->base(), tecleado, {0}).toString(),
+                  misma ? "Sevilla, sede de la Junta|10:30|21|14:05|23" : "");
+        // A key the new set does not have is not brought back.
+        EXPECT_EQ(Valor(junta->base(), "SELECT Count(*) FROM JACTA WHERE DISELE = 9").toInt(), 0);
+        EXPECT_EQ(Valor(junta->base(), "SELECT Count(*) FROM JACTA WHERE Provincia IS NOT NULL").toInt(),
+                  misma ? 1 : 0);
+        EXPECT_EQ(Filas(junta->base(), "JMIEMBROSACTA"), misma ? miembros : QStringList());
+        pantalla.reset();
+        junta.reset();
+    }
+}
+
 // --- From the central server -------------------------------------------------------------
 
 class RestaurarDesdeHost : public Restaurar {
