@@ -121,13 +121,14 @@ public:
     // Records the installer and the copy of the installer folder on sUnidadGrabadora; True
     // only when the write succeeded.
     bool GrabarCDConsulta();
-    // The disc prompt on the first recorder until a recording succeeds or the user cancels;
-    // the box of no recorder has that title message.
-    void PedirDiscoConsulta(int nTituloSinGrabadora);
+    // The disc prompt on the first recorder until a recording succeeds (true) or the user
+    // cancels; the box of no recorder has that title message.
+    bool PedirDiscoConsulta(int nTituloSinGrabadora);
     // Imports the votes from abroad for the copy; after a failure the user may go on without
     // them (True) or end the operation (False).
     bool ImportarVotoCERA();
-    // Data kind "D" unless test data ("S"), in the database and the header.
+    // Data kind "D" unless test data ("S"), in the working database and the header; once the
+    // copy handed out is complete.
     void FijarDatosDefinitivos(clsBaseDatos& bd);
 
     // --- Database of voters abroad (frmAdministracion_cera.cpp) ------------------------
