@@ -1,5 +1,5 @@
 // The file work of the backup: telling whether two paths name one folder, and copying result
-// files so that a destination file is only ever replaced whole.
+// files so that a destination file is only ever replaced whole, and the set as one.
 #pragma once
 
 #include <QString>
@@ -17,10 +17,13 @@ bool MismaCarpeta(const QString& sCarpeta1, const QString& sCarpeta2);
 bool CopiarFichero(const QString& sOrigen, const QString& sDestino, QString* error = nullptr);
 
 // Copies the files of aFicherosDat (as it stands) from one folder to another, each ending in
-// "/". A file missing in the source is skipped when bSaltarAusentes, a failure otherwise.
-// Stops at the first failure and returns false with the destination path of that file in
-// *sFallido; the files copied before it stay.
+// "/", as one set (platform::ConjuntoNuevo): every copy is written whole beside its place
+// before any is put in place. A file missing in the source is skipped when bSaltarAusentes;
+// otherwise it is a failure, and the files copied before it go in place. False at the first
+// failure, with the path that failed (a file, or the destination folder when the set could not
+// be put in place) in *sFallido, the system's text in *error and the errno in *numero; with
+// bSaltarAusentes, a failure before the renames leaves every old file.
 bool CopiarConjunto(const QString& sOrigen, const QString& sDestino, bool bSaltarAusentes, QString* sFallido,
-                    QString* error = nullptr);
+                    QString* error = nullptr, int* numero = nullptr);
 
 }  // namespace modCopiaSeguridad

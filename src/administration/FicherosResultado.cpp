@@ -4,6 +4,8 @@
 #include "administration/frmAdministracion.h"
 #include "datafiles/CargaDatos.h"
 #include "export/GrabacionCD.h"
+#include "platform/BinaryFile.h"
+#include "platform/ConjuntoFicheros.h"
 #include "platform/NumerosError.h"
 #include "shell/servicios/Auxiliares.h"
 #include "shell/servicios/Mensajes.h"
@@ -90,6 +92,7 @@ void GenerarFicheros(frmAdministracion* pantalla) {
     int escritos = 0;
     // The set goes in whole or not at all: a writer that fails leaves every old file.
     modCargaDatos::LoteFicheros lote;
+    int numero = 0;
     for (const QString& stem : lista) {
         carga.Paso(modFunciones::DameDescripcionFichero(stem, 3));
         carga.Barra(1, 0);
@@ -98,10 +101,10 @@ void GenerarFicheros(frmAdministracion* pantalla) {
         GenerarFichero(stem);
         modFunciones::FijarAvance(carga, 2, ++escritos, kFicheros);
     }
-    if (QString error; !lote.Confirmar(&error)) {
+    if (QString error; !lote.Confirmar(&error, &numero)) {
         carga.Cerrar();
         App().sMsgLinea1 = Msg(10);
-        modFunciones::MostrarErrorActual(platform::errores::kErrorEntradaSalida, error);
+        modFunciones::MostrarErrorActual(platform::FileErrorOf(numero).number(), error);
         modFunciones::TerminarPrograma();
     }
     carga.Cerrar();

@@ -2,6 +2,7 @@
 
 #include "administration/FicherosResultado.h"
 #include "database/clsBaseDatos.h"
+#include "platform/ConjuntoFicheros.h"
 #include "platform/Ficheros.h"
 #include "shell/servicios/Auxiliares.h"
 #include "shell/servicios/Globales.h"
@@ -9,7 +10,13 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace modRestauracion {
 
@@ -37,33 +44,52 @@ bool ConfirmarRecuperacion() {
                                         modFunciones::kAceptarCancelar, modFunciones::kIconoPregunta, 0);
 }
 
-bool MoverFicherosAlBackup(QString* error) {
+bool MoverFicherosAlBackup(QString* error, int* numero) {
     const EstadoAplicacion& a = App();
-    auto fallar = [&](const QString& motivo) {
+    auto fallar = [&](int n, const QString& motivo) {
         if (error) *error = motivo;
+        if (numero) *numero = n;
         return false;
     };
-    if (!QDir().mkpath(a.sRutaBackup))
-        return fallar(QStringLiteral("No se puede crear la carpeta %1.").arg(a.sRutaBackup));
+    if (!QDir().mkpath(a.sRutaBackup)) {
+        // The folder's own creation, again, for the system's cause.
+        const int n = ::mkdir(QFile::encodeName(a.sRutaBackup).constData(), 0755) == 0 ? 0 : errno;
+        if (n != 0)
+            return fallar(n, QStringLiteral("%1: %2").arg(QString::fromLocal8Bit(std::strerror(n)), a.sRutaBackup));
+    }
     modFicherosDat::RellenarListaFicheros();
+    // The files go into the backup folder as one set; only then do they leave the data folder.
+    platform::ConjuntoNuevo conjunto(a.sRutaBackup);
+    QStringList movidos, nombres;
     for (const QString& stem : a.aFicherosDat) {
         const QString nombre = stem + QStringLiteral(".DAT");
-        for (const QString& presente : Variantes(a.sRutaDatos, nombre)) {
-            const QString origen = a.sRutaDatos + presente, destino = a.sRutaBackup + nombre;
-            QFile f(origen);
-            if (!f.open(QIODevice::ReadOnly))
-                return fallar(QStringLiteral("No se puede leer %1: %2").arg(origen, f.errorString()));
-            const QByteArray datos = f.readAll();
-            if (f.error() != QFileDevice::NoError || datos.size() != f.size())
-                return fallar(QStringLiteral("No se puede leer %1: %2").arg(origen, f.errorString()));
-            f.close();
-            QString motivo;
-            if (!platform::EscribirFicheroAtomico(destino, datos, &motivo))
-                return fallar(QStringLiteral("No se puede copiar %1 en %2: %3").arg(origen, destino, motivo));
-            BorrarVariantes(a.sRutaBackup, nombre, nombre);
-            if (!QFile::remove(origen)) return fallar(QStringLiteral("No se puede borrar %1.").arg(origen));
+        const QStringList presentes = Variantes(a.sRutaDatos, nombre);
+        if (presentes.isEmpty()) continue;
+        // The spelling a loader would read.
+        const QString origen = platform::BuscarSinMayusculas(a.sRutaDatos, nombre);
+        QFile f(origen);
+        if (!f.open(QIODevice::ReadOnly)) return fallar(EACCES, QStringLiteral("%1: %2").arg(f.errorString(), origen));
+        auto nuevo = std::make_unique<platform::FicheroNuevo>(a.sRutaBackup + nombre);
+        if (!nuevo->Abrir()) return fallar(nuevo->Errno(), nuevo->Error());
+        while (!f.atEnd()) {
+            const QByteArray bloque = f.read(1 << 20);
+            if (f.error() != QFileDevice::NoError)
+                return fallar(EIO, QStringLiteral("%1: %2").arg(f.errorString(), origen));
+            if (!nuevo->Escribir(bloque)) return fallar(nuevo->Errno(), nuevo->Error());
         }
+        if (!nuevo->Cerrar()) return fallar(nuevo->Errno(), nuevo->Error());
+        conjunto.Anadir(std::move(nuevo));
+        for (const QString& p : presentes) movidos << a.sRutaDatos + p;
+        nombres << nombre;
     }
+    // A set left half-written in the data folder stays refused where it goes.
+    if (platform::ConjuntoIncompleto(a.sRutaDatos)) conjunto.MarcarIncompleto();
+    if (!conjunto.Reemplazar()) return fallar(conjunto.Errno(), conjunto.Error());
+    for (const QString& n : nombres) BorrarVariantes(a.sRutaBackup, n, n);
+    for (const QString& m : movidos)
+        if (::unlink(QFile::encodeName(m).constData()) != 0 && errno != ENOENT)
+            return fallar(errno, QStringLiteral("%1: %2").arg(QString::fromLocal8Bit(std::strerror(errno)), m));
+    QFile::remove(a.sRutaDatos + QLatin1String(platform::kMarcaConjunto));
     return true;
 }
 
@@ -75,18 +101,18 @@ void DescomprimirFicherosRecibidos() {
         if (comprimidos.isEmpty()) continue;
         const QString nombre = stem + QStringLiteral(".DAT");
         bool hecho = false;
-        QTemporaryFile temporal(carpeta + QStringLiteral(".") + nombre + QStringLiteral(".XXXXXX"));
-        if (temporal.open()) {
-            temporal.close();
+        const QString temporal = platform::CrearTemporal(carpeta + nombre);
+        if (!temporal.isEmpty()) {
             // Written to standard output: the name the compressed file carries plays no part.
             hecho = modFunciones::EjecutarYEsperar(
                 QStringLiteral("gzip"),
                 {QStringLiteral("-d"), QStringLiteral("-c"), QStringLiteral("--"), comprimidos.front()}, nullptr,
-                modFunciones::kLimiteProgramaExterno, temporal.fileName());
+                modFunciones::kLimiteProgramaExterno, temporal);
             if (hecho) {
                 BorrarVariantes(carpeta, nombre, nombre);
-                hecho = platform::ReemplazarFichero(temporal.fileName(), carpeta + nombre);
+                hecho = platform::ReemplazarFichero(temporal, carpeta + nombre);
             }
+            if (!hecho) QFile::remove(temporal);
         }
         if (hecho) {
             for (const QString& c : comprimidos) QFile::remove(carpeta + c);

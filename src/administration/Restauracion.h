@@ -11,10 +11,11 @@ namespace modRestauracion {
 bool ConfirmarRecuperacion();
 
 // Moves the eleven result files of sRutaDatos (names in any case) into sRutaBackup, which is
-// created when missing. A file is deleted only once its copy in the backup folder is whole.
-// False at the first file that cannot be moved, with the reason in *error; the files not yet
-// moved stay where they were.
-bool MoverFicherosAlBackup(QString* error);
+// created when missing, as one set (platform::ConjuntoNuevo); only once the set is in place do
+// they leave the data folder. A set the data folder held half-replaced stays refused there.
+// False at the first failure, with the system's text in *error and its errno in *numero;
+// before the renames every file stays where it was.
+bool MoverFicherosAlBackup(QString* error, int* numero = nullptr);
 
 // In sRutaFicheros: each file named, without regard to case, as a result file's stem and
 // ".dat.gz" is decompressed by gzip into that stem's ".DAT" (the name in the compressed file

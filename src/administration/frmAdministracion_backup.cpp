@@ -7,6 +7,7 @@
 #include "database/clsBaseDatos.h"
 #include "export/GrabacionCD.h"
 #include "export/frmSelectFolderCopy.h"
+#include "platform/BinaryFile.h"
 #include "platform/Cd.h"
 #include "platform/Volumes.h"
 #include "shell/servicios/Auxiliares.h"
@@ -104,15 +105,20 @@ void frmAdministracion::cmdBackupAlDiscoDuro_Click() {
                         GrabarEnCD(*this, direccion);
                 }
             } else if (!modCopiaSeguridad::MismaCarpeta(a.sRutaExportacion, a.sRutaFicheros)) {
-                QString fallido;
+                QString fallido, causa;
+                int numero = 0;
                 bool copiado = false;
                 {
                     administracion::interno::EsperaPantalla espera(this);
                     modFicherosDat::RellenarListaFicheros();
-                    copiado = modCopiaSeguridad::CopiarConjunto(a.sRutaFicheros, a.sRutaExportacion, true, &fallido);
+                    copiado = modCopiaSeguridad::CopiarConjunto(a.sRutaFicheros, a.sRutaExportacion, true, &fallido,
+                                                                &causa, &numero);
                 }
                 if (!copiado)
-                    MostrarMensaje(Msg(28), Msg(32) + QStringLiteral(" ") + fallido, QString(), QString(),
+                    MostrarMensaje(Msg(28), Msg(740), QStringLiteral("(") + a.sRutaExportacion + QStringLiteral(")."),
+                                   Msg(184) + QStringLiteral(": ") +
+                                       QString::number(platform::FileErrorOf(numero).number()) + QStringLiteral(". ") +
+                                       causa,
                                    modFunciones::kSoloAceptar, modFunciones::kIconoError, 0);
             }
         }

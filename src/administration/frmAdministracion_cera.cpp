@@ -134,7 +134,7 @@ bool frmAdministracion::ImportarDatosCERA() {
             modCargaDatos::ImportarVotoCERA();
             CompactarBaseTrabajo();
         } else {
-            Avisar(509, Msg(564), QString(), modFunciones::kIconoExito);
+            Avisar(509, Msg(564), QString(), modFunciones::kIconoAviso);
         }
         return a.oBaseDatos->ExisteTabla(kElectores);
     } catch (const std::exception& e) {
@@ -170,7 +170,7 @@ void frmAdministracion::cmdDesbloquear_Click() {
                 if (cera.Ejecutar(sentencia) == 0)
                     Avisar(589, Msg(590), QString(), modFunciones::kIconoExito);
                 else
-                    Avisar(589, Msg(591), Msg(559), modFunciones::kIconoExito);
+                    Avisar(589, Msg(591), Msg(559), modFunciones::kIconoAviso);
             }
             a.oBaseDatosCERA->CerrarBase();
         }

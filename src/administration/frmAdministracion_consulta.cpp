@@ -43,7 +43,7 @@ const QString kElectores = QStringLiteral("ELECTORES");
 // A copy is only made with every station summed, and once the user confirms it.
 bool ConfirmarCopia(clsBaseDatos& bd) {
     if (bd.HayMesasSinSumar()) {
-        MostrarMensaje(Msg(120), Msg(210), QString(), QString(), kSoloAceptar, kIconoExito, 0);
+        MostrarMensaje(Msg(120), Msg(210), QString(), QString(), kSoloAceptar, kIconoAviso, 0);
         return false;
     }
     return MostrarMensaje(Msg(125), Msg(314), Msg(315), Msg(316), kAceptarCancelar, kIconoPregunta, 0);

@@ -4,6 +4,8 @@
 #include "administration/frmAdministracion.h"
 #include "database/clsBaseDatos.h"
 #include "export/frmSelectFolderCopy.h"
+#include "platform/BinaryFile.h"
+#include "platform/ConjuntoFicheros.h"
 #include "platform/NumerosError.h"
 #include "platform/Volumes.h"
 #include "shell/pantallas/Cabecera.h"
@@ -36,7 +38,11 @@ void frmAdministracion::cmdRecuperar_Click() {
                                    modFunciones::kIconoError, 0);
                     break;
                 }
-                if (!modFicherosDat::FaltanFicheros(a.sRutaFicheros)) {
+                // A set a copy left halfway is refused like a missing file: the user may put
+                // a whole one in and try again.
+                const bool faltan = modFicherosDat::FaltanFicheros(a.sRutaFicheros);
+                const bool incompleto = !faltan && platform::ConjuntoIncompleto(a.sRutaFicheros);
+                if (!faltan && !incompleto) {
                     // A set the check refuses has said why; the board stays as it was.
                     if (!modFicherosDat::CargarDatosDesdeFicheros(this)) break;
                     if (a.oBaseDatos->Provincia != 0) {
@@ -49,8 +55,8 @@ void frmAdministracion::cmdRecuperar_Click() {
                     EstablecerEstadoOpciones(false);
                     break;
                 }
-                if (!MostrarMensaje(Msg(1), Msg(479), QString(), Msg(480), modFunciones::kAceptarCancelar,
-                                    modFunciones::kIconoPregunta, 0))
+                if (!MostrarMensaje(Msg(1), Msg(incompleto ? 742 : 479), QString(), Msg(480),
+                                    modFunciones::kAceptarCancelar, modFunciones::kIconoPregunta, 0))
                     break;
             }
         }
@@ -69,10 +75,13 @@ void frmAdministracion::cmdRecuperarDesdeHost_Click() {
             w->setEnabled(false);
 
         QString motivo;
-        if (!modRestauracion::MoverFicherosAlBackup(&motivo)) {
+        int numero = 0;
+        if (!modRestauracion::MoverFicherosAlBackup(&motivo, &numero)) {
             // Nothing fetched and the database untouched: the user may try again.
-            MostrarMensaje(Msg(1), Msg(184) + QStringLiteral(" %1: ").arg(platform::errores::kErrorAccesoRuta) + motivo,
-                           Msg(3), Msg(4), modFunciones::kSoloAceptar, modFunciones::kIconoError, 0);
+            MostrarMensaje(Msg(1), Msg(741),
+                           Msg(184) + QStringLiteral(": ") + QString::number(platform::FileErrorOf(numero).number()) +
+                               QStringLiteral(". ") + motivo,
+                           Msg(3), modFunciones::kSoloAceptar, modFunciones::kIconoError, 0);
             EstablecerEstadoOpciones(false);
         } else {
             // A direct fetch that fails says why, then is repeated over the dial-up connection.
@@ -88,8 +97,9 @@ void frmAdministracion::cmdRecuperarDesdeHost_Click() {
                 transmision::DejarCorrerBucle();
                 modRestauracion::DescomprimirFicherosRecibidos();
                 lblIntentarConexion->hide();
-                if (modFicherosDat::FaltanFicheros(a.sRutaFicheros)) {
-                    MostrarMensaje(Msg(1), Msg(2), Msg(3), Msg(4), modFunciones::kSoloAceptar,
+                const bool faltan = modFicherosDat::FaltanFicheros(a.sRutaFicheros);
+                if (faltan || platform::ConjuntoIncompleto(a.sRutaFicheros)) {
+                    MostrarMensaje(Msg(1), Msg(faltan ? 2 : 742), Msg(3), Msg(4), modFunciones::kSoloAceptar,
                                    modFunciones::kIconoError, 0);
                     setEnabled(true);
                 } else if (!modFicherosDat::CargarDatosDesdeFicheros(this)) {

@@ -93,12 +93,14 @@ bool clsBaseDatos::ExisteTabla(const QString& NombreTabla) {
 
 bool clsBaseDatos::CompactarBaseDatos(const QString& sFichDatos, std::optional<DbError>* causa) {
     const QString temporal = sFichDatos.left(sFichDatos.size() - 4) + QStringLiteral(".tmp.mdb");
-    // A temporary file left by an interrupted compaction is only a stale copy.
-    QFile::remove(temporal);
     // Nobody else may have the file open: another copy would go on writing to the old one.
     std::optional<platform::AccesoExclusivo> exclusivo;
     auto fallo = Intentar([&] {
         exclusivo.emplace(sFichDatos);
+        // With the file held alone, no other copy can be compacting it: a temporary file there
+        // is one an interrupted compaction left.
+        QFile::remove(temporal);
+        QFile::remove(temporal + QStringLiteral("-journal"));
         platform::Database::Compact(sFichDatos, temporal);
     });
     QString error;

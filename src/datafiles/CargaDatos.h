@@ -68,16 +68,17 @@ bool CargarFicheros();
 // failure, is reported with the file, row and field where there is one, and ends the
 // program; the old file stays as it was.
 // A set written whole or not at all: while one lives, each writer leaves its file in a
-// temporary file beside it; Confirmar puts them all in place, syncing the folder after each.
-// A set dropped unconfirmed (a writer failed) removes them, and every old file stays.
+// temporary file beside it; Confirmar puts them all in place as one set (platform::ConjuntoNuevo:
+// a folder caught halfway is refused by the restores). A set dropped unconfirmed (a writer
+// failed) removes them, and every old file stays.
 class LoteFicheros {
 public:
     LoteFicheros();
     ~LoteFicheros();
     LoteFicheros(const LoteFicheros&) = delete;
     LoteFicheros& operator=(const LoteFicheros&) = delete;
-    // False, with the system's reason, when a file could not be put in place.
-    bool Confirmar(QString* error = nullptr);
+    // False, with the system's reason and its errno, when the set could not be put in place.
+    bool Confirmar(QString* error = nullptr, int* numero = nullptr);
 
     // A writer's finished file, kept until Confirmar.
     void Anadir(std::unique_ptr<platform::FicheroNuevo> fichero) { pendientes_.push_back(std::move(fichero)); }

@@ -11,6 +11,7 @@
 #include "datafiles/Avance.h"
 #include "datafiles/CargaDatos.h"
 #include "datafiles/Internos.h"
+#include "platform/ConjuntoFicheros.h"
 #include "platform/Ficheros.h"
 #include "platform/Texto1252.h"
 #include "shell/servicios/Globales.h"
@@ -248,17 +249,24 @@ LoteFicheros::LoteFicheros() {
 
 LoteFicheros::~LoteFicheros() { LoteAbierto() = anterior_; }
 
-bool LoteFicheros::Confirmar(QString* error) {
+bool LoteFicheros::Confirmar(QString* error, int* numero) {
     LoteAbierto() = anterior_;
+    if (pendientes_.empty()) return true;
+    // The writers write into one folder, sRutaFicheros.
+    const QString carpeta = QFileInfo(pendientes_.front()->Destino()).absolutePath();
+    QStringList nombres;
+    platform::ConjuntoNuevo conjunto(carpeta);
     for (auto& salida : pendientes_) {
-        if (!salida->Reemplazar()) {
-            if (error) *error = salida->Error();
-            return false;
-        }
-        const QFileInfo destino(salida->Destino());
-        QuitarOtrasGrafias(destino.absolutePath(), destino.fileName());
+        nombres << QFileInfo(salida->Destino()).fileName();
+        conjunto.Anadir(std::move(salida));
     }
     pendientes_.clear();
+    if (!conjunto.Reemplazar()) {
+        if (error) *error = conjunto.Error();
+        if (numero) *numero = conjunto.Errno();
+        return false;
+    }
+    for (const QString& n : nombres) QuitarOtrasGrafias(carpeta, n);
     return true;
 }
 

@@ -256,7 +256,9 @@ void frmInfAutonomicas::DisenarSeleccion() {
 }
 
 void frmInfAutonomicas::DisenarFormaYOrden() {
-    pctFondoFormaInforme = Caja(pctFondo, QStringLiteral("pctFondoFormaInforme"), RectTwips(720, 3000, 2900, 2100));
+    // Shown beside the candidature order at 7300, it ends where that panel begins, so that it
+    // covers nothing of it.
+    pctFondoFormaInforme = Caja(pctFondo, QStringLiteral("pctFondoFormaInforme"), RectTwips(465, 3000, 2900, 2100));
     pctFormaInforme = Panel(pctFondoFormaInforme, "pctFormaInforme", RectTwips(0, 0, 2655, 1815), kGrisPanel);
     lblFormaInforme = Rotulo(pctFormaInforme, "lblFormaInforme", 90, 30, Arial(9.75, true), kBlanco);
     for (int i = 0; i < 2; ++i) {

@@ -6,6 +6,7 @@
 #include "export/modExcel.h"
 #include "platform/BinaryFile.h"
 #include "platform/Cd.h"
+#include "platform/Ficheros.h"
 #include "platform/NumerosError.h"
 #include "platform/Volumes.h"
 #include "shell/servicios/Auxiliares.h"
@@ -41,12 +42,10 @@ private:
 
 // A whole copy of the file, or none: the copy is written beside its place and renamed.
 void CopiarFichero(const QString& origen, const QString& destino) {
-    const platform::BinaryFile f(origen, platform::BinaryFile::Mode::Read);
-    const QByteArray datos = f.Read(0, f.Length());
-    platform::TemporaryFile t(QFileInfo(destino).absolutePath());
-    t.File().Write(0, datos);
-    QFile::setPermissions(t.File().Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    t.Replace(destino);
+    int numero = 0;
+    QString causa;
+    if (!platform::CopiarFichero(origen, destino, &numero, &causa))
+        throw platform::FileError(platform::FileErrorOf(numero).number(), causa);
 }
 
 void BorrarFichero(const QString& ruta) {

@@ -92,7 +92,7 @@ QList<frmSelectFolderCopy::Unidad> frmSelectFolderCopy::DameUnidades(const QList
 QString frmSelectFolderCopy::DameTipoUnidad(int tipo) {
     const char* clase = nullptr;
     switch (tipo) {
-        case platform::kUnidadExtraible: clase = "(Disco extraible)"; break;
+        case platform::kUnidadExtraible: clase = "(Disco extraíble)"; break;
         case platform::kUnidadFija: clase = "(Disco fijo)"; break;
         case platform::kUnidadRed: clase = "(Disco de Red)"; break;
         case platform::kUnidadOptica: clase = "(Lector/grabador CD-ROM)"; break;

@@ -4,6 +4,7 @@
 #include "database/clsBaseDatos.h"
 #include "export/frmSelectFolderCopy.h"
 #include "platform/BinaryFile.h"
+#include "platform/Ficheros.h"
 #include "platform/NumerosError.h"
 #include "platform/WorkbookWriter.h"
 #include "shell/servicios/Globales.h"
@@ -206,6 +207,10 @@ bool ExportarDatosEscrutinio(const QString& sLista) {
     }
     ElegirDestino();
     if (a.sRutaExportacion.isEmpty()) return false;
+    // Workbooks an export killed halfway left hidden, whatever their place.
+    platform::BorrarTemporalesHuerfanos(a.sRutaDatos, [](const QString& nombre) {
+        return nombre.startsWith(QLatin1String("DatosEscrutinio")) && nombre.endsWith(QLatin1String(".xlsx"));
+    });
 
     IProgreso& ventana = modFunciones::VentanaCarga();
     try {

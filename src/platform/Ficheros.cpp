@@ -1,32 +1,25 @@
 #include "platform/Ficheros.h"
 
 #include "platform/Costuras.h"
+#include "platform/Sistema.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>
+#include <pwd.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
-
-bool EscribirFicheroAtomico(const QString& ruta, const QByteArray& datos, QString* error) {
-    QSaveFile f(ruta);
-    f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly) || f.write(datos) != datos.size() || !f.commit()) {
-        if (error) *error = f.errorString();
-        return false;
-    }
-    return true;
-}
 
 namespace {
 
@@ -48,6 +41,39 @@ std::function<int(const QString&)>& FalloEscritura() {
     return fallo;
 }
 
+std::function<void(const QString&)>& AntesDeColocar() {
+    static std::function<void(const QString&)> gancho;
+    static const bool registrada = (RegistrarCostura([] { gancho = {}; }), true);
+    (void)registrada;
+    return gancho;
+}
+
+// ".<name>.<pid>." beside destino: the pid tells whether the writer is still at work, since
+// the full and the consultation executables may write into one data root at once.
+QString PrefijoTemporal(const QString& destino) {
+    const QFileInfo info(destino);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
+           QString::number(::getpid()) + QLatin1Char('.');
+}
+
+// A database engine writing a temporary file may leave its journal beside it.
+const QRegularExpression& PatronTemporal() {
+    static const QRegularExpression patron(QStringLiteral(R"(^\.(.+)\.([0-9]+)\.[A-Za-z0-9]{6}(-journal)?$)"));
+    return patron;
+}
+
+bool ProcesoEnMarcha(qlonglong pid) {
+    if (pid <= 0 || pid > 0x7fffffff) return false;
+    if (pid == ::getpid()) return true;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+void LimpiarNombre(const QString& destino) {
+    const QFileInfo info(destino);
+    const QString nombre = info.fileName();
+    BorrarTemporalesHuerfanos(info.absolutePath(), [&](const QString& n) { return n == nombre; });
+}
+
 // rename, then the folder synced: 0 or the errno of the failure.
 int Renombrar(const QString& temporal, const QString& destino) {
     if (::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(destino).constData()) != 0) return errno;
@@ -57,17 +83,50 @@ int Renombrar(const QString& temporal, const QString& destino) {
 }  // namespace
 
 void FijarFalloEscritura(std::function<int(const QString& destino)> fallo) { FalloEscritura() = std::move(fallo); }
+void FijarAntesDeColocar(std::function<void(const QString& destino)> gancho) { AntesDeColocar() = std::move(gancho); }
 
-bool ReemplazarFichero(const QString& temporal, const QString& destino, QString* error) {
-    if (const int r = Sincronizar(temporal); r != 0) {
-        if (error) *error = QStringLiteral("%1: %2").arg(TextoErrno(r), temporal);
-        return false;
+bool EscribirFicheroAtomico(const QString& ruta, const QByteArray& datos, QString* error, int* numero) {
+    FicheroNuevo f(ruta);
+    if (f.Abrir() && f.Escribir(datos) && f.Cerrar() && f.Reemplazar()) return true;
+    if (error) *error = f.Error();
+    if (numero) *numero = f.Errno();
+    return false;
+}
+
+QString CrearTemporal(const QString& destino, int* numero) {
+    LimpiarNombre(destino);
+    QByteArray plantilla = QFile::encodeName(PrefijoTemporal(destino)) + "XXXXXX";
+    const int fd = ::mkostemp(plantilla.data(), O_CLOEXEC);
+    if (fd < 0) {
+        if (numero) *numero = errno;
+        return {};
     }
-    if (const int r = Renombrar(temporal, destino); r != 0) {
-        if (error) *error = QStringLiteral("%1: %2").arg(TextoErrno(r), destino);
+    ::fchmod(fd, 0644);
+    ::close(fd);
+    return QFile::decodeName(plantilla);
+}
+
+bool ReemplazarFichero(const QString& temporal, const QString& destino, QString* error, int* numero) {
+    auto fallo = [&](int r, const QString& ruta) {
+        if (error) *error = QStringLiteral("%1: %2").arg(TextoErrno(r), ruta);
+        if (numero) *numero = r;
         return false;
-    }
+    };
+    if (const int r = Sincronizar(temporal); r != 0) return fallo(r, temporal);
+    if (AntesDeColocar()) AntesDeColocar()(destino);
+    if (const int r = Renombrar(temporal, destino); r != 0) return fallo(r, destino);
     return true;
+}
+
+int BorrarTemporalesHuerfanos(const QString& carpeta, const std::function<bool(const QString& nombre)>& propio) {
+    const QDir dir(carpeta);
+    int borrados = 0;
+    for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch m = PatronTemporal().match(n);
+        if (!m.hasMatch() || !propio(m.captured(1)) || ProcesoEnMarcha(m.captured(2).toLongLong())) continue;
+        if (::unlink(QFile::encodeName(dir.filePath(n)).constData()) == 0) ++borrados;
+    }
+    return borrados;
 }
 
 FicheroNuevo::FicheroNuevo(QString destino) : destino_(std::move(destino)) {}
@@ -87,8 +146,8 @@ QString FicheroNuevo::Error() const {
 }
 
 bool FicheroNuevo::Abrir() {
-    const QFileInfo info(destino_);
-    QByteArray plantilla = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) + ".XXXXXX";
+    LimpiarNombre(destino_);
+    QByteArray plantilla = QFile::encodeName(PrefijoTemporal(destino_)) + "XXXXXX";
     fd_ = ::mkostemp(plantilla.data(), O_CLOEXEC);
     if (fd_ < 0) return Fallo(errno);
     temporal_ = QFile::decodeName(plantilla);
@@ -133,6 +192,7 @@ bool FicheroNuevo::Cerrar() {
 bool FicheroNuevo::Reemplazar() {
     if (fd_ >= 0 && !Cerrar()) return false;
     if (temporal_.isEmpty()) return Fallo(EBADF);
+    if (AntesDeColocar()) AntesDeColocar()(destino_);
     if (const int r = Renombrar(temporal_, destino_); r != 0) {
         // A rename that happened stays: only the folder's sync failed.
         colocado_ = !QFileInfo::exists(temporal_);
@@ -181,6 +241,63 @@ bool CopiarFichero(const QString& origen, const QString& destino, int* numero, Q
     }
     if (!nuevo.Cerrar() || !nuevo.Reemplazar()) return fallo(nuevo.Errno(), nuevo.Error());
     return true;
+}
+
+namespace {
+
+// The processes of this computer, by the numbered entries of /proc.
+QStringList Procesos() {
+    return QDir(QStringLiteral("/proc"))
+        .entryList({}, QDir::Dirs | QDir::NoDotAndDotDot)
+        .filter(QRegularExpression(QStringLiteral("^[0-9]+$")));
+}
+
+bool ProcesoConFicheroAbierto(const QString& ruta) {
+    const QString canonica = QFileInfo(ruta).canonicalFilePath();
+    if (canonica.isEmpty()) return false;
+    for (const QString& pid : Procesos()) {
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+        for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+            if (QFileInfo(fds.filePath(fd)).symLinkTarget() == canonica) return true;
+    }
+    return false;
+}
+
+// LibreOffice's own process run by that user (by anyone when the name is not known here).
+bool OficinaEnMarcha(const QString& usuario) {
+    const struct passwd* pw = usuario.isEmpty() ? nullptr : ::getpwnam(usuario.toLocal8Bit().constData());
+    for (const QString& pid : Procesos()) {
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+        if (!comm.open(QIODevice::ReadOnly)) continue;
+        const QByteArray nombre = comm.readAll().trimmed();
+        if (nombre != "soffice.bin" && nombre != "soffice") continue;
+        struct stat st {};
+        if (!pw || (::stat(QFile::encodeName(QStringLiteral("/proc/") + pid).constData(), &st) == 0 &&
+                    st.st_uid == pw->pw_uid))
+            return true;
+    }
+    return false;
+}
+
+bool EstaMaquina(const QString& maquina) {
+    auto corto = [](const QString& n) { return n.section(QLatin1Char('.'), 0, 0); };
+    const QString propia = NombreMaquina();
+    return maquina.compare(propia, Qt::CaseInsensitive) == 0 ||
+           corto(maquina).compare(corto(propia), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+bool AbiertoEnOtroPrograma(const QString& ruta) {
+    const QFileInfo info(ruta);
+    const QString bloqueo = info.absolutePath() + QStringLiteral("/.~lock.") + info.fileName() + QLatin1Char('#');
+    if (!QFileInfo::exists(bloqueo)) return false;
+    QFile f(bloqueo);
+    if (!f.open(QIODevice::ReadOnly)) return true;
+    // "name,user,computer,date,profile;"
+    const QStringList campos = QString::fromUtf8(f.read(4096)).split(QLatin1Char(','));
+    if (campos.size() < 3 || campos[2].trimmed().isEmpty() || !EstaMaquina(campos[2].trimmed())) return true;
+    return ProcesoConFicheroAbierto(ruta) || OficinaEnMarcha(campos[1].trimmed());
 }
 
 QString BuscarSinMayusculas(const QString& carpeta, const QString& nombre) {

@@ -1,5 +1,6 @@
-// File helpers: replacing a file only when its new content is complete, finding a
-// name in a folder without regard to case, and the one-copy-per-executable lock.
+// File helpers: replacing a file only when its new content is complete, the temporary files
+// beside it and those a killed writer left, finding a name in a folder without regard to
+// case, and the one-copy-per-executable lock.
 #pragma once
 
 #include <QByteArray>
@@ -10,13 +11,27 @@
 
 namespace platform {
 
-// Writes datos to a temporary file in the same folder, flushes it and renames it over
-// ruta. Returns false (and leaves any previous file intact) on failure, with the reason.
-bool EscribirFicheroAtomico(const QString& ruta, const QByteArray& datos, QString* error = nullptr);
+// Writes datos through a FicheroNuevo: every write, the sync and the rename checked. False
+// (and any previous file intact) on failure, with the system's text and the file in *error
+// and the errno in *numero.
+bool EscribirFicheroAtomico(const QString& ruta, const QByteArray& datos, QString* error = nullptr,
+                            int* numero = nullptr);
 
-// Renames a finished temporary file over its destination, flushing it first and the folder
-// after; false when any of the three fails.
-bool ReemplazarFichero(const QString& temporal, const QString& destino, QString* error = nullptr);
+// A temporary file for destino, hidden beside it and named after it and this process:
+// ".<name>.<pid>.XXXXXX". Made empty, for a writer outside this layer (a library, a program):
+// its path, or an empty text with the errno in *numero. Leftovers of destino's name are
+// removed first (BorrarTemporalesHuerfanos).
+QString CrearTemporal(const QString& destino, int* numero = nullptr);
+
+// Renames a temporary file that another writer finished over its destination, syncing it
+// first and the folder after; false when any of the three fails, with the system's text.
+bool ReemplazarFichero(const QString& temporal, const QString& destino, QString* error = nullptr,
+                       int* numero = nullptr);
+
+// Removes from carpeta the temporary files of this layer whose final name `propio` accepts
+// and whose writing process is no longer running (another executable may be writing beside
+// this one). Nothing else is touched. Returns how many went.
+int BorrarTemporalesHuerfanos(const QString& carpeta, const std::function<bool(const QString& nombre)>& propio);
 
 // A file's new content, written into a temporary file beside it and put in its place only
 // when asked: until then, and after any failure, the old file stays as it was. Failures keep
@@ -37,6 +52,7 @@ public:
     bool Reemplazar();  // renamed over the destination, then the folder synced
 
     const QString& Destino() const { return destino_; }
+    const QString& Temporal() const { return temporal_; }
     int Errno() const { return errno_; }
     QString Error() const;
 
@@ -56,6 +72,15 @@ bool CopiarFichero(const QString& origen, const QString& destino, int* numero = 
 // Makes the writes of FicheroNuevo fail (tests): the function gets the destination and
 // returns the errno to fail with, or 0; an empty function restores real writing.
 void FijarFalloEscritura(std::function<int(const QString& destino)> fallo);
+// Called with the destination just before a FicheroNuevo is renamed into place (tests: a
+// child process ends itself there, as a kill would).
+void FijarAntesDeColocar(std::function<void(const QString& destino)> gancho);
+
+// True while an office program holds the file: LibreOffice keeps ".~lock.<name>#" beside a file
+// it has open, naming the user and the computer. A lock whose owner is gone (it names this
+// computer, no process here has the file open and LibreOffice does not run here for that user)
+// no longer counts; one that names another computer, or nothing readable, still does.
+bool AbiertoEnOtroPrograma(const QString& ruta);
 
 // Path of the entry of carpeta whose name equals nombre ignoring case; the plain join when none does.
 QString BuscarSinMayusculas(const QString& carpeta, const QString& nombre);

@@ -5,13 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <zip.h>
 
 #include <cstring>
 #include <ctime>
 #include <set>
+
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -147,8 +148,8 @@ pugi::xml_attribute AtributoId(const pugi::xml_node& n) {
 
 }  // namespace
 
-WorkbookError::WorkbookError(const QString& descripcion)
-    : std::runtime_error(descripcion.toStdString()), descripcion_(descripcion) {}
+WorkbookError::WorkbookError(const QString& descripcion, int numero)
+    : std::runtime_error(descripcion.toStdString()), descripcion_(descripcion), numero_(numero) {}
 
 // ---- The package ----
 
@@ -394,10 +395,13 @@ std::vector<std::pair<QString, QByteArray>> WorkbookData::Serializar() {
 Workbook::Workbook() : d_(std::make_unique<WorkbookData>()) {}
 Workbook::~Workbook() = default;
 
-std::unique_ptr<Workbook> Workbook::Open(const QString& ruta) {
+std::unique_ptr<Workbook> Workbook::Open(const QString& ruta) { return Open(ruta, ruta); }
+
+std::unique_ptr<Workbook> Workbook::Open(const QString& ruta, const QString& destino) {
     std::unique_ptr<Workbook> libro(new Workbook());
     WorkbookData& d = *libro->d_;
-    d.ruta = QFileInfo(ruta).absoluteFilePath();
+    d.ruta = QFileInfo(destino).absoluteFilePath();
+    d.origen = QFileInfo(ruta).absoluteFilePath();
     LeerZip(ruta, d);
     if (!d.Existe(QStringLiteral("[Content_Types].xml")) || !d.Existe(QStringLiteral("_rels/.rels")))
         Fallo(QStringLiteral("El fichero %1 no es un libro").arg(ruta));
@@ -467,19 +471,21 @@ void Workbook::SetBeforeReplace(std::function<void(const QString&)> gancho) { d_
 void Workbook::Save() {
     const QByteArray bytes = EscribirZip(d_->Serializar());
     const QFileInfo info(d_->ruta);
-    QTemporaryFile temporal(info.absolutePath() + "/." + info.fileName() + ".XXXXXX");
-    if (!temporal.open() || temporal.write(bytes) != bytes.size() || !temporal.flush())
-        Fallo(QStringLiteral("No se puede escribir el libro %1: %2").arg(d_->ruta, temporal.errorString()));
-    temporal.close();
-    const QFileDevice::Permissions permisos = info.exists() ? QFile::permissions(d_->ruta)
-                                                            : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                                  QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    QFile::setPermissions(temporal.fileName(), permisos);
-    if (d_->gancho) d_->gancho(temporal.fileName());
-    QString fallo;
-    if (!ReemplazarFichero(temporal.fileName(), d_->ruta, &fallo))
-        Fallo(QStringLiteral("No se puede guardar el libro %1: %2").arg(d_->ruta, fallo));
-    temporal.setAutoRemove(false);
+    // In place the file keeps its permissions; a copy of another file takes that file's, and
+    // may be written (a record made from its template).
+    int permisos = 0644;
+    struct stat st {};
+    if (d_->origen == d_->ruta) {
+        if (::stat(QFile::encodeName(d_->ruta).constData(), &st) == 0) permisos = static_cast<int>(st.st_mode & 07777);
+    } else if (::stat(QFile::encodeName(d_->origen).constData(), &st) == 0) {
+        permisos = static_cast<int>(st.st_mode & 07777) | S_IWUSR;
+    }
+    FicheroNuevo nuevo(d_->ruta);
+    const auto fallo = [&] { throw WorkbookError(nuevo.Error(), nuevo.Errno()); };
+    if (!nuevo.Abrir() || !nuevo.FijarPermisos(permisos) || !nuevo.Escribir(bytes) || !nuevo.Cerrar()) fallo();
+    if (d_->gancho) d_->gancho(nuevo.Temporal());
+    if (!nuevo.Reemplazar()) fallo();
+    d_->origen = d_->ruta;
 }
 
 // ---- Worksheet: identity, name, deletion ----

@@ -17,11 +17,14 @@ namespace platform {
 
 class WorkbookError : public std::runtime_error {
 public:
-    explicit WorkbookError(const QString& descripcion);
+    // numero: the system's errno when the file system failed, 0 otherwise.
+    explicit WorkbookError(const QString& descripcion, int numero = 0);
     const QString& descripcion() const { return descripcion_; }
+    int numero() const { return numero_; }
 
 private:
     QString descripcion_;
+    int numero_;
 };
 
 class Workbook;
@@ -165,6 +168,9 @@ struct DefinedName {
 class Workbook {
 public:
     static std::unique_ptr<Workbook> Open(const QString& ruta);
+    // A new workbook destino read from ruta (a template): it bears destino's name, and Save
+    // writes destino, with ruta's permissions made writable; ruta stays as it is.
+    static std::unique_ptr<Workbook> Open(const QString& ruta, const QString& destino);
     ~Workbook();
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;
@@ -182,7 +188,9 @@ public:
     void AddName(const QString& nombre, const QString& refersTo);
     std::vector<DefinedName> Names() const;
 
-    // Writes the workbook to a temporary file in its folder and renames it over the file.
+    // Writes the workbook whole to a temporary file beside its file (every write and the sync
+    // checked) and renames it over the file; a failure leaves the file as it was and throws
+    // WorkbookError with the system's text and errno.
     void Save();
     // Test seam: called with the finished temporary file just before the rename; what it
     // throws ends the save, the temporary file is removed and the workbook's file is kept.

@@ -98,6 +98,7 @@ struct WorkbookData {
     };
 
     QString ruta;
+    QString origen;  // the file it was read from, until it is saved as its own
     std::vector<QString> orden;
     std::map<QString, Parte> partes;
     QString parteLibro;  // "xl/workbook.xml"

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
@@ -28,14 +27,12 @@ lxw_col_t Columna(int columna) { return static_cast<lxw_col_t>(columna - 1); }
 
 WorkbookWriter::WorkbookWriter(const QString& ruta) : ruta_(ruta) {
     const QFileInfo destino(ruta);
-    QTemporaryFile t(destino.absolutePath() + QStringLiteral("/.") + destino.completeBaseName() +
-                     QStringLiteral(".XXXXXX.tmp"));
-    t.setAutoRemove(false);
-    if (!t.open())
-        throw WorkbookWriterError(QStringLiteral("No se puede crear un fichero en %1: %2")
-                                      .arg(QDir::toNativeSeparators(destino.absolutePath()), t.errorString()));
-    temporal_ = t.fileName();
-    t.close();
+    int numero = 0;
+    temporal_ = CrearTemporal(ruta, &numero);
+    if (temporal_.isEmpty())
+        throw WorkbookWriterError(
+            QStringLiteral("No se puede crear un fichero en %1: %2")
+                .arg(QDir::toNativeSeparators(destino.absolutePath()), QString::fromLocal8Bit(std::strerror(numero))));
     // The sheets' work files go beside the workbook, not into a small /tmp.
     const QByteArray carpeta = QFile::encodeName(destino.absolutePath());
     lxw_workbook_options opciones{};

@@ -158,10 +158,11 @@ private:
     void DameNombrePlantilla(int nCodActa);
     // sNombrePlantilla and sNombreActa of the button, the record's with the constituency.
     void NombrarActa(int nCodActa);
-    // The copy of the template into the records folder; false, after its messages, without one.
+    // sNombreActa becomes the record's path in the records folder, its template found; false,
+    // after its messages, without a template.
     bool PrepararCopia(bool bPrimeraVez);
-    // Steps in the workbook; false when the record cannot be saved.
-    bool RellenarActa(int nCodActa, RellenoActas& relleno);
+    // Steps in the workbook; false, with the system's cause, when the record cannot be written.
+    bool RellenarActa(int nCodActa, RellenoActas& relleno, QString* causa);
 
     std::vector<CajaMiembro> miembros_;
     std::vector<std::pair<QLineEdit*, int>> posiciones_;  // entry boxes and their tab positions

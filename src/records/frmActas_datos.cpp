@@ -120,10 +120,10 @@ bool frmActas::GrabarDatosPantalla() {
 void frmActas::AlSalirDeCaja(QLineEdit* caja) {
     if (caja == txtHoraIni && !modFunciones::EsFecha(TextoCaja(txtHoraIni)))
         modFunciones::MostrarMensaje(QStringLiteral("Datos Acta"), Msg(711), QString(), QString(),
-                                     modFunciones::kSoloAceptar, modFunciones::kIconoExito, 0);
+                                     modFunciones::kSoloAceptar, modFunciones::kIconoAviso, 0);
     else if (caja == txtHoraFin && !modFunciones::EsFecha(TextoCaja(txtHoraFin)))
         modFunciones::MostrarMensaje(App().sTituloAplicacion, Msg(710), QString(), QString(),
-                                     modFunciones::kSoloAceptar, modFunciones::kIconoExito, 0);
+                                     modFunciones::kSoloAceptar, modFunciones::kIconoAviso, 0);
     // Whatever the check found, the text is stored as typed.
     ValidarYGrabar();
 }

@@ -3,11 +3,14 @@
 // the interface language.
 #include "database/clsBaseDatos.h"
 #include "records/frmActas.h"
+#include "shell/pantallas/Controles.h"
 #include "shell/servicios/Colores.h"
 #include "shell/servicios/Globales.h"
 #include "shell/servicios/Textos.h"
 
+#include <QClipboard>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +28,21 @@ void FondoCaja(QLineEdit* caja, int bgr) {
 }
 
 QString ConDosPuntos(int n) { return Msg(n) + QLatin1Char(':'); }
+
+// A key that would take a full box past its characters: the box refuses it, and the bell says so.
+bool PasaDelLimite(const QLineEdit* caja, const QKeyEvent* k) {
+    if (!caja->inputMask().isEmpty()) return false;
+    qsizetype nuevos = 0;
+    if (k->matches(QKeySequence::Paste)) {
+        nuevos = QGuiApplication::clipboard()->text().size();
+    } else {
+        const QString t = k->text();
+        if (t.isEmpty() || !t.at(0).isPrint() || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        nuevos = t.size();
+    }
+    return nuevos > 0 && caja->text().size() - caja->selectedText().size() + nuevos > caja->maxLength();
+}
 
 }  // namespace
 
@@ -52,6 +70,7 @@ bool frmActas::eventFilter(QObject* o, QEvent* e) {
                 MoverFoco(nPosicion, 2);
                 return true;
             }
+            if (PasaDelLimite(caja, static_cast<QKeyEvent*>(e))) controles::Pitar();
             break;
         }
         case QEvent::FocusIn: ResaltarControlActivo(caja); break;

@@ -1,6 +1,7 @@
-// The record buttons: the template of the button is copied into the records folder, filled
-// through the workbook layer, its record sheet protected, saved and shown with the desktop's
-// program; a record already there is offered to be opened or rebuilt.
+// The record buttons: the template of the button is filled through the workbook layer, its
+// record sheet protected, the record written whole beside its place in the records folder and
+// put there, then shown with the desktop's program; a record already there is offered to be
+// opened or rebuilt, and stays until its rebuilt copy takes its place.
 #include "database/clsBaseDatos.h"
 #include "platform/Escritorio.h"
 #include "platform/Ficheros.h"
@@ -39,16 +40,24 @@ QString ClaveHoja() {
     return v == QLatin1String("ERROR") || v == QLatin1String("0") ? QStringLiteral("vespa") : v;
 }
 
-// An office program keeps this file beside a file it has open.
-bool AbiertoEnOtroPrograma(const QString& ruta) {
-    const QFileInfo fi(ruta);
-    return QFileInfo::exists(fi.absolutePath() + QStringLiteral("/.~lock.") + fi.fileName() + QLatin1Char('#'));
-}
-
 // A file operation the system refused.
 void MensajePermisoDenegado() {
     modFunciones::MostrarMensaje(Msg(606), Msg(607), Msg(608), QString(), modFunciones::kSoloAceptar,
                                  modFunciones::kIconoAviso, 0);
+}
+
+// The record could not be written: the system's cause (a full disk reads as such).
+void MensajeFalloEscritura(const QString& causa) {
+    modFunciones::MostrarMensaje(Msg(606), Msg(607), Msg(184) + QStringLiteral(": ") + causa, QString(),
+                                 modFunciones::kSoloAceptar, modFunciones::kIconoAviso, 0);
+}
+
+// Records a killed generation left hidden beside their place.
+void BorrarRestosDeActas(const QString& carpeta) {
+    platform::BorrarTemporalesHuerfanos(carpeta, [](const QString& nombre) {
+        return nombre.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) ||
+               nombre.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive);
+    });
 }
 
 // The banner, the hourglass and the disabled panel while a record is made; all go back
@@ -135,6 +144,7 @@ void frmActas::cmdActas_Click(int i) {
     sSufijoBilingue = modFunciones::DameSufijoBilingue(!optIdiomaActa[0]->isChecked());
     NombrarActa(i);
 
+    BorrarRestosDeActas(a.sRutaActas);
     const QString existente = platform::BuscarSinMayusculas(a.sRutaActas, sNombreActa);
     if (!QFileInfo(existente).isFile()) {
         if (!PrepararCopia(true)) return;
@@ -151,7 +161,8 @@ void frmActas::cmdActas_Click(int i) {
             PrepararCopia(false);
             return;
         }
-        if (AbiertoEnOtroPrograma(existente) || !QFile::remove(existente)) {
+        // The old record stays until the new one is whole and takes its place.
+        if (platform::AbiertoEnOtroPrograma(existente)) {
             MensajePermisoDenegado();
             return;
         }
@@ -160,25 +171,32 @@ void frmActas::cmdActas_Click(int i) {
 
     AvisoGenerando aviso(*this, Msg(489) + QLatin1Char(' ') + cmdActas[static_cast<size_t>(i)]->text() +
                                     QStringLiteral(". ") + Msg(181));
-    const bool bGuardada = RellenarActa(i, relleno);
+    QString causa;
+    const bool bGuardada = RellenarActa(i, relleno, &causa);
     sTratamiento = relleno.sTratamiento;
     if (!bGuardada) {
-        MensajePermisoDenegado();
+        MensajeFalloEscritura(causa);
         return;
     }
     platform::AbrirConProgramaPredeterminado(sNombreActa);
 }
 
-bool frmActas::RellenarActa(int nCodActa, RellenoActas& r) {
+bool frmActas::RellenarActa(int nCodActa, RellenoActas& r, QString* causa) {
     const EstadoAplicacion& a = App();
     clsBaseDatos& bd = *a.oBaseDatos;
     const int nOrden = a.nOrdenPresentacion == 1 ? 1 : 0;
     const int nCodPro = bd.Provincia;
     const QString sClave = ClaveHoja();
+    const QString sPlantilla = platform::BuscarSinMayusculas(a.sRutaPlantillas, sNombrePlantilla);
 
+    // The template is read and the record written whole beside its place, then put there.
     std::unique_ptr<Workbook> libro;
-    // A copy that is not a workbook stays as it was copied.
-    if (!Paso([&] { libro = Workbook::Open(sNombreActa); })) return true;
+    if (!Paso([&] { libro = Workbook::Open(sPlantilla, sNombreActa); })) {
+        // A template that is not a workbook becomes the record as it is, and may be written.
+        if (!platform::CopiarFichero(sPlantilla, sNombreActa, nullptr, causa)) return false;
+        QFile::setPermissions(sNombreActa, QFile::permissions(sNombreActa) | QFileDevice::WriteOwner);
+        return true;
+    }
     r.oLibroActa = libro.get();
     struct Soltar {
         RellenoActas& r;
@@ -336,5 +354,11 @@ bool frmActas::RellenarActa(int nCodActa, RellenoActas& r) {
         proteccion.allowFormattingCells = true;
         Hoja(oHojaActa).Protect(sClave, proteccion);
     });
-    return Paso([&] { libro->Save(); });
+    try {
+        libro->Save();
+    } catch (const platform::WorkbookError& e) {
+        if (causa) *causa = e.descripcion();
+        return false;
+    }
+    return true;
 }

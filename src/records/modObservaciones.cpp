@@ -1,6 +1,7 @@
 #include "records/modObservaciones.h"
 
 #include "database/clsBaseDatos.h"
+#include "platform/Ficheros.h"
 #include "records/EscritorRtf.h"
 #include "shell/servicios/Globales.h"
 #include "shell/servicios/Mensajes.h"
@@ -8,9 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <cstdint>
 #include <cmath>
@@ -25,6 +26,7 @@ constexpr int kDesbordamiento = 6;
 constexpr int kSinMemoria = 7;
 constexpr int kTiposNoCoinciden = 13;
 constexpr int kErrorEntradaSalida = 57;
+constexpr int kDiscoLleno = 61;
 constexpr int kPermisoDenegado = 70;
 constexpr int kErrorAccesoRuta = 75;
 constexpr int kRutaNoEncontrada = 76;
@@ -60,36 +62,38 @@ std::vector<qsizetype> Lugares(const QString& texto, const QString& etiqueta) {
     return r;
 }
 
-// Removes the previous document; error 70 when it cannot go: a folder in its place, a file
-// the system keeps, or a document an office program holds open (it keeps a lock file beside it).
-void BorrarDocumento(const QString& ruta, const QString& bloqueo) {
+// Error 70 when the document cannot be replaced: a folder in its place, or a document an
+// office program holds open.
+void ComprobarDocumento(const QString& ruta) {
     const QFileInfo info(ruta);
     if (!info.exists() && !info.isSymLink()) return;
     const QString negado = QStringLiteral("Permiso denegado: %1").arg(ruta);
     if (info.isDir() && !info.isSymLink()) throw DbError(kPermisoDenegado, negado);
-    if (QFileInfo::exists(bloqueo)) throw DbError(kPermisoDenegado, negado);
-    if (!QFile::remove(ruta)) throw DbError(kPermisoDenegado, negado);
+    if (platform::AbiertoEnOtroPrograma(ruta)) throw DbError(kPermisoDenegado, negado);
 }
 
+// The system's cause, under the run-time number the messages give.
+[[noreturn]] void FalloDocumento(const platform::FicheroNuevo& f) {
+    switch (f.Errno()) {
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR: throw DbError(kPermisoDenegado, f.Error());
+        case ENOSPC:
+        case EDQUOT: throw DbError(kDiscoLleno, f.Error());
+        case ENOENT:
+        case ENOTDIR: throw DbError(kRutaNoEncontrada, f.Error());
+        default: throw DbError(kErrorEntradaSalida, f.Error());
+    }
+}
+
+// Written whole beside the document and renamed over it: a failure, or a kill, leaves the
+// previous document as it was.
 void EscribirDocumento(const QString& carpeta, const QString& ruta, const QByteArray& contenido) {
     if (!QFileInfo(carpeta).isDir())
         throw DbError(kRutaNoEncontrada, QStringLiteral("No se ha encontrado la ruta de acceso: %1").arg(carpeta));
-    QSaveFile f(ruta);
-    f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly))
-        throw DbError(kErrorAccesoRuta,
-                      QStringLiteral("Error de acceso a la ruta o el archivo: %1 (%2)").arg(ruta, f.errorString()));
-    if (f.write(contenido) != contenido.size()) {
-        const QString motivo = f.errorString();
-        f.cancelWriting();
-        throw DbError(kErrorEntradaSalida, QStringLiteral("Error de E/S de dispositivo: %1 (%2)").arg(ruta, motivo));
-    }
-    if (!f.commit()) {
-        // Something took the document's place meanwhile and cannot be replaced.
-        if (QFileInfo(ruta).isDir()) throw DbError(kPermisoDenegado, QStringLiteral("Permiso denegado: %1").arg(ruta));
-        throw DbError(kErrorEntradaSalida,
-                      QStringLiteral("Error de E/S de dispositivo: %1 (%2)").arg(ruta, f.errorString()));
-    }
+    platform::FicheroNuevo f(ruta);
+    if (!f.Abrir() || !f.Escribir(contenido) || !f.Cerrar() || !f.Reemplazar()) FalloDocumento(f);
 }
 
 }  // namespace interno
@@ -150,11 +154,14 @@ void GenerarDocumento(clsBaseDatos& oBaseDatos, int nTipEle, const QString& sCar
         if (trabajo.isFile() && !QFile::remove(rutaTrabajo))
             throw DbError(kErrorAccesoRuta,
                           QStringLiteral("Error de acceso a la ruta o el archivo: %1").arg(rutaTrabajo));
-        BorrarDocumento(rutaDocumento, carpeta.filePath(QStringLiteral(".~lock.") + kNombreDocumento + u'#'));
+        ComprobarDocumento(rutaDocumento);
 
         Recordset rs = oBaseDatos.DameObservMesaTot(nTipEle);
         if (!rs || rs->EOF_()) {
             if (rs) rs->Close();
+            // No observation, no document.
+            if (QFileInfo::exists(rutaDocumento) && !QFile::remove(rutaDocumento))
+                throw DbError(kPermisoDenegado, QStringLiteral("Permiso denegado: %1").arg(rutaDocumento));
             m.Mostrar(m.sTitulo, m.Texto(700), QString(), QString(), modFunciones::kSoloAceptar,
                       modFunciones::kIconoExito, 0);
             return;

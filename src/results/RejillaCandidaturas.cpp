@@ -138,6 +138,19 @@ int AjustarATexto(QLabel* etiqueta, const QString& texto, int limite, int margen
     return static_cast<int>(lineas.size());
 }
 
+void EscribirCortado(QLabel* etiqueta, const QString& texto, const QString& sCola) {
+    const QFontMetrics fm(etiqueta->font());
+    const QString entero = texto + sCola;
+    if (fm.horizontalAdvance(entero) <= etiqueta->width()) {
+        etiqueta->setText(entero);
+        etiqueta->setToolTip(QString());
+        return;
+    }
+    const int resto = std::max(etiqueta->width() - fm.horizontalAdvance(sCola), 0);
+    etiqueta->setText(fm.elidedText(texto, Qt::ElideRight, resto) + sCola);
+    etiqueta->setToolTip(entero);
+}
+
 int AjustarPaneles(QWidget* pctGrid, QWidget* pctFijo, QWidget* pctMovil, QScrollBar* VScroll1, int arribaUltimo,
                    int lineas) {
     using namespace results::interno;

@@ -61,6 +61,10 @@ QStringList LineasDeTexto(const QString& texto);
 // its tooltip. Returns the number of text lines.
 int AjustarATexto(QLabel* etiqueta, const QString& texto, int limite, int margen = 0);
 
+// Writes a one-line text into a label of fixed width. A text too wide is cut with "…" before
+// `sCola`, which always shows whole (the tie mark), and the whole text becomes the tooltip.
+void EscribirCortado(QLabel* etiqueta, const QString& texto, const QString& sCola = QString());
+
 // After the lines are drawn: the moving panel sized to end under its last line (at
 // `arribaUltimo` twips), the clipping panel and the grid at their fixed heights, and the scroll
 // bar shown over `lineas` text lines when they do not all fit. Returns the moving panel's height

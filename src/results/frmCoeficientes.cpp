@@ -32,6 +32,8 @@ constexpr int kFilasVisibles = 22;
 constexpr int kArribaFijo = 360;
 constexpr int kArribaScroll = 30;
 constexpr int kYLinea0 = 210;
+// After the acronym of a tied quotient left without a seat.
+const QString kMarcaEmpate = QStringLiteral("    (*)");
 
 }  // namespace
 
@@ -131,7 +133,7 @@ bool frmCoeficientes::CargarCocientes() {
         if (!c.bSeleccionado && !empatada[i]) continue;
         FilaCociente f;
         f.nOrden = static_cast<int>(aCocientes.size()) + 1;
-        f.sSiglas = c.bSeleccionado ? c.sSiglas : c.sSiglas + QStringLiteral("    (*)");
+        f.sSiglas = c.bSeleccionado ? c.sSiglas : c.sSiglas + kMarcaEmpate;
         f.sNombre = c.sNombre;
         f.nDivisor = c.nIdCociente;
         f.nValor = c.nValor;
@@ -175,6 +177,9 @@ void frmCoeficientes::DibujarCocientes() {
         crear(VOrden, "VOrden", QString::number(f.nOrden));
         QLabel* siglas = crear(VSiglas, "VSiglas", QString());
         rejilla::AjustarATexto(siglas, f.sSiglas, QPartido->x(), Px(350));
+        // A cut acronym keeps its tie mark in sight.
+        if (!siglas->toolTip().isEmpty() && f.sSiglas.endsWith(kMarcaEmpate))
+            rejilla::EscribirCortado(siglas, f.sSiglas.chopped(kMarcaEmpate.size()), kMarcaEmpate);
         QLabel* partido = crear(VPartido, "VPartido", QString());
         rejilla::AjustarATexto(partido, f.sNombre, QDivisor->x());
         crear(VDivisor, "VDivisor", QString::number(f.nDivisor));

@@ -95,12 +95,12 @@ void frmEscAutonomicas::cmdGrabarObs_Click() {
     const QString sHora = TextoConMascara(txtHora);
     if (!EsFecha(sFecha)) {
         MostrarMensaje(QStringLiteral("Observaciones"), QStringLiteral("La fecha indicada no es válida."), QString(),
-                       QString(), kSoloAceptar, kIconoExito, 1);
+                       QString(), kSoloAceptar, kIconoAviso, 1);
         return;
     }
     if (!EsFecha(sHora)) {
         MostrarMensaje(QStringLiteral("Observaciones"), QStringLiteral("La hora indicada no es válida."), QString(),
-                       QString(), kSoloAceptar, kIconoExito, 1);
+                       QString(), kSoloAceptar, kIconoAviso, 1);
         return;
     }
     const QString sMaquina = DameNombreMaquina().left(10);

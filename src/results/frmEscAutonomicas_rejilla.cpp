@@ -212,8 +212,10 @@ void frmEscAutonomicas::DibujarRejilla(int nNivelRejilla) {
         marca->setChecked(c.nMarca == 1);
         marca->setVisible(bMarcas);
 
-        QLabel* siglas = etiqueta(VSiglas, c.sSiglas);
+        QLabel* siglas = etiqueta(VSiglas, QString());
         siglas->setGeometry(bMarcas ? QRect(Px(350), 0, Px(1650), altoTexto) : QRect(0, 0, Px(2000), altoTexto));
+        // A long acronym is cut with "…" and shows whole under the mouse.
+        EscribirCortado(siglas, c.sSiglas);
 
         // The name sizes itself to its text and is cut at the next heading shown, with its whole text as tooltip.
         QLabel* partido = etiqueta(VPartido, QString());

@@ -1,5 +1,6 @@
 #include "transmission/cFTP.h"
 
+#include "platform/Ficheros.h"
 #include "shell/servicios/Globales.h"
 #include "transmission/AvisosTransmision.h"
 #include "transmission/ErroresTransmision.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstring>
 
@@ -123,20 +123,19 @@ bool cFTP::SimpleFTPPutFile(const QString& sLocal, const QString& sRemote) {
 }
 
 bool cFTP::SimpleFTPGetFile(const QString& sLocal, const QString& sRemote) {
-    QSaveFile f(sLocal);
-    f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly)) {
+    platform::FicheroNuevo f(sLocal);
+    if (!f.Abrir()) {
         SetLastErrorMessage(QFileInfo(sLocal).absoluteDir().exists() ? kErrorAcceso : kErrorSinRuta,
-                            QStringLiteral("SimpleFtpGetFile"), f.errorString());
+                            QStringLiteral("SimpleFtpGetFile"), f.Error());
         return false;
     }
-    if (!sesion_.download(Ruta(sRemote), [&f](const char* d, qint64 n) { return f.write(d, n) == n; })) {
-        f.cancelWriting();
+    if (!sesion_.download(Ruta(sRemote),
+                          [&f](const char* d, qint64 n) { return f.Escribir(QByteArray::fromRawData(d, n)); })) {
         SetLastErrorMessage(QStringLiteral("SimpleFtpGetFile"));
         return false;
     }
-    if (!f.commit()) {
-        SetLastErrorMessage(kErrorAcceso, QStringLiteral("SimpleFtpGetFile"), f.errorString());
+    if (!f.Cerrar() || !f.Reemplazar()) {
+        SetLastErrorMessage(kErrorAcceso, QStringLiteral("SimpleFtpGetFile"), f.Error());
         return false;
     }
     return true;
@@ -227,14 +226,13 @@ bool cFTP::FTPDownloadFile(QString& sLocal, QString& sRemote) {
     const qint64 total = GetFTPFileSize(sRemote);
     if (total <= 0) return false;
 
-    QSaveFile f(sLocal);
-    f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly)) ErrorLocal(sLocal, f.errorString());
+    platform::FicheroNuevo f(sLocal);
+    if (!f.Abrir()) ErrorLocal(sLocal, f.Error());
     const qint64 completos = total / kBloque * kBloque;
     qint64 recibidos = 0, contados = 0;
     bool fallaEscritura = false, empezada = false;
     auto sumidero = [&](const char* d, qint64 n) {
-        if (f.write(d, n) != n) {
+        if (!f.Escribir(QByteArray::fromRawData(d, n))) {
             fallaEscritura = true;
             return false;
         }
@@ -247,14 +245,13 @@ bool cFTP::FTPDownloadFile(QString& sLocal, QString& sRemote) {
         return true;
     };
     if (!sesion_.download(Ruta(sRemote), sumidero, &empezada)) {
-        f.cancelWriting();
-        if (fallaEscritura) ErrorLocal(sLocal, f.errorString());
+        if (fallaEscritura) ErrorLocal(sLocal, f.Error());
         SetLastErrorMessage(!empezada               ? QStringLiteral("FtpOpenFile:GetFile")
                             : recibidos < completos ? QStringLiteral("InternetReadFile")
                                                     : QStringLiteral("InternetReadFile2"));
         return false;
     }
-    if (!f.commit()) ErrorLocal(sLocal, f.errorString());
+    if (!f.Cerrar() || !f.Reemplazar()) ErrorLocal(sLocal, f.Error());
     emit FileTransferProgress(total, total);
     return true;
 }

@@ -9,20 +9,24 @@
 #include "administration/frmAdministracion.h"
 #include "export/GrabacionCD.h"
 #include "platform/Cd.h"
+#include "platform/ConjuntoFicheros.h"
 #include "platform/Ficheros.h"
 #include "platform/UserSettings.h"
 #include "shell/servicios/Mensajes.h"
 #include "support/CdPrueba.h"
+#include "support/DiscoPequeno.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QSet>
 
 #include <cerrno>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -266,7 +270,8 @@ TEST_F(Backup, ElBackupComoDestinoNoSeCopiaSobreSiMismo) {
         }
         QSet<QString> escritos;
         platform::FijarFalloEscritura([&](const QString& destino) {
-            escritos.insert(destino);
+            // The set's own marker aside.
+            if (QFileInfo(destino).fileName() != platform::kMarcaConjunto) escritos.insert(destino);
             return 0;
         });
         QTest::mouseClick(pantalla->cmdBackupAlDiscoDuro, Qt::LeftButton);
@@ -295,13 +300,50 @@ TEST_F(Backup, UnDestinoQueNoAdmiteEscriturasSeNombraYQuedaComoEstaba) {
     ASSERT_EQ(mensajes().size(), 2u);
     const MensajeMostrado& m = mensajes()[1];
     EXPECT_EQ(m.titulo, Msg(28));
-    EXPECT_EQ(m.linea1, Msg(32) + " " + destino + "JCONTR.DAT");
+    EXPECT_EQ(m.linea1, Msg(740));
+    EXPECT_EQ(m.linea2, "(" + destino + ").");
+    // The cause as the system gives it, under the run-time number of a full disk.
+    EXPECT_EQ(m.linea3, Msg(184) + ": 61. " + QString::fromLocal8Bit(strerror(ENOSPC)) + ": " + destino + "JCONTR.DAT");
     EXPECT_EQ(m.botones, modFunciones::kSoloAceptar);
     EXPECT_EQ(m.icono, modFunciones::kIconoError);
     for (const QString& s : kStems) EXPECT_EQ(LeerFichero(destino + s + ".DAT"), "antiguo " + s.toLatin1());
     EXPECT_EQ(QDir(destino).entryList(QDir::Files | QDir::Hidden).size(), 12);
     ComprobarConjunto(Backup_());
     ComprobarPantalla();
+}
+
+// A chosen folder on a small disk that fills: the new set whole, or the older set whole and
+// the cause named; never a mix, never a cut file.
+TEST_F(Backup, UnDestinoQueSeLlenaQuedaConUnConjuntoEnteroYDiceLaCausa) {
+    for (int kib : {256, 1024, 1764, 4096}) {
+        SCOPED_TRACE(kib);
+        junta->dialogo().mensajes.clear();
+        DiscoPequeno disco(kib, junta->Ruta("disco/Pequeno"));
+        if (!disco.Montado())
+            GTEST_SKIP() << "the full disk case needs a small file system: " << disco.Motivo().toStdString();
+        const QString destino = DestinoConAntiguos("Pequeno");
+        ElegirCarpeta("Pequeno");
+        QTest::mouseClick(pantalla->cmdBackupAlDiscoDuro, Qt::LeftButton);
+
+        int nuevos = 0, antiguos = 0;
+        for (const QString& s : kStems) {
+            const QByteArray f = LeerFichero(destino + s + ".DAT");
+            nuevos += f == LeerFichero(esperado + s + ".DAT");
+            antiguos += f == "antiguo " + s.toLatin1();
+        }
+        if (mensajes().size() == 1u) {
+            EXPECT_EQ(nuevos, 11);
+        } else {
+            ASSERT_EQ(mensajes().size(), 2u);
+            EXPECT_EQ(mensajes()[1].linea1, Msg(740));
+            EXPECT_TRUE(mensajes()[1].linea3.contains(QString::fromLocal8Bit(strerror(ENOSPC))))
+                << mensajes()[1].linea3.toStdString();
+            EXPECT_EQ(antiguos, 11);
+        }
+        EXPECT_EQ(QDir(destino).entryList(QDir::Files | QDir::Hidden).size(), 12);
+        ComprobarConjunto(Backup_());
+        ComprobarPantalla();
+    }
 }
 
 // --- CD -----------------------------------------------------------------------------------

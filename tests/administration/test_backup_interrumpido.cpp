@@ -1,12 +1,14 @@
-// A backup killed at any moment: the database is untouched, and every result file in the
-// backup folder and in the chosen folder is whole, the older one or the new one. The backup
-// runs in a child process (this same test binary, running only the child test below),
-// clicked on the administration screen, and is killed with SIGKILL.
+// A backup killed at any moment: the database is untouched, and the backup folder and the
+// chosen folder each hold the older set whole, the new set whole, or a set the restores
+// refuse; the next backup leaves the new set and none of the killed one's temporary files.
+// The backup runs in a child process (this same test binary, running only the child test
+// below), clicked on the administration screen, and is killed with SIGKILL.
 #include "JuntaPrueba.h"
 #include "SelectorPrueba.h"
 
 #include "administration/FicherosResultado.h"
 #include "administration/frmAdministracion.h"
+#include "platform/ConjuntoFicheros.h"
 #include "platform/Volumes.h"
 #include "support/CdPrueba.h"
 
@@ -14,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -112,14 +115,30 @@ TEST(BackupInterrumpido, MatadoEnCualquierMomento) {
         return raiz;
     };
     const QString base = Volcado(molde + "Datos/ESCRUTINIO.MDB");
-    // Each file of both folders: 0 the older one, 1 the new one, -1 anything else.
+    // Each folder: 0 the older set whole, 1 the new set whole, 2 a set the restores refuse,
+    // -1 anything else.
     auto estados = [&](const QString& raiz) {
         std::vector<int> r;
-        for (const QString& carpeta : {raiz + "Backup/", raiz + "disco/Destino/"})
+        for (const QString& carpeta : {raiz + "Backup/", raiz + "disco/Destino/"}) {
+            int antiguos = 0, nuevos = 0;
             for (const QString& s : kStems) {
                 const QByteArray f = LeerFichero(carpeta + s + ".DAT");
-                r.push_back(f == LeerFichero(nuevo + s + ".DAT") ? 1 : f == LeerFichero(antiguo + s + ".DAT") ? 0 : -1);
+                nuevos += f == LeerFichero(nuevo + s + ".DAT");
+                antiguos += f == LeerFichero(antiguo + s + ".DAT");
             }
+            r.push_back(nuevos == kStems.size()                 ? 1
+                        : antiguos == kStems.size()             ? 0
+                        : platform::ConjuntoIncompleto(carpeta) ? 2
+                                                                : -1);
+        }
+        return r;
+    };
+    // Hidden files but the set's marker: what a killed backup leaves for the next one to remove.
+    auto ocultos = [&](const QString& raiz) {
+        QStringList r;
+        for (const QString& carpeta : {raiz + "Backup/", raiz + "disco/Destino/"})
+            for (const QString& n : QDir(carpeta).entryList(QDir::Files | QDir::Hidden))
+                if (n.startsWith('.') && n != platform::kMarcaConjunto) r << carpeta + n;
         return r;
     };
 
@@ -133,12 +152,16 @@ TEST(BackupInterrumpido, MatadoEnCualquierMomento) {
     ASSERT_TRUE(hijo.waitForFinished(120000));
     const qint64 duracion = reloj.elapsed();
     ASSERT_EQ(hijo.exitCode(), 0);
-    ASSERT_EQ(estados(entera), std::vector<int>(22, 1));
+    ASSERT_EQ(estados(entera), std::vector<int>(2, 1));
 
     std::mt19937 azar(20261214);
     std::uniform_int_distribution<qint64> momento(0, duracion * 23 / 20);
-    int antiguos = 0, nuevos = 0;
-    for (int i = 0; i < 20; ++i) {
+    int antiguos = 0, nuevos = 0, rechazados = 0, restos = 0;
+    // A longer trial by hand: ESCRUTINIO_PRUEBA_CORTES=100.
+    const int cortes = qEnvironmentVariableIntValue("ESCRUTINIO_PRUEBA_CORTES") > 0
+                           ? qEnvironmentVariableIntValue("ESCRUTINIO_PRUEBA_CORTES")
+                           : 20;
+    for (int i = 0; i < cortes; ++i) {
         SCOPED_TRACE(i);
         const QString raiz = copiar(QStringLiteral("corte%1").arg(i));
         QProcess p;
@@ -157,12 +180,26 @@ TEST(BackupInterrumpido, MatadoEnCualquierMomento) {
             EXPECT_NE(e, -1);
             antiguos += e == 0;
             nuevos += e == 1;
+            rechazados += e == 2;
+        }
+        restos += static_cast<int>(!ocultos(raiz).isEmpty());
+        // Every fourth root is backed up again: a whole new set, and nothing of the killed run.
+        if (i % 4 == 0) {
+            QProcess otra;
+            Lanzar(otra, raiz);
+            ASSERT_TRUE(EsperarInicio(otra));
+            ASSERT_TRUE(otra.waitForFinished(120000));
+            EXPECT_EQ(estados(raiz), std::vector<int>(2, 1));
+            EXPECT_EQ(ocultos(raiz), QStringList());
+            EXPECT_FALSE(QFileInfo::exists(raiz + "Backup/" + platform::kMarcaConjunto));
         }
         QDir(raiz).removeRecursively();
     }
     // The moments reached both sides of the writing.
     EXPECT_GT(antiguos, 0);
     EXPECT_GT(nuevos, 0);
+    std::printf("killed backups: %d folders old, %d new, %d refused; %d roots with temporary files left\n", antiguos,
+                nuevos, rechazados, restos);
 }
 
 }  // namespace

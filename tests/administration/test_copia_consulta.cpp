@@ -276,7 +276,7 @@ TEST_F(CopiaConsulta, RechazoOCancelacionNoEscribenNadaNiCambianElTipo) {
         {"totales sin sumar",
          [](CopiaConsulta& t) { t.Sql("UPDATE JTOTCO SET SWDHON = 'S' WHERE COMARC = 0 AND CODPRO = 41"); },
          [](CopiaConsulta&) {
-             return std::vector<MensajeMostrado>{{Msg(120), Msg(210), "", "", kSoloAceptar, kIconoExito}};
+             return std::vector<MensajeMostrado>{{Msg(120), Msg(210), "", "", kSoloAceptar, kIconoAviso}};
          }},
         {"cancelar la confirmación", [](CopiaConsulta& t) { t.Responder({false}); },
          [](CopiaConsulta& t) { return std::vector<MensajeMostrado>{t.Confirmacion()}; }},

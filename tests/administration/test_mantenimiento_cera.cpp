@@ -233,8 +233,8 @@ TEST_F(MantenimientoCERA, DesbloquearSegunLaRespuestaYElResultado) {
     const Caso casos[] = {
         {"Cancelar", false, true, {}, {}, "1|1"},
         {"Aceptar", true, true, {unlock}, Aviso(589, Msg(590), {}, kIconoExito), "0|0"},
-        // The failure keeps the success icon the screen always gave it.
-        {"sin_Estados", true, false, {unlock}, Aviso(589, Msg(591), Msg(559), kIconoExito), ""},
+        // The failure is a refusal, not a success.
+        {"sin_Estados", true, false, {unlock}, Aviso(589, Msg(591), Msg(559), kIconoAviso), ""},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -594,7 +594,7 @@ TEST_F(MantenimientoCERA, ImportarConLaTablaLocalPresente) {
         conexiones = 0;
         EXPECT_EQ(f->ImportarDatosCERA(), c.resultado);
         QStringList esperados = {Pregunta(509, Msg(560), Msg(561))};
-        if (c.cuadros) esperados << Aviso(509, Msg(564), {}, kIconoExito);
+        if (c.cuadros) esperados << Aviso(509, Msg(564), {}, kIconoAviso);
         EXPECT_EQ(Cuadros(), esperados);
         // Declined: the database of voters abroad is not even opened.
         EXPECT_EQ(conexiones, c.aceptar ? 1 : 0);
@@ -608,7 +608,7 @@ TEST_F(MantenimientoCERA, ImportarDeUnaFuenteSinElectoresSinTablaLocal) {
     auto f = Pantalla();
     const ino_t base = Nodo(raiz->base);
     EXPECT_FALSE(f->ImportarDatosCERA());
-    EXPECT_EQ(Cuadros(), QStringList{Aviso(509, Msg(564), {}, kIconoExito)});
+    EXPECT_EQ(Cuadros(), QStringList{Aviso(509, Msg(564), {}, kIconoAviso)});
     EXPECT_FALSE(HayElectoresLocales());
     EXPECT_EQ(Nodo(raiz->base), base);
     // Through the button the flag and the tab stay as they were.

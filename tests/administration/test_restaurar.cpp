@@ -3,17 +3,20 @@
 #include "JuntaPrueba.h"
 #include "SelectorPrueba.h"
 
+#include "administration/CopiaSeguridad.h"
 #include "administration/FicherosResultado.h"
 #include "administration/Restauracion.h"
 #include "administration/frmAdministracion.h"
 #include "export/ListaCarpetas.h"
 #include "export/frmSelectFolderCopy.h"
 #include "platform/Cd.h"
+#include "platform/Ficheros.h"
 #include "platform/UserSettings.h"
 #include "shell/pantallas/BarraPestanas.h"
 #include "shell/servicios/Mensajes.h"
 #include "shell/servicios/Textos.h"
 #include "support/CdPrueba.h"
+#include "support/DiscoPequeno.h"
 #include "support/MarcadoPrueba.h"
 #include "support/ServidorFtp.h"
 #include "support/ServidorVsftpd.h"
@@ -34,7 +37,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -215,6 +221,68 @@ TEST_F(Restaurar, UnaCarpetaIncompletaPreguntaHastaQueEsteEntera) {
             EXPECT_EQ(Volcado(junta->base()), antes);
             EXPECT_FALSE(pantalla->bDatosCargados);
             EXPECT_EQ(Estado(*pantalla), (EstadoPantalla{true, false}));
+        }
+        pantalla.reset();
+        junta.reset();
+    }
+}
+
+// A folder a copy left halfway (cut here just before it renames JMUNPA.DAT): the demo's set
+// with JMESPA.DAT of a set whose votes differ. It is refused as incomplete until a whole set is
+// put in, and then loads.
+TEST_F(Restaurar, UnConjuntoAMedioSustituirSeRechazaHastaQueEsteEntero) {
+    for (bool aceptar : {true, false}) {
+        SCOPED_TRACE(aceptar);
+        Junta(false);
+        Mostrar();
+        const QString antes = Volcado(junta->base());
+        const QString carpeta = CopiarSet("Mezcla");
+        const QString otro = junta->Ruta("otro/");
+        QDir().mkpath(otro);
+        for (const QString& f : Ficheros(SetSevilla())) QFile::copy(SetSevilla() + f, otro + f);
+        Parchear(otro, "JMESPA", "VOTPAR", "00007");
+        Parchear(otro, "JMUNPA", "VOTPAR", "00007");
+        int renombres = 0;
+        platform::FijarAntesDeColocar([&](const QString&) {
+            if (++renombres == 10) throw std::runtime_error("cut");  // the marker, then nine files
+        });
+        modFicherosDat::RellenarListaFicheros();
+        EXPECT_THROW(modCopiaSeguridad::CopiarConjunto(otro, carpeta, true, nullptr), std::runtime_error);
+        platform::FijarAntesDeColocar({});
+
+        int preguntas = 0;
+        junta->dialogoConAccion().alMostrar = [&](const MensajeMostrado& m) {
+            if (m.linea1 != Msg(742)) return;
+            // A whole set copied in by hand before the second check.
+            if (++preguntas == 2)
+                for (const QString& f : Ficheros(SetSevilla())) {
+                    QFile::remove(carpeta + f);
+                    QFile::copy(SetSevilla() + f, carpeta + f);
+                }
+        };
+        Responder({true, true, aceptar});
+        AlAbrirSelector([&](frmSelectFolderCopy& d) {
+            PulsarCarpeta(d.dirFoldersInDrive, "Mezcla");
+            QTest::mouseClick(d.cmdAceptar, Qt::LeftButton);
+        });
+        QTest::mouseClick(pantalla->cmdRecuperar, Qt::LeftButton);
+
+        ASSERT_EQ(mensajes().size(), 3u);
+        for (size_t i = 1; i < 3; ++i) {
+            const MensajeMostrado& m = mensajes()[i];
+            EXPECT_EQ(m.titulo, Msg(1));
+            EXPECT_EQ(m.linea1, Msg(742));
+            EXPECT_EQ(m.linea2, "");
+            EXPECT_EQ(m.linea3, Msg(480));
+            EXPECT_EQ(m.botones, modFunciones::kAceptarCancelar);
+        }
+        if (aceptar) {
+            EXPECT_EQ(Filas(junta->base(), "JMESPA").size(), Registros(carpeta, "JMESPA").size());
+            EXPECT_NE(Valor(junta->base(), "SELECT MAX(VOTPAR) FROM JMESPA").toInt(), 7);
+            EXPECT_TRUE(pantalla->bDatosCargados);
+        } else {
+            EXPECT_EQ(Volcado(junta->base()), antes);
+            EXPECT_FALSE(pantalla->bDatosCargados);
         }
         pantalla.reset();
         junta.reset();
@@ -561,24 +629,60 @@ TEST_F(RestaurarDesdeHost, UnFicheroQueNoSeDescomprimeNoDejaSuDat) {
     ComprobarIncompleto("JMESCO.DAT");
 }
 
-TEST_F(RestaurarDesdeHost, UnFicheroQueNoSePuedeGuardarEnElBackupSeQuedaEnSuSitio) {
+// What the move into the backup folder met, named with the system's cause; nothing moved,
+// nothing fetched, nothing loaded, and the user may try again.
+void ComprobarMovidaFallida(const std::vector<MensajeMostrado>& mensajes, const QString& causa) {
+    ASSERT_EQ(mensajes.size(), 2u);
+    const MensajeMostrado& m = mensajes[1];
+    EXPECT_EQ(m.titulo, Msg(1));
+    EXPECT_EQ(m.linea1, Msg(741));
+    EXPECT_TRUE(m.linea2.startsWith(Msg(184) + ": ")) << m.linea2.toStdString();
+    EXPECT_TRUE(m.linea2.contains(causa)) << m.linea2.toStdString();
+    EXPECT_EQ(m.linea3, Msg(3));
+    EXPECT_EQ(m.icono, modFunciones::kIconoError);
+}
+
+TEST_F(RestaurarDesdeHost, UnFicheroQueNoSePuedeGuardarEnElBackupNoMueveNinguno) {
     // A folder where the backup copy of JMESCO.DAT should go.
     QFile::remove(App().sRutaBackup + "JMESCO.DAT");
     QDir().mkpath(App().sRutaBackup + "JMESCO.DAT");
     SubirConjunto();
     QTest::mouseClick(pantalla->cmdRecuperarDesdeHost, Qt::LeftButton);
 
-    ASSERT_EQ(mensajes().size(), 2u);
-    EXPECT_TRUE(mensajes()[1].linea1.startsWith(Msg(184)));
-    EXPECT_EQ(mensajes()[1].linea2, Msg(3));
-    // The files moved so far are whole in the backup folder; the rest stay in the data folder.
-    for (const QString& s : kStems) {
-        const bool movido = kStems.indexOf(s) < kStems.indexOf("JMESCO");
-        EXPECT_EQ(LeerFichero((movido ? App().sRutaBackup : App().sRutaDatos) + s + ".DAT"), previos[s])
-            << s.toStdString();
-    }
+    ComprobarMovidaFallida(mensajes(),
+                           QString::fromLocal8Bit(strerror(EISDIR)) + ": " + App().sRutaBackup + "JMESCO.DAT");
+    for (const QString& s : kStems)
+        EXPECT_EQ(LeerFichero(App().sRutaDatos + s + ".DAT"), previos[s]) << s.toStdString();
+    EXPECT_EQ(LeerFichero(App().sRutaBackup + "JCONTR.DAT"), "copia antigua");
+    EXPECT_EQ(Ficheros(App().sRutaBackup), QStringList{"JCONTR.DAT"});
     EXPECT_EQ(Volcado(junta->base()), antes);
     EXPECT_EQ(Estado(*pantalla), (EstadoPantalla{true, true}));
+}
+
+// The backup folder on a small disk that fills during the move: the older backup stays whole,
+// the data folder keeps its files, and the message says that the disk is full.
+TEST_F(RestaurarDesdeHost, UnBackupSinSitioSeQuedaComoEstabaYLoDice) {
+    for (qint64 libres : {0, 64 * 1024, 1024 * 1024}) {
+        SCOPED_TRACE(libres);
+        junta->dialogo().mensajes.clear();
+        DiscoPequeno disco(4096, App().sRutaBackup);
+        if (!disco.Montado())
+            GTEST_SKIP() << "the full disk case needs a small file system: " << disco.Motivo().toStdString();
+        for (const QString& s : kStems)
+            EscribirFichero(App().sRutaBackup + s + ".DAT", "backup antiguo " + s.toLatin1());
+        disco.Llenar(libres);
+        QTest::mouseClick(pantalla->cmdRecuperarDesdeHost, Qt::LeftButton);
+
+        ComprobarMovidaFallida(mensajes(), QString::fromLocal8Bit(strerror(ENOSPC)));
+        for (const QString& s : kStems) {
+            SCOPED_TRACE(s.toStdString());
+            EXPECT_EQ(LeerFichero(App().sRutaBackup + s + ".DAT"), "backup antiguo " + s.toLatin1());
+            EXPECT_EQ(LeerFichero(App().sRutaDatos + s + ".DAT"), previos[s]);
+        }
+        EXPECT_EQ(QDir(App().sRutaBackup).entryList(QDir::Files | QDir::Hidden).size(), 12);  // and the ballast
+        EXPECT_EQ(Volcado(junta->base()), antes);
+        EXPECT_EQ(Estado(*pantalla), (EstadoPantalla{true, true}));
+    }
 }
 
 // The same board against vsftpd, slowed down so that a fetch can be cut while a file comes,

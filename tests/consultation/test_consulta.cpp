@@ -10,6 +10,7 @@
 #include "shell/pantallas/frmSelecCircunscripcion.h"
 #include "shell/pantallas/frmSelecEleccion.h"
 #include "shell/servicios/Colores.h"
+#include "shell/servicios/Mensajes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -214,7 +215,7 @@ TEST_F(Consulta, LaPruebaDeCriteriosDaElPrimerFallo) {
         ASSERT_EQ(m.size(), 1u);
         EXPECT_EQ(m[0].titulo, Msg(115));
         EXPECT_EQ(m[0].linea1, Msg(c.mensaje));
-        EXPECT_EQ(m[0].icono, 3);
+        EXPECT_EQ(m[0].icono, modFunciones::kIconoAviso);
         EXPECT_EQ(m[0].botones, 2);
         // Nothing saved, no count line, the previous rows kept.
         EXPECT_EQ(App().sConsultaMunicipio, "");

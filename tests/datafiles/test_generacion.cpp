@@ -4,11 +4,15 @@
 #include <functional>
 
 #include "FicherosPrueba.h"
+#include "platform/ConjuntoFicheros.h"
 #include "platform/Ficheros.h"
 
 #include <cerrno>
 #include <cstring>
 #include <map>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace modCargaDatos;
 
@@ -283,6 +287,65 @@ TEST_F(Generacion, UnDiscoLlenoAMitadDelConjuntoDejaLosOnceFicherosAnteriores) {
     GenerarTodos(carpeta);
     EXPECT_FALSE(Leer(carpeta + "JMESCO.DAT") == antes["JMESCO.DAT"]);
     EXPECT_EQ(QDir(carpeta).entryList(QDir::Files | QDir::Hidden).size(), 11);
+}
+
+// The set's renames cut at each moment, as a kill there would (a child process puts the
+// written set in place and ends itself just before one rename): the folder holds the old
+// set whole, or a set the restores refuse, never a mix that passes.
+TEST_F(Generacion, UnConjuntoCortadoEnCadaRenombradoQuedaEnteroORechazado) {
+    const QString carpeta = Carpeta("salida"), referencia = Carpeta("referencia");
+    generador::ProvinciaSintetica anterior;
+    anterior.semilla = 3;
+    Generar(carpeta, anterior);
+    std::map<QString, QByteArray> antes;
+    for (const FicheroResultados& f : Ficheros()) antes[f.Nombre()] = Leer(carpeta + f.Nombre());
+    generador::ProvinciaSintetica nueva;
+    nueva.semilla = 4;
+    Generar(Carpeta("entrada"), nueva);
+    ASSERT_TRUE(CargarFicheros());
+    GenerarTodos(referencia);
+
+    // 0: before the marker; k: before the k-th file of the set.
+    int mezclas = 0;
+    for (int paso : {0, 1, 2, 6, 11}) {
+        SCOPED_TRACE(paso);
+        QFile::remove(carpeta + platform::kMarcaConjunto);
+        for (const auto& [nombre, datos] : antes) EscribirBytes(carpeta + nombre, datos);
+        {
+            App().sRutaFicheros = carpeta;
+            LoteFicheros lote;
+            for (auto generar :
+                 {GenerarJCONTR, GenerarJERROR, GenerarJNOMMU, GenerarJPARTI, GenerarJCANDI, GenerarJMESCO,
+                  GenerarJMESPA, GenerarJMUNCO, GenerarJMUNPA, GenerarJTOTCO, GenerarJTOTPA})
+                generar();
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                int visto = 0;
+                platform::FijarAntesDeColocar([&](const QString&) {
+                    if (visto++ == paso) ::_exit(0);
+                });
+                lote.Confirmar();
+                ::_exit(1);
+            }
+            int estado = 0;
+            ::waitpid(pid, &estado, 0);
+            ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+        }
+        int anteriores = 0, nuevos = 0;
+        for (const FicheroResultados& f : Ficheros()) {
+            const QByteArray d = Leer(carpeta + f.Nombre());
+            anteriores += d == antes[f.Nombre()];
+            nuevos += d == Leer(referencia + f.Nombre());
+        }
+        const bool entero = anteriores == 11 || nuevos == 11;
+        EXPECT_TRUE(entero || platform::ConjuntoIncompleto(carpeta))
+            << anteriores << " old and " << nuevos << " new files pass as a set";
+        if (paso <= 1) {
+            EXPECT_EQ(anteriores, 11);
+        }
+        mezclas += !entero;
+    }
+    EXPECT_GT(mezclas, 0);
 }
 
 TEST_F(Generacion, UnFicheroRecibidoConOtroNombreSeSustituye) {

@@ -71,4 +71,21 @@ TEST_F(DemoInformes, LaRelacionDeMesasDeTodaLaProvinciaEnUnDocumento) {
     EXPECT_EQ(pdf::Paginas(ficheros[0]), 59);
 }
 
+TEST_F(DemoInformes, LaOrientacionJuntoAlOrdenDeCandidaturas) {
+    modPrincipal::Main(false);
+    auto* resultados = Visible<frmEscAutonomicas>();
+    ASSERT_NE(resultados, nullptr);
+    QTest::mouseClick(resultados->pctOpciones->Titulo(Pantallas::Pantalla::Informes), Qt::LeftButton);
+    auto* f = Visible<frmInfAutonomicas>();
+    ASSERT_NE(f, nullptr);
+    ComprobarTipoDatosEntero(f, f->pctOpciones);
+    QTest::mouseClick(f->optInfMunicipios[1], Qt::LeftButton, {}, QPoint(8, f->optInfMunicipios[1]->height() / 2));
+    ASSERT_TRUE(f->pctFondoFormaInforme->isVisible());
+    Guardar(f, "informes-sevilla-orientacion.png");
+    // "Ordenar por:" shows whole: no part of the orientation panel lies over it.
+    const QRect orden(f->lblOrdenDatos->mapTo(f->pctFondo, QPoint(0, 0)), f->lblOrdenDatos->size());
+    EXPECT_FALSE(f->pctFondoFormaInforme->geometry().intersects(orden));
+    EXPECT_EQ(f->pctFondo->childAt(orden.topLeft() + QPoint(1, orden.height() / 2)), f->lblOrdenDatos);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "export/modExcel.h"
 #include "platform/BinaryFile.h"
 #include "platform/Cd.h"
+#include "platform/Ficheros.h"
 #include "platform/UserSettings.h"
 #include "platform/WorkbookWriter.h"
 #include "results/JuntaPrueba.h"
@@ -93,6 +94,7 @@ protected:
         modExcel::FijarSelectorDestino({});
         modExcel::FijarAntesDeReemplazar({});
         platform::SetFileFailures({});
+        platform::FijarFalloEscritura({});
         platform::SetCd(nullptr);
         platform::SetUserSettingsFolder({});
         modGrabacionCD::FijarCajaAviso({});
@@ -485,10 +487,8 @@ TEST_F(Exportacion, LaEntregaEnCarpetaDejaElLibroDondeDebe) {
 TEST_F(Exportacion, UnaCopiaSinPermisoSePuedeReintentarOAbandonar) {
     PrepararTres(2);
     int fallos = 0;
-    platform::SetFileFailures([&](platform::FileOperation op, const QString& ruta) {
-        const bool enDestino = op == platform::FileOperation::CreateTemporary && ruta.startsWith(destino.chopped(1));
-        return enDestino && fallos-- > 0 ? EACCES : 0;
-    });
+    platform::FijarFalloEscritura(
+        [&](const QString& ruta) { return ruta.startsWith(destino) && fallos-- > 0 ? EACCES : 0; });
     const QString aviso = Msg(507) + "|" + Msg(542);
 
     // Given up: the workbook stays in the data folder and the export ends without its message.

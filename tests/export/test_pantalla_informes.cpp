@@ -309,6 +309,9 @@ TEST_F(PantallaInformes, LasOpcionesSiguenAlTipoElegido) {
     Clic(f->optInfMunicipios[1]);
     EXPECT_TRUE(Visible(panel));
     EXPECT_EQ(panel->y(), 7300 / 15);
+    // Beside the candidature order it covers nothing of that panel ("Ordenar por:" whole).
+    ASSERT_EQ(panel->parentWidget(), f->pctOrdenDatos->parentWidget());
+    EXPECT_FALSE(panel->geometry().intersects(f->pctOrdenDatos->geometry()));
     EXPECT_TRUE(f->optOrdenDatos[1]->isChecked());
     EXPECT_EQ(App().nOrdenPresentacion, 1);
     EXPECT_FALSE(f->optOrdenDatos[0]->isEnabled());

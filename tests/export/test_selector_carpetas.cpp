@@ -91,7 +91,7 @@ TEST(SelectorUnidades, LaListaDaLosVolumenesEnOrdenYDespuesLasGrabadorasConSuDis
 
 TEST(SelectorUnidades, CadaTipoDeUnidadTieneSuTexto) {
     EntornoCD e;
-    const std::pair<int, QString> casos[] = {{2, "m555 (Disco extraible):"},
+    const std::pair<int, QString> casos[] = {{2, "m555 (Disco extraíble):"},
                                              {3, "m555 (Disco fijo):"},
                                              {4, "m555 (Disco de Red):"},
                                              {5, "m555 (Lector/grabador CD-ROM):"},

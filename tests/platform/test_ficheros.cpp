@@ -1,14 +1,26 @@
-// A file copied over another: whole, with its permission bits, or not at all.
+// A file written or copied over another: whole, with its permission bits, or not at all, on a
+// disk that fills too; the temporary files a killed writer left; the lock file of an office
+// program that is gone.
 #include "platform/Ficheros.h"
+#include "platform/Sistema.h"
+#include "support/DiscoPequeno.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
+#include <functional>
+
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -73,6 +85,183 @@ TEST(CopiarFichero, UnFalloDejaElDestinoAnteriorYDiceElError) {
         EXPECT_EQ(Leer(destino), "anterior");
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), c.origenExiste ? 2 : 1);
     }
+}
+
+// Every name in a folder, hidden ones too.
+QStringList Nombres(const QString& carpeta) {
+    return QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+const QString kDiscoLleno = QString::fromLocal8Bit(std::strerror(ENOSPC));
+
+// A full disk under each writer: the write either succeeds whole or fails with the system's
+// cause, and the final name never holds an empty or cut file. Small writes are those a
+// buffering writer keeps in memory until its flush.
+TEST(EscrituraComprobada, EnUnDiscoQueSeLlenaNuncaDejaUnFicheroCortado) {
+    DiscoPequeno disco(256);
+    if (!disco.Montado())
+        GTEST_SKIP() << "the full disk case needs a small file system: " << disco.Motivo().toStdString();
+    struct Escritor {
+        const char* nombre;
+        std::function<bool(const QString& ruta, const QByteArray& datos, QString* error)> escribir;
+    };
+    const Escritor escritores[] = {
+        {"EscribirFicheroAtomico",
+         [](const QString& r, const QByteArray& d, QString* e) { return platform::EscribirFicheroAtomico(r, d, e); }},
+        {"CopiarFichero",
+         [](const QString& r, const QByteArray& d, QString* e) {
+             QTemporaryDir fuera;
+             const QString origen = fuera.filePath("origen");
+             QFile f(origen);
+             if (!f.open(QIODevice::WriteOnly) || f.write(d) != d.size()) return false;
+             f.close();
+             return platform::CopiarFichero(origen, r, nullptr, e);
+         }},
+    };
+    for (const Escritor& w : escritores)
+        for (qint64 tamano : {100, 3000, 12 * 1024, 40 * 1024})
+            for (qint64 libres : {0, 4096, 8192, 16384}) {
+                SCOPED_TRACE(
+                    QStringLiteral("%1, %2 bytes, %3 free").arg(w.nombre).arg(tamano).arg(libres).toStdString());
+                disco.Vaciar();
+                const QString ruta = disco.Carpeta() + "JCONTR.DAT";
+                Escribir(ruta, "anterior");
+                disco.Llenar(libres);
+                const QByteArray datos = Contenido().left(tamano);
+                QString error;
+                if (w.escribir(ruta, datos, &error)) {
+                    const QByteArray escrito = Leer(ruta);
+                    EXPECT_TRUE(escrito == datos) << "a file of " << escrito.size() << " bytes under the final name";
+                } else {
+                    EXPECT_EQ(Leer(ruta), "anterior");
+                    EXPECT_TRUE(error.contains(kDiscoLleno)) << error.toStdString();
+                }
+                EXPECT_EQ(Nombres(disco.Carpeta()), (QStringList{".lastre", "JCONTR.DAT"}));
+            }
+}
+
+// The same failure injected where no disk can be mounted: it always runs.
+TEST(EscrituraComprobada, UnFalloInyectadoDejaElFicheroAnterior) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath("JCONTR.DAT");
+    Escribir(ruta, "anterior");
+    platform::FijarFalloEscritura([](const QString&) { return ENOSPC; });
+    QString error;
+    int numero = 0;
+    EXPECT_FALSE(platform::EscribirFicheroAtomico(ruta, "nuevo", &error, &numero));
+    platform::FijarFalloEscritura({});
+    EXPECT_EQ(numero, ENOSPC);
+    EXPECT_EQ(error, kDiscoLleno + ": " + ruta);
+    EXPECT_EQ(Leer(ruta), "anterior");
+    EXPECT_EQ(Nombres(dir.path()), QStringList{"JCONTR.DAT"});
+}
+
+// A process that has ended: its number is free.
+qint64 ProcesoTerminado() {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+TEST(TemporalesHuerfanos, SoloLosDeEseNombreCuyoEscritorYaNoCorre) {
+    QTemporaryDir dir;
+    const QString muerto = QString::number(ProcesoTerminado()), vivo = QString::number(::getppid());
+    struct Caso {
+        QString nombre;
+        bool borrado;
+    };
+    const Caso casos[] = {
+        {".JCONTR.DAT." + muerto + ".aB3xY9", true},
+        {".JCONTR.DAT." + muerto + ".aB3xY9-journal", true},
+        {".JCONTR.DAT." + vivo + ".aB3xY9", false},                         // another executable at work
+        {".JCONTR.DAT." + QString::number(::getpid()) + ".aB3xY9", false},  // this one
+        {".JMESCO.DAT." + muerto + ".aB3xY9", false},                       // another writer's name
+        {"JCONTR.DAT", false},
+        {".JCONTR.DAT.aB3xY9", false},  // no writer named
+        {"ESCRUTINIO.MDB-journal", false},
+        {".~lock.JCONTR.DAT#", false},
+    };
+    for (const Caso& c : casos) Escribir(dir.filePath(c.nombre), "x");
+    EXPECT_EQ(platform::BorrarTemporalesHuerfanos(dir.path(), [](const QString& n) { return n == "JCONTR.DAT"; }), 2);
+    for (const Caso& c : casos)
+        EXPECT_EQ(QFileInfo::exists(dir.filePath(c.nombre)), !c.borrado) << c.nombre.toStdString();
+
+    // The next write of that name takes them away itself.
+    Escribir(dir.filePath(".JMESCO.DAT." + muerto + ".Zz0000"), "x");
+    ASSERT_TRUE(platform::EscribirFicheroAtomico(dir.filePath("JMESCO.DAT"), "nuevo"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(".JMESCO.DAT." + muerto + ".Zz0000")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(".JMESCO.DAT." + muerto + ".aB3xY9")));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(".JCONTR.DAT." + vivo + ".aB3xY9")));
+}
+
+// A child that holds a file open, or a program of LibreOffice's name, until killed.
+class Proceso {
+public:
+    Proceso(const QString& programa, const QStringList& args) {
+        p_.start(programa, args);
+        p_.waitForStarted();
+    }
+    ~Proceso() {
+        p_.kill();
+        p_.waitForFinished();
+    }
+
+private:
+    QProcess p_;
+};
+
+TEST(BloqueoDeOficina, SoloCuentaMientrasSuDuenoSigueEnMarcha) {
+    QTemporaryDir dir;
+    const QString acta = dir.filePath("Acta.xlsx"), bloqueo = dir.filePath(".~lock.Acta.xlsx#");
+    Escribir(acta, "acta");
+    EXPECT_FALSE(platform::AbiertoEnOtroPrograma(acta));
+
+    const QString usuario = QString::fromLocal8Bit(::getpwuid(::getuid())->pw_name);
+    const QString aqui = platform::NombreMaquina();
+    auto bloquear = [&](const QString& quien, const QString& donde) {
+        Escribir(
+            bloqueo,
+            (" Mesa," + quien + "," + donde + ",15.12.2024 10:30,file:///home/mesa/.config/libreoffice/4;").toUtf8());
+    };
+    struct Caso {
+        const char* nombre;
+        QString usuario, maquina;
+        bool abierto;
+    };
+    const Caso casos[] = {
+        {"nothing readable in it", {}, {}, true},
+        {"another computer", "nadie", "otra-maquina", true},
+        {"this computer, its owner gone", "nadie", aqui, false},
+        {"this computer by its long name, its owner gone", "nadie", aqui + ".junta.local", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.maquina.isEmpty())
+            Escribir(bloqueo, "x");
+        else
+            bloquear(c.usuario, c.maquina);
+        EXPECT_EQ(platform::AbiertoEnOtroPrograma(acta), c.abierto);
+    }
+
+    // A process of this computer still holding the file.
+    bloquear("nadie", aqui);
+    {
+        Proceso abierto("/bin/sh", {"-c", "exec 3<\"$0\"; exec sleep 60", acta});
+        QThread::msleep(200);
+        EXPECT_TRUE(platform::AbiertoEnOtroPrograma(acta));
+    }
+    // LibreOffice running here for the user the lock names.
+    bloquear(usuario, aqui);
+    const QString oficina = dir.filePath("soffice.bin");
+    ASSERT_TRUE(QFile::copy("/bin/sleep", oficina));
+    QFile::setPermissions(oficina, QFile::permissions(oficina) | QFileDevice::ExeOwner);
+    {
+        Proceso libreoffice(oficina, {"60"});
+        QThread::msleep(200);
+        EXPECT_TRUE(platform::AbiertoEnOtroPrograma(acta));
+    }
+    EXPECT_FALSE(platform::AbiertoEnOtroPrograma(acta));
 }
 
 }  // namespace

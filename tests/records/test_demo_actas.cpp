@@ -1,6 +1,8 @@
 // The board-records screen on the Sevilla demo board, as a tab opens it.
+#include "platform/Database.h"
 #include "platform/Sistema.h"
 #include "records/frmActas.h"
+#include "shell/pantallas/BarraPestanas.h"
 #include "shell/pantallas/Pantallas.h"
 #include "shell/pantallas/modPrincipal.h"
 #include "support/DemoPantallas.h"
@@ -47,6 +49,21 @@ TEST_F(DemoActas, LaJuntaDeSevillaConSusMiembros) {
     for (size_t i = 0; i < f->Miembros().size(); ++i)
         f->Miembros()[i].caja->setText(QString::fromUtf8(nombres[i % std::size(nombres)]));
     Guardar(f, "actas-sevilla.png");
+}
+
+TEST_F(DemoActas, ConDatosProvisionalesElTipoDeDatosNoQuedaBajoLaBarra) {
+    platform::Database::Open(entorno.CopiarDemoSevilla(), false, false)->Execute("UPDATE JCONTR SET TIPDAT = 'P'");
+    modPrincipal::Main(false);
+    Pantallas::Registrar(Pantallas::Pantalla::Actas, [] { return new frmActas; });
+    auto* f = qobject_cast<frmActas*>(Pantallas::Mostrar(Pantallas::Pantalla::Actas));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->lblTipoDatos->text(), "DATOS PROVISIONALES");
+    ComprobarTipoDatosEntero(f, f->pctOpciones);
+    // A place as long as the box takes.
+    f->txtProvincia->setText(
+        QString::fromUtf8("Salón de Plenos de la Excma. Diputación Provincial de Sevilla, planta 1"));
+    EXPECT_EQ(f->txtProvincia->text().size(), 60);
+    Guardar(f, "actas-sevilla-provisionales.png");
 }
 
 }  // namespace

@@ -14,18 +14,25 @@
 #include "shell/pantallas/modPrincipal.h"
 #include "shell/servicios/Mensajes.h"
 #include "shell/servicios/Textos.h"
+#include "support/DiscoPequeno.h"
 #include "support/Soporte.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -261,6 +268,85 @@ TEST_F(GeneracionActas, ElActaQueYaExisteSeAbreSeRehaceOSeRespeta) {
     auto l = Workbook::Open(ruta);
     EXPECT_EQ(Valor(*l, "Hoja1", "CIRCUNSCRIPCION"), "A/B'C");
     EXPECT_EQ(QDir(Actas()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// A lock file is the office program's: while its owner runs, the record is not rebuilt; once
+// the program that wrote it is gone from this computer, the lock no longer blocks.
+TEST_F(GeneracionActas, UnBloqueoSinDuenoNoImpideRehacerElActa) {
+    Preparar(12);
+    Plantilla("12-1-ActaConstitucionJunta-AUT.xlsx");
+    frmActas* f = Abrir();
+    ASSERT_NE(f, nullptr);
+    QTest::mouseClick(f->cmdActas[0], Qt::LeftButton);
+    const QString ruta = Actas() + "12-1-ActaConstitucionJunta-AUT(A-B C).xlsx";
+    ASSERT_EQ(abiertos, QStringList{ruta});
+    Escribir(ruta, "acta de antes");
+    Escribir(
+        Actas() + ".~lock.12-1-ActaConstitucionJunta-AUT(A-B C).xlsx#",
+        ",nadie," + platform::NombreMaquina().toUtf8() + ",07.12.2018 09:00,file:///home/nadie/.config/libreoffice/4;");
+
+    // Its owner still at work: a process of this computer holds the record open.
+    {
+        QProcess dueno;
+        dueno.start("/bin/sh", {"-c", "exec 3<\"$0\"; exec sleep 60", ruta});
+        ASSERT_TRUE(dueno.waitForStarted());
+        QThread::msleep(200);
+        mensajes().clear();
+        QTest::mouseClick(f->cmdActas[0], Qt::LeftButton);
+        ASSERT_EQ(mensajes().size(), 2u);
+        EXPECT_EQ(mensajes()[1].linea1, Msg(607));
+        EXPECT_EQ(mensajes()[1].linea2, Msg(608));
+        EXPECT_EQ(Leer(ruta), "acta de antes");
+        dueno.kill();
+        dueno.waitForFinished();
+    }
+    // Gone: the record is made again.
+    mensajes().clear();
+    QTest::mouseClick(f->cmdActas[0], Qt::LeftButton);
+    EXPECT_EQ(mensajes().size(), 1u);  // the question alone
+    EXPECT_EQ(abiertos, (QStringList{ruta, ruta}));
+    auto l = Workbook::Open(ruta);
+    EXPECT_EQ(Valor(*l, "Hoja1", "CIRCUNSCRIPCION"), "A/B'C");
+    SinAviso(f);
+}
+
+// The records folder on a disk that is full: the message says so, and the record's name holds
+// the record of before, or nothing when there was none; no template, no cut workbook.
+TEST_F(GeneracionActas, UnDiscoLlenoLoDiceYDejaElActaDeAntes) {
+    Preparar(12);
+    Plantilla("12-1-ActaConstitucionJunta-AUT.xlsx");
+    DiscoPequeno disco(1024, Actas());
+    if (!disco.Montado())
+        GTEST_SKIP() << "the full disk case needs a small file system: " << disco.Motivo().toStdString();
+    frmActas* f = Abrir();
+    ASSERT_NE(f, nullptr);
+    const QString ruta = Actas() + "12-1-ActaConstitucionJunta-AUT(A-B C).xlsx";
+    for (bool anterior : {false, true}) {
+        SCOPED_TRACE(anterior);
+        disco.Vaciar();
+        QFile::remove(ruta);
+        if (anterior) Escribir(ruta, "acta de antes");
+        disco.Llenar(0);
+        mensajes().clear();
+        abiertos.clear();
+        QTest::mouseClick(f->cmdActas[0], Qt::LeftButton);
+
+        ASSERT_EQ(mensajes().size(), anterior ? 2u : 1u);
+        const MensajeMostrado& m = mensajes().back();
+        EXPECT_EQ(m.titulo, Msg(606));
+        EXPECT_EQ(m.linea1, Msg(607));
+        EXPECT_EQ(m.linea2, Msg(184) + ": " + QString::fromLocal8Bit(strerror(ENOSPC)) + ": " + ruta);
+        EXPECT_EQ(m.icono, modFunciones::kIconoAviso);
+        if (anterior) {
+            EXPECT_EQ(Leer(ruta), "acta de antes");
+        } else {
+            EXPECT_FALSE(QFile::exists(ruta));
+        }
+        EXPECT_EQ(QDir(Actas()).entryList(QDir::Files | QDir::Hidden),
+                  anterior ? QStringList({".lastre", QFileInfo(ruta).fileName()}) : QStringList{".lastre"});
+        EXPECT_TRUE(abiertos.isEmpty());
+        SinAviso(f);
+    }
 }
 
 TEST_F(GeneracionActas, SinPlantilla) {

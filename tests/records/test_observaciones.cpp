@@ -3,6 +3,7 @@
 
 #include "database/Fixtures.h"
 #include "records/LectorRtf.h"
+#include "support/DiscoPequeno.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 #include <ostream>
@@ -226,7 +229,8 @@ TEST_F(Observaciones, UnFalloAlLeerLasFilasTerminaElPrograma) {
     EXPECT_THROW(Generar(), ProgramaTerminado);
     ASSERT_EQ(mensajes().size(), 1u);
     EXPECT_EQ(mensajes()[0].titulo, "Error de Acceso a Datos - 18-DOMT");
-    EXPECT_FALSE(QFile::exists(Documento()));
+    // The document of before stays until a new one is whole.
+    EXPECT_EQ(Contenido(Documento()), "{\\rtf1 viejo}");
 }
 
 TEST_F(Observaciones, TextoQueNoEsAsciiNiCabeEnWindows1252) {
@@ -293,6 +297,23 @@ TEST_F(Observaciones, UnBloqueoSinDocumentoNoImpide) {
     Generar();
     EsperarCierre();
     EXPECT_EQ(Leido().Texto(4), "Urna precintada");
+}
+
+// The application folder on a disk that is full: the system's cause, and the document of
+// before as it was, with nothing hidden left beside it.
+TEST_F(Observaciones, UnDiscoLlenoLoDiceYDejaElDocumentoDeAntes) {
+    DiscoPequeno disco(256);
+    if (!disco.Montado())
+        GTEST_SKIP() << "the full disk case needs a small file system: " << disco.Motivo().toStdString();
+    carpeta = disco.Carpeta();
+    Escribir(Documento(), "{\\rtf1 viejo}");
+    disco.Llenar(0);
+    Observar({"9/05/2011", "10:30"});
+    Generar();
+    EsperarMensaje(
+        {"", Msg(705), Msg(706) + "61 " + QString::fromLocal8Bit(strerror(ENOSPC)) + ": " + Documento(), "", 0, 0, 1});
+    EXPECT_EQ(Contenido(Documento()), "{\\rtf1 viejo}");
+    EXPECT_EQ(Ficheros(), (QStringList{".lastre", "Observaciones Escrutinio.Rtf"}));
 }
 
 TEST_F(Observaciones, CarpetaDeAplicacionInexistente) {

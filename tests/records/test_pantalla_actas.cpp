@@ -19,8 +19,10 @@
 #include "support/Soporte.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -223,6 +225,43 @@ TEST_F(PantallaActas, LoTecleadoSeGuardaAlSalirDeUnDiaYSeVuelveAVer) {
     EXPECT_EQ(Guardados(kNorte), restantes);
 }
 
+// A box takes 60 characters: a key past them is refused with the bell, never dropped in
+// silence; a key that replaces a selection, or a paste that fits, rings nothing.
+TEST_F(PantallaActas, LasCajasSeDetienenEnSesentaCaracteresConElTimbre) {
+    Preparar();
+    frmActas* f = Abrir();
+    ASSERT_NE(f, nullptr);
+    int timbres = 0;
+    controles::FijarPitido([&timbres] { ++timbres; });
+    for (QLineEdit* caja : {f->txtProvincia, f->txtPresidente, f->txtInterventores[11]}) {
+        SCOPED_TRACE(caja->objectName().toStdString());
+        timbres = 0;
+        const QString sesenta = QString(59, QLatin1Char('a')) + QLatin1Char('z');
+        Teclear(caja, sesenta);
+        EXPECT_EQ(timbres, 0);
+        QTest::keyClicks(caja, "xy");
+        EXPECT_EQ(caja->text(), sesenta);
+        EXPECT_EQ(timbres, 2);
+        QTest::keyClick(caja, Qt::Key_Backspace);
+        QTest::keyClick(caja, Qt::Key_Left);
+        EXPECT_EQ(timbres, 2);
+        caja->selectAll();
+        QTest::keyClicks(caja, "b");
+        EXPECT_EQ(caja->text(), "b");
+        QGuiApplication::clipboard()->setText(QString(59, QLatin1Char('c')));
+        QTest::keyClick(caja, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(caja->text().size(), 60);
+        EXPECT_EQ(timbres, 2);
+        QTest::keyClick(caja, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(caja->text().size(), 60);
+        EXPECT_EQ(timbres, 3);
+    }
+    // The masked hour and day boxes never ring: their mask is their limit.
+    timbres = 0;
+    Teclear(f->txtHoraIni, "123456");
+    EXPECT_EQ(timbres, 0);
+}
+
 TEST_F(PantallaActas, LaCargaCompletaLosNulosYFormateaElDia) {
     Preparar(1,
              "UPDATE JACTA SET Provincia = NULL, Hora = NULL, Dia = '7', Hora2 = '9:5', Dia2 = NULL "
@@ -314,7 +353,7 @@ TEST_F(PantallaActas, LasHorasQueNoLoSonAvisanYSeGuardan) {
             EXPECT_EQ(m.linea1, Msg(c.nMensaje));
             EXPECT_EQ(m.linea2 + m.linea3, "");
             EXPECT_EQ(m.botones, modFunciones::kSoloAceptar);
-            EXPECT_EQ(m.icono, 3);
+            EXPECT_EQ(m.icono, modFunciones::kIconoAviso);
             EXPECT_EQ(m.modo, 0);
         }
         EXPECT_EQ(

@@ -9,6 +9,7 @@
 #include "results/frmDeshacerEmpate.h"
 #include "shell/pantallas/Controles.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -117,6 +118,24 @@ TEST_F(Cocientes, UnEmpateAnadeLaFilaEmpatadaEnRojoConSuAviso) {
     EXPECT_EQ(f->lblTitulo->text(), Msg(137));
     EXPECT_EQ(f->lblVotosMinimos->text(), Msg(133) + ":");
     EXPECT_FALSE(f->VScroll1->isVisible());
+}
+
+// A long acronym on the tied row is cut with "…" so that its tie mark stays in sight; the
+// whole text shows under the mouse.
+TEST_F(Cocientes, LaMarcaDeEmpateSeVeConSiglasLargas) {
+    Preparar(false, "UPDATE JPARTI SET SIGLAS = 'ADELANTE ANDALUCÍA' WHERE CODPAR = 3;");
+    frmCoeficientes* f = AbrirCocientes(1);
+    ASSERT_EQ(f->VSiglas.size(), 5u);
+    const QLabel* empatada = f->VSiglas[4];
+    EXPECT_TRUE(empatada->text().endsWith("    (*)"));
+    EXPECT_TRUE(empatada->text().contains(QChar(0x2026)));
+    EXPECT_LE(QFontMetrics(empatada->font()).horizontalAdvance(empatada->text()), empatada->width());
+    EXPECT_LE(empatada->x() + empatada->width(), f->QPartido->x());
+    EXPECT_EQ(empatada->toolTip(), QString::fromUtf8("ADELANTE ANDALUCÍA    (*)"));
+    EXPECT_EQ(ColorTextoDe(empatada), kRojo);
+    // Short acronyms show as they are.
+    EXPECT_EQ(f->VSiglas[1]->text(), "P01");
+    EXPECT_TRUE(f->VSiglas[1]->toolTip().isEmpty());
 }
 
 TEST_F(Cocientes, ElBotonDeEmpateSegunElTipoDeDatosYElModo) {

@@ -9,6 +9,7 @@
 #include "shell/pantallas/Pantallas.h"
 #include "support/DemoPantallas.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -34,6 +35,22 @@ protected:
         QTest::mouseClick(f->cmdActualizarTot, Qt::LeftButton);
         ASSERT_FALSE(entorno.dialogo().mensajes.empty());
         ASSERT_EQ(entorno.dialogo().mensajes.back().linea1, Msg(42));
+    }
+    // The last seat's quotient copied onto the next candidature's quotient of the same divisor;
+    // the divisor and the value of the tie.
+    std::pair<QVariant, QVariant> EmpatarUltimoEscano() {
+        platform::Database& db = *App().oBaseDatos->Motor();
+        auto ultimo = db.OpenRecordset(
+            "SELECT CODPAR, IDCOCIENTE, VALOR, VOTPAR FROM JCOCIEN WHERE SELECCIONADO = -1 ORDER BY VALOR LIMIT 1",
+            TipoRecordset::ForwardOnly);
+        EXPECT_FALSE(ultimo->EOF_());
+        const QVariant divisor = ultimo->Field("IDCOCIENTE"), valor = ultimo->Field("VALOR");
+        db.Execute(
+            "UPDATE JCOCIEN SET VALOR = ?, VOTPAR = ? WHERE SELECCIONADO = 0 AND IDCOCIENTE = ? AND CODPAR = "
+            "(SELECT CODPAR FROM JCOCIEN WHERE SELECCIONADO = 0 AND IDCOCIENTE = ? AND CODPAR <> ? "
+            "ORDER BY VALOR DESC LIMIT 1)",
+            {valor, ultimo->Field("VOTPAR"), divisor, divisor, ultimo->Field("CODPAR")});
+        return {divisor, valor};
     }
     frmEscAutonomicas* f = nullptr;
 };
@@ -75,19 +92,7 @@ TEST_F(DemoCocientes, LaListaYLaTablaDeSevilla) {
 
 TEST_F(DemoCocientes, UnEmpateEnSevilla) {
     EstadoAplicacion& a = App();
-    // The last seat's quotient copied onto the next candidature's quotient of the same divisor.
-    platform::Database& db = *a.oBaseDatos->Motor();
-    auto ultimo = db.OpenRecordset(
-        "SELECT CODPAR, IDCOCIENTE, VALOR, VOTPAR FROM JCOCIEN WHERE SELECCIONADO = -1 ORDER BY VALOR LIMIT 1",
-        TipoRecordset::ForwardOnly);
-    ASSERT_FALSE(ultimo->EOF_());
-    db.Execute(
-        "UPDATE JCOCIEN SET VALOR = ?, VOTPAR = ? WHERE SELECCIONADO = 0 AND IDCOCIENTE = ? AND CODPAR = "
-        "(SELECT CODPAR FROM JCOCIEN WHERE SELECCIONADO = 0 AND IDCOCIENTE = ? AND CODPAR <> ? "
-        "ORDER BY VALOR DESC LIMIT 1)",
-        {ultimo->Field("VALOR"), ultimo->Field("VOTPAR"), ultimo->Field("IDCOCIENTE"), ultimo->Field("IDCOCIENTE"),
-         ultimo->Field("CODPAR")});
-    ultimo.reset();
+    EmpatarUltimoEscano();
     a.sTipoDato = "S";
 
     frmCoeficientes c;
@@ -108,6 +113,28 @@ TEST_F(DemoCocientes, UnEmpateEnSevilla) {
     Guardar(&e, "empate-sevilla.png");
     ASSERT_EQ(e.optSiglas.size(), 3u);
     EXPECT_TRUE(e.optSiglas[1]->isChecked());
+}
+
+// The seat of the tie given to the other candidature: ADELANTE ANDALUCÍA's quotient is the one
+// left tied, its acronym cut so that the tie mark shows.
+TEST_F(DemoCocientes, UnEmpateConSiglasLargasEnSevilla) {
+    EstadoAplicacion& a = App();
+    const auto [divisor, valor] = EmpatarUltimoEscano();
+    a.oBaseDatos->Motor()->Execute(
+        "UPDATE JCOCIEN SET SELECCIONADO = -1 - SELECCIONADO WHERE IDCOCIENTE = ? AND VALOR = ?", {divisor, valor});
+    a.sTipoDato = "S";
+
+    frmCoeficientes c;
+    c.Cargar(a.nTipEleSel, 0, a.nDisEleSel);
+    c.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+    Guardar(&c, "cocientes-empate-siglas-largas-sevilla.png");
+    ASSERT_EQ(c.aCocientes.size(), 19u);
+    ASSERT_EQ(c.aCocientes.back().sSiglas, QString::fromUtf8("ADELANTE ANDALUCÍA    (*)"));
+    const QLabel* siglas = c.VSiglas.back();
+    EXPECT_TRUE(siglas->text().endsWith("    (*)"));
+    EXPECT_LE(QFontMetrics(siglas->font()).horizontalAdvance(siglas->text()), siglas->width());
+    EXPECT_EQ(siglas->toolTip(), c.aCocientes.back().sSiglas);
 }
 
 }  // namespace

@@ -13,11 +13,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLabel>
+#include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -58,6 +61,13 @@ TEST_F(DemoSevilla, AbreEnElTotalDeLaCircunscripcion) {
     ASSERT_GT(f->VSiglas.size(), 1u);
     EXPECT_EQ(f->VSiglas[1]->text(), "PSOE-A");
     EXPECT_EQ(f->VElectos[1]->text(), "6");
+    // The longest acronym is cut with "…" and shows whole under the mouse.
+    const QString largas = QString::fromUtf8("ADELANTE ANDALUCÍA");
+    const auto aa =
+        std::find_if(f->VSiglas.begin() + 1, f->VSiglas.end(), [&](const QLabel* l) { return l->toolTip() == largas; });
+    ASSERT_NE(aa, f->VSiglas.end());
+    EXPECT_TRUE((*aa)->text().endsWith(QChar(0x2026)));
+    EXPECT_LE(QFontMetrics((*aa)->font()).horizontalAdvance((*aa)->text()), (*aa)->width());
 }
 
 TEST_F(DemoSevilla, UnaMesaDeAlcalaDeGuadairaConSusCifrasYVotos) {

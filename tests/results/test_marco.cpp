@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -90,6 +91,7 @@ TEST_F(MarcoResultados, ElCastellanoRecaptionaLaPantallaSinTocarLaSeleccion) {
     frmEscAutonomicas* f = AbrirEn(kAlfa, 1, "001 ", "A");
     ASSERT_EQ(f->nNivel, 0);
     EXPECT_EQ(f->lblDatosComunes[0]->text(), "Cens electoral:");
+    EXPECT_EQ(f->cmdObservaciones->text(), "Observacions");
     EXPECT_TRUE(f->lblIdioma[1]->isHidden());
     const QString censo = f->txtDatosComunes[0]->text();
     const int municipio = f->lstMunicipios->currentRow();
@@ -99,6 +101,7 @@ TEST_F(MarcoResultados, ElCastellanoRecaptionaLaPantallaSinTocarLaSeleccion) {
     EXPECT_EQ(App().nIdioma, 1);
     EXPECT_EQ(f->lblDatosComunes[0]->text(), "Censo electoral:");
     EXPECT_EQ(f->QVotos->text(), "Votos");
+    EXPECT_EQ(f->cmdObservaciones->text(), "Observaciones");
     EXPECT_EQ(f->pctOpciones->Titulo(Pantalla::EscAutonomicas)->text(), QString::fromUtf8("Actualización"));
     EXPECT_EQ(f->lblIdioma[1]->text(), QString::fromUtf8("Català"));
     EXPECT_FALSE(f->lblIdioma[1]->isHidden());

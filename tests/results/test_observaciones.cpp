@@ -2,6 +2,7 @@
 // checks of its date and time, inserting and then updating the row, and a failed store.
 #include "platform/Sistema.h"
 #include "results/EntradaPrueba.h"
+#include "shell/servicios/Mensajes.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -126,7 +127,7 @@ TEST_F(Observaciones, FechaYHoraNoValidasSeRechazanConElPanelAbierto) {
         const MensajeMostrado& m = entorno.dialogo().mensajes[0];
         EXPECT_EQ(m.titulo, "Observaciones");
         EXPECT_EQ(m.linea1, QString::fromUtf8(caso.mensaje));
-        EXPECT_EQ(m.icono, 3);
+        EXPECT_EQ(m.icono, modFunciones::kIconoAviso);
         EXPECT_EQ(m.modo, 1);
         EXPECT_TRUE(Abierto(f));
         EXPECT_EQ(f->txtObservaciones->toPlainText(), "Nota");

@@ -9,6 +9,7 @@
 #include "shell/servicios/Twips.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -126,6 +127,31 @@ TEST_F(Rejilla, UnNombreLargoSeCortaEnLaSiguienteCabeceraConSuTextoEnLaAyuda) {
         EXPECT_EQ(f->VPartido[largo]->text(), kNombreLargo);
         EXPECT_TRUE(f->VPartido[corto]->toolTip().isEmpty());
         EXPECT_LT(FinEnRejilla(f, f->VPartido[corto]), tope->x());
+    }
+}
+
+// An acronym wider than its column is cut with "…", never mid-letter, and shows whole under
+// the mouse; with the mark boxes of region 17 the column is narrower.
+TEST_F(Rejilla, UnasSiglasLargasSeCortanConMarcaYSeVenEnterasEnLaAyuda) {
+    const QString largas = QString::fromUtf8("ADELANTE ANDALUCÍA");
+    Preparar(false, "UPDATE JCONTR SET CODCOM = 17; UPDATE JPARTI SET SIGLAS = 'ADELANTE ANDALUCÍA' WHERE CODPAR = 7;");
+    // Phase 2 shows the mark boxes before the acronyms.
+    for (int fase : {1, 2}) {
+        SCOPED_TRACE(fase);
+        App().nFaseEscrutinio = fase;
+        frmEscAutonomicas* f = Abrir();
+        ASSERT_EQ(f->nNivel, 2);
+        ASSERT_EQ(Visible(f->VMarca[1]), fase == 2);
+        size_t larga = 0;
+        for (size_t j = 1; j < f->VSiglas.size(); ++j) {
+            const QLabel* l = f->VSiglas[j];
+            EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->width()) << j;
+            if (!l->toolTip().isEmpty()) larga = j;
+        }
+        ASSERT_GT(larga, 0u);
+        EXPECT_EQ(f->VSiglas[larga]->toolTip(), largas);
+        EXPECT_TRUE(f->VSiglas[larga]->text().endsWith(QChar(0x2026)));
+        EXPECT_TRUE(largas.startsWith(f->VSiglas[larga]->text().chopped(1)));
     }
 }
 

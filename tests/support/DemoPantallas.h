@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -51,6 +53,17 @@ protected:
         return carpeta;
     }
     static void Guardar(QWidget* w, const QString& nombre) { w->grab().save(Artefactos() + nombre); }
+    // The centred data-kind caption of a main screen is drawn whole: inside the window and left
+    // of its tab bar.
+    static void ComprobarTipoDatosEntero(const QWidget* f, const QWidget* barra) {
+        const auto* l = f->findChild<const QLabel*>(QStringLiteral("lblTipoDatos"));
+        ASSERT_NE(l, nullptr);
+        ASSERT_FALSE(l->text().isEmpty());
+        const int ancho = QFontMetrics(l->font()).horizontalAdvance(l->text());
+        const int izquierda = l->mapTo(f, QPoint(0, 0)).x() + (l->width() - ancho) / 2;
+        EXPECT_GE(izquierda, 0) << l->text().toStdString();
+        EXPECT_LE(izquierda + ancho, barra->mapTo(f, QPoint(0, 0)).x()) << l->text().toStdString();
+    }
 
     EntornoPrueba entorno;
 };

@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include <stdexcept>
 
@@ -39,11 +40,45 @@ T* Control(QWidget* frm, const char* nombre) {
     return c;
 }
 
+// A locked tab is drawn in grey, half-way to white, so that it does not pass for one that opens.
+QRgb Apagado(QRgb c) {
+    const int gris = qGray(c);
+    const int v = gris + (255 - gris) / 2;
+    return qRgba(v, v, v, qAlpha(c));
+}
+
+QImage Apagada(const QImage& imagen) {
+    QImage i = imagen.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < i.height(); ++y) {
+        auto* fila = reinterpret_cast<QRgb*>(i.scanLine(y));
+        for (int x = 0; x < i.width(); ++x) fila[x] = Apagado(fila[x]);
+    }
+    return i;
+}
+
+// The caption keeps its colour while the tab opens and turns grey with the tab locked.
 void ColorDeTexto(QLabel* etiqueta, int bgr) {
     QPalette p = etiqueta->palette();
-    p.setColor(QPalette::WindowText, ColorQt(bgr));
+    const QColor color = ColorQt(bgr);
+    p.setColor(QPalette::Active, QPalette::WindowText, color);
+    p.setColor(QPalette::Inactive, QPalette::WindowText, color);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor::fromRgb(Apagado(color.rgb())));
     etiqueta->setPalette(p);
 }
+
+// A tab picture: its drawn image is painted under it by the persistent surface; while it is
+// locked, the greyed image goes over it.
+class CajaPestana : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (isEnabled()) return;
+        QPainter p(this);
+        p.drawImage(0, 0, Apagada(superficie::Imagen(this)));
+    }
+};
 
 const DefPestana& Def(Pantalla p) {
     for (const DefPestana& d : kPestanas)
@@ -103,7 +138,7 @@ BarraPestanas::BarraPestanas(Pantallas::Pantalla propia, QWidget* pantalla) : QW
     letra.setPointSizeF(8.25);
     int x = 4;
     for (const DefPestana& d : kPestanas) {
-        auto* pestana = new QWidget(this);
+        auto* pestana = new CajaPestana(this);
         pestana->setObjectName(QLatin1String(d.pestana));
         pestana->setGeometry(x, kArribaPestanas, kAnchoPestana, kAltoPestana);
         pestana->setCursor(Qt::PointingHandCursor);

@@ -1,11 +1,13 @@
 #include "shell/pantallas/Controles.h"
 
+#include "platform/Costuras.h"
 #include "platform/DrawingTarget.h"
 #include "reports/modFuncionesInformes.h"
 #include "shell/servicios/Colores.h"
 #include "shell/pantallas/Decoracion.h"
 #include "shell/servicios/Twips.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -151,5 +153,23 @@ void Centrar(QWidget* w) {
         w->move(r.left() + (r.width() - w->width()) / 2, r.top() + (r.height() - w->height()) / 2);
     }
 }
+
+namespace {
+std::function<void()>& Pitido() {
+    static std::function<void()> p;
+    static const bool registrada = (platform::RegistrarCostura([] { p = {}; }), true);
+    (void)registrada;
+    return p;
+}
+}  // namespace
+
+void Pitar() {
+    if (Pitido())
+        Pitido()();
+    else
+        QApplication::beep();
+}
+
+void FijarPitido(std::function<void()> pitido) { Pitido() = std::move(pitido); }
 
 }  // namespace controles

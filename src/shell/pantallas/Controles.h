@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -63,6 +65,10 @@ void CrearBotonImagen(QWidget* frm, const QString& nombre, const QRect& sitio, c
 // The exit picture cmdSalir at (izquierda, 0) and the hidden holders of its lit and normal
 // pictures; the screen is the filter of its mouse events.
 void CrearSalir(QWidget* frm, int izquierda, QLabel*& cmdSalir, QLabel*& cmdSalirActivo, QLabel*& cmdSalirDesactivo);
+
+// The bell, for a key a box refuses; tests count the rings with FijarPitido.
+void Pitar();
+void FijarPitido(std::function<void()> pitido);  // empty function: the system's bell
 
 // A screen of fixed size, with a title bar but no window buttons, centred on the screen.
 void VentanaFija(QWidget* w, const QSize& tamano);

@@ -126,7 +126,7 @@ void LeerMesaSeleccionada(const QListWidget& lstMunicipios, const QListWidget& l
 
 bool ValidarFiltrosConsulta(const ControlesConsulta& frm) {
     auto rechazar = [](const QString& texto) {
-        MostrarMensaje(Msg(115), texto, QString(), QString(), kSoloAceptar, kIconoExito, 0);
+        MostrarMensaje(Msg(115), texto, QString(), QString(), kSoloAceptar, kIconoAviso, 0);
         return false;
     };
     auto filaSinCandidatura = [&](const QComboBox* siglas, int fila) {

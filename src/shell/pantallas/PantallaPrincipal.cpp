@@ -38,6 +38,19 @@ void Negrita(QLabel* l, bool bNegrita) {
     l->setFont(f);
 }
 
+// Where the tab bar lies over the data-kind box, the caption centres in the part of the box that
+// shows (inside the window and left of the bar), so that its last letters are not under the bar.
+void CentrarTipoDatos(QWidget* frm, const QWidget* barra) {
+    auto* caja = frm->findChild<QWidget*>(QStringLiteral("pctTipoDatos"), Qt::FindDirectChildrenOnly);
+    auto* etiqueta =
+        caja ? caja->findChild<QLabel*>(QStringLiteral("lblTipoDatos"), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!etiqueta || !barra->geometry().intersects(caja->geometry())) return;
+    QRect vista = caja->geometry() & frm->rect();
+    vista.setRight(std::min(vista.right(), barra->x() - 1));
+    vista.translate(-caja->pos());
+    etiqueta->setGeometry(vista.x(), etiqueta->y(), vista.width(), etiqueta->height());
+}
+
 }  // namespace
 
 // --- The table of differences ------------------------------------------------------------
@@ -156,6 +169,7 @@ void PantallaPrincipal::CargarMarco() {
         }
         pctOpciones->Configurar();
         pctOpciones->raise();
+        CentrarTipoDatos(this, pctOpciones);
     }
     lblIdioma[1]->setText(modFunciones::DameNombreIdioma(a.nIdiomaRegional));
     MostrarIdiomas();
@@ -285,7 +299,8 @@ bool PantallaPrincipal::eventFilter(QObject* o, QEvent* e) {
                 QLabel* titulo = pctOpciones->Titulo(p);
                 if (o != titulo && o != pctOpciones->Pestana(p)) continue;
                 QuitarResaltadoMenu();
-                if (o == titulo && EnNegrita(p)) Negrita(titulo, true);
+                // A locked tab offers nothing under the mouse.
+                if (o == titulo && EnNegrita(p) && titulo->isEnabled()) Negrita(titulo, true);
                 return true;
             }
         }

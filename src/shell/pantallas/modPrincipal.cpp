@@ -152,7 +152,7 @@ static void Arrancar(EstadoAplicacion& a) {
         a.aMensajes[49] = QStringLiteral("No se puede ejecutar más de una vez la Aplicación");
         a.aMensajes[50] = QStringLiteral("Trabaje con la copia que se encuentra en ejecución");
         modFunciones::MostrarMensaje(Msg(44), Msg(49) + " '" + NombrePrograma() + "'\r", Msg(50) + "\r", QString(),
-                                     modFunciones::kSoloAceptar, modFunciones::kIconoExito, 0);
+                                     modFunciones::kSoloAceptar, modFunciones::kIconoError, 0);
         FinalizarAplicacion();
     }
 

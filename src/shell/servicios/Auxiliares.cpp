@@ -69,17 +69,10 @@ QString PrepararPlantillaActa(const QString& sActa, const QString& sPlantilla) {
     }
     if (!QDir().mkpath(a.sRutaActas))
         throw std::runtime_error(QStringLiteral("No se puede crear la carpeta %1").arg(a.sRutaActas).toStdString());
-    if (!QFileInfo::exists(destino)) {
-        QFile f(origen);
-        QString fallo;
-        if (!f.open(QIODevice::ReadOnly)) fallo = f.errorString();
-        if (fallo.isEmpty()) platform::EscribirFicheroAtomico(destino, f.readAll(), &fallo);
-        if (!fallo.isEmpty())
-            throw std::runtime_error(
-                QStringLiteral("No se puede copiar %1 en %2: %3").arg(origen, destino, fallo).toStdString());
+    if (QFileInfo::exists(destino)) {
+        const QFileDevice::Permissions permisos = QFile::permissions(destino);
+        if (!(permisos & QFileDevice::WriteOwner)) QFile::setPermissions(destino, permisos | QFileDevice::WriteOwner);
     }
-    const QFileDevice::Permissions permisos = QFile::permissions(destino);
-    if (!(permisos & QFileDevice::WriteOwner)) QFile::setPermissions(destino, permisos | QFileDevice::WriteOwner);
     return destino;
 }
 

@@ -28,10 +28,11 @@ inline constexpr std::chrono::milliseconds kLimiteProgramaExterno{std::chrono::m
 // file of that name is replaced whole. Throws std::runtime_error when it cannot be written.
 QString CrearFicheroConfirmacion();
 
-// Makes the record file sActa in the records folder from the template sPlantilla of the
-// templates folder, unless it exists already (a filled record stays untouched), and makes it
-// writable. Returns its path; after a refusal for a missing template, an empty text. Throws
-// std::runtime_error when the folder or the copy cannot be made.
+// The place of the record file sActa in the records folder (an existing record's, found without
+// regard to case, made writable), once the template sPlantilla of the templates folder is
+// found and the folder made: the caller fills the record from the template and puts it there
+// whole. After a refusal for a missing template, an empty text. Throws std::runtime_error when
+// the folder cannot be made.
 QString PrepararPlantillaActa(const QString& sActa, const QString& sPlantilla);
 
 // True when the CD layer finds a recording interface; otherwise reports what is missing and

@@ -141,7 +141,7 @@ QString DameNombreMes(const QString& sNumero, const QString& sNombre) {
                                           "de Maig",     "de Juny",   "de Juliol",   "d'Agost",
                                           "de Setembre", "d'Octubre", "de Novembre", "de Desembre"};
     static const char* const gallego[] = {"Xaneiro", "Febreiro", "Marzo",    "Abril",   "Maio",     "Xuño",
-                                          "Xullo",   "Agosto",   "Setembro", "Outubro", "Novembra", "Dicimbra"};
+                                          "Xullo",   "Agosto",   "Setembro", "Outubro", "Novembro", "Decembro"};
     static const char* const euskera[] = {"Urtarrila", "Otsaila", "Martxoa", "Apirila", "Maiatza", "Ekaina",
                                           "Uztaila",   "Abuztua", "Iraila",  "Urria",   "Azaroa",  "Abendua"};
     const int mes = Posicion(sNumero, sNombre, kMesesCastellano, 12);

@@ -4,6 +4,7 @@
 #include "results/frmEscAutonomicas.h"
 #include "shell/pantallas/Pantallas.h"
 #include "shell/pantallas/modPrincipal.h"
+#include "shell/servicios/Mensajes.h"
 #include "support/Soporte.h"
 
 #include <QApplication>
@@ -138,6 +139,8 @@ TEST_F(Arranque, UnaSegundaCopiaSeRechaza) {
     ASSERT_EQ(mensajes().size(), 1u);
     EXPECT_EQ(mensajes()[0].titulo, "Error en la Aplicación");
     EXPECT_TRUE(mensajes()[0].linea1.startsWith("No se puede ejecutar más de una vez la Aplicación '"));
+    EXPECT_EQ(mensajes()[0].botones, modFunciones::kSoloAceptar);
+    EXPECT_EQ(mensajes()[0].icono, modFunciones::kIconoError);
     EXPECT_EQ(PantallaVisible(), nullptr);
 }
 

@@ -184,7 +184,7 @@ TEST(ValidarFiltrosConsulta, LaPrimeraReglaQueFallaDaSuMensaje) {
         EXPECT_EQ(mensajes[0].linea2, "");
         EXPECT_EQ(mensajes[0].linea3, "");
         EXPECT_EQ(mensajes[0].botones, kSoloAceptar);
-        EXPECT_EQ(mensajes[0].icono, kIconoExito);
+        EXPECT_EQ(mensajes[0].icono, kIconoAviso);
         EXPECT_EQ(mensajes[0].modo, 0);
     }
 }

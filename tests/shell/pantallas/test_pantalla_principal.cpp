@@ -5,10 +5,12 @@
 #include "shell/pantallas/BarraPestanas.h"
 #include "shell/pantallas/Controles.h"
 #include "shell/pantallas/PantallaPrincipal.h"
+#include "shell/servicios/Colores.h"
 #include "shell/servicios/Mensajes.h"
 #include "shell/servicios/Textos.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -46,6 +49,25 @@ protected:
     }
     void FijarOcupado(bool b) override { bOcupado = b; }
     bool HayCambiosPendientes() const override { return bCambios; }
+};
+
+// The board-records and administration screens' header: the data-kind box reaching under the
+// tab bar.
+class PantallaConTipoDatos : public PantallaPrincipal {
+public:
+    PantallaConTipoDatos() : PantallaPrincipal(Marco::Actas()) {
+        setAttribute(Qt::WA_DeleteOnClose);
+        SitiosMarco sitios;
+        sitios.barra = QPoint(2205, 1425);
+        CrearMarco(QSize(15360, 11520), sitios);
+        QWidget* caja =
+            controles::Caja(this, QStringLiteral("pctTipoDatos"), controles::RectTwips(-75, 1425, 2460, 450));
+        lblTipoDatos = controles::Etiqueta(caja, QStringLiteral("lblTipoDatos"), QRect(QPoint(0, 0), caja->size()),
+                                           controles::Arial(9, true), 0x030366, Qt::AlignCenter);
+        CargarBanner();
+        CargarMarco();
+    }
+    QLabel* lblTipoDatos;
 };
 
 const Pantalla kPestanas[] = {Pantalla::EscAutonomicas, Pantalla::Informes,       Pantalla::ConAutonomicas,
@@ -227,6 +249,64 @@ TEST_F(MarcoPrincipal, NegritaBajoElRatonSalvoLaPropiaYLasExcluidas) {
         Encima(f->pctOpciones->Titulo(Pantalla::Actas));
         Encima(f);
         EXPECT_FALSE(f->pctOpciones->Titulo(Pantalla::Actas)->font().bold());
+        f->close();
+    }
+}
+
+// A locked tab must not look like one that opens: its picture and caption lose their colour
+// (the own tab its solid tab colour, the others their caption in it) and no locked caption turns
+// bold under the mouse.
+TEST_F(MarcoPrincipal, LaPestanaDeshabilitadaSeVeApagadaYNoSePoneEnNegrita) {
+    Preparar(false);
+    App().nColorPestana = RGB(91, 44, 134);
+    auto puntosDeColor = [](const QImage& img) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                n += std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 40;
+            }
+        return n;
+    };
+    PantallaPrueba* f = Abrir(Marco::Resultados());
+    for (Pantalla p : {Pantalla::EscAutonomicas, Pantalla::Informes, Pantalla::Administracion}) {
+        SCOPED_TRACE(static_cast<int>(p));
+        QWidget* pestana = f->pctOpciones->Pestana(p);
+        QLabel* titulo = f->pctOpciones->Titulo(p);
+        const QImage activa = pestana->grab().toImage();
+        ASSERT_GT(puntosDeColor(activa), 0);
+        pestana->setEnabled(false);
+        titulo->setEnabled(false);
+        const QImage apagada = pestana->grab().toImage();
+        EXPECT_NE(apagada, activa);
+        EXPECT_EQ(puntosDeColor(apagada), 0);
+        Encima(titulo);
+        EXPECT_FALSE(titulo->font().bold());
+        // Enabled again, it looks and highlights as before.
+        pestana->setEnabled(true);
+        titulo->setEnabled(true);
+        EXPECT_EQ(pestana->grab().toImage(), activa);
+        Encima(titulo);
+        EXPECT_EQ(titulo->font().bold(), p != Pantalla::EscAutonomicas);
+        Encima(f->pctOpciones);
+    }
+}
+
+TEST_F(MarcoPrincipal, ElTipoDeDatosSeVeEnteroJuntoALaBarra) {
+    Preparar(false);
+    for (const char* tipo : {"P", "D", "S"}) {
+        SCOPED_TRACE(tipo);
+        App().sTipoDato = tipo;
+        auto* f = new PantallaConTipoDatos;
+        f->show();
+        const QLabel* l = f->lblTipoDatos;
+        ASSERT_EQ(l->text(), modFunciones::DameNombreTipoDato(tipo));
+        // Where the centred caption is drawn, in the window.
+        const int ancho = QFontMetrics(l->font()).horizontalAdvance(l->text());
+        const int izquierda = l->mapTo(f, QPoint(0, 0)).x() + (l->width() - ancho) / 2;
+        EXPECT_GE(izquierda, 0);
+        EXPECT_LE(izquierda + ancho, f->pctOpciones->x());
+        EXPECT_EQ(l->height(), l->parentWidget()->height());
         f->close();
     }
 }

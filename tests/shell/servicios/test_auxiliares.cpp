@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -96,11 +97,13 @@ TEST_F(Auxiliares, ActaDesdeSuPlantilla) {
     EXPECT_EQ(mensajes()[0].icono, kIconoAviso);
     EXPECT_FALSE(QDir(App().sRutaActas).exists());
 
+    // The record's place, the folder made; nothing under the record's name until it is whole.
     QDir().mkpath(App().sRutaPlantillas);
     Escribir(App().sRutaPlantillas + "Plantilla.xlsx", "plantilla");
     const QString acta = PrepararPlantillaActa("Acta de escrutinio.xlsx", "Plantilla.xlsx");
     EXPECT_EQ(acta, App().sRutaActas + "Acta de escrutinio.xlsx");
-    EXPECT_EQ(Leer(acta), "plantilla");
+    EXPECT_TRUE(QDir(App().sRutaActas).exists());
+    EXPECT_FALSE(QFileInfo::exists(acta));
 
     // A record already filled stays as it is, and becomes writable.
     Escribir(acta, "acta rellena");
@@ -113,7 +116,6 @@ TEST_F(Auxiliares, ActaDesdeSuPlantilla) {
     EXPECT_EQ(PrepararPlantillaActa("ACTA DE ESCRUTINIO.XLSX", "plantilla.XLSX"), acta);
     EXPECT_EQ(Leer(acta), "acta rellena");
     EXPECT_EQ(PrepararPlantillaActa("Otra.xlsx", "PLANTILLA.xlsx"), App().sRutaActas + "Otra.xlsx");
-    EXPECT_EQ(Leer(App().sRutaActas + "Otra.xlsx"), "plantilla");
     EXPECT_EQ(mensajes().size(), 1u);
 }
 

@@ -160,6 +160,8 @@ TEST_F(Textos, MesesYDiasDeLaSemana) {
         {3, "4", "", "d'Abril", "Dijous"},
         {4, "6", "", "de Xuño", "Sábado"},
         {4, "1", "", "de Xaneiro", "Luns"},
+        {4, "11", "", "de Novembro", ""},
+        {4, "", "Diciembre", "de Decembro", ""},
         {5, "12", "", "de Abendua", ""},
         {6, "1", "", "de ", ""},
         {1, "03", "", "de ", ""},  // a leading zero finds nothing
