@@ -105,9 +105,13 @@ public:
     // --- Restore of the result files (frmAdministracion_restaurar.cpp) ---------------
     // From a folder or a CD chosen by the user, loaded as it is.
     void cmdRecuperar_Click();
-    // From the board's folder on the central server: the files of the data folder go to the
-    // backup folder first, and a fresh set follows there after the load.
+    // From the board's folder on the central server, fetched into the reception folder; a
+    // fetched set that is whole and passes its check replaces the data folder's, whose own
+    // whole set goes to the backup folder first, and a fresh set follows there after the
+    // load. A failure says why and leaves both folders, the database and the screen as they were.
     void cmdRecuperarDesdeHost_Click();
+    // The fetch, its check, the folders and the load: true once loaded.
+    bool RecuperarDesdeHost();
 
     // --- Consultation copy (frmAdministracion_consulta.cpp) ------------------------------
     // The name of the consultation program's installer in the installer folder and on the copy.
