@@ -134,6 +134,16 @@ void clsBaseDatos::AbrirBaseInterna(const QString& ruta, bool exclusivo, bool so
         }
     }
 
+    // The elections' own names, whose year titles the screens and reports.
+    NombresEleccion.clear();
+    {
+        auto rs = db_->OpenRecordset(
+            QStringLiteral("SELECT TIPELE, Max(NOMELE) AS NOMBRE FROM JCONTR WHERE NOMELE IS NOT NULL GROUP BY TIPELE"),
+            TipoRecordset::ForwardOnly);
+        for (; !rs->EOF_(); rs->MoveNext())
+            NombresEleccion[static_cast<int>(rs->Int("TIPELE"))] = rs->Text("NOMBRE").trimmed();
+    }
+
     // 4. Comarcas, by name.
     Comarca = 0;
     NombreComarca.clear();

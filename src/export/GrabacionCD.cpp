@@ -2,6 +2,7 @@
 
 #include "datafiles/Formato.h"
 #include "export/frmDataCDPrg.h"
+#include "graphics/CajaMensaje.h"
 #include "graphics/Errores.h"
 #include "graphics/XP_ProgressBar.h"
 #include "platform/Costuras.h"
@@ -12,7 +13,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QWidget>
 
 #include <exception>
@@ -69,7 +69,8 @@ void CajaAviso(const QString& texto, const QString& titulo) {
         CajaSustituta()(texto, titulo);
         return;
     }
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) QMessageBox::warning(nullptr, titulo, texto);
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        graficos::MostrarCajaEstandar(QMessageBox::Warning, titulo, texto, QMessageBox::Ok);
 }
 
 // The differences between the two recordings.

@@ -1,9 +1,10 @@
 #include "graphics/CajaMensaje.h"
 
 #include "platform/Costuras.h"
+#include "shell/servicios/Globales.h"
 
+#include <QAbstractButton>
 #include <QApplication>
-#include <QMessageBox>
 
 #include <cstdio>
 
@@ -16,7 +17,32 @@ std::function<void(const QString&, const QString&)>& Sustituta() {
     (void)registrada;
     return caja;
 }
+
+// A caption of the message table, or the Castellano one where the table has none.
+QString Titulo(int numero, const char* castellano) {
+    const QString texto = Msg(numero);
+    return texto.isEmpty() ? QString::fromUtf8(castellano) : texto;
+}
+
 }  // namespace
+
+QMessageBox::StandardButton MostrarCajaEstandar(QMessageBox::Icon icono, const QString& titulo, const QString& texto,
+                                                QMessageBox::StandardButtons botones) {
+    QMessageBox caja(icono, titulo, texto, botones);
+    const bool bGallego = App().nIdioma == 4;
+    const struct {
+        QMessageBox::StandardButton boton;
+        QString texto;
+    } titulos[] = {
+        {QMessageBox::Ok, Titulo(159, "Aceptar")},
+        {QMessageBox::Cancel, Titulo(160, "Cancelar")},
+        {QMessageBox::Yes, bGallego ? QStringLiteral("Si") : QStringLiteral("Sí")},
+        {QMessageBox::No, bGallego ? QStringLiteral("Non") : QStringLiteral("No")},
+    };
+    for (const auto& t : titulos)
+        if (QAbstractButton* b = caja.button(t.boton)) b->setText(t.texto);
+    return QMessageBox::StandardButton(caja.exec());
+}
 
 void MsgBox(const QString& texto, const QString& titulo, bool bCritico) {
     if (Sustituta()) {
@@ -24,8 +50,7 @@ void MsgBox(const QString& texto, const QString& titulo, bool bCritico) {
         return;
     }
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        QMessageBox caja(bCritico ? QMessageBox::Critical : QMessageBox::NoIcon, titulo, texto, QMessageBox::Ok);
-        caja.exec();
+        MostrarCajaEstandar(bCritico ? QMessageBox::Critical : QMessageBox::NoIcon, titulo, texto, QMessageBox::Ok);
         return;
     }
     // Without screens there is nobody to press OK: the text goes to the error output.

@@ -206,6 +206,13 @@ void Arco(platform::DrawingTarget& d, const platform::Arc& arco) {
     }
 }
 
+int32_t TintaSobre(int32_t color) {
+    const int rojo = color & 0xFF, verde = (color >> 8) & 0xFF, azul = (color >> 16) & 0xFF;
+    // The eye's weights of the three parts (ITU-R BT.601), on 0 to 255 scaled by 1000.
+    const int brillo = 299 * rojo + 587 * verde + 114 * azul;
+    return brillo >= 128 * 1000 ? 0 : 0xFFFFFF;
+}
+
 QString ValorEnTexto(float valor) { return formato::General(valor); }
 
 QString ValorLeyenda(float valor) {

@@ -9,6 +9,8 @@
 #include "shell/servicios/Colores.h"
 #include "shell/servicios/Globales.h"
 
+#include <QStringList>
+
 #include <cmath>
 
 using namespace graficos::interno;
@@ -33,6 +35,45 @@ public:
 private:
     float x_, y_;
 };
+
+bool EsCorteNombre(QChar c) { return c == u' ' || c == u'-' || c == u'/'; }
+
+// The longest start of the text that fits the width.
+QString CortarAlAncho(platform::DrawingTarget& d, QString texto, double ancho) {
+    while (!texto.isEmpty() && d.TextWidth(texto) > ancho) texto.chop(1);
+    return texto;
+}
+
+// The lines of a legend's name within the width of its cell (twips of the target): one line
+// in Arial 6 or smaller down to 4.5 points, else two lines down to 4 points, cut at the width
+// when even that is too long. The target keeps the font of the lines.
+QStringList AjustarNombre(platform::DrawingTarget& d, const QString& nombre, double ancho) {
+    const auto fuente = [&](float puntos) {
+        modFuncionesInformes::EstablecerFuente(d, QStringLiteral("Arial"), puntos, false, false);
+    };
+    for (float p = 6; p >= 4.5f; p -= 0.5f) {
+        fuente(p);
+        if (d.TextWidth(nombre) <= ancho) return {nombre};
+    }
+    QStringList lineas;
+    for (float p = 5.5f; p >= 4; p -= 0.5f) {
+        fuente(p);
+        // The first line takes all it can up to a word after a blank, "-" or "/"; the second,
+        // the rest.
+        lineas.clear();
+        for (qsizetype i = nombre.size() - 1; i > 0; --i) {
+            if (!EsCorteNombre(nombre.at(i - 1)) || EsCorteNombre(nombre.at(i))) continue;
+            const QString primera = nombre.left(i).trimmed();
+            if (primera.isEmpty() || d.TextWidth(primera) > ancho) continue;
+            lineas = QStringList{primera, nombre.mid(i).trimmed()};
+            break;
+        }
+        if (!lineas.isEmpty() && d.TextWidth(lineas.at(1)) <= ancho) return lineas;
+    }
+    if (lineas.isEmpty()) return {CortarAlAncho(d, nombre, ancho)};
+    lineas[1] = CortarAlAncho(d, lineas.at(1), ancho);
+    return lineas;
+}
 
 }  // namespace
 
@@ -169,12 +210,21 @@ void GraficosDatos::PintaHemiciclo() {
             const QString t = ValorLeyenda(s.PorcenEti());
             d.SetCurrentX(x + (double(fX * 200.0f) - d.TextWidth(t)) / 2);
             d.SetCurrentY(y + (double(fY * 200.0f) - d.TextHeight(t)) / 2);
-            d.SetForeColor(s.Color() > 0x808080 ? 0xFFFFFF : 0);
+            d.SetForeColor(TintaSobre(s.Color()));
             d.PrintLine(t);
-            d.SetCurrentX(x + double(fX * 325.0f));
-            d.SetCurrentY(y + (alto - d.TextHeight(t)) / 2);
+            // The name stays in its cell, clear of the next box.
+            const double anchoNombre = double(columna) + 200 - double(fX * (325.0f + 60.0f));
+            const QStringList lineas = AjustarNombre(d, s.NOMBRE().trimmed(), anchoNombre);
+            const double altoLinea = d.TextHeight(lineas.value(0));
+            double yNombre = y + (alto - altoLinea * double(lineas.size())) / 2;
             d.SetForeColor(0);
-            d.PrintLine(s.NOMBRE());
+            for (const QString& linea : lineas) {
+                d.SetCurrentX(x + double(fX * 325.0f));
+                d.SetCurrentY(yNombre);
+                d.PrintLine(linea);
+                yNombre += altoLinea;
+            }
+            modFuncionesInformes::EstablecerFuente(d, QStringLiteral("Arial"), 6, false, false);
             if (nCaja % 4 != 0) {
                 x = CLng(double(x) + columna + 200);
             } else {

@@ -22,6 +22,10 @@ QString ValorEnTexto(float valor);
 // The same text read back up to its decimal comma and written again: "2" for 2.5.
 QString ValorLeyenda(float valor);
 
+// The colour of a text written over a box of that colour (0x00BBGGRR): black over a light
+// colour, white over a dark one, by the colour's brightness.
+int32_t TintaSobre(int32_t color);
+
 // Draws the arc; an angle beyond a full turn is error 5, as the target's own call gives it.
 void Arco(platform::DrawingTarget& d, const platform::Arc& arco);
 

@@ -1,5 +1,6 @@
 #include "reports/Listados.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace informes {
@@ -51,6 +52,7 @@ PosicionColumna DamePosicionColumna(const GeometriaListadoMesas& g, int nHueco) 
     if (g.bDosBandas && 2 * nHueco > g.nMesasPagina) {
         p.x = g.nInicioX + float(nHueco - 1 - nMitad) * g.nAnchoMesa;
         p.y = kTopeBandaMesas + nDesplazamiento;
+        p.nBanda = 1;
         p.bPrimeraDeBanda = nHueco - 1 == nMitad;
         p.yLimite = DameTopeLineaPagina(g.bVertical);
     } else {
@@ -76,6 +78,21 @@ float DameTopeLineaPagina(bool bVertical) { return bVertical ? 28.0f : 20.1f; }
 int DameLineasDisponibles(float yColumna, float yLimite, float nPaso) {
     // A hair of tolerance: 7.7 / 0.35 is 22 lines, whatever the rounding of the floats.
     return int(std::floor(double(yLimite - yColumna) / double(nPaso) + 1e-3));
+}
+
+bool CabeEnBanda(const std::vector<ClaveFila>& banda, const std::vector<ClaveFila>& columna) {
+    return std::all_of(columna.begin(), columna.end(),
+                       [&](const ClaveFila& f) { return std::find(banda.begin(), banda.end(), f) != banda.end(); });
+}
+
+std::vector<int> FilasEnBanda(const std::vector<ClaveFila>& banda, const std::vector<ClaveFila>& columna) {
+    std::vector<int> filas;
+    filas.reserve(banda.size());
+    for (const ClaveFila& f : banda) {
+        const auto it = std::find(columna.begin(), columna.end(), f);
+        filas.push_back(it == columna.end() ? -1 : int(it - columna.begin()));
+    }
+    return filas;
 }
 
 }  // namespace informes

@@ -3,6 +3,10 @@
 // before it meets the other band or the page line. Positions in cm on the A4 page.
 #pragma once
 
+#include <QString>
+
+#include <vector>
+
 namespace informes {
 
 // --- Polling-station listing ---------------------------------------------------------
@@ -37,6 +41,7 @@ int DameHuecoSiguiente(int nMesaPagina, int nMesasPagina, bool bPrimeraDelMunici
 
 struct PosicionColumna {
     float x = 0, y = 0;            // left edge of the column, top of its band
+    int nBanda = 0;                // 0 the first band of the page, 1 the second
     bool bPrimeraDeBanda = false;  // carries the row titles
     float yLimite = 0;             // nothing of the column goes below it
 };
@@ -62,6 +67,22 @@ struct GeometriaListadoMunicipios {
 GeometriaListadoMunicipios DameGeometriaListadoMunicipios(int nCandidaturas, bool bOpcionVertical);
 
 // --- Both ----------------------------------------------------------------------------
+
+// A candidature row of a column: the candidature (and candidate) and the title it has.
+struct ClaveFila {
+    int CODPAR = 0;
+    int ORDCAN = 0;
+    QString titulo;
+    bool operator==(const ClaveFila&) const = default;
+};
+
+// Only the first column of a band prints the row titles, so the band's rows are that
+// column's, in its order, and every other column of the band prints each figure on the row
+// of its own candidature. A column belongs in the band when each of its rows is one of the
+// band's (a row of the band it lacks stays blank).
+bool CabeEnBanda(const std::vector<ClaveFila>& banda, const std::vector<ClaveFila>& columna);
+// For each row of the band, the index of the column's row of that candidature, or -1.
+std::vector<int> FilasEnBanda(const std::vector<ClaveFila>& banda, const std::vector<ClaveFila>& columna);
 
 // The top of the page line at the foot.
 float DameTopeLineaPagina(bool bVertical);

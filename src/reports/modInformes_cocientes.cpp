@@ -58,6 +58,20 @@ QString NombreArea(int TIPELE, int CODMUN, int DISELE) {
 
 QString Votos(int n) { return formato::Formatear(double(n), QStringLiteral("##,##0")); }
 
+// A label of the heading, left of the ":" that stands at xDosPuntos: in a smaller font where
+// its text would run over it, so that label and value both read whole.
+void Etiqueta(float y, float x, float xDosPuntos, float tamano, const QString& texto) {
+    platform::Printer& imp = Impresora();
+    const float ancho = xDosPuntos - x - 0.1f;
+    const double limite = double(ancho) * kTwipsPorCentimetro * App().nFactorEscalaX;
+    float t = tamano;
+    Fuente(t);
+    while (t > 6 && imp.TextWidth(texto) > limite) Fuente(t -= 0.5f);
+    ImprimirTexto(imp, kIzquierda, y, x, ancho, texto);
+    ImprimirTexto(imp, kIzquierda, y, xDosPuntos, 4, QStringLiteral(":"));
+    Fuente(tamano);
+}
+
 // A text as it prints: a line break in it starts a second printed line.
 QStringList LineasImpresas(const QString& texto) {
     static const QRegularExpression salto(QStringLiteral("\r\n|\r|\n"));
@@ -83,18 +97,11 @@ void ImprimirMarcoCocientes(int TIPELE, int CODMUN, int DISELE, int nPagina) {
     // The title's cell reaches the rule below it: 5 cm would cut the catalogue's text.
     ImprimirTexto(imp, kIzquierda, 3.5f, 1.9f, 17.6f, Msg(134));
     Regla(1.9f, 19.5f, 4.0f);
-    Fuente(10);
     const int nEtiqueta = EtiquetaArea(TIPELE, DISELE);
-    if (nEtiqueta != 0) {
-        ImprimirTexto(imp, kIzquierda, 4.2f, 2.3f, 4, Msg(nEtiqueta));
-        ImprimirTexto(imp, kIzquierda, 4.2f, 5.3f, 4, QStringLiteral(":"));
-    }
-    ImprimirTexto(imp, kIzquierda, 4.7f, 2.3f, 4, "% " + Msg(131));
-    ImprimirTexto(imp, kIzquierda, 4.7f, 5.3f, 4, QStringLiteral(":"));
-    ImprimirTexto(imp, kIzquierda, 4.2f, 12.65f, 4, Msg(132));
-    ImprimirTexto(imp, kIzquierda, 4.2f, 15.6f, 4, QStringLiteral(":"));
-    ImprimirTexto(imp, kIzquierda, 4.7f, 12.65f, 4, Msg(133));
-    ImprimirTexto(imp, kIzquierda, 4.7f, 15.6f, 4, QStringLiteral(":"));
+    if (nEtiqueta != 0) Etiqueta(4.2f, 2.3f, 5.3f, 10, Msg(nEtiqueta));
+    Etiqueta(4.7f, 2.3f, 5.3f, 10, "% " + Msg(131));
+    Etiqueta(4.2f, 12.65f, 15.6f, 10, Msg(132));
+    Etiqueta(4.7f, 12.65f, 15.6f, 10, Msg(133));
     Fuente(12, true);
     ImprimirTexto(imp, kIzquierda, 4.2f, 5.6f, 6, NombreArea(TIPELE, CODMUN, DISELE));
     const Cabecera c = LeerCabecera(TIPELE, CODMUN, DISELE);
@@ -126,7 +133,7 @@ void ImprimirCocientes(int TIPELE, int CODMUN, int DISELE) {
     clsBaseDatos& bd = *App().oBaseDatos;
     platform::Printer& imp = Impresora();
     int nPagina = 1;
-    InicializarImpresora(1);
+    if (!InicializarImpresora(1)) return;
     Pasos paso(AnteErrorImpresora::Seguir);
     Informe([&] {
         paso([&] { ImprimirMarcoCocientes(TIPELE, CODMUN, DISELE, nPagina); });
@@ -183,18 +190,11 @@ void ImprimirMarcoCocientesPartidos(int TIPELE, int CODMUN, int DISELE, int nPag
                   ahora.toString(QStringLiteral("dd-MM-yy")) + " - " + ahora.toString(QStringLiteral("HH:mm")));
     ImprimirTexto(imp, kDerecha, 0.8f, 24.0f, 4.5f,
                   Msg(205) + ": " + formato::Formatear(double(nPagina), QStringLiteral("000")));
-    Fuente(11);
     const int nEtiqueta = EtiquetaArea(TIPELE, DISELE);
-    if (nEtiqueta != 0) {
-        ImprimirTexto(imp, kIzquierda, 3.1f, 11.4f, 4, Msg(nEtiqueta));
-        ImprimirTexto(imp, kIzquierda, 3.1f, 14.4f, 4, QStringLiteral(":"));
-    }
-    ImprimirTexto(imp, kIzquierda, 3.6f, 11.4f, 4, "% " + Msg(131));
-    ImprimirTexto(imp, kIzquierda, 3.6f, 14.4f, 4, QStringLiteral(":"));
-    ImprimirTexto(imp, kIzquierda, 3.1f, 20.9f, 4, Msg(132));
-    ImprimirTexto(imp, kIzquierda, 3.1f, 23.9f, 4, QStringLiteral(":"));
-    ImprimirTexto(imp, kIzquierda, 3.6f, 20.9f, 4, Msg(133));
-    ImprimirTexto(imp, kIzquierda, 3.6f, 23.9f, 4, QStringLiteral(":"));
+    if (nEtiqueta != 0) Etiqueta(3.1f, 11.4f, 14.4f, 11, Msg(nEtiqueta));
+    Etiqueta(3.6f, 11.4f, 14.4f, 11, "% " + Msg(131));
+    Etiqueta(3.1f, 20.9f, 23.9f, 11, Msg(132));
+    Etiqueta(3.6f, 20.9f, 23.9f, 11, Msg(133));
     Fuente(11, true);
     ImprimirTexto(imp, kIzquierda, 3.1f, 14.7f, 6, NombreArea(TIPELE, CODMUN, DISELE));
     const Cabecera c = LeerCabecera(TIPELE, CODMUN, DISELE);
@@ -220,7 +220,10 @@ void ImprimirCocientesPartidos(int TIPELE, int CODMUN, int DISELE) {
         QStringList cocientes;  // by divisor, from 1
     };
     int nPagina = 1;
-    InicializarImpresora(2);
+    if (!InicializarImpresora(2)) {
+        imp.SetOrientation(1);
+        return;
+    }
     Pasos paso(AnteErrorImpresora::Seguir);
     Informe([&] {
         paso([&] { ImprimirMarcoCocientesPartidos(TIPELE, CODMUN, DISELE, nPagina); });

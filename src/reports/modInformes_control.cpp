@@ -59,7 +59,7 @@ void ImprimirInformeControl(int nTipo, int nTipEle, int nDisEle, const Lista1<in
     platform::Printer& imp = Impresora();
     IProgreso& ventana = modFunciones::VentanaProgreso();
     int nPagina = 1;
-    InicializarImpresora(1);
+    if (!InicializarImpresora(1)) return;
     Informe([&] {
         ImprimirMarcoControl(nTipo, nTipEle, nDisEle, nPagina);
         ventana.Proceso(bd.DameNombreProcesoElectoral(nTipEle));

@@ -24,6 +24,11 @@ namespace modInformes {
 
 namespace {
 
+// A candidature's figures at a station.
+struct Votos {
+    QVariant actual, provisional;
+};
+
 // One polling station's column on the page being drawn.
 struct Columna {
     int i = 0;  // its municipality in the list
@@ -31,7 +36,10 @@ struct Columna {
     int DISMUN = 0;
     QString sDISMUN, CODSEC, CODMES;  // as the list gives them
     int nHueco = 0;
-    int nHechas = 0;          // candidature rows gone through
+    // Its candidature rows in the order read, and their figures.
+    std::vector<informes::ClaveFila> claves;
+    std::vector<Votos> votos;
+    int nHechas = 0;          // rows of its band gone through
     bool bPendiente = false;  // rows left for a continuation page
 };
 
@@ -51,7 +59,8 @@ struct Listado {
     GeometriaListadoMesas geoPagina;  // the geometry of the page's columns
     int nPagina = 1;
     int nMesaPagina = 0;
-    std::vector<Columna> columnas;  // of the page, in slot order
+    std::vector<Columna> columnas;                   // of the page, in slot order
+    std::vector<informes::ClaveFila> filasBanda[2];  // the rows of each band of the page
 };
 
 // Where the column stands and the line it has reached.
@@ -73,16 +82,15 @@ QString Numero(const QVariant& v) {
 }
 
 // A figure on line L; with space, beside its provisional value when the two differ.
-void ImprimirCifra(const Listado& l, const Bloque& b, const platform::Recordset& r, const QString& campo, int L,
-                   float nDesplazamientoProvisional) {
+void ImprimirCifra(const Listado& l, const Bloque& b, const Votos& v, int L, float nDesplazamientoProvisional) {
     platform::Printer& imp = Impresora();
-    const QVariant actual = r.Field(campo);
+    const QVariant& actual = v.actual;
+    const QVariant& provisional = v.provisional;
     const float ancho = b.nAnchoMesa - 0.04f;
     if (!l.bEspacio) {
         ImprimirTexto(imp, kDerecha, b.Y(float(L)), b.pos.x, ancho, Numero(actual));
         return;
     }
-    const QVariant provisional = r.Field(campo + QStringLiteral("PROV"));
     const bool bSinProvisional = provisional.isNull() || provisional.toString().isEmpty();
     const bool bValorDistinto =
         !bSinProvisional && (actual.isNull() || actual.toLongLong() != provisional.toLongLong());
@@ -140,7 +148,8 @@ void ImprimirBloqueMesa(const Listado& l, const Columna& c, Bloque& b, bool bCab
             ImprimirTexto(imp, kDerecha, b.Y(float(L)), 0.8f, b.nInicioX - 0.9f, Msg(f.nMensaje));
         if (rs) {
             if (f.bSombra) DibujarRecuadro(x, x + b.nAnchoMesa, b.Y(float(L)), b.Y(float(L + 1)), kSombra, kSombra);
-            ImprimirCifra(l, b, *rs, QLatin1String(f.campo), L, 0.01f);
+            const QString campo = QLatin1String(f.campo);
+            ImprimirCifra(l, b, {rs->Field(campo), rs->Field(campo + QStringLiteral("PROV"))}, L, 0.01f);
         }
         ++L;
     }
@@ -149,46 +158,58 @@ void ImprimirBloqueMesa(const Listado& l, const Columna& c, Bloque& b, bool bCab
     b.nLinea = 10;
 }
 
-// The title of a candidature row, and whether it takes two lines.
-QString TituloCandidatura(const Listado& l, int nTipoMunicipio, const platform::Recordset& r, float nInicioX,
-                          bool& bDosLineas) {
+// The title of a candidature row.
+QString TituloCandidatura(const Listado& l, int nTipoMunicipio, const platform::Recordset& r) {
     const QString siglas = r.Text("SIGLAS").trimmed();
     const QString orden = r.Text("ORDPRE").trimmed();
-    bDosLineas = false;
     if (l.nTipEle == 4) return nTipoMunicipio == 0 ? siglas : r.Text("CANDIDATO").trimmed();
-    if (l.nTipEle == 3) {
-        const QString t = r.Text("CANDIDATO").trimmed() + " - " + siglas + " (" + orden + ") ";
-        bDosLineas = AnchoImpreso(t) > 7.0;
-        return t;
-    }
-    const QString t = siglas + " (" + orden + ")";
-    bDosLineas = AnchoImpreso(t) > double(nInicioX - 0.9f);
-    return t;
+    if (l.nTipEle == 3) return r.Text("CANDIDATO").trimmed() + " - " + siglas + " (" + orden + ") ";
+    return siglas + " (" + orden + ")";
 }
 
-// The candidature rows after those the column has already gone through. The column stops
-// after the row that takes it past line 62, or before a row that would reach the next band
-// or the page line; it then waits for a continuation page.
-void ImprimirVotosMesa(Listado& l, Columna& c, Bloque& b, const Recordset& rs) {
+// Whether a title takes two lines in the printer's current font.
+bool TituloEnDosLineas(const Listado& l, const QString& titulo, float nInicioX) {
+    if (l.nTipEle == 4) return false;
+    if (l.nTipEle == 3) return AnchoImpreso(titulo) > 7.0;
+    return AnchoImpreso(titulo) > double(nInicioX - 0.9f);
+}
+
+// The candidature rows of the station and their figures, in the order of the listing.
+void LeerCandidaturas(const Listado& l, Columna& c) {
+    const Recordset rs =
+        App().oBaseDatos->DameDatosCandidaturasEsc(0, l.nTipEle, l.nDisEle, l.aMunicipios(c.i), c.DISMUN, c.CODSEC,
+                                                   c.CODMES, l.bOrdenPresentacion ? 1 : 0, c.nTipoMunicipio, 0);
+    if (!rs) return;
+    for (platform::Recordset& r = *rs; !r.EOF_(); r.MoveNext()) {
+        c.claves.push_back({int(r.Int("CODPAR")), int(r.Int("ORDCAN")), TituloCandidatura(l, c.nTipoMunicipio, r)});
+        c.votos.push_back({r.Field("VOTPAR"), r.Field("VOTPARPROV")});
+    }
+}
+
+// The rows of the column's band after those already gone through, each figure on the row of
+// its own candidature. The column stops after the row that takes it past line 62, or before
+// a row that would reach the next band or the page line; it then waits for a continuation
+// page.
+void ImprimirVotosMesa(Listado& l, Columna& c, Bloque& b, const std::vector<informes::ClaveFila>& banda) {
     platform::Printer& imp = Impresora();
     const bool bSenado = l.nTipEle == 3;
     b.nTamFuente = bSenado ? 6.0f : 7.0f;
     PonerFuenteNormal(b.nTamFuente);
     c.bPendiente = false;
-    if (!rs) {
+    if (c.claves.empty()) {
         c.nHechas = 0;
         return;
     }
+    const std::vector<int> filas = informes::FilasEnBanda(banda, c.claves);
     const int nLineasMax = informes::DameLineasDisponibles(b.pos.y, b.pos.yLimite, kSaltoLineaMesas);
-    platform::Recordset& r = *rs;
+    const int nFilas = int(banda.size());
     bool bSombra = false;
-    int nFila = 0, nImpresas = 0;
-    while (!r.EOF_()) {
-        ++nFila;
+    int nImpresas = 0;
+    for (int nFila = 1; nFila <= nFilas; ++nFila) {
         if (nFila > c.nHechas) {
             if (l.nTipEle == 7) PonerFuenteNormal(6);
-            bool bDosLineas = false;
-            const QString titulo = TituloCandidatura(l, c.nTipoMunicipio, r, b.nInicioX, bDosLineas);
+            const QString& titulo = banda[size_t(nFila - 1)].titulo;
+            const bool bDosLineas = TituloEnDosLineas(l, titulo, b.nInicioX);
             const int k = bDosLineas ? 2 : 1;
             if (nImpresas > 0 && b.nLinea + 1 + k > nLineasMax) {
                 if (l.nTipEle == 7) PonerFuenteNormal(b.nTamFuente);
@@ -208,34 +229,34 @@ void ImprimirVotosMesa(Listado& l, Columna& c, Bloque& b, const Recordset& rs) {
             if (bSombra)
                 DibujarRecuadro(b.pos.x, b.pos.x + b.nAnchoMesa, b.Y(float(b.nLinea)), b.Y(float(b.nLinea + k)),
                                 kSombra, kSombra);
-            ImprimirCifra(l, b, r, QStringLiteral("VOTPAR"), b.nLinea + k - 1, 0.02f);
+            const int nPropia = filas[size_t(nFila - 1)];
+            if (nPropia >= 0) ImprimirCifra(l, b, c.votos[size_t(nPropia)], b.nLinea + k - 1, 0.02f);
             b.nLinea += k - 1;
             bSombra = !bSombra;
             ++nImpresas;
         }
-        r.MoveNext();
-        if (b.nLinea > informes::kUltimaLineaMesas && !r.EOF_()) {
+        if (b.nLinea > informes::kUltimaLineaMesas && nFila < nFilas) {
             c.bPendiente = true;
             c.nHechas = nFila;
             return;
         }
     }
-    c.nHechas = nFila;
+    c.nHechas = nFilas;
 }
 
 // The column of a station in its slot: heading where asked, identification, counts, the
-// candidature rows still to print, and the two rules down its sides.
+// candidature rows still to print, and the two rules down its sides. The first column of a
+// band gives the band its rows.
 void DibujarColumna(Listado& l, Columna& c, bool bCabecera) {
-    clsBaseDatos& bd = *App().oBaseDatos;
     Bloque b;
     b.pos = informes::DamePosicionColumna(l.geoPagina, c.nHueco);
     b.nInicioX = l.geoPagina.nInicioX;
     b.nAnchoMesa = l.geoPagina.nAnchoMesa;
     b.nLinea = 0;
+    std::vector<informes::ClaveFila>& banda = l.filasBanda[b.pos.nBanda];
+    if (b.pos.bPrimeraDeBanda) banda = c.claves;
     ImprimirBloqueMesa(l, c, b, bCabecera);
-    const Recordset rs = bd.DameDatosCandidaturasEsc(0, l.nTipEle, l.nDisEle, l.aMunicipios(c.i), c.DISMUN, c.CODSEC,
-                                                     c.CODMES, l.bOrdenPresentacion ? 1 : 0, c.nTipoMunicipio, 0);
-    ImprimirVotosMesa(l, c, b, rs);
+    ImprimirVotosMesa(l, c, b, banda);
     ++b.nLinea;
     ReglaColumna(b.pos.x + b.nAnchoMesa, b.Y(3), b.Y(float(b.nLinea)));
     ReglaColumna(b.pos.x, b.Y(3), b.Y(float(b.nLinea)));
@@ -283,7 +304,7 @@ void ImprimirListadoMesasGeneral(const Lista1<int>& aMunicipios, const Lista1<QS
     l.bEspacio = bEspacio;
     l.bOrdenPresentacion = bOrdenPresentacion;
     l.bVertical = bOpcionVertical || nCandidaturas > 32;
-    InicializarImpresora(l.bVertical ? 1 : 2);
+    if (!InicializarImpresora(l.bVertical ? 1 : 2)) return;
     if (bPorFecha && !sFechaInicio.isEmpty()) {
         l.sDesde = sFechaInicio + " " + sHoraInicio;
         l.sHasta = sFechaFin + " " + sHoraFin;
@@ -314,7 +335,6 @@ void ImprimirListadoMesasGeneral(const Lista1<int>& aMunicipios, const Lista1<QS
                     nHueco = 1;
                 }
                 if (l.columnas.empty()) l.geoPagina = geo;
-                l.nMesaPagina = nHueco;
                 Columna c;
                 c.i = i;
                 c.nTipoMunicipio = nTipoMunicipio;
@@ -322,6 +342,20 @@ void ImprimirListadoMesasGeneral(const Lista1<int>& aMunicipios, const Lista1<QS
                 c.sDISMUN = r.Text("DISMUN");
                 c.CODSEC = r.Text("CODSEC");
                 c.CODMES = r.Text("CODMES");
+                LeerCandidaturas(l, c);
+                // A station whose candidatures are not all rows of the band opens the next band.
+                const PosicionColumna pos = informes::DamePosicionColumna(l.geoPagina, nHueco);
+                if (!pos.bPrimeraDeBanda && !informes::CabeEnBanda(l.filasBanda[pos.nBanda], c.claves)) {
+                    if (pos.nBanda == 0 && l.geoPagina.bDosBandas) {
+                        nHueco = l.geoPagina.nMesasPagina / 2 + 1;
+                    } else {
+                        Continuar(l);
+                        NuevaPagina(l);
+                        l.geoPagina = geo;
+                        nHueco = 1;
+                    }
+                }
+                l.nMesaPagina = nHueco;
                 c.nHueco = nHueco;
                 const bool bPrimeraDeBanda = informes::DamePosicionColumna(l.geoPagina, nHueco).bPrimeraDeBanda;
                 DibujarColumna(l, c, bPrimeraDeBanda || bPrimeraMesa);

@@ -7,6 +7,7 @@
 #include "shell/servicios/Colores.h"
 #include "shell/servicios/Textos.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace modFuncionesInformes;
@@ -17,9 +18,12 @@ namespace modInformes {
 namespace {
 
 // The region, and a province whose election has two or more constituencies, carry the chart.
+// The constituency list also holds the province's total (entry 0), which is none of them.
 bool HojaConGrafico(int DISELE) {
     const EstadoAplicacion& a = App();
-    return a.oBaseDatos->Provincia == 99 || (DISELE == 0 && a.aCircunscripciones.size() >= 2);
+    if (a.oBaseDatos->Provincia == 99) return true;
+    if (DISELE != 0) return false;
+    return std::count_if(a.aCircunscripciones.begin(), a.aCircunscripciones.end(), [](int d) { return d != 0; }) >= 2;
 }
 
 // The seat half disc of the first page: the box, then one slice per candidature with seats.

@@ -1,7 +1,8 @@
 #include "transmission/CajaEstandar.h"
 
+#include "graphics/CajaMensaje.h"
+
 #include <QApplication>
-#include <QMessageBox>
 
 namespace transmision {
 
@@ -14,15 +15,14 @@ CajaEstandar& Caja() {
 
 void MsgBox(const QString& texto, const QString& titulo) {
     if (Caja().aviso) return Caja().aviso(texto, titulo);
-    QMessageBox caja(QMessageBox::NoIcon, titulo.isEmpty() ? QApplication::applicationName() : titulo, texto,
-                     QMessageBox::Ok);
-    caja.exec();
+    graficos::MostrarCajaEstandar(QMessageBox::NoIcon, titulo.isEmpty() ? QApplication::applicationName() : titulo,
+                                  texto, QMessageBox::Ok);
 }
 
 bool MsgBoxSiNo(const QString& texto, const QString& titulo) {
     if (Caja().pregunta) return Caja().pregunta(texto, titulo);
-    QMessageBox caja(QMessageBox::Question, titulo, texto, QMessageBox::Yes | QMessageBox::No);
-    return caja.exec() == QMessageBox::Yes;
+    return graficos::MostrarCajaEstandar(QMessageBox::Question, titulo, texto, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 void FijarCajaEstandar(CajaEstandar caja) { Caja() = std::move(caja); }

@@ -3,6 +3,7 @@
 #include "graphics/CajaImagen.h"
 #include "graphics/Errores.h"
 #include "graphics/GraficoPrueba.h"
+#include "graphics/GraficosInternos.h"
 #include "graphics/modFuncionesGrafico.h"
 #include "shell/servicios/Colores.h"
 #include "support/ImpresoraPrueba.h"
@@ -135,8 +136,8 @@ TEST_F(Semicirculo, LeyendaEnFilasDeCuatroEnElOrdenAñadido) {
         EXPECT_EQ(cajas[0].y2, 1150);
         const auto* valor = d.Texto(valores[i]);
         ASSERT_TRUE(valor);
-        // White on the first three palette colours, centred on the box's upper 200 x 200.
-        EXPECT_EQ(valor->color, 0xFFFFFF);
+        // White on the dark blue, black on the light ones, centred on the box's upper 200 x 200.
+        EXPECT_EQ(valor->color, i == 0 ? 0xFFFFFF : 0);
         EXPECT_EQ(valor->x1, xs[i] + (200 - 100.0 * std::strlen(valores[i])) / 2);
         EXPECT_EQ(valor->y1, 900);
         const auto* nombre = d.Texto(QStringLiteral("S%1").arg(i + 1));
@@ -156,6 +157,21 @@ TEST_F(Semicirculo, LeyendaEnFilasDeCuatroEnElOrdenAñadido) {
     EXPECT_EQ(Cajas(cinco, 0xD8BF66).at(0).x1, 2725);
     EXPECT_EQ(Cajas(cinco, 0x93A93D).at(0).x1, 250);
     EXPECT_EQ(Cajas(cinco, 0x93A93D).at(0).y1, 1215);
+}
+
+TEST(Leyenda, TintaDeLaCifraPorElBrilloDeSuCaja) {
+    struct Caso {
+        int color, tinta;
+    };
+    // The palette, the greys of a monochrome printer, and the edges of the rule.
+    const Caso casos[] = {
+        {0xAF7000, 0xFFFFFF}, {0xEBD3BF, 0},        {0xE19BE1, 0},        {0xD8BF66, 0}, {0x93A93D, 0},
+        {0x91D691, 0},        {0x80E4D0, 0},        {0x50DBE0, 0},        {0x7AB9EA, 0}, {0x5B75C1, 0},
+        {0xE092C5, 0},        {0x7CDDC9, 0},        {0x404040, 0xFFFFFF}, {0xF5F5F5, 0}, {0x909090, 0},
+        {0x878787, 0},        {0x717171, 0xFFFFFF}, {0x000000, 0xFFFFFF}, {0xFFFFFF, 0}, {0x0000FF, 0xFFFFFF},
+        {0x00FF00, 0},        {0xFF0000, 0xFFFFFF},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(graficos::interno::TintaSobre(c.color), c.tinta) << std::hex << c.color;
 }
 
 TEST_F(Semicirculo, OtraOrientacionSubeElCentro) {

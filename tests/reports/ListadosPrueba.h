@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 namespace listados_prueba {
@@ -49,6 +50,26 @@ inline void ComprobarZonas(const std::vector<PalabraPdf>& palabras, double ancho
         const auto it = std::upper_bound(cortes.begin(), cortes.end(), p.y1 + 0.01);
         ASSERT_NE(it, cortes.end()) << p.texto.toStdString() << " below the page line on page " << p.pagina;
         EXPECT_LE(p.y2, *it + 0.01) << p.texto.toStdString() << " runs past " << *it << " on page " << p.pagina;
+    }
+}
+
+// Each figure of the map stands once in the PDF, on a line whose row title (the words left
+// of xTitulos, on its page) is the figure's own candidature.
+inline void CadaCifraJuntoASuTitulo(const std::vector<PalabraPdf>& palabras, double xTitulos,
+                                    const std::map<QString, QString>& titulos) {
+    for (const auto& [cifra, titulo] : titulos) {
+        std::vector<const PalabraPdf*> hay;
+        for (const PalabraPdf& p : palabras)
+            if (p.texto == cifra) hay.push_back(&p);
+        ASSERT_EQ(hay.size(), 1u) << cifra.toStdString();
+        std::vector<const PalabraPdf*> fila;
+        for (const PalabraPdf& p : palabras)
+            if (p.pagina == hay[0]->pagina && std::abs(p.y1 - hay[0]->y1) < 0.06 && p.x2 <= xTitulos)
+                fila.push_back(&p);
+        std::sort(fila.begin(), fila.end(), [](const PalabraPdf* a, const PalabraPdf* b) { return a->x1 < b->x1; });
+        QStringList textos;
+        for (const PalabraPdf* p : fila) textos << p->texto;
+        EXPECT_EQ(textos.join(u' '), titulo) << cifra.toStdString() << " on page " << hay[0]->pagina;
     }
 }
 

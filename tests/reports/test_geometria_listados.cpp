@@ -123,6 +123,30 @@ TEST(GeometriaListados, PosicionYLimiteDeCadaColumna) {
     EXPECT_EQ(DameLineasDisponibles(5.3f, 16.5f, 0.36f), 31);
 }
 
+TEST(GeometriaListados, FilasDeUnaBanda) {
+    const ClaveFila a{1, 0, "A"}, b{2, 0, "B"}, c{3, 0, "C"}, b2{2, 2, "B"}, bOtro{2, 0, "B'"};
+    struct Caso {
+        const char* nombre;
+        std::vector<ClaveFila> columna;
+        bool cabe;
+        std::vector<int> filas;  // of the band A, B, C
+    };
+    const Caso casos[] = {
+        {"las mismas en su orden", {a, b, c}, true, {0, 1, 2}},
+        {"las mismas en otro orden", {c, b, a}, true, {2, 1, 0}},
+        {"menos filas: las otras en blanco", {c, a}, true, {1, -1, 0}},
+        {"sin filas", {}, true, {-1, -1, -1}},
+        {"otra candidatura", {a, b, c, ClaveFila{4, 0, "D"}}, false, {0, 1, 2}},
+        {"otro candidato de la misma", {a, b2}, false, {0, -1, -1}},
+        {"otro título", {a, bOtro, c}, false, {0, -1, 2}},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        EXPECT_EQ(CabeEnBanda({a, b, c}, k.columna), k.cabe);
+        EXPECT_EQ(FilasEnBanda({a, b, c}, k.columna), k.filas);
+    }
+}
+
 TEST(GeometriaListados, ListadoDeMunicipios) {
     struct Caso {
         int candidaturas;

@@ -1,6 +1,9 @@
 // The totals result sheet: chart or none, entries per page, seat heads, printed to PDF.
 #include "graphics/GraficosDatos.h"
 #include "reports/HojasPrueba.h"
+#include "reports/LeyendaPrueba.h"
+
+#include <QDir>
 
 namespace {
 
@@ -148,8 +151,60 @@ TEST_F(HojaTotales, UnaUltimaEntradaQueLlenaLaPaginaDejaOtraConSoloElMarco) {
     EXPECT_TRUE(pdf::Linea(palabras, 2, 5.2).isEmpty());
 }
 
+TEST_F(HojaTotales, ElGraficoDeLaProvinciaCuentaSoloCircunscripcionesReales) {
+    struct Caso {
+        const char* nombre;
+        std::vector<int> circunscripciones;
+        bool grafico;
+    };
+    const Caso casos[] = {
+        {"sólo el total", {0}, false},
+        {"el total y su única circunscripción", {0, 1}, false},
+        {"el total y dos circunscripciones", {0, 1, 2}, true},
+        {"dos circunscripciones sin el total", {1, 2}, true},
+    };
+    Total(0, 3, {2, 1});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        App().aCircunscripciones.clear();
+        for (int d : c.circunscripciones) App().aCircunscripciones.push_back(d);
+        ImpresoraRegistro& r = Registrar();
+        modInformes::ImprimirTotales(5, 0, false);
+        EXPECT_TRUE(mensajes().empty());
+        bool caja = false;
+        for (const auto& b : r.cajas)
+            caja |= b.borde == 0 && b.relleno == RGB(255, 255, 255) && std::abs(b.x1 / 567 - 6.2) < 0.01;
+        EXPECT_EQ(caja, c.grafico);
+        EXPECT_EQ(r.arcos.empty(), !c.grafico);
+        ASSERT_TRUE(r.Buscar(Msg(71)));
+        EXPECT_NEAR(r.Buscar(Msg(71))->y / 567, c.grafico ? 13.0 : 8.5, 0.01);
+    }
+}
+
+TEST_F(HojaTotales, CadaNombreDeLaLeyendaEnSuCelda) {
+    // The region's sheet with the acronyms of the Sevilla board, the longest of them with a
+    // seat.
+    bd->Provincia = 99;
+    Total(0, 6, {6, 5, 4, 3, 2, 1}, 5, 99);
+    const char* const siglas[] = {"PSOE-A", "ADELANTE ANDALUCÍA", "Cs", "PP", "VOX", "RECORTES CERO - M+J - GV"};
+    std::vector<std::pair<QString, QString>> entradas;
+    for (int i = 1; i <= 6; ++i) {
+        Sql("UPDATE JPARTI SET SIGLAS = ? WHERE CODPAR = ?", {QString::fromUtf8(siglas[i - 1]), i});
+        entradas.push_back({QString::number(7 - i), QString::fromUtf8(siglas[i - 1])});
+    }
+    modInformes::ImprimirTotales(5, 0, false);
+    EXPECT_TRUE(mensajes().empty());
+    const QString f = Pdf();
+    QDir().mkpath("artefactos");
+    pdf::Imagen(f, 1, 150)
+        .copy(int(6 / 2.54 * 150), int(7 / 2.54 * 150), int(11 / 2.54 * 150), int(5.6 / 2.54 * 150))
+        .save("artefactos/leyenda_semicirculo.png");
+    leyenda_prueba::ComprobarLeyenda(pdf::Palabras(f), 10.5, 12.3, 6.2, 16.4, entradas);
+}
+
 TEST_F(HojaTotales, ConDosCircunscripcionesLaProvinciaLlevaGraficoYCadaUnaSuNombre) {
     App().aCircunscripciones.push_back(1);
+    App().aCircunscripciones.push_back(2);
     Total(0, 3, {2, 1});
     Total(1, 3, {2, 1});
     modInformes::ImprimirTotales(5, 0, true);

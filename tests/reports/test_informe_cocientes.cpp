@@ -1,6 +1,9 @@
 // The quotient list and the party quotient table, on seats allocated in the test.
 #include "reports/ListadosPrueba.h"
 
+#include <QFile>
+
+#include <functional>
 #include <map>
 
 namespace {
@@ -114,6 +117,35 @@ TEST_F(InformeCocientes, CabeceraDeLaLista) {
         ASSERT_TRUE(titulo);
         EXPECT_NEAR(titulo->puntos, 11 * App().nFactorEscalaY, 1e-4);
         EXPECT_TRUE(titulo->negrita);
+    }
+}
+
+TEST_F(InformeCocientes, LaLineaDeLaBarreraSeLeeEntera) {
+    Reparto(1, 3, {6000, 4000});
+    struct Caso {
+        const char* nombre;
+        std::function<void()> imprimir;
+        double y, xFin;  // the line, and where its left half ends
+    };
+    const Caso casos[] = {
+        {"lista", [] { modInformes::ImprimirCocientes(5, 0, 1); }, 4.7, 12.0},
+        {"tabla", [] { modInformes::ImprimirCocientesPartidos(5, 0, 1); }, 3.6, 20.0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (const QString& f : pdf::Ficheros(carpeta)) QFile::remove(f);
+        c.imprimir();
+        EXPECT_TRUE(mensajes().empty());
+        std::vector<PalabraPdf> linea;
+        for (const PalabraPdf& p : pdf::Palabras(Pdf()))
+            if (p.pagina == 1 && std::abs(p.y1 - c.y) < 0.1 && p.x2 < c.xFin) linea.push_back(p);
+        std::sort(linea.begin(), linea.end(), [](const PalabraPdf& a, const PalabraPdf& b) { return a.x1 < b.x1; });
+        QStringList textos;
+        for (const PalabraPdf& p : linea) textos << p.texto;
+        EXPECT_EQ(textos.join(u' '), "% " + Msg(131) + " : 3,00");
+        for (size_t i = 1; i < linea.size(); ++i)
+            EXPECT_LE(linea[i - 1].x2, linea[i].x1 + 0.01)
+                << linea[i - 1].texto.toStdString() << " over " << linea[i].texto.toStdString();
     }
 }
 

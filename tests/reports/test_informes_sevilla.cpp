@@ -1,12 +1,14 @@
 // The reports on the Sevilla demo board: the constituency's totals with its seats, a polling
-// station, a municipality, the province's totals with its seat half-disc, the quotient
-// reports, a control report and the two listings; each first page is kept in
-// build/artefactos/.
+// station, a municipality, the province's totals, the quotient reports, a control report and
+// the two listings; and the region's totals with its seat half-disc on the regional demo
+// board. Each first page is kept in build/artefactos/.
 #include "database/clsBaseDatos.h"
 #include "graphics/CajaMensaje.h"
 #include "platform/Sistema.h"
+#include "reports/LeyendaPrueba.h"
 #include "reports/modInformes.h"
 #include "shell/servicios/Colores.h"
+#include "shell/servicios/Formato.h"
 #include "support/ImpresoraPrueba.h"
 #include "support/Soporte.h"
 
@@ -20,16 +22,17 @@ namespace {
 
 class InformesSevilla : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { Abrir(entorno.CopiarDemoSevilla(), 41); }
+    // The demo board in the folder, on the province chosen.
+    void Abrir(const QString& base, int nProvincia) {
         EstadoAplicacion& a = App();
         a.sFicheroIni = entorno.carpeta() + "Quelmar.Ini";
-        const QString base = entorno.CopiarDemoSevilla();
         bd = std::make_shared<clsBaseDatos>();
         a.oBaseDatos = bd;
         ASSERT_EQ(bd->AbrirBase(base, false, false), 0);
         // The board as its identification leaves it.
         bd->Comunidad = 1;
-        bd->Provincia = 41;
+        bd->Provincia = nProvincia;
         bd->NombreProvincia = "Sevilla";
         a.sTipoDato = "D";
         a.nTipEleSel = 5;
@@ -105,41 +108,36 @@ TEST_F(InformesSevilla, TotalesDeLaCircunscripcionPorEscanos) {
     EXPECT_EQ(fila, 15);
 }
 
-TEST_F(InformesSevilla, TotalesDeLaProvinciaConElSemicirculo) {
-    // Two constituencies: the province's sheet carries the seat half-disc.
+TEST_F(InformesSevilla, LaProvinciaSinSemicirculo) {
+    // One constituency beside the province's total: the province's sheet has no chart.
     modInformes::ImprimirTotales(5, 0, false);
     const QString f = Pdf();
     Guardar(f, "informe_totales_provincia_sevilla.png");
-    EXPECT_TRUE(entorno.dialogo().mensajes.empty());
-
-    // The legend in the order of the list, four to a row: each box's seats, its acronym
-    // beside it.
     const auto palabras = pdf::Palabras(f);
-    const struct {
-        const char* escanos;
-        const char* siglas;
-        int fila;
-    } leyenda[] = {{"6", "PSOE-A", 0}, {"4", "ADELANTE", 0}, {"3", "Cs", 0}, {"3", "PP", 0}, {"2", "VOX", 1}};
-    double x = 0;
-    for (const auto& l : leyenda) {
-        SCOPED_TRACE(l.siglas);
-        const PalabraPdf* siglas = nullptr;
-        for (const PalabraPdf& p : palabras)
-            if (p.pagina == 1 && p.texto == l.siglas && p.y1 > 10 && p.y1 < 12.3) siglas = &p;
-        ASSERT_TRUE(siglas);
-        EXPECT_NEAR(siglas->y1, 10.92 + l.fila * 315 / 567.0, 0.05);
-        const PalabraPdf* valor = nullptr;
-        for (const PalabraPdf& p : palabras)
-            if (p.pagina == 1 && p.texto == l.escanos && std::abs(p.y1 - siglas->y1) < 0.1 && p.x2 < siglas->x1 &&
-                siglas->x1 - p.x1 < 0.9)
-                valor = &p;
-        ASSERT_TRUE(valor);
-        if (l.fila == 0) {
-            EXPECT_GT(valor->x1, x);
-        }
-        x = valor->x1;
-    }
+    const PalabraPdf* dip = pdf::Buscar(palabras, "Dip.", 1);
+    ASSERT_TRUE(dip);
+    EXPECT_NEAR(dip->y1, 8.5, 0.02);
+    EXPECT_TRUE(pdf::Linea(palabras, 1, 9.2).startsWith("PSOE-A"));
+    // The board's election is that of 2018.
+    EXPECT_EQ(pdf::Linea(palabras, 1, 0.5), QString::fromUtf8("Elecciones Autonómicas 2018"));
+}
 
+// The regional demo board: the region's totals sheet with its seat half-disc.
+class InformesAndalucia : public InformesSevilla {
+protected:
+    void SetUp() override { Abrir(entorno.CopiarDemoAndalucia(), 99); }
+};
+
+TEST_F(InformesAndalucia, LaRegionConSuSemicirculoYSuLeyenda) {
+    modInformes::ImprimirTotales(5, 0, false);
+    const QString f = Pdf();
+    Guardar(f, "informe_totales_region_andalucia.png");
+    EXPECT_TRUE(entorno.dialogo().mensajes.empty());
+    const auto palabras = pdf::Palabras(f);
+    EXPECT_EQ(pdf::Linea(palabras, 1, 0.5), QString::fromUtf8("Elecciones Autonómicas 2018"));
+    leyenda_prueba::ComprobarLeyenda(
+        palabras, 10.5, 12.3, 6.2, 16.4,
+        {{"33", "PSOE-A"}, {"26", "PP"}, {"21", "Cs"}, {"17", QString::fromUtf8("ADELANTE ANDALUCÍA")}, {"12", "VOX"}});
     // The first candidature at the half-disc's left end, the last at its right end, the
     // hollow centre white.
     const QImage pagina = pdf::Imagen(f, 1, 150);
@@ -225,6 +223,32 @@ TEST_F(InformesSevilla, ControlYListados) {
     f = Pdf();
     Guardar(f, "informe_listado_municipios_sevilla.png");
     EXPECT_EQ(pdf::Paginas(f), 2);
+    // By votes, each municipality's figures stand on the rows of their own candidatures: the
+    // twelve columns of page 1, six a band.
+    const auto palabras = pdf::Palabras(f);
+    for (int m = 1; m <= 12; ++m) {
+        SCOPED_TRACE(nombres(m).toStdString());
+        const double x = 5.0 + 2.5 * ((m - 1) % 6), yBanda = m <= 6 ? 5.3 : 17.1;
+        const Recordset filas = bd->DameDatosCandidaturasEsc(1, 5, 1, codigos(m), 0, "", "", 0, 0, 0);
+        ASSERT_TRUE(filas);
+        int vistas = 0;
+        for (; !filas->EOF_(); filas->MoveNext()) {
+            const QString etiqueta = filas->Text("SIGLAS").trimmed() + " (" + filas->Text("ORDPRE").trimmed() + ")";
+            // The row whose label is this candidature's, within the column's band.
+            for (double y = yBanda + 9 * 0.36; y < yBanda + 11.5; y += 0.36) {
+                QStringList titulo;
+                for (const PalabraPdf& p : palabras)
+                    if (p.pagina == 1 && std::abs(p.y1 - y) < 0.06 && p.x2 < 4.95) titulo << p.texto;
+                if (titulo.join(u' ') != etiqueta) continue;
+                QString cifra;
+                for (const PalabraPdf& p : palabras)
+                    if (p.pagina == 1 && std::abs(p.y1 - y) < 0.06 && p.x1 > x && p.x2 < x + 1.3) cifra = p.texto;
+                EXPECT_EQ(cifra, formato::Formatear(double(filas->Int("VOTPAR")), "#,##0")) << etiqueta.toStdString();
+                ++vistas;
+            }
+        }
+        EXPECT_EQ(vistas, 15);
+    }
     EXPECT_TRUE(entorno.dialogo().mensajes.empty());
 }
 

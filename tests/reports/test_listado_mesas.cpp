@@ -308,6 +308,66 @@ TEST_F(ListadoMesas, ColumnasEntreMunicipios) {
     }
 }
 
+TEST_F(ListadoMesas, PorVotosCadaCifraJuntoASuCandidatura) {
+    // Each station's candidatures by its own votes: the two stations of municipality 1 rank
+    // them in opposite orders; in the municipal election municipality 2 stands other lists.
+    struct Voto {
+        int codpar, votos;
+    };
+    struct Estaciones {
+        int codmun;
+        const char* sec;
+        std::vector<Voto> votos;
+    };
+    struct Caso {
+        const char* nombre;
+        int tipele;
+        std::vector<Estaciones> estaciones;
+    };
+    const Caso casos[] = {
+        {"autonómicas", 5, {{1, "101", {{1, 301}, {2, 202}, {3, 103}}}, {1, "102", {{1, 111}, {2, 222}, {3, 333}}}}},
+        {"municipales con listas distintas",
+         4,
+         {{1, "101", {{1, 301}, {2, 202}, {3, 103}}},
+          {1, "102", {{1, 111}, {2, 222}, {3, 333}}},
+          {2, "201", {{4, 444}, {2, 255}, {5, 155}}}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (const char* t : {"JTOTPA", "JMESCO", "JMESPA", "JNOMMU"}) Sql(QStringLiteral("DELETE FROM %1").arg(t));
+        for (const QString& f : pdf::Ficheros(carpeta)) QFile::remove(f);
+        App().nTipEleSel = c.tipele;
+        if (c.tipele == 5) Candidaturas(3);
+        Pueblo(1);
+        Pueblo(2);
+        std::map<QString, QString> titulos;
+        std::vector<int> codigos;
+        for (const Estaciones& e : c.estaciones) {
+            if (std::find(codigos.begin(), codigos.end(), e.codmun) == codigos.end()) codigos.push_back(e.codmun);
+            Estacion(e.codmun, e.sec, 0, 0, c.tipele);
+            for (const Voto& v : e.votos) {
+                Sql("INSERT INTO JMESPA (TIPELE, CODPRO, CODMUN, DISMUN, CODSEC, CODMES, ORDPRE, CODPAR, ORDCAN, "
+                    "VOTPAR,"
+                    " VOTPARPROV) VALUES (?, 41, ?, 1, ?, 'A', ?, ?, 0, ?, ?)",
+                    {c.tipele, e.codmun, e.sec, v.codpar, v.codpar, v.votos, v.votos});
+                const QString siglas = QStringLiteral("P%1").arg(v.codpar, 2, 10, QChar(u'0'));
+                titulos[Cifra(v.votos)] = c.tipele == 4 ? siglas : siglas + QStringLiteral(" (%1)").arg(v.codpar);
+            }
+        }
+        bool bPagina = false;
+        Listar(codigos, bPagina, false, true);
+        EXPECT_TRUE(mensajes().empty());
+        const QString f = Pdf();
+        const auto palabras = pdf::Palabras(f);
+        listados_prueba::CadaCifraJuntoASuTitulo(palabras, 7.05, titulos);
+        ComprobarZonas(palabras, 21.0, {4.6, 15.7, 28.0});
+        if (c.tipele == 4) {
+            QDir().mkpath("artefactos");
+            pdf::Imagen(f, 1, 100).save(QStringLiteral("artefactos/listado_mesas_por_votos.png"));
+        }
+    }
+}
+
 TEST_F(ListadoMesas, UnaPaginaPorMunicipio) {
     Candidaturas(3);
     for (int m : {1, 2, 3}) Pueblo(m);
@@ -429,10 +489,12 @@ TEST_F(ListadoMesas, PaginaCompartidaEnMunicipales) {
     EXPECT_TRUE(bPagina);
     ASSERT_EQ(r.paginas.back(), 3);
     EXPECT_EQ(Donde(r, "101", 1.0, 26, 15.7), (Lugar{1, 1}));
-    EXPECT_EQ(Donde(r, "201", 1.0, 26, 15.7), (Lugar{1, 4}));
+    // The open lists are not the first band's rows: they open the second band.
+    EXPECT_EQ(Donde(r, "201", 1.0, 26, 15.7), (Lugar{1, 14}));
+    EXPECT_EQ(Donde(r, "202", 1.0, 26, 15.7), (Lugar{1, 15}));
     EXPECT_EQ(Donde(r, "301", 1.0, 26, 15.7), (Lugar{3, 1}));
     for (int base : {1000, 2000}) EXPECT_EQ(PorPagina(r, base, 3), (std::map<int, int>{{1, 3}}));
-    for (int base : {3000, 4000}) EXPECT_EQ(PorPagina(r, base, 40), (std::map<int, int>{{1, 20}, {2, 20}}));
+    for (int base : {3000, 4000}) EXPECT_EQ(PorPagina(r, base, 40), (std::map<int, int>{{1, 24}, {2, 16}}));
     for (int base : {1000, 2000, 3000, 4000, 5000}) CadaCifraUnaVez(r, base, base < 3000 || base == 5000 ? 3 : 40);
     // The continuation page holds the page's columns again, the first municipality's too.
     for (const char* sec : {"101", "102", "201", "202"}) EXPECT_TRUE(r.Buscar(Identificacion(sec), 2)) << sec;

@@ -3,6 +3,8 @@
 #include "reports/ListadosPrueba.h"
 #include "shell/servicios/Formato.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 #include <map>
@@ -137,17 +139,67 @@ TEST_F(ListadoMunicipios, ResumenYLineasDeUnaColumna) {
     ComprobarZonas(r, 21.0, {4.6, 16.5, 28.0});
 }
 
-TEST_F(ListadoMunicipios, UnaColumnaLargaSigueEnElHuecoSiguiente) {
+TEST_F(ListadoMunicipios, PorVotosCadaCifraJuntoASuCandidatura) {
+    // Each municipality's candidatures by its own votes: municipalities 1 and 2 rank them in
+    // opposite orders; in the municipal election municipality 3 stands other lists.
+    struct Voto {
+        int codpar, votos;
+    };
+    struct Caso {
+        const char* nombre;
+        int tipele;
+        std::vector<std::vector<Voto>> municipios;
+    };
+    const Caso casos[] = {
+        {"autonómicas", 5, {{{1, 301}, {2, 202}, {3, 103}}, {{1, 111}, {2, 222}, {3, 333}}}},
+        {"municipales con listas distintas",
+         4,
+         {{{1, 301}, {2, 202}, {3, 103}}, {{1, 111}, {2, 222}, {3, 333}}, {{4, 444}, {2, 255}, {5, 155}}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (const char* t : {"JTOTPA", "JMUNCO", "JMUNPA"}) Sql(QStringLiteral("DELETE FROM %1").arg(t));
+        for (const QString& f : pdf::Ficheros(carpeta)) QFile::remove(f);
+        App().nTipEleSel = c.tipele;
+        if (c.tipele == 5) Candidaturas(3);
+        std::map<QString, QString> titulos;
+        for (size_t m = 0; m < c.municipios.size(); ++m) {
+            const int codmun = int(m) + 1;
+            Pueblo(codmun, 0, 0);
+            Sql("UPDATE JMUNCO SET TIPELE = ? WHERE CODMUN = ?", {c.tipele, codmun});
+            for (const Voto& v : c.municipios[m]) {
+                Sql("INSERT INTO JMUNPA (TIPELE, CODCOM, CODPRO, CODMUN, ORDPRE, CODPAR, ORDCAN, VOTPAR, CANPAR,"
+                    " PVOPAR) VALUES (?, 1, 41, ?, ?, ?, 0, ?, 0, 1.5)",
+                    {c.tipele, codmun, v.codpar, v.codpar, v.votos});
+                const QString siglas = QStringLiteral("P%1").arg(v.codpar, 2, 10, QChar(u'0'));
+                titulos[Cifra(v.votos)] = c.tipele == 4 ? siglas : siglas + QStringLiteral(" (%1)").arg(v.codpar);
+            }
+        }
+        Listar(int(c.municipios.size()), true);
+        EXPECT_TRUE(mensajes().empty());
+        const QString f = Pdf();
+        const auto palabras = pdf::Palabras(f);
+        listados_prueba::CadaCifraJuntoASuTitulo(palabras, 4.95, titulos);
+        ComprobarZonas(palabras, 21.0, {4.6, 16.5, 28.0});
+        if (c.tipele == 4) {
+            QDir().mkpath("artefactos");
+            pdf::Imagen(f, 1, 100).save(QStringLiteral("artefactos/listado_municipios_por_votos.png"));
+        }
+    }
+}
+
+TEST_F(ListadoMunicipios, LasColumnasLargasSiguenEnUnaPaginaDeContinuacion) {
     struct Caso {
         const char* nombre;
         int candidaturas;
         bool anchas;
-        std::vector<int> filas;  // candidature lines in the first column and its continuation
+        // Candidature lines of municipalities 1 and 7 by page.
+        std::map<int, int> primera, septima;
         std::vector<double> cortes;
     };
     const Caso casos[] = {
-        {"60 candidaturas: hasta pasar la línea 59", 60, false, {52, 8}, {4.6, 28.0}},
-        {"etiquetas de dos líneas sobre la segunda banda", 15, true, {11, 4}, {4.6, 16.5, 28.0}},
+        {"60 candidaturas: hasta pasar la línea 59", 60, false, {{1, 52}, {2, 8}}, {{3, 52}, {4, 8}}, {4.6, 28.0}},
+        {"etiquetas de dos líneas en dos bandas", 15, true, {{1, 11}, {2, 4}}, {{1, 10}, {2, 5}}, {4.6, 16.5, 28.0}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -159,23 +211,38 @@ TEST_F(ListadoMunicipios, UnaColumnaLargaSigueEnElHuecoSiguiente) {
         ImpresoraRegistro& r = Registrar();
         Listar(7, true, true);
         EXPECT_TRUE(mensajes().empty());
-        // Each line once; the first municipality's in its two columns, side by side.
-        std::map<int, int> porColumna;
+        // Each line once, beside its own label (a wide one's second line).
         for (int m = 1; m <= 7; ++m)
             for (int i = 1; i <= c.candidaturas; ++i) {
-                int n = 0;
+                std::vector<const ImpresoraRegistro::Texto*> cifras;
                 for (const auto& t : r.textos)
-                    if (t.texto == Cifra(1000 * m + i)) {
-                        ++n;
-                        if (m == 1) ++porColumna[int(std::lround((t.x / kCm - 5.0) / 2.5))];
-                    }
-                EXPECT_EQ(n, 1) << m << "/" << i;
+                    if (t.texto == Cifra(1000 * m + i)) cifras.push_back(&t);
+                ASSERT_EQ(cifras.size(), 1u) << m << "/" << i;
+                QStringList etiqueta;
+                for (const auto& t : r.textos)
+                    if (t.pagina == cifras[0]->pagina && std::abs(t.y - cifras[0]->y) < 1 &&
+                        (t.x + t.texto.size() * r.anchoCaracter) / kCm < 4.95)
+                        etiqueta << t.texto;
+                EXPECT_EQ(etiqueta.join(u' '), c.anchas ? QStringLiteral("NUMERO %1 (%1)").arg(i)
+                                                        : QStringLiteral("P%1 (%2)").arg(i, 2, 10, QChar(u'0')).arg(i))
+                    << m << "/" << i;
             }
-        EXPECT_EQ(porColumna, (std::map<int, int>{{0, c.filas[0]}, {1, c.filas[1]}}));
-        // The continuation carries the head.
-        int cabezas = 0;
-        for (const auto& t : r.textos) cabezas += t.texto == Cabeza(1);
-        EXPECT_EQ(cabezas, 2);
+        const auto porPagina = [&](int m) {
+            std::map<int, int> paginas;
+            for (int i = 1; i <= c.candidaturas; ++i)
+                for (const auto& t : r.textos)
+                    if (t.texto == Cifra(1000 * m + i)) ++paginas[t.pagina];
+            return paginas;
+        };
+        EXPECT_EQ(porPagina(1), c.primera);
+        EXPECT_EQ(porPagina(7), c.septima);
+        // The continuation repeats the head and the summary, in the same place.
+        std::vector<const ImpresoraRegistro::Texto*> cabezas;
+        for (const auto& t : r.textos)
+            if (t.texto == Cabeza(1)) cabezas.push_back(&t);
+        ASSERT_EQ(cabezas.size(), 2u);
+        EXPECT_EQ(cabezas[0]->x, cabezas[1]->x);
+        EXPECT_EQ(cabezas[0]->y, cabezas[1]->y);
         ComprobarZonas(r, 21.0, c.cortes);
     }
 }

@@ -1,5 +1,6 @@
 // The trace log printout: newest first, 81 rows a page, the date filter bound.
 #include "reports/HojasPrueba.h"
+#include "shell/servicios/Textos.h"
 
 #include <QColor>
 
@@ -84,6 +85,40 @@ TEST_F(Traza, UnaZonaNombraSuJunta) {
     bd->NombreZona = "Écija";
     modInformes::ImprimirTraza(0, "");
     EXPECT_TRUE(pdf::Linea(pdf::Palabras(Pdf()), 1, 2.9).contains(Msg(395) + " Écija"));
+}
+
+TEST_F(Traza, CadaJuntaTitulaConElAnioDeSuEleccion) {
+    struct Caso {
+        const char* nomele;
+        const char* titulo;
+    };
+    const Caso casos[] = {
+        {"Elecciones al Parlamento de Andalucía 2018", "Elecciones Autonómicas 2018"},
+        {"Elecciones al Parlamento de Andalucía 2022  ", "Elecciones Autonómicas 2022"},
+        {"Elecciones al Parlamento de Andalucía", "Elecciones Autonómicas 2011"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nomele);
+        for (const QString& f : pdf::Ficheros(carpeta)) QFile::remove(f);
+        // A board of its own, its election named in its control table.
+        const QString base = raiz->entorno.CopiarBaseVacia(QStringLiteral("Junta%1/").arg(&c - casos));
+        platform::Database::Open(base, false, false)
+            ->ExecuteScript(QStringLiteral("INSERT INTO JCONTR (TIPELE, CODCOM, CODPRO, CODZON, NOMPRO, NOMELE, TIPDAT)"
+                                           " VALUES (5, 1, 41, 0, 'Sevilla', '%1', 'D');")
+                                .arg(QString::fromUtf8(c.nomele)));
+        const auto otra = std::make_shared<clsBaseDatos>();
+        App().oBaseDatos = otra;
+        ASSERT_EQ(otra->AbrirBase(base, false, false), 0);
+        otra->CargarMensajes();
+        modInformes::ImprimirTraza(0, "");
+        EXPECT_EQ(pdf::Linea(pdf::Palabras(Pdf()), 1, 0.5), QString::fromUtf8(c.titulo));
+        QFile::remove(Pdf());
+        // The quotient table titles its pages itself.
+        modInformes::ImprimirCocientesPartidos(5, 0, 1);
+        EXPECT_EQ(pdf::Linea(pdf::Palabras(Pdf()), 1, 0.5), QString::fromUtf8(c.titulo));
+        EXPECT_EQ(modFunciones::DameNombreEleccion(0, 0, 0), QString::fromUtf8(c.titulo));
+        App().oBaseDatos = bd;
+    }
 }
 
 }  // namespace

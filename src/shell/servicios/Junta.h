@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <map>
+
 struct DatosJunta {
     int Provincia = 0;
     int Comunidad = 0;
@@ -13,4 +15,6 @@ struct DatosJunta {
     QString NombreProvincia;
     QString NombreComarca;
     QString NombreZona;
+    // The name each election of the board gives itself (NOMELE of JCONTR), by election type.
+    std::map<int, QString> NombresEleccion;
 };

@@ -3,6 +3,8 @@
 #include "shell/servicios/Formato.h"
 #include "shell/servicios/Globales.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <initializer_list>
 
@@ -54,11 +56,9 @@ int DameIdiomaDeComunidad(int comunidad) {
 
 int DameIdiomaComunidad() { return DameIdiomaDeComunidad(ComunidadDeLaJunta()); }
 
-QString DameNombreEleccion(int tipo, int provincia, int idioma) {
-    if (tipo == 0) tipo = App().nTipEleSel;
-    if (provincia == 0) provincia = ProvinciaDeLaJunta();
-    if (idioma == 0) idioma = App().nIdioma;
+namespace {
 
+QString TituloDeLaTabla(int tipo, int provincia, int idioma) {
     if (tipo == 4) return QStringLiteral("Elecciones Locales 2011");
     if (tipo == 5) {
         if (En(provincia, {8, 17, 25, 43}))
@@ -89,6 +89,31 @@ QString DameNombreEleccion(int tipo, int provincia, int idioma) {
         if (En(provincia, {35, 38})) return QStringLiteral("Elecciones a los Cabildos Insulares de Canarias 2011");
     }
     return {};
+}
+
+// Four digits at the end of a text, not part of a longer number.
+const QRegularExpression& AnioFinal() {
+    static const QRegularExpression anio(QStringLiteral("(?<!\\d)\\d{4}$"));
+    return anio;
+}
+
+}  // namespace
+
+QString DameAnioEleccion(const QString& sNombre) { return AnioFinal().match(sNombre.trimmed()).captured(); }
+
+QString DameNombreEleccion(int tipo, int provincia, int idioma) {
+    if (tipo == 0) tipo = App().nTipEleSel;
+    if (provincia == 0) provincia = ProvinciaDeLaJunta();
+    if (idioma == 0) idioma = App().nIdioma;
+    QString titulo = TituloDeLaTabla(tipo, provincia, idioma);
+    const DatosJunta* junta = App().oBaseDatos.Junta();
+    if (!junta) return titulo;
+    const auto nombre = junta->NombresEleccion.find(tipo);
+    if (nombre == junta->NombresEleccion.end()) return titulo;
+    const QString anio = DameAnioEleccion(nombre->second);
+    const QRegularExpressionMatch delTitulo = AnioFinal().match(titulo);
+    if (!anio.isEmpty() && delTitulo.hasMatch()) titulo.replace(delTitulo.capturedStart(), 4, anio);
+    return titulo;
 }
 
 QString DameNombreIdioma(int codigo) {

@@ -13,8 +13,11 @@ int DameIdiomaDeComunidad(int comunidad);
 int DameIdiomaComunidad();
 
 // Title of an election by type, province and language; a zero argument takes the working
-// value (nTipEleSel, the board's province, nIdioma).
+// value (nTipEleSel, the board's province, nIdioma). The year that ends the title is the one
+// that ends the election's own name on the board (NOMELE), when that name ends in one.
 QString DameNombreEleccion(int tipo, int provincia, int idioma);
+// The four digits that end an election's name ("2018"), or nothing.
+QString DameAnioEleccion(const QString& sNombre);
 // Name of a language code ("Castellano" ... "Balear"); empty for an unknown code.
 QString DameNombreIdioma(int codigo);
 // "-BIL" when asked for and the board's region has bilingual record templates.

@@ -104,6 +104,34 @@ TEST_F(Textos, TituloConArgumentosCeroTomaLosValoresDeTrabajo) {
     EXPECT_EQ(DameNombreEleccion(0, 0, 0), "Elecciones Locales 2011");
 }
 
+TEST_F(Textos, ElTituloLlevaElAnioQueTerminaElNombreDeLaEleccion) {
+    struct Caso {
+        int tipo, provincia, idioma;
+        const char* nomele;  // of the election of type 5
+        const char* titulo;
+    };
+    const Caso casos[] = {
+        {5, 41, 1, "Elecciones al Parlamento de Andalucía 2018", "Elecciones Autonómicas 2018"},
+        {5, 8, 2, "Eleccions al Parlament de Catalunya 2017   ", "Eleccions al Parlament de Catalunya 2017"},
+        {5, 41, 1, "ELECCIONES 2015", "Elecciones Autonómicas 2015"},
+        {5, 41, 1, "Elecciones al Parlamento de Andalucía", "Elecciones Autonómicas 2011"},
+        {5, 41, 1, "Elecciones de 2018 al Parlamento", "Elecciones Autonómicas 2011"},
+        {5, 41, 1, "Elecciones 20181", "Elecciones Autonómicas 2011"},
+        {5, 41, 1, "", "Elecciones Autonómicas 2011"},
+        {4, 41, 1, "Elecciones al Parlamento de Andalucía 2018", "Elecciones Locales 2011"},  // another election
+        {6, 7, 7, "Elecciones al Parlamento de Andalucía 2018", "Eleccions als Consells de les Illes Balears 2011"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nomele);
+        bd().NombresEleccion.clear();
+        bd().NombresEleccion[5] = QString::fromUtf8(c.nomele);
+        EXPECT_EQ(DameNombreEleccion(c.tipo, c.provincia, c.idioma), QString::fromUtf8(c.titulo));
+    }
+    // A title with no year keeps as it is.
+    bd().NombresEleccion[6] = QStringLiteral("Eleccions al Consell General d'Aran 2019");
+    EXPECT_EQ(DameNombreEleccion(6, 25, 2), "Eleccions al Consell General d'Aran");
+}
+
 TEST_F(Textos, IdiomasSufijoBilingueYTipoDeDatos) {
     const char* nombres[] = {"", "Castellano", "Català", "Valencià", "Galego", "Euskera", "Navarro", "Balear", ""};
     for (int codigo = 0; codigo <= 8; ++codigo) EXPECT_EQ(DameNombreIdioma(codigo), QString::fromUtf8(nombres[codigo]));
