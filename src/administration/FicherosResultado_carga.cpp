@@ -31,14 +31,12 @@ struct CargaAbandonada {};
     modPrincipal::FinalizarAplicacion();
 }
 
-// One step of the load inside a level of its own.
+// One step of the load inside a level of its own; its failure carries the engine's cause.
 template <class F>
 void Paso(clsBaseDatos& bd, F&& f) {
-    if (int r = bd.AbrirTransaccion(); r != 0)
-        throw platform::DbError(r, QStringLiteral("No se puede abrir la transacción."));
+    if (int r = bd.AbrirTransaccion(); r != 0) throw platform::DbError(r, bd.DescripcionUltimoError());
     f();
-    if (int r = bd.GuardarTransaccion(); r != 0)
-        throw platform::DbError(r, QStringLiteral("No se puede guardar la transacción."));
+    if (int r = bd.GuardarTransaccion(); r != 0) throw platform::DbError(r, bd.DescripcionUltimoError());
 }
 
 // Emptying, files, totals, quotients and board-record rows, all in the caller's level, on a
@@ -120,7 +118,10 @@ void RecalcularCocientes() {
     if (auto rs = bd.DameListaDeElecciones()) {
         for (; !rs->EOF_(); rs->MoveNext()) elecciones.push_back(static_cast<int>(rs->Int("TIPELE")));
     }
+    // A failure of the engine ends the caller's transaction: nothing more is tried, and the
+    // caller's commit then fails with its cause.
     for (int tipele : elecciones) {
+        if (bd.TransaccionPerdida()) return;
         if (!bd.HayCalculoDHont(tipele)) continue;
         if (tipele == 4) {
             std::vector<int> municipios;
@@ -163,11 +164,9 @@ bool CargarDatosDesdeFicheros(frmAdministracion* pantalla) {
         const int nivel = bd.Motor() ? bd.Motor()->NivelTransaccion() : 0;
         std::optional<platform::DbError> fallo;
         try {
-            if (int r = bd.AbrirTransaccion(); r != 0)
-                throw platform::DbError(r, QStringLiteral("No se puede abrir la transacción."));
+            if (int r = bd.AbrirTransaccion(); r != 0) throw platform::DbError(r, bd.DescripcionUltimoError());
             CargarEnTransaccion(bd, carga);
-            if (int r = bd.GuardarTransaccion(); r != 0)
-                throw platform::DbError(r, QStringLiteral("No se puede guardar la transacción."));
+            if (int r = bd.GuardarTransaccion(); r != 0) throw platform::DbError(r, bd.DescripcionUltimoError());
         } catch (const CargaAbandonada&) {
             carga.Cerrar();
             Abandonar(bd, nivel);

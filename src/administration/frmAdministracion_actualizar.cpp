@@ -55,27 +55,31 @@ bool HayCalculoDHont(clsBaseDatos& bd, int nTipEle) {
     }
 }
 
-// The failure of the election's own transaction, shown under the run's title.
-void InformarTransaccion(int nNumero) {
+// The failure of the election's own transaction, shown under the run's title with the
+// engine's cause.
+void InformarTransaccion(int nNumero, const QString& sCausa) {
     App().sMsgLinea1 = Msg(53);
-    modFunciones::MostrarErrorActual(nNumero, QStringLiteral("No se ha podido completar la transacción."));
+    modFunciones::MostrarErrorActual(nNumero, sCausa);
 }
 
 // Runs the summing of one election inside one outer transaction. The members' own levels are
 // savepoints in it: a failing member still undoes only its own work and the run goes on, and a
 // program stopped half way leaves the election's totals all as they were, never summed over
-// stale seats. False when sumar is, or when the transaction cannot be opened or committed.
+// stale seats. A failure of the engine (a full disk) ends the whole transaction: sumar stops
+// at once (bd.TransaccionPerdida()) and the commit fails with the cause, so that the election
+// stays as it was. False when sumar is, or when the transaction cannot be opened or committed.
 template <class F>
 bool EnTransaccionDeEleccion(clsBaseDatos& bd, F&& sumar) {
     if (int n = bd.AbrirTransaccion(); n != 0) {
-        InformarTransaccion(n);
+        InformarTransaccion(n, bd.DescripcionUltimoError());
         return false;
     }
     const int nivel = bd.Motor()->NivelTransaccion();
     const bool ok = sumar();
     if (int n = bd.GuardarTransaccion(); n != 0) {
+        const QString causa = bd.DescripcionUltimoError();
         if (bd.Motor() && bd.Motor()->NivelTransaccion() >= nivel) bd.DeshacerTransaccion();
-        InformarTransaccion(n);
+        InformarTransaccion(n, causa);
         return false;
     }
     return ok;
@@ -156,6 +160,11 @@ bool frmAdministracion::ActualizarEleccion(int nTipEle) {
 
     const bool bCorrecto = EnTransaccionDeEleccion(bd, [&] {
         bool ok = true;
+        // After each step: false once the transaction is lost, and nothing more is tried.
+        auto sigue = [&](bool paso) {
+            ok = paso && ok;
+            return !bd.TransaccionPerdida();
+        };
         for (size_t i = bVarias ? 1 : 0; i < filas.size(); ++i) {
             const FilaTotales& fila = filas[i];
             progreso.Paso(Msg(306) + " - " + fila.nomtot.trimmed());
@@ -164,22 +173,23 @@ bool frmAdministracion::ActualizarEleccion(int nTipEle) {
                 progreso.Barra(1, Avance(k, municipios.size()));
                 progreso.Elemento(municipios[k].nommun.trimmed());
                 progreso.Ceder();
-                ok = bd.ActualizarMunicipio(nTipEle, municipios[k].codmun, false, 0) && ok;
+                if (!sigue(bd.ActualizarMunicipio(nTipEle, municipios[k].codmun, false, 0))) return false;
             }
             progreso.Elemento(QString());
             progreso.Paso(Msg(421) + " - " + fila.nomtot.trimmed());
             progreso.Ceder();
-            ok = bd.ActualizarCircunscripcion(nTipEle, fila.disele, bDH && !bEsperaProvincia) && ok;
+            if (!sigue(bd.ActualizarCircunscripcion(nTipEle, fila.disele, bDH && !bEsperaProvincia))) return false;
         }
         if (bVarias) {
             const int nProvincia = filas.front().disele;
             progreso.Elemento(QString());
             progreso.Paso(Msg(422));
             progreso.Ceder();
-            ok = bd.ActualizarTotalProvincia(nTipEle, nProvincia, false) && ok;
+            if (!sigue(bd.ActualizarTotalProvincia(nTipEle, nProvincia, false))) return false;
             if (bEsperaProvincia && bDH)
-                for (size_t i = 1; i < filas.size(); ++i) ok = bd.RepestaDHont(nTipEle, filas[i].disele) && ok;
-            if (bDH) ok = bd.ActualizaCargosNivelProvincial(nTipEle, nProvincia) && ok;
+                for (size_t i = 1; i < filas.size(); ++i)
+                    if (!sigue(bd.RepestaDHont(nTipEle, filas[i].disele))) return false;
+            if (bDH && !sigue(bd.ActualizaCargosNivelProvincial(nTipEle, nProvincia))) return false;
         }
         return ok;
     });
@@ -205,6 +215,7 @@ bool frmAdministracion::ActualizarEleccionMunicipal(int nTipEle) {
             progreso.Elemento(municipios[k].nommun.trimmed());
             progreso.Ceder();
             ok = bd.ActualizarMunicipio(nTipEle, municipios[k].codmun, bDH, nTipoMun) && ok;
+            if (bd.TransaccionPerdida()) return false;
         }
         return ok;
     });

@@ -89,9 +89,17 @@ public:
     int AbrirTransaccion();
     int GuardarTransaccion();
     int DeshacerTransaccion();
+    // True while the open transaction has been ended by a failure of the engine (a full disk,
+    // an I/O error): every statement fails until the caller rolls back what it opened.
+    bool TransaccionPerdida() const { return db_ && db_->TransaccionPerdida(); }
     int Consultar(const QString& pQuery, TipoRecordset pTipo, Recordset& rs, const platform::Parametros& p = {});
     int Ejecutar(const QString& pQuery, const platform::Parametros& p = {});
+    // The engine's description of the last failure of the members above that return its number.
+    QString DescripcionUltimoError() const { return ultimoError_; }
     void CargaTabla(const QString& sTabla, Recordset& rs);
+    // A missing table does nothing. Other failures are ignored outside a transaction; inside
+    // the caller's they reach it as a platform::DbError, so that no table is loaded over rows
+    // it still holds.
     void BorraTabla(const QString& sTabla);
     long DameTotalRegistros(const QString& sTabla);
     bool ExisteTabla(const QString& NombreTabla);  // its failure reaches the caller
@@ -212,7 +220,9 @@ public:
     // Quotients and seats of one constituency in one transaction: true after the commit,
     // false when either step failed (nothing changes then).
     bool RepestaDHont(int nTipEle, int nDisEle);
-    // Rebuild and mark the quotient set; true after the commit, false after a rollback.
+    // Rebuild and mark the quotient set; true after the commit, false after a rollback. A tied
+    // last seat given by hand (ResolverEmpate) stays given while the same quotients, with the same
+    // votes, tie for it again; otherwise the seats go by their order and the trace names the holder.
     bool CalculaCocientes(int nTipEle, int nDisEle);
     bool CalculaCocientesMuni(int nTipEle, int nCodMun);
     // The same steps, their failure reaching the caller as a platform::DbError (a load's
@@ -232,9 +242,10 @@ public:
     // one transaction; true after the commit, false after a rollback.
     bool MarcarCandidatura(int nTipEle, int nDisEle, int nCodPar, int nMarca);
     // A tied last seat given to one candidature: the selection marks of the quotients listed
-    // (CODMUN 0), the trace line and the recount of the constituency's seats, all in one
-    // transaction; the recount's tie warning shows once, after the commit. False after a
-    // rollback (nothing changed).
+    // (CODMUN 0), the trace line and the recount of the constituency's seats and of the province
+    // row's, all in one transaction; the recount's tie warning shows once, after the commit.
+    // False after a rollback (nothing changed). Every later quotient build keeps the choice while
+    // the same quotients tie again (CalculaCocientes).
     struct MarcaCociente {
         int nCodPar = 0;
         int nIdCociente = 0;
@@ -346,6 +357,7 @@ private:
     void EnsureAbierta() const;
 
     std::unique_ptr<platform::Database> db_;
+    QString ultimoError_;
     bool abierta_ = false;
     int provinciaIni_ = 0;
     std::vector<int> provincias_;

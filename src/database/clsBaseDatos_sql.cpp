@@ -11,12 +11,23 @@
 using namespace bd_interno;
 using platform::DbError;
 
+namespace {
+
+// The number of a member's failure, its description kept for the caller.
+int Numero(const std::optional<DbError>& fallo, QString& descripcion) {
+    if (!fallo) return 0;
+    descripcion = fallo->descripcion();
+    return fallo->numero();
+}
+
+}  // namespace
+
 int clsBaseDatos::AbrirTransaccion() {
     auto fallo = Intentar([&] {
         EnsureAbierta();
         db_->BeginTrans();
     });
-    return fallo ? fallo->numero() : 0;
+    return Numero(fallo, ultimoError_);
 }
 
 int clsBaseDatos::GuardarTransaccion() {
@@ -25,7 +36,7 @@ int clsBaseDatos::GuardarTransaccion() {
         db_->CommitTrans();
     });
     TrasCerrarNivel(!fallo);
-    return fallo ? fallo->numero() : 0;
+    return Numero(fallo, ultimoError_);
 }
 
 int clsBaseDatos::DeshacerTransaccion() {
@@ -34,7 +45,7 @@ int clsBaseDatos::DeshacerTransaccion() {
         db_->Rollback();
     });
     TrasCerrarNivel(false);
-    return fallo ? fallo->numero() : 0;
+    return Numero(fallo, ultimoError_);
 }
 
 int clsBaseDatos::Consultar(const QString& pQuery, TipoRecordset pTipo, Recordset& rs, const platform::Parametros& p) {
@@ -43,7 +54,7 @@ int clsBaseDatos::Consultar(const QString& pQuery, TipoRecordset pTipo, Recordse
         EnsureAbierta();
         nuevo = db_->OpenRecordset(pQuery, pTipo, p);
     });
-    if (fallo) return fallo->numero();
+    if (fallo) return Numero(fallo, ultimoError_);
     rs = std::move(nuevo);
     return 0;
 }
@@ -54,7 +65,7 @@ int clsBaseDatos::Ejecutar(const QString& pQuery, const platform::Parametros& p)
         EnsureAbierta();
         db_->Execute(pQuery, p);
     });
-    return fallo ? fallo->numero() : 0;
+    return Numero(fallo, ultimoError_);
 }
 
 void clsBaseDatos::CargaTabla(const QString& sTabla, Recordset& rs) {
@@ -65,10 +76,11 @@ void clsBaseDatos::CargaTabla(const QString& sTabla, Recordset& rs) {
 }
 
 void clsBaseDatos::BorraTabla(const QString& sTabla) {
-    Intentar([&] {
+    auto fallo = Intentar([&] {
         EnsureAbierta();
-        db_->Execute(QStringLiteral("DELETE FROM ") + platform::CitarIdentificador(sTabla));
+        if (ExisteTabla(sTabla)) db_->Execute(QStringLiteral("DELETE FROM ") + platform::CitarIdentificador(sTabla));
     });
+    if (fallo && TransaccionAbierta()) throw *fallo;
 }
 
 long clsBaseDatos::DameTotalRegistros(const QString& sTabla) {

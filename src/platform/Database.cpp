@@ -144,9 +144,40 @@ Database::Database(sqlite3* db, QString ruta) : db_(db), ruta_(std::move(ruta)) 
 
 Database::~Database() { Close(); }
 
-[[noreturn]] void Database::Fallo(int rc) const {
+namespace {
+
+// The cause of a transaction found rolled back with no failure seen here.
+DbError TransaccionDeshecha() {
+    return DbError(SQLITE_ABORT, QStringLiteral("La transacción se ha deshecho por un error anterior."));
+}
+
+}  // namespace
+
+[[noreturn]] void Database::Fallo(int rc) {
     QString desc = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
-    throw DbError(rc, desc);
+    throw Registrar(rc, desc);
+}
+
+DbError Database::Registrar(int rc, const QString& descripcion) {
+    DbError error(rc, descripcion);
+    if (!db_ || nivel_ == 0 || perdida_) return error;
+    // After these the engine may have rolled back everything or only the statement: the
+    // transaction is ended whole either way, as the engine's own advice goes.
+    const int primario = rc & 0xff;
+    const bool grave = primario == SQLITE_FULL || primario == SQLITE_IOERR || primario == SQLITE_NOMEM ||
+                       primario == SQLITE_INTERRUPT || primario == SQLITE_CORRUPT;
+    if (grave && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (grave || sqlite3_get_autocommit(db_)) perdida_ = error;
+    return error;
+}
+
+bool Database::TransaccionPerdida() const {
+    return perdida_.has_value() || (db_ && nivel_ > 0 && sqlite3_get_autocommit(db_));
+}
+
+void Database::Comprobar() {
+    if (!perdida_ && TransaccionPerdida()) perdida_ = TransaccionDeshecha();
+    if (perdida_) throw *perdida_;
 }
 
 namespace {
@@ -239,6 +270,7 @@ void Database::Close() {
     VaciarCache();
     if (nivel_ > 0 && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     nivel_ = 0;
+    perdida_.reset();
     sqlite3_close_v2(db_);
     db_ = nullptr;
     if (bloqueo_ >= 0) ::close(bloqueo_);
@@ -247,6 +279,7 @@ void Database::Close() {
 
 sqlite3_stmt* Database::Preparar(const QString& sql, bool cache) {
     if (!db_) throw DbError(errores::kOperacionNoValida, QStringLiteral("La base de datos no está abierta."));
+    Comprobar();
     if (cache) {
         auto it = cache_.find(sql);
         if (it != cache_.end()) {
@@ -282,6 +315,7 @@ void Database::VaciarCache() {
 
 sqlite3_stmt* Database::Tomar(const QString& sql, bool bProbar) {
     if (!db_) throw DbError(errores::kOperacionNoValida, QStringLiteral("La base de datos no está abierta."));
+    Comprobar();
     if (auto it = cache_.find(sql); it != cache_.end()) {
         sqlite3_stmt* stmt = it->second;
         cache_.erase(it);
@@ -396,6 +430,7 @@ std::unique_ptr<Lectura> Database::Leer(const QString& sql, const Parametros& pa
 
 void Database::ExecuteScript(const QString& sql) {
     if (!db_) throw DbError(errores::kOperacionNoValida, QStringLiteral("La base de datos no está abierta."));
+    Comprobar();
     char* err = nullptr;
     int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
     // A script may change the schema (or undo a change of it).
@@ -403,7 +438,7 @@ void Database::ExecuteScript(const QString& sql) {
     if (rc != SQLITE_OK) {
         QString desc = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(err);
-        throw DbError(rc, desc);
+        throw Registrar(rc, desc);
     }
 }
 
@@ -430,30 +465,36 @@ void Database::BeginTrans() {
 
 void Database::CommitTrans() {
     if (nivel_ == 0) throw DbError(errores::kSinTransaccion, QStringLiteral("No hay ninguna transacción abierta."));
-    // An I/O error or a full disk may have rolled the whole transaction back already.
-    if (sqlite3_get_autocommit(db_)) {
-        nivel_ = 0;
-        throw DbError(SQLITE_ABORT, QStringLiteral("La transacción se ha deshecho por un error anterior."));
-    }
-    if (nivel_ == 1) {
-        try {
+    try {
+        Comprobar();
+        if (nivel_ == 1)
             Execute(QStringLiteral("COMMIT"));
-        } catch (...) {
-            // A commit that fails leaves nothing half-stored and no transaction open.
-            if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            nivel_ = 0;
-            throw;
+        else
+            Execute(QStringLiteral("RELEASE nivel%1").arg(nivel_));
+    } catch (...) {
+        // A level whose commit fails is undone and ended: nothing of it stays half-stored.
+        // Within a lost transaction the outer levels stay failed until they are rolled back.
+        if (perdida_ || nivel_ == 1) {
+            if (nivel_ == 1 && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            TerminarNivelDeshecho();
+        } else {
+            const QByteArray deshacer = QStringLiteral("ROLLBACK TO nivel%1; RELEASE nivel%1").arg(nivel_).toUtf8();
+            sqlite3_exec(db_, deshacer.constData(), nullptr, nullptr, nullptr);
+            VaciarCache();
+            --nivel_;
         }
-    } else {
-        Execute(QStringLiteral("RELEASE nivel%1").arg(nivel_));
+        throw;
     }
     --nivel_;
 }
 
 void Database::Rollback() {
     if (nivel_ == 0) throw DbError(errores::kSinTransaccion, QStringLiteral("No hay ninguna transacción abierta."));
-    if (sqlite3_get_autocommit(db_)) {
-        nivel_ = 0;
+    if (TransaccionPerdida()) {
+        // Already undone by the failure: this level is done.
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!perdida_) perdida_ = TransaccionDeshecha();
+        TerminarNivelDeshecho();
         return;
     }
     int nivel = nivel_;
@@ -463,6 +504,13 @@ void Database::Rollback() {
     } else {
         ExecuteScript(QStringLiteral("ROLLBACK TO nivel%1; RELEASE nivel%1").arg(nivel));
     }
+}
+
+void Database::TerminarNivelDeshecho() {
+    if (--nivel_ > 0) return;
+    perdida_.reset();
+    // The rollback may have undone a change of the schema that kept statements were read from.
+    VaciarCache();
 }
 
 QStringList Database::TableNames() {
@@ -648,6 +696,11 @@ void Recordset::LeerFilaSentencia() {
 }
 
 void Recordset::PasoSentencia() {
+    if (*vigente_ && db_->TransaccionPerdida()) {
+        eof_ = true;
+        actual_.clear();
+        db_->Comprobar();
+    }
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) {
         LeerFilaSentencia();
@@ -838,7 +891,9 @@ std::unique_ptr<Anexion> Recordset::Anexar(const QStringList& columnas) {
     sqlite3_stmt* stmt = db_->Preparar(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                            .arg(CitarIdentificador(tablaBase_), ids.join(','), marcas.join(',')),
                                        false);
-    return std::unique_ptr<Anexion>(new Anexion(db_, stmt));
+    std::unique_ptr<Anexion> a(new Anexion(db_, stmt));
+    a->vigente_ = vigente_;
+    return a;
 }
 
 std::unique_ptr<Lectura> Recordset::LeerColumnas(const QStringList& columnas) {
@@ -853,11 +908,14 @@ std::unique_ptr<Lectura> Recordset::LeerColumnas(const QStringList& columnas) {
                           QStringLiteral("Elemento no encontrado en esta colección: %1").arg(columnas[i]));
         }
     }
-    return std::unique_ptr<Lectura>(new Lectura(db_, stmt));
+    std::unique_ptr<Lectura> l(new Lectura(db_, stmt));
+    l->vigente_ = vigente_;
+    return l;
 }
 
 Anexion::~Anexion() {
-    if (vigente_ && *vigente_)
+    // A statement of its own (no text) is never kept.
+    if (*vigente_ && !sql_.isEmpty())
         db_->Devolver(sql_, stmt_);
     else
         sqlite3_finalize(stmt_);
@@ -881,19 +939,22 @@ void Anexion::Nulo(int i) {
 }
 
 void Anexion::Insertar() {
+    if (*vigente_) db_->Comprobar();
     int rc = sqlite3_step(stmt_);
     sqlite3_reset(stmt_);
     if (rc != SQLITE_DONE) db_->Fallo(rc);
 }
 
 Lectura::~Lectura() {
-    if (vigente_ && *vigente_)
+    // A statement of its own (no text) is never kept.
+    if (*vigente_ && !sql_.isEmpty())
         db_->Devolver(sql_, stmt_);
     else
         sqlite3_finalize(stmt_);
 }
 
 bool Lectura::Siguiente() {
+    if (*vigente_) db_->Comprobar();
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc != SQLITE_DONE) db_->Fallo(rc);

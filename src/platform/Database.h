@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -136,8 +137,8 @@ private:
     Anexion(Database* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
     Database* db_;
     sqlite3_stmt* stmt_;
-    std::shared_ptr<const bool> vigente_;  // set when stmt_ goes back to the connection's cache
-    QString sql_;
+    std::shared_ptr<const bool> vigente_;  // false once db_ is closed
+    QString sql_;                          // set when stmt_ goes back to the connection's cache
 };
 
 // Reads rows one at a time (a table's in stored order, or a query's); values by column
@@ -172,8 +173,8 @@ private:
     Lectura(Database* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
     Database* db_;
     sqlite3_stmt* stmt_;
-    std::shared_ptr<const bool> vigente_;  // set when stmt_ goes back to the connection's cache
-    QString sql_;
+    std::shared_ptr<const bool> vigente_;  // false once db_ is closed
+    QString sql_;                          // set when stmt_ goes back to the connection's cache
 };
 
 struct DefinicionCampo {
@@ -216,10 +217,17 @@ public:
     QVariant Scalar(const QString& sql, const Parametros& parametros = {});
 
     // Transactions nest: the outermost level is a transaction, inner levels are savepoints.
+    // A full disk, an I/O error, lack of memory or an interrupt inside a transaction ends all
+    // of it (the engine may do so by itself; this layer makes sure): from then on every statement
+    // fails with that cause until the caller has rolled back every level it opened, so nothing
+    // runs outside the transaction the caller believes open. Rolling back a level counts as done
+    // then; committing one fails with the cause. A commit that fails ends its level.
     void BeginTrans();
     void CommitTrans();
     void Rollback();
     int NivelTransaccion() const { return nivel_; }
+    // True while the open transaction has been ended by a failure and is waiting to be rolled back.
+    bool TransaccionPerdida() const;
 
     QStringList TableNames();
     bool HasColumn(const QString& tabla, const QString& columna);
@@ -243,7 +251,14 @@ private:
     sqlite3_stmt* Tomar(const QString& sql, bool bProbar = false);
     void Devolver(const QString& sql, sqlite3_stmt* stmt);
     void VaciarCache();
-    [[noreturn]] void Fallo(int rc) const;
+    [[noreturn]] void Fallo(int rc);
+    // The error of a failed statement, after ending the transaction when the failure ended it
+    // (or must end it).
+    DbError Registrar(int rc, const QString& descripcion);
+    // Throws the cause of a lost transaction: called before every statement runs or steps.
+    void Comprobar();
+    // Ends a level that the engine has undone already: a lost transaction is over with the outermost.
+    void TerminarNivelDeshecho();
     void Vincular(sqlite3_stmt* stmt, const Parametros& parametros);
     sqlite3_stmt* InsercionPara(const QString& tabla, const QStringList& columnas);
 
@@ -251,6 +266,7 @@ private:
     QString ruta_;
     int bloqueo_ = -1;  // the shared advisory lock every connection holds on its file
     int nivel_ = 0;
+    std::optional<DbError> perdida_;  // why the open transaction was ended
     std::map<QString, sqlite3_stmt*> cache_;
     std::shared_ptr<bool> vigente_ = std::make_shared<bool>(true);
 };

@@ -7,8 +7,12 @@
 #include "administration/frmAdministracion.h"
 #include "shell/servicios/Mensajes.h"
 #include "shell/servicios/Textos.h"
+#include "support/DiscoLleno.h"
+
+#include <sqlite3.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -247,6 +251,92 @@ TEST_F(Provincia30, UnPasoQueFallaNoDetieneElResto) {
     EXPECT_EQ(Escanos(5, 0), (std::map<int, int>{{1, 5}, {2, 3}, {3, 1}}));
     ASSERT_EQ(mensajes().size(), 1u);
     EXPECT_EQ(mensajes()[0].linea1, Msg(89));
+}
+
+// Province 30 on a disk that fills on demand, with a municipal election summed before the
+// regional one.
+class Provincia30DiscoLleno : public Provincia30 {
+protected:
+    void SetUp() override {
+        Provincia30::SetUp();
+        Eleccion(4, true, 5);
+        const std::vector<Linea> listas{{1}, {2}, {3}};
+        Municipio(4, 10, 0, listas, 5);
+        Mesa(4, 10, "A", 0, 900, 0, 0, listas, {500, 300, 100});
+    }
+    // The rows the run writes for an election, each table's sorted: a compaction may renumber them.
+    static QStringList Totales(const QString& base, int tipele) {
+        QStringList r;
+        for (const char* t : {"JMUNCO", "JMUNPA", "JTOTCO", "JTOTPA", "JCOCIEN"}) {
+            QStringList filas;
+            auto db = platform::Database::Open(base, false, true);
+            for (auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE TIPELE = ?").arg(t),
+                                             platform::TipoRecordset::ForwardOnly, {tipele});
+                 !rs->EOF_(); rs->MoveNext()) {
+                QStringList valores;
+                for (int i = 0; i < rs->FieldCount(); ++i) valores << rs->Field(i).toString();
+                filas << valores.join('|');
+            }
+            filas.sort();
+            r << QStringLiteral("== %1").arg(t) << filas;
+        }
+        return r;
+    }
+    // The board as it was before the first run, opened again.
+    void Reponer(const QString& copia) {
+        bd().CerrarBase();
+        ASSERT_TRUE(QFile::remove(junta->base()));
+        ASSERT_TRUE(QFile::copy(copia, junta->base()));
+        ASSERT_EQ(bd().AbrirBase(junta->base(), false, false), 0);
+        pantalla->EstablecerEstadoOpciones(false);
+        junta->dialogo().mensajes.clear();
+    }
+
+    DiscoLleno disco;  // made before SetUp opens the board
+};
+
+// The disk fills as the regional election starts, with several margins (each a few more of
+// its pages): the run either goes through whole, or leaves the regional election as it was (the
+// municipal one, finished before, stays summed) and shows the engine's cause under the run's
+// title; never part of an election.
+TEST_F(Provincia30DiscoLleno, CadaEleccionEnteraOComoEstaba) {
+    Pantalla();
+    const QString copia = junta->Ruta("antes.MDB");
+    ASSERT_TRUE(QFile::copy(junta->base(), copia));
+    Pulsar();
+    std::map<int, QStringList> antes, entera;
+    for (int t : {4, 5}) {
+        antes[t] = Totales(copia, t);
+        entera[t] = Totales(junta->base(), t);
+        ASSERT_NE(entera[t], antes[t]) << t;
+    }
+
+    int fallidas = 0;
+    for (const qint64 libres : {0, 2048, 4096, 8192, 16384, 32768, 65536}) {
+        SCOPED_TRACE(libres);
+        Reponer(copia);
+        progreso->alPaso = [&] {
+            if (progreso->lineas.back() == "Paso: " + Msg(306) + " - Total 1") disco.Limitar(libres);
+        };
+        Pulsar();
+        progreso->alPaso = nullptr;
+        disco.Liberar();
+        bool exito = false, fallo = false;
+        for (const MensajeMostrado& m : mensajes()) {
+            exito = exito || m.linea1 == Msg(42);
+            if (m.icono != modFunciones::kIconoError) continue;
+            fallo = true;
+            EXPECT_EQ(m.linea1, Msg(53) + "\r");
+            EXPECT_EQ(m.linea2, Msg(43) + QStringLiteral(" %1\r").arg(SQLITE_FULL));
+            EXPECT_EQ(m.linea3, platform::DescripcionMotor(SQLITE_FULL) + "\r");
+        }
+        EXPECT_NE(exito, fallo);
+        EXPECT_TRUE(Totales(junta->base(), 4) == entera[4]);
+        EXPECT_TRUE(Totales(junta->base(), 5) == (fallo ? antes[5] : entera[5]));
+        EXPECT_FALSE(bd().TransaccionAbierta());
+        fallidas += fallo;
+    }
+    EXPECT_GT(fallidas, 0);
 }
 
 // A reopening that fails ends the program through the orderly end, the database closed.

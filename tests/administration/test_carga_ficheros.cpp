@@ -5,6 +5,10 @@
 #include "administration/FicherosResultado.h"
 #include "shell/servicios/Mensajes.h"
 #include "shell/servicios/Textos.h"
+#include "support/DiscoLleno.h"
+#include "support/DiscoPequeno.h"
+
+#include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>
@@ -315,6 +319,92 @@ TEST(CargaFicheros, UnPasoDeCocientesFallidoDeshaceLaCarga) {
     EXPECT_TRUE(junta.mensajes()[0].linea3.contains("cocientes rechazados"))
         << junta.mensajes()[0].linea3.toStdString();
     EXPECT_EQ(Volcado(junta.base()), antes);
+}
+
+// The disk fills while the load runs, at several steps and with several margins: each time the
+// program ends with the engine's cause under the load's title, and the board is as it was,
+// table by table.
+TEST(CargaFicheros, UnDiscoLlenoDejaLaBaseComoEstabaYDiceLaCausa) {
+    struct Caso {
+        const char* nombre;
+        const char* fichero;  // the step: emptying (1) or loading (2) of this file; none: the quotients
+        int clase;
+        qint64 libres;
+    };
+    const Caso casos[] = {
+        {"vaciando, sin sitio", "JCONTR", 1, 0},
+        {"vaciando, 64 KiB", "JCONTR", 1, 64 * 1024},
+        {"vaciando JMUNCO, 16 KiB", "JMUNCO", 1, 16 * 1024},
+        {"cargando JMESPA, 256 KiB", "JMESPA", 2, 256 * 1024},
+        {"cargando JTOTCO, sin sitio", "JTOTCO", 2, 0},
+        {"cocientes, sin sitio", nullptr, 0, 0},
+    };
+    const QStringList tablas = kStems + QStringList{"JACTA", "JMIEMBROSACTA", "JCOCIEN"};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        DiscoLleno disco;  // before the board is opened
+        auto junta = JuntaPrueba::Sevilla();
+        const QString carpeta = junta->CopiarDemo("conjunto");
+        clsBaseDatos& bd = junta->Abrir();
+        // A board that differs from the set: any part of the load that stayed would show.
+        for (const char* sql : {"UPDATE JMUNCO SET VOTTOT = VOTTOT + 1", "UPDATE JMESPA SET VOTPAR = VOTPAR + 1",
+                                "DELETE FROM JCOCIEN WHERE rowid % 2 = 0",
+                                "INSERT INTO JMIEMBROSACTA (TIPELE, DISELE, CODMUN, TIPACTA, TIPMIEMBRO, ORDEN, "
+                                "NOMBRE) VALUES (5, 1, 0, 0, 1, 1, 'Vocal')"})
+            ASSERT_EQ(bd.Ejecutar(sql), 0) << sql;
+        std::map<QString, QStringList> antes;
+        for (const QString& t : tablas) antes[t] = Filas(junta->base(), t);
+        const QString paso =
+            "Paso: " + (c.fichero ? modFunciones::DameDescripcionFichero(c.fichero, c.clase) : Msg(458));
+        junta->carga->alPaso = [&] {
+            if (junta->carga->lineas.back() == paso) disco.Limitar(c.libres);
+        };
+
+        EXPECT_FALSE(Cargar(carpeta));
+        disco.Liberar();
+        EXPECT_GT(disco.Rechazos(), 0);
+        for (const QString& t : tablas) EXPECT_TRUE(Filas(junta->base(), t) == antes[t]) << t.toStdString();
+        EXPECT_EQ(Valor(junta->base(), "PRAGMA integrity_check").toString(), "ok");
+        // One message: the step's title, the engine's number and its text of the cause.
+        ASSERT_EQ(junta->mensajes().size(), 1u);
+        const MensajeMostrado& m = junta->mensajes()[0];
+        EXPECT_EQ(m.icono, modFunciones::kIconoError);
+        EXPECT_EQ(m.linea2, Msg(43) + QStringLiteral(" %1\r").arg(SQLITE_FULL));
+        EXPECT_EQ(m.linea3, platform::DescripcionMotor(SQLITE_FULL) + "\r");
+        EXPECT_FALSE(App().oBaseDatos && App().oBaseDatos->Abierta());
+    }
+}
+
+// The same on a real small file system holding the data root, where the test may mount one.
+TEST(CargaFicheros, UnDiscoRealLlenoDejaLaBaseComoEstaba) {
+    const QStringList tablas = kStems + QStringList{"JACTA", "JMIEMBROSACTA", "JCOCIEN"};
+    for (const qint64 libres : {16 * 1024, 512 * 1024}) {
+        SCOPED_TRACE(libres);
+        auto junta = JuntaPrueba::Sevilla();
+        const QString carpeta = junta->CopiarDemo("conjunto");
+        DiscoPequeno disco(16 * 1024);
+        if (!disco.Montado()) GTEST_SKIP() << disco.Motivo().toStdString();
+        // The data root moved onto it.
+        EstadoAplicacion& a = App();
+        const QString raiz = disco.Carpeta();
+        QDir().mkpath(raiz + "Datos");
+        ASSERT_TRUE(QFile::copy(a.sFicheroBaseDatos, raiz + "Datos/ESCRUTINIO.MDB"));
+        ASSERT_TRUE(QFile::copy(a.sFicheroIni, raiz + "Quelmar.Ini"));
+        a.sRutaRaiz = raiz;
+        a.sRutaDatos = raiz + "Datos/";
+        a.sRutaBackup = raiz + "Backup/";
+        a.sFicheroIni = raiz + "Quelmar.Ini";
+        a.sFicheroBaseDatos = raiz + "Datos/ESCRUTINIO.MDB";
+        ASSERT_EQ(junta->Abrir().Ejecutar("UPDATE JMUNCO SET VOTTOT = VOTTOT + 1"), 0);
+        std::map<QString, QStringList> antes;
+        for (const QString& t : tablas) antes[t] = Filas(junta->base(), t);
+        disco.Llenar(libres);
+
+        EXPECT_FALSE(Cargar(carpeta));
+        for (const QString& t : tablas) EXPECT_TRUE(Filas(junta->base(), t) == antes[t]) << t.toStdString();
+        ASSERT_EQ(junta->mensajes().size(), 1u);
+        EXPECT_EQ(junta->mensajes()[0].linea3, platform::DescripcionMotor(SQLITE_FULL) + "\r");
+    }
 }
 
 // A board without constituencies after the load: the lists of the previous board do not stay.

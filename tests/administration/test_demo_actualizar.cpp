@@ -4,11 +4,15 @@
 #include "database/clsBaseDatos.h"
 #include "results/frmEscAutonomicas.h"
 #include "shell/pantallas/BarraPestanas.h"
+#include "shell/pantallas/frmMensaje.h"
 #include "shell/pantallas/frmProgreso.h"
 #include "shell/servicios/Progreso.h"
 #include "shell/servicios/Mensajes.h"
 #include "shell/servicios/Textos.h"
 #include "support/DemoPantallas.h"
+#include "support/DiscoLleno.h"
+
+#include <sqlite3.h>
 
 #include <QLabel>
 #include <QPushButton>
@@ -62,6 +66,51 @@ protected:
     }
     platform::Database& db() { return *App().oBaseDatos->Motor(); }
     QVariant Valor(const QString& sql, const platform::Parametros& p = {}) { return db().Scalar(sql, p); }
+    // The rows the run writes, each table's sorted: a compaction may renumber them.
+    std::map<QString, QStringList> Totales() {
+        std::map<QString, QStringList> r;
+        for (const char* t : {"JMUNCO", "JMUNPA", "JTOTCO", "JTOTPA", "JCOCIEN"}) {
+            QStringList& filas = r[t];
+            for (auto rs = db().OpenRecordset(QStringLiteral("SELECT * FROM %1").arg(t),
+                                              platform::TipoRecordset::ForwardOnly);
+                 !rs->EOF_(); rs->MoveNext()) {
+                QStringList valores;
+                for (int i = 0; i < rs->FieldCount(); ++i) valores << rs->Field(i).toString();
+                filas << valores.join('|');
+            }
+            filas.sort();
+        }
+        return r;
+    }
+};
+
+// Records every message, and keeps a screenshot of the real message window for the first error.
+class DialogoConCaptura : public DialogoRegistro {
+public:
+    explicit DialogoConCaptura(QString fichero) : fichero_(std::move(fichero)) {}
+    void Mostrar() override {
+        if (App().nMsgIcono == modFunciones::kIconoError && !fichero_.isEmpty()) {
+            // The window reads the request before the recorder answers it; its pictures come
+            // from the built application folder.
+            EstadoAplicacion& a = App();
+            const QString carpeta = modPrincipal::CarpetaAplicacion(), imagenes = a.sRutaImagenes;
+            modPrincipal::FijarCarpetaAplicacion(CarpetaAplicacionConstruida());
+            a.sRutaImagenes = CarpetaAplicacionConstruida() + "Img/";
+            {
+                frmMensaje ventana;
+                ventana.show();
+                QTest::qWaitForWindowExposed(&ventana);
+                ventana.grab().save(fichero_);
+            }
+            modPrincipal::FijarCarpetaAplicacion(carpeta);
+            a.sRutaImagenes = imagenes;
+            fichero_.clear();
+        }
+        DialogoRegistro::Mostrar();
+    }
+
+private:
+    QString fichero_;
 };
 
 TEST_F(DemoActualizar, UnaMesaGrabadaDeNuevoYTodosLosTotalesRehechos) {
@@ -142,6 +191,47 @@ TEST_F(DemoActualizar, UnaMesaGrabadaDeNuevoYTodosLosTotalesRehechos) {
     EXPECT_TRUE(f->isEnabled());
     EXPECT_EQ(f->focusWidget(), f->cmdRecuperarDesdeHost);
     EXPECT_FALSE(App().frmProgreso->Abierta());
+}
+
+// The disk fills while the municipalities are summed: the election stays as it was, the run
+// says why under its title (the real message window kept as a screenshot), and no success
+// message follows.
+TEST_F(DemoActualizar, UnDiscoLlenoDejaLaEleccionComoEstabaYDiceLaCausa) {
+    DiscoLleno disco;  // before the program opens the board
+    modPrincipal::Main(false);
+    auto* resultados = Visible<frmEscAutonomicas>();
+    ASSERT_NE(resultados, nullptr);
+    clsBaseDatos& bd = *App().oBaseDatos;
+    // Every total stale and marked as not summed.
+    for (const char* sql : {"UPDATE JMUNCO SET SWDHON = 'S', VOTTOT = 0, VOTVAL = 0 WHERE TIPELE = 5",
+                            "UPDATE JTOTCO SET SWDHON = 'S', VOTTOT = 0, VOTVAL = 0 WHERE TIPELE = 5",
+                            "UPDATE JTOTPA SET VOTPAR = 0, CANPAR = 0 WHERE TIPELE = 5", "DELETE FROM JCOCIEN"})
+        ASSERT_EQ(bd.Ejecutar(sql), 0);
+    const auto antes = Totales();
+
+    QTest::mouseClick(resultados->pctOpciones->Titulo(Pantalla::Administracion), Qt::LeftButton);
+    auto* f = Visible<frmAdministracion>();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->cmdActualizar->isEnabled());
+    auto dialogo = std::make_shared<DialogoConCaptura>(Artefactos() + "actualizacion-disco-lleno-sevilla.png");
+    App().dialogoMensaje = dialogo;
+    // Room for a part of the run's journal.
+    disco.Limitar(24 * 1024);
+    QTest::mouseClick(f->cmdActualizar, Qt::LeftButton);
+    disco.Liberar();
+
+    EXPECT_GT(disco.Rechazos(), 0);
+    EXPECT_TRUE(Totales() == antes);
+    ASSERT_EQ(dialogo->mensajes.size(), 2u);
+    EXPECT_EQ(dialogo->mensajes[0].linea1, Msg(89));
+    const MensajeMostrado& m = dialogo->mensajes[1];
+    EXPECT_EQ(m.icono, modFunciones::kIconoError);
+    EXPECT_EQ(m.linea1, Msg(53) + "\r");
+    EXPECT_EQ(m.linea2, Msg(43) + QStringLiteral(" %1\r").arg(SQLITE_FULL));
+    EXPECT_EQ(m.linea3, platform::DescripcionMotor(SQLITE_FULL) + "\r");
+    EXPECT_TRUE(f->cmdActualizar->isEnabled());  // still something to sum
+    EXPECT_TRUE(f->isEnabled());
+    EXPECT_TRUE(App().oBaseDatos->Abierta());
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include "platform/Database.h"
+#include "support/DiscoLleno.h"
+#include "support/DiscoPequeno.h"
 
 #include <sqlite3.h>
 
@@ -7,6 +9,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using platform::AccesoExclusivo;
 using platform::Database;
@@ -314,6 +318,205 @@ TEST_F(BaseTemporal, DefinicionesDeTabla) {
     EXPECT_THROW(db->Execute("INSERT INTO ELECTORES (PAIS) VALUES ('Argentina')"), DbError);  // longer than 5
     db->DeleteTable("ELECTORES");
     EXPECT_FALSE(db->TableNames().contains("ELECTORES"));
+}
+
+// --- A full disk inside a transaction -----------------------------------------------------
+
+// A table of 2,000 rows on a disk that fills on demand: changing many of its rows writes the
+// journal at once, so the statement fails on the full disk with the transaction open.
+class DiscoLlenoEnTransaccion : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db = Database::Create(dir.path() + "/ESCRUTINIO.MDB");
+        db->ExecuteScript(
+            "CREATE TABLE T (ID INTEGER, NOMBRE TEXT CHECK (length(NOMBRE) < 100));"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+            "INSERT INTO T SELECT i, printf('fila %04d', i) FROM n;");
+    }
+    qlonglong Filas() { return db->Scalar("SELECT count(*) FROM T").toLongLong(); }
+    // The failures a full disk leaves: the engine's own number and text.
+    static void EsDiscoLleno(const std::function<void()>& f, const char* que) {
+        try {
+            f();
+            ADD_FAILURE() << que << ": no failure";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.numero() & 0xff, SQLITE_FULL) << que << ": " << e.what();
+            EXPECT_EQ(e.descripcion().toStdString(), platform::DescripcionMotor(SQLITE_FULL).toStdString()) << que;
+        }
+    }
+    // The statement that meets the full disk: one that changes every row (the engine keeps a
+    // statement journal and may undo only the statement), or one row (it undoes everything).
+    void Fallar(bool todas) {
+        disco.Limitar(0);
+        EsDiscoLleno(
+            [&] {
+                db->Execute(todas ? "UPDATE T SET NOMBRE = NOMBRE || '+'" : "UPDATE T SET ID = -ID WHERE ID = 1000");
+            },
+            "the statement on the full disk");
+        EXPECT_GT(disco.Rechazos(), 0);
+        // Room again: what follows fails because of the transaction, not of the disk.
+        disco.Liberar();
+    }
+
+    DiscoLleno disco;  // before the database: its files go through the shim
+    QTemporaryDir dir;
+    std::unique_ptr<Database> db;
+};
+
+TEST_F(DiscoLlenoEnTransaccion, CadaSentenciaFallaConLaCausaHastaDeshacer) {
+    using Accion = std::function<void()>;
+    // Each path that runs a statement: what it prepares inside the transaction before the
+    // failure, and the step it then tries.
+    struct Caso {
+        const char* nombre;
+        std::function<Accion(Database&)> preparar;
+    };
+    const Caso casos[] = {
+        {"ejecución", [](Database& db) -> Accion { return [&db] { db.Execute("INSERT INTO T (ID) VALUES (-1)"); }; }},
+        {"guion", [](Database& db) -> Accion { return [&db] { db.ExecuteScript("DELETE FROM T WHERE ID < 10;"); }; }},
+        {"valor", [](Database& db) -> Accion { return [&db] { db.Scalar("SELECT count(*) FROM T"); }; }},
+        {"recordset",
+         [](Database& db) -> Accion {
+             return [&db] { db.OpenRecordset("SELECT ID FROM T", TipoRecordset::Snapshot); };
+         }},
+        {"recordset abierto antes",
+         [](Database& db) -> Accion {
+             std::shared_ptr<platform::Recordset> rs = db.OpenRecordset("SELECT ID FROM T", TipoRecordset::ForwardOnly);
+             return [rs] { rs->MoveNext(); };
+         }},
+        {"recordset de tabla que añade",
+         [](Database& db) -> Accion {
+             std::shared_ptr<platform::Recordset> rs = db.OpenRecordset("T", TipoRecordset::Tabla);
+             return [rs] {
+                 rs->AddNew();
+                 rs->SetField("ID", -1);
+                 rs->Update();
+             };
+         }},
+        {"lectura", [](Database& db) -> Accion { return [&db] { db.Leer("SELECT ID FROM T")->Siguiente(); }; }},
+        {"lectura abierta antes",
+         [](Database& db) -> Accion {
+             std::shared_ptr<platform::Lectura> l = db.Leer("SELECT ID FROM T");
+             l->Siguiente();
+             return [l] { l->Siguiente(); };
+         }},
+        {"inserción preparada",
+         [](Database& db) -> Accion {
+             std::shared_ptr<platform::Anexion> a = db.Preparada("INSERT INTO T (ID) VALUES (?)");
+             return [a] {
+                 a->Entero(0, -1);
+                 a->Insertar();
+             };
+         }},
+        {"anexión de una tabla",
+         [](Database& db) -> Accion {
+             std::shared_ptr<platform::Recordset> rs = db.OpenRecordset("T", TipoRecordset::Tabla);
+             std::shared_ptr<platform::Anexion> a = rs->Anexar({"ID"});
+             return [rs, a] {
+                 a->Entero(0, -1);
+                 a->Insertar();
+             };
+         }},
+        {"punto de guardado", [](Database& db) -> Accion { return [&db] { db.BeginTrans(); }; }},
+    };
+    for (const bool todas : {true, false}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.nombre) + (todas ? ", every row" : ", one row"));
+            db->BeginTrans();
+            db->Execute("INSERT INTO T (ID) VALUES (5000)");
+            Accion accion = c.preparar(*db);
+            Fallar(todas);
+            EsDiscoLleno(accion, c.nombre);
+            // Nothing clears the loss but the rollback.
+            EsDiscoLleno([&] { db->Execute("INSERT INTO T (ID) VALUES (-3)"); }, "a statement after it");
+            EXPECT_EQ(db->NivelTransaccion(), 1);
+            accion = nullptr;  // the objects opened before go before the rollback, as callers do
+
+            EXPECT_NO_THROW(db->Rollback());
+            EXPECT_EQ(db->NivelTransaccion(), 0);
+            EXPECT_EQ(Filas(), 2000);
+            EXPECT_EQ(db->Scalar("SELECT count(*) FROM T WHERE ID < 0 OR ID = 5000 OR NOMBRE LIKE '%+'").toInt(), 0);
+            // The connection works again, in and out of a transaction.
+            db->Execute("INSERT INTO T (ID) VALUES (-2)");
+            db->BeginTrans();
+            db->Execute("DELETE FROM T WHERE ID = -2");
+            db->CommitTrans();
+            EXPECT_EQ(Filas(), 2000);
+        }
+    }
+}
+
+TEST_F(DiscoLlenoEnTransaccion, LosNivelesSeCierranUnoAUno) {
+    // After the failure at the third level, the caller's steps in order: D rolls back its level,
+    // C commits it, B opens one more and E runs a statement, each with the level it leaves; all
+    // but D fail with the cause. A failed commit ends its level, as a rollback does.
+    struct Caso {
+        const char* nombre;
+        const char* pasos;
+        std::vector<int> niveles;
+    };
+    const Caso casos[] = {
+        {"deshacer nivel a nivel", "DEDED", {2, 2, 1, 1, 0}},
+        {"confirmar los exteriores", "DBCC", {2, 2, 1, 0}},
+        {"confirmar el interior, deshacer los demás", "CDD", {2, 1, 0}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        db->BeginTrans();
+        db->Execute("INSERT INTO T (ID) VALUES (-1)");
+        db->BeginTrans();
+        db->Execute("INSERT INTO T (ID) VALUES (-2)");
+        db->CommitTrans();
+        db->BeginTrans();
+        db->BeginTrans();
+        Fallar(true);
+        for (size_t i = 0; c.pasos[i]; ++i) {
+            SCOPED_TRACE(i);
+            switch (c.pasos[i]) {
+                case 'D': EXPECT_NO_THROW(db->Rollback()); break;
+                case 'C': EsDiscoLleno([&] { db->CommitTrans(); }, "commit"); break;
+                case 'B': EsDiscoLleno([&] { db->BeginTrans(); }, "begin"); break;
+                case 'E': EsDiscoLleno([&] { db->Execute("INSERT INTO T (ID) VALUES (-3)"); }, "statement"); break;
+            }
+            EXPECT_EQ(db->NivelTransaccion(), c.niveles[i]);
+        }
+        EXPECT_EQ(Filas(), 2000);
+        EXPECT_THROW(db->Rollback(), DbError);  // nothing left open
+        db->Execute("INSERT INTO T (ID) VALUES (-4)");
+        db->Execute("DELETE FROM T WHERE ID < 0");
+    }
+}
+
+// The same on a real small file system, where the test may mount one.
+TEST(Database, UnDiscoRealLlenoDejaFallarLaTransaccionHastaDeshacerla) {
+    DiscoPequeno disco(512);
+    if (!disco.Montado()) GTEST_SKIP() << disco.Motivo().toStdString();
+    auto db = Database::Create(disco.Carpeta() + "ESCRUTINIO.MDB");
+    db->ExecuteScript(
+        "CREATE TABLE T (ID INTEGER, B BLOB);"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+        "INSERT INTO T SELECT i, zeroblob(500) FROM n;");
+    disco.Llenar(48 * 1024);
+    db->BeginTrans();
+    db->Execute("INSERT INTO T (ID) VALUES (-1)");
+    try {
+        db->Execute("UPDATE T SET B = randomblob(500)");  // its journal needs about 160 KiB
+        FAIL() << "the update fitted in the space left";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.numero() & 0xff, SQLITE_FULL) << e.what();
+    }
+    for (const char* sql : {"INSERT INTO T (ID) VALUES (-2)", "SELECT count(*) FROM T"}) {
+        try {
+            db->Execute(sql);
+            ADD_FAILURE() << sql << " ran after the failure";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.numero() & 0xff, SQLITE_FULL) << sql;
+        }
+    }
+    EXPECT_NO_THROW(db->Rollback());
+    EXPECT_EQ(db->Scalar("SELECT count(*) FROM T WHERE ID < 0 OR B <> zeroblob(500)").toInt(), 0);
+    db->Execute("UPDATE T SET ID = ID + 1 WHERE ID = 300");  // the journal's room is back
+    EXPECT_EQ(db->Scalar("SELECT count(*) FROM T").toInt(), 300);
 }
 
 TEST(Database, AbrirUnFicheroQueNoExisteOQueNoEsUnaBaseFalla) {

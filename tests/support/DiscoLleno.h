@@ -1,0 +1,23 @@
+// A small disk under the database engine, for the failures of a full one: while a DiscoLleno
+// lives, the engine's default file layer is a shim over the real one. Unlimited at first; once
+// limited, the files may grow by the free bytes left and no more: a write that would grow a file
+// past them fails as on a full disk (SQLITE_FULL), and a file deleted or cut through the engine
+// gives its bytes back, as a real file system does with the engine's journal.
+#pragma once
+
+#include <QtGlobal>
+
+class DiscoLleno {
+public:
+    DiscoLleno();
+    ~DiscoLleno();
+    DiscoLleno(const DiscoLleno&) = delete;
+    DiscoLleno& operator=(const DiscoLleno&) = delete;
+
+    // From now on the files may grow by `libres` bytes in all.
+    void Limitar(qint64 libres);
+    // No limit any more.
+    void Liberar();
+    // Writes refused since the last Limitar.
+    int Rechazos() const;
+};
