@@ -352,6 +352,12 @@ TEST(CargaFicheros, UnDiscoLlenoDejaLaBaseComoEstabaYDiceLaCausa) {
                                 "INSERT INTO JMIEMBROSACTA (TIPELE, DISELE, CODMUN, TIPACTA, TIPMIEMBRO, ORDEN, "
                                 "NOMBRE) VALUES (5, 1, 0, 0, 1, 1, 'Vocal')"})
             ASSERT_EQ(bd.Ejecutar(sql), 0) << sql;
+        // The previous board's quotients go with the emptying: for the quotients to need room
+        // of their own the board starts without any, and without free pages.
+        if (!c.fichero) {
+            ASSERT_EQ(bd.Ejecutar("DELETE FROM JCOCIEN"), 0);
+            ASSERT_EQ(bd.Ejecutar("VACUUM"), 0);
+        }
         std::map<QString, QStringList> antes;
         for (const QString& t : tablas) antes[t] = Filas(junta->base(), t);
         const QString paso =
