@@ -28,4 +28,18 @@ struct Empate {
 
 Empate BuscaEmpate(const std::vector<FilaCociente>& filas);
 
+// What became of the stored choice among tied quotients when a quotient set is built again.
+enum class EleccionEmpate {
+    Ninguna,     // the stored set held no choice made by hand
+    Conservada,  // the same quotients tie again: the choice is copied onto the new set
+    Anulada,     // the votes or the seats changed: the new set keeps the order of the seats
+};
+
+// anteriores: the set as stored; nuevas: the same set built afresh, its winners marked in the
+// order of the seats. A choice made by hand is a stored tie for the last seat whose selected
+// quotients are not those the order of the seats picks among them (lower candidature code,
+// then lower divisor). While nuevas ties the same quotients (candidature, divisor and votes)
+// for as many seats, their stored marks are copied onto nuevas.
+EleccionEmpate ConservaEleccionEmpate(const std::vector<FilaCociente>& anteriores, std::vector<FilaCociente>& nuevas);
+
 }  // namespace escanos

@@ -232,7 +232,9 @@ public:
     // Quotients and seats of one constituency in one transaction: true after the commit,
     // false when either step failed (nothing changes then).
     bool RepestaDHont(int nTipEle, int nDisEle);
-    // Rebuild and mark the quotient set; true after the commit, false after a rollback.
+    // Rebuild and mark the quotient set; true after the commit, false after a rollback. A tied
+    // last seat given by hand (ResolverEmpate) stays given while the same quotients, with the same
+    // votes, tie for it again; otherwise the seats go by their order and the trace names the holder.
     bool CalculaCocientes(int nTipEle, int nDisEle);
     bool CalculaCocientesMuni(int nTipEle, int nCodMun);
     // Minimum votes to enter: the threshold percentage of the valid votes, rounded up.
@@ -248,9 +250,10 @@ public:
     // one transaction; true after the commit, false after a rollback.
     bool MarcarCandidatura(int nTipEle, int nDisEle, int nCodPar, int nMarca);
     // A tied last seat given to one candidature: the selection marks of the quotients listed
-    // (CODMUN 0), the trace line and the recount of the constituency's seats, all in one
-    // transaction; the recount's tie warning shows once, after the commit. False after a
-    // rollback (nothing changed).
+    // (CODMUN 0), the trace line and the recount of the constituency's seats and of the province
+    // row's, all in one transaction; the recount's tie warning shows once, after the commit.
+    // False after a rollback (nothing changed). Every later quotient build keeps the choice while
+    // the same quotients tie again (CalculaCocientes).
     struct MarcaCociente {
         int nCodPar = 0;
         int nIdCociente = 0;

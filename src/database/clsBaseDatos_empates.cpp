@@ -32,6 +32,16 @@ bool clsBaseDatos::ResolverEmpate(int nTipEle, int nCodPro, int nDisEle, const s
         EscribirTraza(sTraza);
         if (!AsignaCargos(nTipEle, nDisEle))
             throw platform::DbError(kErrorInterno, QStringLiteral("No se han podido asignar los escaños."));
+        // The province row carries the sums of the constituencies' seats: it follows at once, so
+        // that it, its sheet and the trace agree with the constituency.
+        const bool bFilaProvincia =
+            nDisEle != 0 &&
+            db_->Scalar(QStringLiteral("SELECT Count(*) FROM JTOTCO WHERE TIPELE = ? AND CODPRO = ? AND DISELE = 0 "
+                                       "AND COMARC = 0"),
+                        {nTipEle, Provincia})
+                    .toLongLong() > 0;
+        if (bFilaProvincia && !ActualizaCargosNivelProvincial(nTipEle, 0))
+            throw platform::DbError(kErrorInterno, QStringLiteral("No se han podido asignar los escaños."));
         nivel.Guardar();
     });
 }

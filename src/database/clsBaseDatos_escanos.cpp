@@ -160,12 +160,11 @@ QString InsercionCocientes(int m) {
     return sql;
 }
 
-// Writes the quotient table of n seats of the entering candidatures, its winners marked, in
-// their order; each candidature's run of divisors in one statement of up to kFilas rows.
-void EscribirCocientes(platform::Database& db, int nTipEle, int nCodPro, int nCodMun, int nDisEle, int n,
-                       const std::vector<Entrante>& entrantes) {
+// Writes a quotient table in its order; each candidature's run of divisors in one statement of
+// up to kFilas rows.
+void EscribirCocientes(platform::Database& db, int nTipEle, int nCodPro, int nCodMun, int nDisEle,
+                       const std::vector<Cociente>& cocientes) {
     constexpr size_t kFilas = 64;
-    const std::vector<Cociente> cocientes = CalculaTablaCocientes(entrantes, n);
     std::map<size_t, std::unique_ptr<platform::Anexion>> sentencias;  // by rows
     for (size_t i = 0; i < cocientes.size();) {
         const Cociente& c = cocientes[i];
@@ -197,6 +196,45 @@ std::vector<Entrante> LeerEntrantes(platform::Database& db, const QString& sql, 
     for (auto rs = db.OpenRecordset(sql, TipoRecordset::ForwardOnly, p); !rs->EOF_(); rs->MoveNext())
         r.push_back({NoNulo(rs->Field(0)).toLongLong(), NoNulo(rs->Field(1)).toLongLong()});
     return r;
+}
+
+std::vector<escanos::FilaCociente> LeerCocientes(platform::Database& db, int nTipEle, int nCodPro, int nDisEle) {
+    std::vector<escanos::FilaCociente> filas;
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT CODPAR, IDCOCIENTE, VOTPAR, SELECCIONADO FROM JCOCIEN "
+                                              "WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = 0 AND DISELE = ?"),
+                               TipoRecordset::ForwardOnly, {nTipEle, nCodPro, nDisEle});
+    for (; !rs->EOF_(); rs->MoveNext())
+        filas.push_back({rs->Int("CODPAR"), rs->Int("IDCOCIENTE"), rs->Int("VOTPAR"), rs->Int("SELECCIONADO") == -1});
+    return filas;
+}
+
+// A tie given by hand to one candidature is kept while the same quotients tie again; when the
+// votes or the seats change, the trace says who holds the last seat now.
+void ConservarEleccionEmpate(clsBaseDatos& bd, platform::Database& db, int nDisEle,
+                             const std::vector<escanos::FilaCociente>& anteriores, std::vector<Cociente>& cocientes) {
+    std::vector<escanos::FilaCociente> nuevas;
+    nuevas.reserve(cocientes.size());
+    for (const Cociente& c : cocientes) nuevas.push_back({c.codpar, c.divisor, c.votos, c.marcado});
+    switch (escanos::ConservaEleccionEmpate(anteriores, nuevas)) {
+        case escanos::EleccionEmpate::Ninguna: return;
+        case escanos::EleccionEmpate::Conservada:
+            for (size_t i = 0; i < cocientes.size(); ++i) cocientes[i].marcado = nuevas[i].seleccionado;
+            return;
+        case escanos::EleccionEmpate::Anulada: {
+            const escanos::Empate e = escanos::BuscaEmpate(nuevas);
+            QString titular;
+            if (e.titular >= 0)
+                titular = NoNulo(db.Scalar(QStringLiteral("SELECT NOMBRE FROM JPARTI WHERE CODPAR = ?"),
+                                           {nuevas[static_cast<size_t>(e.titular)].codpar}))
+                              .toString()
+                              .trimmed();
+            bd.EscribirTraza(
+                (nDisEle != 0 ? QString::fromUtf8("Circunscripción: ") + QString::number(nDisEle) + QStringLiteral(". ")
+                              : QString()) +
+                QStringLiteral("Empate deshecho sin efecto. Cargo asignado a ") + titular);
+            return;
+        }
+    }
 }
 
 // Counts per candidature of one set's marked quotients.
@@ -251,6 +289,7 @@ bool clsBaseDatos::CalculaCocientes(int nTipEle, int nDisEle) {
             {nTipEle, Provincia, nDisEle}));
 
         NivelPropio nivel(*this);
+        const std::vector<escanos::FilaCociente> anteriores = LeerCocientes(*db_, nTipEle, Provincia, nDisEle);
         db_->Execute(
             QStringLiteral("DELETE FROM JCOCIEN WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = 0 AND DISELE = ?"),
             {nTipEle, Provincia, nDisEle});
@@ -281,7 +320,9 @@ bool clsBaseDatos::CalculaCocientes(int nTipEle, int nDisEle) {
                 if (!aqui.empty()) entrantes.push_back(aqui.front());
             }
         }
-        EscribirCocientes(*db_, nTipEle, Provincia, 0, nDisEle, n, entrantes);
+        std::vector<Cociente> cocientes = CalculaTablaCocientes(entrantes, n);
+        ConservarEleccionEmpate(*this, *db_, nDisEle, anteriores, cocientes);
+        EscribirCocientes(*db_, nTipEle, Provincia, 0, nDisEle, cocientes);
         nivel.Guardar();
     });
 }
@@ -305,7 +346,7 @@ bool clsBaseDatos::CalculaCocientesMuni(int nTipEle, int nCodMun) {
                           QStringLiteral("SELECT CODPAR, VOTPAR FROM JMUNPA WHERE TIPELE = ? AND CODPRO = ? "
                                          "AND CODMUN = ? AND VOTPAR >= ? ORDER BY CODPAR, ORDCAN"),
                           {nTipEle, Provincia, nCodMun, minimo});
-        EscribirCocientes(*db_, nTipEle, Provincia, nCodMun, 0, n, entrantes);
+        EscribirCocientes(*db_, nTipEle, Provincia, nCodMun, 0, CalculaTablaCocientes(entrantes, n));
         nivel.Guardar();
     });
 }
@@ -456,14 +497,7 @@ bool clsBaseDatos::HayEmpate(int nCodPro, int nDisEle) { return HayEmpateEn(App(
 bool clsBaseDatos::HayEmpateEn(int nTipEle, int nCodPro, int nDisEle) {
     return Frontera(QStringLiteral("19-HE"), true, [&] {
         EnsureAbierta();
-        std::vector<escanos::FilaCociente> filas;
-        auto rs = db_->OpenRecordset(QStringLiteral("SELECT CODPAR, IDCOCIENTE, VOTPAR, SELECCIONADO FROM JCOCIEN "
-                                                    "WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = 0 AND DISELE = ?"),
-                                     TipoRecordset::ForwardOnly, {nTipEle, nCodPro, nDisEle});
-        for (; !rs->EOF_(); rs->MoveNext())
-            filas.push_back(
-                {rs->Int("CODPAR"), rs->Int("IDCOCIENTE"), rs->Int("VOTPAR"), rs->Int("SELECCIONADO") == -1});
-        return escanos::BuscaEmpate(filas).HayEmpate();
+        return escanos::BuscaEmpate(LeerCocientes(*db_, nTipEle, nCodPro, nDisEle)).HayEmpate();
     });
 }
 

@@ -160,7 +160,10 @@ void frmEscAutonomicas::DisenarListas() {
 
     modFunciones::AplicarFiltroTeclas(txtDistrito, [](int k) { return modFunciones::FiltrarTeclaNumerica(k, false); });
     modFunciones::AplicarFiltroTeclas(txtMesa, [](int k) { return modFunciones::FiltrarTeclaLetra(k, false); });
-    for (QLineEdit* t : {txtMunicipio, txtDistrito, txtSeccion, txtMesa}) t->installEventFilter(this);
+    for (QLineEdit* t : {txtMunicipio, txtDistrito, txtSeccion, txtMesa}) {
+        modFunciones::SeleccionarAlEntrar(t);
+        t->installEventFilter(this);
+    }
 
     connect(lstMunicipios, &QListWidget::currentRowChanged, this, &frmEscAutonomicas::lstMunicipios_Click);
     connect(lstMesas, &QListWidget::currentRowChanged, this, &frmEscAutonomicas::lstMesas_Click);
@@ -398,6 +401,7 @@ void frmEscAutonomicas::RefrescarNivel(int nNivelNuevo) {
     CargarCandidaturas(nNivel);
     PonerTextosIdioma(nNivel);
     DibujarRejilla(nNivel);
+    if (duranteRefresco_) duranteRefresco_();
     if (nNivel == 0) sInstantanea = DameInstantaneaDatos();
     // After the common data: the update buttons follow the notice shown there.
     EstablecerEstadoBotones(true, nNivel);

@@ -12,8 +12,10 @@
 #include "shell/pantallas/PantallaPrincipal.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -158,6 +160,8 @@ public:
 
     // --- Levels and refresh (frmEscAutonomicas.cpp) ---------------------------------
     void RefrescarNivel(int nNivelNuevo);
+    // Runs in the middle of every refresh (tests: what reaches the screen while it rebuilds itself).
+    void FijarDuranteRefresco(std::function<void()> f) { duranteRefresco_ = std::move(f); }
     void EstablecerEstadoBotones(bool bMostrar, int nNivelBotones);
     QString DameInstantaneaDatos() const;
 
@@ -228,8 +232,8 @@ protected:
     // The frame's language switch re-captions the level shown, under the busy flag.
     void AplicarTextosIdioma() override { PonerTextosIdioma(nNivel); }
     void FijarOcupado(bool b) override { bRefrescando = b; }
-    // Figures typed since the last refresh and not saved.
-    bool HayCambiosPendientes() const override { return bModificado; }
+    // Figures typed since the last refresh and not saved, or an observation typed and not stored.
+    bool HayCambiosPendientes() const override { return bModificado || HayObservacionSinGrabar(); }
 
 private:
     void Disenar();
@@ -255,6 +259,12 @@ private:
     void OrdenMunicipios_Click(int nOrden);
     void PanelesSegunCircunscripcion();
     bool TeclaEnCampoClave(QObject* o, QEvent* e);
+    // The station item that the typed key names (sLetra null: district and section only), -1 for
+    // none; bPorNumero when the section was found by its number, typed without its leading zeros.
+    int BuscarMesaPorClave(const QString& sDistrito, const QString& sSeccion, const QString* sLetra,
+                           bool& bPorNumero) const;
+    // Shows the station item k that a key-field search found; -1 (none) shows the municipality total.
+    void IrAMesaBuscada(int k);
     void ColocarPasos(int nNivelPasos);
     void DestruirLineas();
     // The widgets of grid line j, in the template's columns; the drawing fills them.
@@ -299,7 +309,16 @@ private:
     // Observations.
     void PrepararObservaciones();
     void CerrarObservaciones();
+    void BloquearSalidasObservaciones();
+    // Date, time and text of the panel, as its checks read them.
+    QStringList TextosObservacion() const;
+    // The panel open with texts other than those it opened with.
+    bool HayObservacionSinGrabar() const;
+    QStringList aObservacionAbierta_;
+    // The tabs and choosers the open panel disabled, with the state each had.
+    std::vector<std::pair<QWidget*, bool>> aSalidasObservaciones_;
 
+    std::function<void()> duranteRefresco_;
     bool bDibujandoRejilla = false;
     bool bHayDatosComunes = false;
     // Line place (from 1) and top (twips) of each line of the grid, and the moving panel's height.

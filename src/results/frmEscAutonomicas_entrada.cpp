@@ -20,7 +20,6 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -89,6 +88,7 @@ void frmEscAutonomicas::PrepararCajaCifras(QLineEdit* t) {
     // Digits only, typed (the key filter) or pasted (the validator refuses the whole paste).
     modFunciones::AplicarFiltroTeclas(t, [](int k) { return modFunciones::FiltrarTeclaNumerica(k, false); });
     t->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), t));
+    modFunciones::SeleccionarAlEntrar(t);
     // Installed last, it sees Enter and the arrows before the key filter.
     t->installEventFilter(filtroCifras_);
 }
@@ -108,14 +108,10 @@ bool frmEscAutonomicas::EventoCajaCifras(QObject* o, QEvent* e) {
         if (tipo == QEvent::FocusIn && Indice(txtDatosComunesPct, o) >= 0) static_cast<QLineEdit*>(o)->selectAll();
         return false;
     }
-    auto* t = static_cast<QLineEdit*>(o);
     switch (tipo) {
         case QEvent::FocusIn:
             if (DeOtraVentana(e)) return false;
             i >= 0 ? txtDatosComunes_GotFocus(i) : TVotos_GotFocus(j);
-            // A click places the caret after the focus came: select once it has.
-            if (static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason)
-                QTimer::singleShot(0, t, &QLineEdit::selectAll);
             return false;
         case QEvent::FocusOut:
             if (DeOtraVentana(e)) return false;

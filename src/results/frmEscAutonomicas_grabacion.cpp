@@ -107,10 +107,11 @@ bool frmEscAutonomicas::ValidarMesa(int& nCodErr) {
     }
     if (votos == valor(5) + valor(4)) return true;
 
+    // Aceptar on these two stores figures other than those typed, or ones that fail the check:
+    // Enter, pressed by habit between boxes, answers Cancelar.
     nCodErr = 3;
-    if (!DameTextoErrorValidacion(3, 0, 0)) return false;
-    if (!MostrarMensaje(Msg(115), Msg(113), Msg(114), QString(), kAceptarCancelar, kIconoPregunta, 0))
-        return !bAutomatica;
+    if (!DameTextoErrorValidacion(3, 0, 0, true)) return false;
+    if (!PreguntarIntroCancela(Msg(115), Msg(113), Msg(114), QString(), kIconoPregunta, 0)) return !bAutomatica;
     // The votes of the electors as the boxes read now.
     const long long electores = candidaturas + resultados::ValorCifra(txtDatosComunes[6]->text()) +
                                 resultados::ValorCifra(txtDatosComunes[7]->text()) -

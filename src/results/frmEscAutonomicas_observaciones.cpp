@@ -4,37 +4,23 @@
 
 #include "database/clsBaseDatos.h"
 #include "platform/Sistema.h"
+#include "shell/pantallas/BarraPestanas.h"
+#include "shell/pantallas/FiltrosPantalla.h"
 #include "shell/servicios/Auxiliares.h"
 #include "shell/servicios/Globales.h"
 #include "shell/servicios/Mensajes.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
-#include <QTimer>
 
 using namespace modFunciones;
+using Pantallas::Pantalla;
 
 namespace {
-
-// The date and time boxes select their whole text on focus.
-class SeleccionarAlEntrar : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::FocusIn) {
-            auto* t = static_cast<QLineEdit*>(o);
-            t->selectAll();
-            // After a click has placed the caret.
-            QTimer::singleShot(0, t, &QLineEdit::selectAll);
-        }
-        return false;
-    }
-};
 
 // The text of a masked box with its prompt characters, as the checks read it.
 QString TextoConMascara(const QLineEdit* t) { return t->displayText(); }
@@ -50,9 +36,8 @@ void frmEscAutonomicas::PrepararObservaciones() {
 
     txtFecha->setInputMask(QStringLiteral("99-99-9999;_"));
     txtHora->setInputMask(QStringLiteral("99:99;_"));
-    auto* seleccion = new SeleccionarAlEntrar(this);
-    txtFecha->installEventFilter(seleccion);
-    txtHora->installEventFilter(seleccion);
+    SeleccionarAlEntrar(txtFecha);
+    SeleccionarAlEntrar(txtHora);
     connect(cmdObservaciones, &QPushButton::clicked, this, &frmEscAutonomicas::cmdObservaciones_Click);
     connect(cmdGrabarObs, &QPushButton::clicked, this, &frmEscAutonomicas::cmdGrabarObs_Click);
     connect(cmdCerrarObs, &QPushButton::clicked, this, &frmEscAutonomicas::cmdCerrarObs_Click);
@@ -65,6 +50,7 @@ void frmEscAutonomicas::cmdObservaciones_Click() {
     QString sCodSec, sCodMes;
     MesaSeleccionada(nDisMun, sCodSec, sCodMes);
     pctFondo->setEnabled(false);
+    BloquearSalidasObservaciones();
     pctBaseObservaciones->show();
     pctBaseObservaciones->raise();
 
@@ -74,14 +60,40 @@ void frmEscAutonomicas::cmdObservaciones_Click() {
         txtFecha->setText(ahora.toString(QStringLiteral("dd-MM-yyyy")));
         txtHora->setText(ahora.toString(QStringLiteral("HH:mm")));
         txtObservaciones->clear();
+        aObservacionAbierta_ = TextosObservacion();
         txtFecha->setFocus();
         return;
     }
     txtFecha->setText(rs->Text(QStringLiteral("FECHA")));
     txtHora->setText(rs->Text(QStringLiteral("HORA")));
     txtObservaciones->setPlainText(rs->Text(QStringLiteral("OBSERVACION")));
+    aObservacionAbierta_ = TextosObservacion();
     txtObservaciones->setFocus();
     txtObservaciones->moveCursor(QTextCursor::End);
+}
+
+QStringList frmEscAutonomicas::TextosObservacion() const {
+    return {TextoConMascara(txtFecha), TextoConMascara(txtHora), txtObservaciones->toPlainText()};
+}
+
+bool frmEscAutonomicas::HayObservacionSinGrabar() const {
+    return !pctBaseObservaciones->isHidden() && TextosObservacion() != aObservacionAbierta_;
+}
+
+// While the panel is open, the screen is left only through the exit, which asks first: the
+// tabs and the choosers close as they do for typed figures.
+void frmEscAutonomicas::BloquearSalidasObservaciones() {
+    if (!aSalidasObservaciones_.empty()) return;
+    std::vector<QWidget*> salidas = {cmdEleccion, cmdCircunscripcion};
+    for (Pantalla p : {Pantalla::EscAutonomicas, Pantalla::Informes, Pantalla::ConAutonomicas, Pantalla::Actas,
+                       Pantalla::Administracion, Pantalla::VotoCERA}) {
+        salidas.push_back(pctOpciones->Pestana(p));
+        salidas.push_back(pctOpciones->Titulo(p));
+    }
+    for (QWidget* w : salidas) {
+        aSalidasObservaciones_.emplace_back(w, !w->testAttribute(Qt::WA_Disabled));
+        w->setEnabled(false);
+    }
 }
 
 void frmEscAutonomicas::cmdGrabarObs_Click() {
@@ -118,6 +130,9 @@ void frmEscAutonomicas::cmdGrabarObs_Click() {
 void frmEscAutonomicas::cmdCerrarObs_Click() { CerrarObservaciones(); }
 
 void frmEscAutonomicas::CerrarObservaciones() {
+    // Each way out back as it stood: the lock of typed figures may hold some of them.
+    for (const auto& [w, bHabilitada] : aSalidasObservaciones_) w->setEnabled(bHabilitada);
+    aSalidasObservaciones_.clear();
     pctFondo->setEnabled(true);
     pctBaseObservaciones->hide();
 }

@@ -18,7 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
-#include <QTimer>
+#include <QRegularExpression>
 
 using results::interno::RelojDeArena;
 
@@ -124,9 +124,12 @@ void frmEscAutonomicas::lstMesas_Click() {
         a.nOrdenPresentacion = 1;
         nivel = 0;
     } else {
-        txtDistrito->clear();
-        txtSeccion->clear();
-        txtMesa->clear();
+        // A search that found no station keeps what was typed, so that it can be mended.
+        if (!bBuscandoMesa) {
+            txtDistrito->clear();
+            txtSeccion->clear();
+            txtMesa->clear();
+        }
         a.nOrdenPresentacion = 0;
         nivel = 1;
     }
@@ -183,11 +186,10 @@ void frmEscAutonomicas::txtDistrito_Change() {
     txtSeccion->clear();
     txtMesa->clear();
     const QString distrito = txtDistrito->text();
-    int k = distrito.isEmpty() ? 0 : modFunciones::BuscarPrefijoEnLista(distrito, *lstMesas, 1);
-    if (k >= 0 && k < lstMesas->count() && k != nIndiceMesa) {
-        Seleccionar(lstMesas, k);
-        nIndiceMesa = k;
-    }
+    if (distrito.isEmpty())
+        IrAMesaBuscada(0);
+    else
+        IrAMesaBuscada(modFunciones::BuscarPrefijoEnLista(distrito, *lstMesas, 1));
     if (bTeclaBorrarMesa)
         bTeclaBorrarMesa = false;
     else
@@ -200,18 +202,14 @@ void frmEscAutonomicas::txtSeccion_Change() {
     bBuscandoMesa = true;
     txtMesa->clear();
     const QString seccion = txtSeccion->text();
-    const int k = modFunciones::BuscarPrefijoEnLista(txtDistrito->text() + QLatin1Char('-') + seccion, *lstMesas, 1);
-    if (k >= 0) {
-        if (k != nIndiceMesa) {
-            Seleccionar(lstMesas, k);
-            nIndiceMesa = k;
-        }
-        if (!bBorrandoMesa) {
-            const QString completa = modFunciones::DameSeccionMesa(lstMesas->item(k)->text());
-            txtSeccion->setText(completa);
-            txtSeccion->setSelection(static_cast<int>(seccion.size()),
-                                     static_cast<int>(completa.size() - seccion.size()));
-        }
+    bool bPorNumero = false;
+    const int k = BuscarMesaPorClave(txtDistrito->text(), seccion, nullptr, bPorNumero);
+    IrAMesaBuscada(k);
+    // A section found by its number stays as typed: completing it would put the zeros before the next digit.
+    if (k >= 0 && !bPorNumero && !bBorrandoMesa) {
+        const QString completa = modFunciones::DameSeccionMesa(lstMesas->item(k)->text());
+        txtSeccion->setText(completa);
+        txtSeccion->setSelection(static_cast<int>(seccion.size()), static_cast<int>(completa.size() - seccion.size()));
     }
     if (bTeclaBorrarMesa)
         bTeclaBorrarMesa = false;
@@ -223,18 +221,48 @@ void frmEscAutonomicas::txtSeccion_Change() {
 void frmEscAutonomicas::txtMesa_Change() {
     if (bRefrescando || bCambiandoMesa || bBuscandoMesa) return;
     bBuscandoMesa = true;
-    const QString clave =
-        txtDistrito->text() + QLatin1Char('-') + txtSeccion->text() + QLatin1Char('-') + txtMesa->text();
-    const int k = modFunciones::BuscarPrefijoEnLista(clave, *lstMesas, 1);
-    if (k >= 0 && k != nIndiceMesa) {
-        Seleccionar(lstMesas, k);
-        nIndiceMesa = k;
-    }
+    const QString letra = txtMesa->text();
+    bool bPorNumero = false;
+    IrAMesaBuscada(BuscarMesaPorClave(txtDistrito->text(), txtSeccion->text(), &letra, bPorNumero));
     if (bTeclaBorrarMesa)
         bTeclaBorrarMesa = false;
     else
         bBorrandoMesa = false;
     bBuscandoMesa = false;
+}
+
+int frmEscAutonomicas::BuscarMesaPorClave(const QString& sDistrito, const QString& sSeccion, const QString* sLetra,
+                                          bool& bPorNumero) const {
+    bPorNumero = false;
+    QString clave = sDistrito + QLatin1Char('-') + sSeccion;
+    if (sLetra) clave += QLatin1Char('-') + *sLetra;
+    const int k = modFunciones::BuscarPrefijoEnLista(clave, *lstMesas, 1);
+    if (k >= 0) return k;
+    // "19" for section "019 ": the number of the section, whatever its leading zeros.
+    static const QRegularExpression kCifras(QStringLiteral("^[0-9]+$"));
+    bool bDistrito = false;
+    const int nDistrito = sDistrito.toInt(&bDistrito);
+    if (!bDistrito || !kCifras.match(sSeccion).hasMatch()) return -1;
+    const int nSeccion = sSeccion.toInt();
+    for (int i = 1; i < lstMesas->count(); ++i) {
+        const QString texto = lstMesas->item(i)->text();
+        if (modFunciones::DameDistritoMesa(texto) != nDistrito) continue;
+        const QString seccion = modFunciones::DameSeccionMesa(texto).trimmed();
+        if (!kCifras.match(seccion).hasMatch() || seccion.toInt() != nSeccion) continue;
+        if (sLetra && !modFunciones::DameLetraMesa(texto).startsWith(*sLetra, Qt::CaseInsensitive)) continue;
+        bPorNumero = true;
+        return i;
+    }
+    return -1;
+}
+
+void frmEscAutonomicas::IrAMesaBuscada(int k) {
+    // Keys that name no station show the municipality's total: no station stays current with
+    // its figure boxes open while the key fields name another.
+    if (k < 0 || k >= lstMesas->count()) k = lstMesas->count() > 0 ? 0 : -1;
+    if (k < 0 || k == nIndiceMesa) return;
+    Seleccionar(lstMesas, k);
+    nIndiceMesa = k;
 }
 
 bool frmEscAutonomicas::eventFilter(QObject* o, QEvent* e) {
@@ -246,11 +274,6 @@ bool frmEscAutonomicas::eventFilter(QObject* o, QEvent* e) {
 
 bool frmEscAutonomicas::TeclaEnCampoClave(QObject* o, QEvent* e) {
     auto* txt = static_cast<QLineEdit*>(o);
-    if (e->type() == QEvent::FocusIn) {
-        // After the click that gave the focus has placed the cursor.
-        QTimer::singleShot(0, txt, &QLineEdit::selectAll);
-        return false;
-    }
     if (e->type() != QEvent::KeyPress) return false;
     const int tecla = static_cast<QKeyEvent*>(e)->key();
     const bool municipio = txt == txtMunicipio;

@@ -3,6 +3,11 @@
 #include "database/Empate.h"
 #include "database/Escenario.h"
 
+#include <functional>
+
+// Readable failures for texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 using escanos::FilaCociente;
@@ -42,6 +47,76 @@ TEST(BuscaEmpate, TitularYEmpatadas) {
         EXPECT_EQ(e.titular, c.titular);
         EXPECT_EQ(e.empatadas, c.empatadas);
         EXPECT_EQ(e.HayEmpate(), !c.empatadas.empty());
+    }
+}
+
+TEST(ConservaEleccionEmpate, SoloMientrasEmpatanLosMismosCocientes) {
+    using escanos::EleccionEmpate;
+    // Two candidatures of 1000 votes for 3 seats: the third is tied between 1/2 and 2/2.
+    const auto tabla = [](bool segundaDeDos, qint64 votos1 = 1000, qint64 votos2 = 1000) {
+        return std::vector<FilaCociente>{
+            {1, 1, votos1, true}, {1, 2, votos1, !segundaDeDos}, {2, 1, votos2, true}, {2, 2, votos2, segundaDeDos}};
+    };
+    struct Caso {
+        const char* nombre;
+        std::vector<FilaCociente> anteriores, nuevas;
+        EleccionEmpate resultado;
+        std::vector<bool> seleccion;  // of nuevas, afterwards
+    };
+    const Caso casos[] = {
+        {"dado a mano y el mismo empate: se conserva",
+         tabla(true),
+         tabla(false),
+         EleccionEmpate::Conservada,
+         {true, false, true, true}},
+        {"dado como manda el orden: nada que conservar",
+         tabla(false),
+         tabla(false),
+         EleccionEmpate::Ninguna,
+         {true, true, true, false}},
+        {"un voto más a una candidatura: se reparte por orden",
+         tabla(true),
+         tabla(false, 1001),
+         EleccionEmpate::Anulada,
+         {true, true, true, false}},
+        {"empatados de nuevo con otros votos",
+         tabla(true),
+         tabla(false, 1100, 1100),
+         EleccionEmpate::Anulada,
+         {true, true, true, false}},
+        {"un escaño más deshace el empate",
+         tabla(true),
+         {{1, 1, 1000, true}, {1, 2, 1000, true}, {2, 1, 1000, true}, {2, 2, 1000, true}},
+         EleccionEmpate::Anulada,
+         {true, true, true, true}},
+        {"una tercera candidatura con los mismos votos y un escaño más",
+         tabla(true),
+         {{1, 1, 1000, true},
+          {1, 2, 1000, true},
+          {2, 1, 1000, true},
+          {2, 2, 1000, false},
+          {3, 1, 1000, true},
+          {3, 2, 1000, false}},
+         EleccionEmpate::Anulada,
+         {true, true, true, false, true, false}},
+        {"tres empatados por dos escaños",
+         {{1, 1, 100, true}, {2, 1, 100, false}, {3, 1, 100, true}},
+         {{1, 1, 100, true}, {2, 1, 100, true}, {3, 1, 100, false}},
+         EleccionEmpate::Conservada,
+         {true, false, true}},
+        {"sin empate guardado",
+         {{1, 1, 1000, true}, {2, 1, 900, false}},
+         tabla(false),
+         EleccionEmpate::Ninguna,
+         {true, true, true, false}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        std::vector<FilaCociente> nuevas = c.nuevas;
+        EXPECT_EQ(escanos::ConservaEleccionEmpate(c.anteriores, nuevas), c.resultado);
+        std::vector<bool> seleccion;
+        for (const FilaCociente& f : nuevas) seleccion.push_back(f.seleccionado);
+        EXPECT_EQ(seleccion, c.seleccion);
     }
 }
 
@@ -153,6 +228,124 @@ TEST_F(Marcas, UnEmpateQueFallaNoCambiaNadaNiAvisa) {
         EXPECT_EQ(AvisosDeEmpate(), 0);
         Sql("DROP TRIGGER romper");
     }
+}
+
+// The same tie summed from polling stations, so that every update path runs: constituency 1 of 3
+// seats (one station of municipality 1, 1000 votes each), constituency 2 of 2 seats (municipality
+// 2, 600 and 300) and the province row, all allocated, the third seat of 1 given to DOS by hand.
+class EmpateResuelto : public Escenario {
+protected:
+    void SetUp() override {
+        Escenario::SetUp();
+        App().nTipEleSel = 5;
+        Contr(5, 3);
+        Total(5, 0, 5, 0);
+        Total(5, 1, 3, 0);
+        Total(5, 2, 2, 0);
+        for (int d : {0, 1, 2}) Partidos(5, d, {{.codpar = 1}, {.codpar = 2}});
+        Siglas(1, "UNO");
+        Siglas(2, "DOS");
+        const std::vector<std::pair<int, int>> lineas = {{1, 0}, {2, 0}};
+        Municipio(5, 1, 1, 0, lineas);
+        Municipio(5, 2, 2, 0, lineas);
+        Mesa(5, 1, "A", 1, {.cenele = 3000, .vottot = 2000}, {1000, 1000}, lineas);
+        Mesa(5, 2, "A", 2, {.cenele = 1000, .vottot = 900}, {600, 300}, lineas);
+        ActualizarProvincia();
+        ASSERT_EQ(Seleccionados(1), "1-1 1-2 2-1");
+        ASSERT_TRUE(bd->ResolverEmpate(5, 41, 1, {{1, 2, false}, {2, 2, true}},
+                                       "Circunscripción: 1. Deshacer empate. Cargo asignado a DOS nombre"));
+        Mensajes().clear();
+    }
+    // As the results screen's and the administration's province update: every municipality and
+    // constituency with its seats, the province row, its seats as the constituencies' sums.
+    void ActualizarProvincia() {
+        for (int m : {1, 2}) ASSERT_TRUE(bd->ActualizarMunicipio(5, m, false, 0));
+        for (int d : {1, 2}) ASSERT_TRUE(bd->ActualizarCircunscripcion(5, d, true));
+        ASSERT_TRUE(bd->ActualizarTotalProvincia(5, 0, false));
+        ASSERT_TRUE(bd->ActualizaCargosNivelProvincial(5, 0));
+    }
+    QString Seleccionados(int disele) {
+        QStringList r;
+        auto rs = bd->Motor()->OpenRecordset(
+            "SELECT CODPAR, IDCOCIENTE FROM JCOCIEN WHERE TIPELE = 5 AND DISELE = ? AND SELECCIONADO = -1 "
+            "ORDER BY CODPAR, IDCOCIENTE",
+            TipoRecordset::ForwardOnly, {disele});
+        for (; !rs->EOF_(); rs->MoveNext())
+            r << QStringLiteral("%1-%2").arg(rs->Int("CODPAR")).arg(rs->Int("IDCOCIENTE"));
+        return r.join(' ');
+    }
+    QStringList Trazas() {
+        QStringList r;
+        auto rs =
+            bd->Motor()->OpenRecordset("SELECT TRAZA FROM LOG_SISTEMA ORDER BY CONTADOR", TipoRecordset::ForwardOnly);
+        for (; !rs->EOF_(); rs->MoveNext()) r << rs->Text("TRAZA");
+        return r;
+    }
+    const QString kResuelto = "Circunscripción: 1. Deshacer empate. Cargo asignado a DOS nombre";
+};
+
+TEST_F(EmpateResuelto, LaFilaDeLaProvinciaSigueAlEmpateResuelto) {
+    EXPECT_EQ(Seleccionados(1), "1-1 2-1 2-2");
+    EXPECT_EQ(Escanos(5, 1), (std::map<int, int>{{1, 1}, {2, 2}}));
+    EXPECT_EQ(Escanos(5, 0), (std::map<int, int>{{1, 3}, {2, 2}}));
+    EXPECT_EQ(Trazas(), QStringList{kResuelto});
+}
+
+TEST_F(EmpateResuelto, CadaActualizacionConservaElEscanoDadoAMano) {
+    struct Caso {
+        const char* nombre;
+        std::function<void()> actualizar;
+    };
+    const Caso casos[] = {
+        {"la circunscripción",
+         [&] {
+             ASSERT_TRUE(bd->ActualizarMunicipio(5, 1, false, 0));
+             ASSERT_TRUE(bd->ActualizarCircunscripcion(5, 1, true));
+         }},
+        {"la provincia", [&] { ActualizarProvincia(); }},
+        {"la de la administración, en una transacción",
+         [&] {
+             ASSERT_EQ(bd->AbrirTransaccion(), 0);
+             ActualizarProvincia();
+             ASSERT_EQ(bd->GuardarTransaccion(), 0);
+         }},
+        // The province-30 update and the load of result files build the quotients alone.
+        {"los cocientes y escaños de la circunscripción", [&] { ASSERT_TRUE(bd->RepestaDHont(5, 1)); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.actualizar();
+        EXPECT_EQ(Seleccionados(1), "1-1 2-1 2-2");
+        EXPECT_EQ(Escanos(5, 1), (std::map<int, int>{{1, 1}, {2, 2}}));
+        EXPECT_EQ(Escanos(5, 0), (std::map<int, int>{{1, 3}, {2, 2}}));
+        EXPECT_EQ(Trazas(), QStringList{kResuelto});
+        EXPECT_FALSE(bd->TransaccionAbierta());
+    }
+}
+
+TEST_F(EmpateResuelto, ConOtrosVotosSeRepartePorOrdenYLaTrazaDiceQuienTieneElEscano) {
+    Sql("UPDATE JMESPA SET VOTPAR = 1001 WHERE CODMUN = 1 AND CODPAR = 1");
+    ActualizarProvincia();
+    EXPECT_EQ(Seleccionados(1), "1-1 1-2 2-1");
+    EXPECT_EQ(Escanos(5, 1), (std::map<int, int>{{1, 2}, {2, 1}}));
+    EXPECT_EQ(Escanos(5, 0), (std::map<int, int>{{1, 4}, {2, 1}}));
+    EXPECT_EQ(Trazas(), (QStringList{kResuelto,
+                                     "Circunscripción: 1. Empate deshecho sin efecto. Cargo asignado a "
+                                     "UNO nombre"}));
+    // The votes back as they were: the tie is the order's again, and nothing more is traced.
+    Sql("UPDATE JMESPA SET VOTPAR = 1000 WHERE CODMUN = 1 AND CODPAR = 1");
+    ActualizarProvincia();
+    EXPECT_EQ(Seleccionados(1), "1-1 1-2 2-1");
+    EXPECT_EQ(Trazas().size(), 2);
+}
+
+TEST_F(EmpateResuelto, UnaActualizacionQueFallaDejaLaEleccionYNoTraza) {
+    Sql("UPDATE JMESPA SET VOTPAR = 1001 WHERE CODMUN = 1 AND CODPAR = 1");
+    ASSERT_TRUE(bd->ActualizarMunicipio(5, 1, false, 0));
+    Sql("CREATE TRIGGER romper BEFORE UPDATE OF CANPAR ON JTOTPA BEGIN SELECT RAISE(ABORT, 'roto'); END");
+    EXPECT_FALSE(bd->ActualizarCircunscripcion(5, 1, true));
+    EXPECT_EQ(Seleccionados(1), "1-1 2-1 2-2");
+    EXPECT_EQ(Trazas(), QStringList{kResuelto});
 }
 
 }  // namespace

@@ -11,10 +11,15 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QListWidget>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -113,6 +118,110 @@ TEST_F(DemoCocientes, UnEmpateEnSevilla) {
     Guardar(&e, "empate-sevilla.png");
     ASSERT_EQ(e.optSiglas.size(), 3u);
     EXPECT_TRUE(e.optSiglas[1]->isChecked());
+}
+
+// Answers the next modal dialog once it shows, inside its own event loop.
+void AlAbrirse(std::function<void(QWidget*)> respuesta) {
+    QTimer::singleShot(0, [respuesta] {
+        QWidget* d = QApplication::activeModalWidget();
+        ASSERT_NE(d, nullptr);
+        respuesta(d);
+    });
+}
+
+// The measured trial: on a provisional copy, Cs raised at 99-001-U (294 to 10.239 votes, electors
+// to match) to tie with ADELANTE ANDALUCÍA at 168.290 for the last seat, the seat given to
+// ADELANTE by hand, then every update of the screen.
+class DemoEmpate : public PruebaDemoSevilla {
+protected:
+    void SetUp() override {
+        const QString base = PrepararDemo();
+        platform::Database::Open(base, false, false)->Execute("UPDATE JCONTR SET TIPDAT = 'P'");
+        Arrancar();
+        Pantallas::Registrar(Pantallas::Pantalla::EscAutonomicas, [] { return new frmEscAutonomicas; });
+        modPrincipal::Main(false);
+        f = Visible<frmEscAutonomicas>();
+        ASSERT_NE(f, nullptr);
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    }
+    static int Fila(const QListWidget* l, const QString& texto) {
+        for (int i = 0; i < l->count(); ++i)
+            if (l->item(i)->text() == texto) return i;
+        return -1;
+    }
+    // Seats of Cs and ADELANTE ANDALUCÍA in a totals row.
+    static QString Escanos(int disele) {
+        return App()
+            .oBaseDatos->Motor()
+            ->Scalar(QStringLiteral("SELECT group_concat(CANPAR, ' ') FROM (SELECT CANPAR FROM JTOTPA WHERE TIPELE = 5 "
+                                    "AND DISELE = %1 AND CODPAR IN (1, 2) ORDER BY CODPAR)")
+                         .arg(disele))
+            .toString();
+    }
+    frmEscAutonomicas* f = nullptr;
+};
+
+TEST_F(DemoEmpate, ElEscanoDadoAAdelanteSigueTrasCadaActualizacion) {
+    EstadoAplicacion& a = App();
+    f->lstMunicipios->setCurrentRow(Fila(f->lstMunicipios, "Residentes Ausentes Sevilla"));
+    f->lstMesas->setCurrentRow(Fila(f->lstMesas, "99-001 -U"));
+    ASSERT_EQ(f->nNivel, 0);
+    ASSERT_EQ(f->VSiglas[1]->text(), "Cs");
+    f->TVotos[1]->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(f->TVotos[1], "10239");
+    f->txtDatosComunes[5]->setFocus(Qt::TabFocusReason);
+    f->txtDatosComunes[5]->selectAll();
+    QTest::keyClicks(f->txtDatosComunes[5], "11255");
+    QTest::mouseClick(f->cmdModificar, Qt::LeftButton);
+    ASSERT_FALSE(f->HayCifrasSinGrabar());
+
+    // The constituency updated: Cs and ADELANTE tie at 168.290 for the last seat, Cs holds it.
+    f->lstMunicipios->setCurrentRow(0);
+    ASSERT_EQ(f->nNivel, 2);
+    QTest::mouseClick(f->cmdActualizarTot, Qt::LeftButton);
+    ASSERT_EQ(Escanos(1), "4 3");
+    ASSERT_TRUE(a.oBaseDatos->HayEmpate(a.oBaseDatos->Provincia, a.nDisEleSel));
+
+    AlAbrirse([this](QWidget* d) {
+        auto* c = qobject_cast<frmCoeficientes*>(d);
+        ASSERT_NE(c, nullptr);
+        AlAbrirse([this](QWidget* e) {
+            auto* empate = qobject_cast<frmDeshacerEmpate*>(e);
+            ASSERT_NE(empate, nullptr);
+            ASSERT_EQ(empate->optSiglas.size(), 3u);
+            QRadioButton* adelante = empate->optSiglas[2];
+            ASSERT_EQ(adelante->text(), QString::fromUtf8("ADELANTE ANDALUCÍA"));
+            QTest::mouseClick(adelante, Qt::LeftButton, {}, QPoint(8, adelante->height() / 2));
+            Guardar(empate, "empate-sevilla-adelante.png");
+            QTest::mouseClick(empate->btnAceptar, Qt::LeftButton);
+        });
+        QTest::mouseClick(c->cmdDeshacerEmpate, Qt::LeftButton);
+        QTest::mouseClick(c->cmdVolver, Qt::LeftButton);
+    });
+    QTest::mouseClick(f->cmdCoeficientes, Qt::LeftButton);
+    EXPECT_EQ(Escanos(1), "3 4");
+    EXPECT_EQ(Escanos(0), "3 4");
+
+    // The constituency's update again, then the province's: the seat stays with ADELANTE.
+    QTest::mouseClick(f->cmdActualizarTot, Qt::LeftButton);
+    EXPECT_EQ(Escanos(1), "3 4");
+    Guardar(f, "resultados-sevilla-empate-resuelto.png");
+    f->close();
+    a.nDisEleSel = 0;
+    a.nCodMunSel = 0;
+    f = qobject_cast<frmEscAutonomicas*>(Pantallas::Mostrar(Pantallas::Pantalla::EscAutonomicas));
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->nNivel, 3);
+    ASSERT_TRUE(f->cmdActualizarTotPro->isEnabled());
+    QTest::mouseClick(f->cmdActualizarTotPro, Qt::LeftButton);
+    EXPECT_EQ(Escanos(1), "3 4");
+    EXPECT_EQ(Escanos(0), "3 4");
+    Guardar(f, "resultados-sevilla-empate-provincia.png");
+    EXPECT_EQ(a.oBaseDatos->Motor()
+                  ->Scalar("SELECT group_concat(TRAZA, ' / ') FROM LOG_SISTEMA WHERE TRAZA LIKE '%mpate%'")
+                  .toString(),
+              QString::fromUtf8("Circunscripción: 1. Deshacer empate. Cargo asignado a ADELANTE ANDALUCÍA"));
 }
 
 // The seat of the tie given to the other candidature: ADELANTE ANDALUCÍA's quotient is the one

@@ -2,9 +2,12 @@
 // dialogs, the trace lines, the store and its failure, automatic printing and undo.
 #include "platform/Sistema.h"
 #include "results/EntradaPrueba.h"
+#include "shell/pantallas/frmMensaje.h"
+#include "shell/pantallas/modPrincipal.h"
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 #include <functional>
 #include <vector>
@@ -290,6 +293,97 @@ TEST_F(Grabacion, EleccionUnoSumaTrazaYGuardaSoloDosLineas) {
     EXPECT_EQ(trazas.filter("Modificación de votos").size(), 1);
     EXPECT_TRUE(trazas.filter("P01. Modificación de votos (3 por 2)").size() == 1) << trazas.join('\n').toStdString();
 }
+
+// --- Enter through the program's own dialog -------------------------------------------------
+
+// The program's dialog, each answered with its own key or click; Enter when none is left.
+class DialogoTecleado : public IDialogoMensaje {
+public:
+    using Respuesta = std::function<void(frmMensaje&)>;
+    void Mostrar() override {
+        const EstadoAplicacion& a = App();
+        vistos << a.sMsgTitulo + " | " + a.sMsgLinea1 + " | " + a.sMsgLinea2;
+        Respuesta r = Intro;
+        if (!respuestas.empty()) {
+            r = respuestas.front();
+            respuestas.pop_front();
+        }
+        frmMensaje f;
+        QTimer::singleShot(0, &f, [&f, r] { r(f); });
+        f.exec();
+    }
+    static void Intro(frmMensaje& f) { QTest::keyClick(&f, Qt::Key_Return); }
+    static void ClicAceptar(frmMensaje& f) { QTest::mouseClick(f.btnAceptar, Qt::LeftButton); }
+    std::deque<Respuesta> respuestas;
+    QStringList vistos;
+};
+
+struct CasoIntro {
+    const char* nombre;
+    bool automatica;
+    std::deque<DialogoTecleado::Respuesta> respuestas;
+    int dialogos;
+    QString estado;  // " ": nothing stored
+    int codErr, votele;
+};
+
+const CasoIntro kCasosIntro[] = {
+    // One voter too many typed for a candidature, and Enter at every box.
+    {"intro_en_el_error_3", true, {}, 2, " ", 0, 272},
+    {"intro_al_recalcular_con_validacion_automatica",
+     true,
+     {DialogoTecleado::Intro, DialogoTecleado::ClicAceptar},
+     3,
+     " ",
+     0,
+     272},
+    {"intro_al_recalcular_sin_validacion_automatica",
+     false,
+     {DialogoTecleado::Intro, DialogoTecleado::ClicAceptar},
+     4,
+     "M",
+     3,
+     272},
+    {"aceptar_a_proposito_en_las_dos",
+     true,
+     {DialogoTecleado::Intro, DialogoTecleado::ClicAceptar, DialogoTecleado::ClicAceptar},
+     4,
+     "M",
+     0,
+     273},
+};
+
+void PrintTo(const CasoIntro& c, std::ostream* os) { *os << c.nombre; }
+
+class IntroEnLaValidacion : public Grabacion, public ::testing::WithParamInterface<CasoIntro> {};
+
+TEST_P(IntroEnLaValidacion, CancelaLasPreguntasQueCambiarianLoTecleado) {
+    const CasoIntro& c = GetParam();
+    Preparar(false, MesaCuadrada());
+    auto dialogo = std::make_shared<DialogoTecleado>();
+    dialogo->respuestas = c.respuestas;
+    App().dialogoMensaje = dialogo;
+    // The dialog's icons come from the built application folder.
+    modPrincipal::FijarCarpetaAplicacion(CarpetaAplicacionConstruida());
+    frmEscAutonomicas* f = AbrirMesa();
+    App().bValidacionAutomatica = c.automatica;
+    Escribir(f->TVotos[1], "3");
+    Pulsar(f->cmdModificar);
+    ASSERT_EQ(dialogo->vistos.size(), c.dialogos) << dialogo->vistos.join('\n').toStdString();
+    // The confirmation and the success keep Enter as Aceptar.
+    EXPECT_EQ(dialogo->vistos[0], Confirmar());
+    if (c.dialogos == 4) {
+        EXPECT_EQ(dialogo->vistos[3], Grabada());
+    }
+    EXPECT_EQ(Guardado("ESTADO").toString(), c.estado);
+    EXPECT_EQ(Guardado("CODERR").toInt(), c.codErr);
+    EXPECT_EQ(Guardado("VOTELE").toInt(), c.votele);
+    EXPECT_EQ(f->HayCifrasSinGrabar(), c.estado == " ");
+    EXPECT_EQ(f->TVotos[1]->text(), "3");
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, IntroEnLaValidacion, ::testing::ValuesIn(kCasosIntro),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 // --- States, confirmation, totals and printing --------------------------------------------
 

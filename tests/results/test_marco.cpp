@@ -13,8 +13,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QCloseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
+
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -155,6 +161,112 @@ TEST_F(MarcoResultados, LaSalidaPreguntaPorLasCifrasTecleadasYDejaTraza) {
     EXPECT_FALSE(f->isVisible());
     EXPECT_TRUE(NingunaPantalla());
     EXPECT_EQ(UltimaTraza(), "Salida del Sistema (Pantalla de escrutinio).");
+}
+
+// The window manager's close of a window: its close button, or Alt+F4 where a manager takes it.
+void CerrarDesdeElGestor(QWidget* w) {
+    QCloseEvent e;
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    QApplication::instance()->notify(w->windowHandle(), &e);
+}
+
+TEST_F(MarcoResultados, CadaSalidaPreguntaPorLoTecleadoYCancelarLoConservaTodo) {
+    const struct {
+        const char* nombre;
+        std::function<void(frmEscAutonomicas*)> salir;
+    } salidas[] = {
+        {"la imagen de salir", [](frmEscAutonomicas* f) { QTest::mouseClick(f->cmdSalir, Qt::LeftButton); }},
+        {"Alt+F4",
+         [](frmEscAutonomicas* f) {
+             QWidget* foco = QApplication::focusWidget();
+             QTest::keyClick(foco ? foco : f, Qt::Key_F4, Qt::AltModifier);
+         }},
+        {"el cierre del gestor de ventanas", [](frmEscAutonomicas* f) { CerrarDesdeElGestor(f); }},
+    };
+    const struct {
+        const char* nombre;
+        std::function<void(frmEscAutonomicas*)> teclear;
+        std::function<bool(frmEscAutonomicas*)> intacto;
+    } estados[] = {
+        {"cifras tecleadas",
+         [](frmEscAutonomicas* f) {
+             f->TVotos[1]->setFocus(Qt::TabFocusReason);
+             QTest::keyClicks(f->TVotos[1], "7");
+         },
+         [](frmEscAutonomicas* f) { return f->HayCifrasSinGrabar() && f->TVotos[1]->text().endsWith("7"); }},
+        {"una observación tecleada",
+         [](frmEscAutonomicas* f) {
+             QTest::mouseClick(f->cmdObservaciones, Qt::LeftButton);
+             f->txtObservaciones->setFocus(Qt::TabFocusReason);
+             QTest::keyClicks(f->txtObservaciones, "Sobre abierto");
+         },
+         [](frmEscAutonomicas* f) {
+             return Visible(f->pctBaseObservaciones) && f->txtObservaciones->toPlainText() == "Sobre abierto";
+         }},
+    };
+    Preparar();
+    for (const auto& estado : estados) {
+        for (const auto& salida : salidas) {
+            SCOPED_TRACE(std::string(estado.nombre) + ", " + salida.nombre);
+            entorno.dialogo().mensajes.clear();
+            frmEscAutonomicas* f = AbrirEn(kAlfa, 1, "001 ", "A");
+            f->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+            estado.teclear(f);
+            const QString traza = UltimaTraza();
+
+            // Cancelar: the screen, what was typed and the trace as they were.
+            entorno.dialogo().respuestas = {false};
+            salida.salir(f);
+            ASSERT_EQ(mensajes().size(), 1u);
+            EXPECT_EQ(mensajes()[0].titulo, Msg(233));
+            EXPECT_EQ(mensajes()[0].linea1 + mensajes()[0].linea2 + mensajes()[0].linea3,
+                      Msg(235) + Msg(236) + Msg(237));
+            EXPECT_TRUE(f->isVisible());
+            EXPECT_TRUE(estado.intacto(f));
+            EXPECT_EQ(UltimaTraza(), traza);
+            EXPECT_EQ(App().oBaseDatos->Motor()->Scalar("SELECT Count(*) FROM OBSERV_MESA").toInt(), 0);
+
+            // Aceptar leaves, with the exit's trace line.
+            entorno.dialogo().respuestas = {true};
+            f->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+            salida.salir(f);
+            EXPECT_EQ(mensajes().size(), 2u);
+            EXPECT_FALSE(f->isVisible());
+            EXPECT_EQ(UltimaTraza(), "Salida del Sistema (Pantalla de escrutinio).");
+        }
+    }
+}
+
+TEST_F(MarcoResultados, ConLasObservacionesAbiertasLasPestanasNoSeAbren) {
+    Preparar();
+    frmEscAutonomicas* f = AbrirEn(kAlfa, 1, "001 ", "A");
+    const bool informes = f->pctOpciones->Pestana(Pantalla::Informes)->isEnabled();
+    ASSERT_TRUE(informes);
+    QTest::mouseClick(f->cmdObservaciones, Qt::LeftButton);
+    QTest::keyClicks(f->txtObservaciones, "Sobre abierto");
+    for (Pantalla p : {Pantalla::Informes, Pantalla::Actas, Pantalla::ConAutonomicas}) {
+        QTest::mouseClick(f->pctOpciones->Titulo(p), Qt::LeftButton);
+        EXPECT_FALSE(f->pctOpciones->Pestana(p)->isEnabled());
+    }
+    for (QWidget* w : {static_cast<QWidget*>(f->cmdEleccion), static_cast<QWidget*>(f->cmdCircunscripcion)})
+        EXPECT_FALSE(w->isEnabled());
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(Abierta<frmInfAutonomicas>(), nullptr);
+    EXPECT_TRUE(mensajes().empty());
+    EXPECT_EQ(f->txtObservaciones->toPlainText(), "Sobre abierto");
+
+    // Closed, each tab as it was; typed figures keep theirs closed through the panel.
+    QTest::mouseClick(f->cmdCerrarObs, Qt::LeftButton);
+    EXPECT_TRUE(f->pctOpciones->Pestana(Pantalla::Informes)->isEnabled());
+    EXPECT_TRUE(f->cmdEleccion->isEnabled());
+    f->TVotos[1]->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(f->TVotos[1], "7");
+    QTest::mouseClick(f->cmdObservaciones, Qt::LeftButton);
+    QTest::mouseClick(f->cmdCerrarObs, Qt::LeftButton);
+    EXPECT_FALSE(f->pctOpciones->Pestana(Pantalla::Informes)->isEnabled());
+    EXPECT_FALSE(f->cmdEleccion->isEnabled());
 }
 
 }  // namespace

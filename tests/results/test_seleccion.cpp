@@ -7,7 +7,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QKeyEvent>
 #include <QTest>
+
+#include <vector>
 
 namespace {
 
@@ -73,14 +76,93 @@ TEST_F(Seleccion, BusquedaPorDistritoSeccionYMesa) {
     EXPECT_TRUE(f->txtMesa->text().isEmpty());
 }
 
-TEST_F(Seleccion, UnaClaveQueNoEstaDejaLaPantallaComoEstaba) {
+// Each step gives a key field the focus as Tab does and types over what it held.
+struct PasoClave {
+    QLineEdit* frmEscAutonomicas::*campo;
+    const char* texto;
+};
+
+TEST_F(Seleccion, LaClaveTecleadaDecideLaMesaONingunaConLasCifrasCerradas) {
+    using F = frmEscAutonomicas;
+    const struct {
+        const char* nombre;
+        std::vector<PasoClave> pasos;
+        const char* mesa;  // empty: no station, the municipality total
+    } casos[] = {
+        {"sección sin sus ceros", {{&F::txtDistrito, "1"}, {&F::txtSeccion, "2"}}, "1-002 -A"},
+        {"clave entera sin ceros", {{&F::txtDistrito, "1"}, {&F::txtSeccion, "2"}, {&F::txtMesa, "A"}}, "1-002 -A"},
+        {"sección con un cero de más", {{&F::txtDistrito, "2"}, {&F::txtSeccion, "0001"}}, "2-001 -A"},
+        {"sección que no está", {{&F::txtDistrito, "1"}, {&F::txtSeccion, "9"}}, ""},
+        {"mesa que no está", {{&F::txtDistrito, "1"}, {&F::txtSeccion, "002"}, {&F::txtMesa, "B"}}, ""},
+        {"distrito que no está", {{&F::txtDistrito, "1"}, {&F::txtDistrito, "3"}}, ""},
+        {"corregida tras no encontrar nada",
+         {{&F::txtDistrito, "1"}, {&F::txtSeccion, "9"}, {&F::txtSeccion, "2"}},
+         "1-002 -A"},
+    };
     Preparar();
-    frmEscAutonomicas* f = AbrirEn(kAlfa, 1, "001 ", "B");
-    f->txtSeccion->selectAll();
-    QTest::keyClicks(f->txtSeccion, "9");
-    EXPECT_EQ(f->txtSeccion->text(), "9");
-    EXPECT_EQ(Actual(f->lstMesas), "1-001 -B");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        frmEscAutonomicas* f = AbrirEn(kAlfa);
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        for (const PasoClave& p : c.pasos) {
+            QLineEdit* t = f->*p.campo;
+            t->setFocus(Qt::TabFocusReason);
+            t->selectAll();
+            QTest::keyClicks(t, p.texto);
+        }
+        if (*c.mesa) {
+            EXPECT_EQ(Actual(f->lstMesas), c.mesa);
+            EXPECT_EQ(f->nNivel, 0);
+            EXPECT_FALSE(f->txtDatosComunes[0]->isReadOnly());
+            continue;
+        }
+        // No station current: the municipality total, its boxes taking no figure, and the key as typed.
+        EXPECT_EQ(f->lstMesas->currentRow(), 0);
+        EXPECT_EQ(f->nNivel, 1);
+        EXPECT_EQ((f->*c.pasos.back().campo)->text(), c.pasos.back().texto);
+        EXPECT_TRUE(f->txtDatosComunes[0]->isReadOnly());
+        for (size_t j = 1; j < f->TVotos.size(); ++j) EXPECT_FALSE(Visible(f->TVotos[j])) << j;
+        QTest::keyClicks(f->txtDatosComunes[0], "7");
+        EXPECT_FALSE(f->HayCifrasSinGrabar());
+    }
+}
+
+TEST_F(Seleccion, UnaRafagaDeTeclasDuranteElRefrescoLlegaEnOrden) {
+    Preparar();
+    frmEscAutonomicas* f = AbrirEn(kAlfa);
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    // Keys as the window system hands them over: to whatever has the focus when their turn comes.
+    const auto llega = [f](int tecla, const QString& texto = QString()) {
+        QCoreApplication::postEvent(f->windowHandle(), new QKeyEvent(QEvent::KeyPress, tecla, Qt::NoModifier, texto));
+        QCoreApplication::postEvent(f->windowHandle(), new QKeyEvent(QEvent::KeyRelease, tecla, Qt::NoModifier, texto));
+    };
+    // The Tab and the section's first digit arrive while the district's station is being drawn.
+    int refrescos = 0;
+    f->FijarDuranteRefresco([&] {
+        if (refrescos++ > 0) return;
+        llega(Qt::Key_Tab);
+        llega(Qt::Key_0, "0");
+    });
+    QTest::mouseClick(f->txtDistrito, Qt::LeftButton);
+    QTest::keyClicks(f->txtDistrito, "1");
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    // The rest of "1-002-A", typed on.
+    for (const char* t : {"0", "2"}) QTest::keyClicks(QApplication::focusWidget(), t);
+    llega(Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QTest::keyClicks(QApplication::focusWidget(), "a");
+    EXPECT_EQ(f->txtDistrito->text() + "|" + f->txtSeccion->text() + "|" + f->txtMesa->text(), "1|002 |A");
+    EXPECT_EQ(Actual(f->lstMesas), "1-002 -A");
     EXPECT_EQ(f->nNivel, 0);
+
+    // A click into a key field selects it whole, so that a digit typed at once replaces it.
+    QTest::mouseClick(f->txtSeccion, Qt::LeftButton);
+    EXPECT_EQ(f->txtSeccion->selectedText(), "002 ");
+    QTest::keyClicks(f->txtSeccion, "1");
+    EXPECT_EQ(Actual(f->lstMesas), "1-001 -A");
 }
 
 TEST_F(Seleccion, LasFlechasRecorrenLasMesasHastaElTotal) {

@@ -7,6 +7,7 @@
 #include "shell/servicios/Mensajes.h"
 #include "shell/servicios/Progreso.h"
 #include "results/frmCoeficientes.h"
+#include "results/frmDeshacerEmpate.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -391,6 +392,78 @@ TEST_F(Totales, TrasLosCocientesSoloSeRecargaLaRejillaConEmpate) {
         EXPECT_EQ(f->VElectos[1]->text(), disele == 1 ? "4" : "3");
         Sql("UPDATE JTOTPA SET CANPAR = 3 WHERE CODPAR = 1;");
     }
+}
+
+TEST_F(Totales, UnEmpateResueltoSigueTrasCadaActualizacion) {
+    // Norte's votes all in Beta: P01 400, P02 and P03 100 each; of the 5 seats P01 takes 4, and
+    // the last is tied between P02 and P03. The stations' lines take the order of the totals'
+    // lines, so that the updates sum them.
+    Preparar(false,
+             "DELETE FROM JCOCIEN; UPDATE JMESPA SET ORDCAN = 0; UPDATE JTOTPA SET VOTPAR = 0 WHERE DISELE = 1;"
+             "UPDATE JMESPA SET VOTPAR = 0 WHERE CODMUN IN (1, 2);"
+             "UPDATE JMESPA SET VOTPAR = CASE ORDPRE WHEN 1 THEN 400 ELSE 100 END WHERE CODMUN = 2 AND ORDPRE <= 3;");
+    const auto escanos = [this](int disele) {
+        QStringList r;
+        for (int codpar : {1, 2, 3})
+            r << Valor(QStringLiteral("SELECT CANPAR FROM JTOTPA WHERE TIPELE = 5 AND DISELE = %1 AND CODPAR = %2")
+                           .arg(disele)
+                           .arg(codpar))
+                     .toString();
+        return r.join(' ');
+    };
+    // The seats column of the grid, by candidature code.
+    const auto rejilla = [](frmEscAutonomicas* f) {
+        QStringList r;
+        for (int codpar : {1, 2, 3})
+            for (int j = 1; j <= f->aCandidaturas.size(); ++j)
+                if (f->aCandidaturas(j).nCodPar == codpar)
+                    r << QString::number(f->VElectos[static_cast<size_t>(j)]->text().trimmed().toInt());
+        return r.join(' ');
+    };
+    frmEscAutonomicas* f = AbrirNivel(2);
+    QTest::mouseClick(f->cmdActualizarTot, Qt::LeftButton);
+    ASSERT_EQ(escanos(1), "4 1 0");
+
+    // Cocientes, then the tie screen: the seat to P03.
+    AlAbrirseDialogo([](QWidget* d) {
+        auto* c = qobject_cast<frmCoeficientes*>(d);
+        ASSERT_NE(c, nullptr);
+        AlAbrirseDialogo([](QWidget* e) {
+            auto* empate = qobject_cast<frmDeshacerEmpate*>(e);
+            ASSERT_NE(empate, nullptr);
+            ASSERT_EQ(empate->optSiglas.size(), 3u);
+            QRadioButton* p03 = empate->optSiglas[2];
+            QTest::mouseClick(p03, Qt::LeftButton, {}, QPoint(8, p03->height() / 2));
+            QTest::mouseClick(empate->btnAceptar, Qt::LeftButton);
+        });
+        QTest::mouseClick(c->cmdDeshacerEmpate, Qt::LeftButton);
+        QTest::mouseClick(c->cmdVolver, Qt::LeftButton);
+    });
+    QTest::mouseClick(f->cmdCoeficientes, Qt::LeftButton);
+    const QString traza = QString::fromUtf8("Circunscripción: 1. Deshacer empate. Cargo asignado a Partido 3");
+    const QString trazas = "SELECT Count(*) FROM LOG_SISTEMA WHERE TRAZA LIKE '%mpate%'";
+    EXPECT_EQ(escanos(1), "4 0 1");
+    EXPECT_EQ(rejilla(f), "4 0 1");
+    // The province row follows at once: Norte's seats and Sur's as stored (3, 1 and 1).
+    EXPECT_EQ(escanos(0), "7 1 2");
+    EXPECT_EQ(Valor("SELECT TRAZA FROM LOG_SISTEMA ORDER BY CONTADOR DESC LIMIT 1").toString(), traza);
+
+    // The constituency's update, still offered while the tie shows, keeps it.
+    ASSERT_TRUE(f->cmdActualizarTot->isEnabled());
+    QTest::mouseClick(f->cmdActualizarTot, Qt::LeftButton);
+    EXPECT_EQ(escanos(1), "4 0 1");
+    EXPECT_EQ(rejilla(f), "4 0 1");
+
+    // So does the province's (Sur's seats now go to P14 to P18), and its screen, which shows
+    // the province row as its sheet prints it, agrees.
+    ProvinciaSinSumar();
+    f = AbrirNivel(3);
+    ASSERT_TRUE(f->cmdActualizarTotPro->isEnabled());
+    QTest::mouseClick(f->cmdActualizarTotPro, Qt::LeftButton);
+    EXPECT_EQ(escanos(1), "4 0 1");
+    EXPECT_EQ(escanos(0), "4 0 1");
+    EXPECT_EQ(rejilla(f), "4 0 1");
+    EXPECT_EQ(Valor(trazas).toInt(), 1);
 }
 
 // --- Prints --------------------------------------------------------------------------------------

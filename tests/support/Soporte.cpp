@@ -9,8 +9,8 @@
 
 void DialogoRegistro::Mostrar() {
     EstadoAplicacion& a = App();
-    mensajes.push_back(
-        {a.sMsgTitulo, a.sMsgLinea1, a.sMsgLinea2, a.sMsgLinea3, a.nMsgRespuesta, a.nMsgIcono, a.nMsgModo});
+    mensajes.push_back({a.sMsgTitulo, a.sMsgLinea1, a.sMsgLinea2, a.sMsgLinea3, a.nMsgRespuesta, a.nMsgIcono,
+                        a.nMsgModo, a.bMsgIntroCancela});
     bool aceptar = true;
     if (!respuestas.empty()) {
         aceptar = respuestas.front();

@@ -14,6 +14,7 @@
 struct MensajeMostrado {
     QString titulo, linea1, linea2, linea3;
     int botones = 0, icono = 0, modo = 0;
+    bool bIntroCancela = false;
 };
 
 // Records every message and answers Aceptar unless told otherwise.

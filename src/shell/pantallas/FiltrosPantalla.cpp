@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -50,6 +51,38 @@ double ValorNumerico(const QString& texto) {
     const double v = numero.toDouble(&ok);
     return ok ? v : 0;
 }
+
+class SeleccionAlEntrar : public QObject {
+public:
+    explicit SeleccionAlEntrar(QLineEdit* txt) : QObject(txt), txt_(txt) {}
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* e) override {
+        if (obj != txt_) return false;
+        switch (e->type()) {
+            case QEvent::FocusIn: {
+                // The focus coming back with the window is no entry into the box.
+                const Qt::FocusReason razon = static_cast<QFocusEvent*>(e)->reason();
+                if (razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason) break;
+                txt_->selectAll();
+                trasClic_ = razon == Qt::MouseFocusReason;
+                break;
+            }
+            case QEvent::MouseButtonRelease:
+                if (trasClic_ && !txt_->hasSelectedText()) txt_->selectAll();
+                trasClic_ = false;
+                break;
+            case QEvent::KeyPress:
+            case QEvent::FocusOut: trasClic_ = false; break;
+            default: break;
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* txt_;
+    bool trasClic_ = false;
+};
 
 class FiltroTeclas : public QObject {
 public:
@@ -151,5 +184,7 @@ bool ValidarFiltrosConsulta(const ControlesConsulta& frm) {
 void AplicarFiltroTeclas(QWidget* txt, std::function<int(int)> filtro) {
     txt->installEventFilter(new FiltroTeclas(txt, std::move(filtro)));
 }
+
+void SeleccionarAlEntrar(QLineEdit* txt) { txt->installEventFilter(new SeleccionAlEntrar(txt)); }
 
 }  // namespace modFunciones

@@ -42,4 +42,10 @@ bool ValidarFiltrosConsulta(const ControlesConsulta& frm);
 // FiltrarTeclaNumerica): 0 drops the keystroke, another code replaces the character.
 void AplicarFiltroTeclas(QWidget* txt, std::function<int(int)> filtro);
 
+// The text box selects its whole text when the user brings the focus to it: at once from the
+// keyboard, so that the keys typed after the one that brought the focus land on the selection
+// in their order; from a click, once the click has placed the caret, unless a key came first
+// or the drag selected a part.
+void SeleccionarAlEntrar(QLineEdit* txt);
+
 }  // namespace modFunciones

@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QShortcut>
 
 #include <algorithm>
 #include <exception>
@@ -26,6 +27,10 @@ constexpr int kGranate = 0x030366;
 
 constexpr Pantalla kPestanas[] = {Pantalla::EscAutonomicas, Pantalla::Informes,       Pantalla::ConAutonomicas,
                                   Pantalla::Actas,          Pantalla::Administracion, Pantalla::VotoCERA};
+
+void EscribirTrazaSalida(const QString& sTraza) {
+    if (!sTraza.isEmpty() && App().oBaseDatos) App().oBaseDatos->InsertaLog(sTraza);
+}
 
 bool EsClicIzquierdo(const QEvent* e) {
     return e->type() == QEvent::MouseButtonRelease && static_cast<const QMouseEvent*>(e)->button() == Qt::LeftButton;
@@ -150,6 +155,10 @@ void PantallaPrincipal::CrearMarco(QSize tamanoTwips, const SitiosMarco& sitios)
 
     CrearBotonImagen(this, QStringLiteral("cmdSalir"), RectTwips(sitios.salir.x(), sitios.salir.y(), 315, 315),
                      QStringLiteral(":/img/Salir.png"), cmdSalir, cmdSalirActivo, cmdSalirDesactivo);
+    // Without a window manager to take it, Alt+F4 reaches the screen: the same exit.
+    auto* altF4 = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
+    connect(altF4, &QShortcut::activated, this, &PantallaPrincipal::cmdSalir_Click);
+
     CrearBotonImagen(this, QStringLiteral("cmdMinimizar"),
                      RectTwips(sitios.minimizar.x(), sitios.minimizar.y(), 315, 315),
                      QStringLiteral(":/img/Minimizar.png"), cmdMinimizar, cmdMinimizarActivo, cmdMinimizarDesactivo);
@@ -244,22 +253,23 @@ void PantallaPrincipal::lblIdioma_Click(int i) {
     FijarOcupado(false);
 }
 
-void PantallaPrincipal::cmdSalir_Click() {
+bool PantallaPrincipal::ConfirmarSalida() {
     if (marco_.salida == Marco::Salida::VolverAlSelector) {
         Pantallas::Mostrar(Pantalla::SelProvincia);
-        close();
-        return;
+        return true;
     }
-    const bool bAceptar =
-        HayCambiosPendientes()
-            ? modFunciones::MostrarMensaje(Msg(233), Msg(235), Msg(236), Msg(237), modFunciones::kAceptarCancelar,
-                                           modFunciones::kIconoPregunta, 0)
-            : modFunciones::MostrarMensaje(Msg(233), Msg(234), QString(), QString(), modFunciones::kAceptarCancelar,
-                                           modFunciones::kIconoPregunta, 0);
-    if (!bAceptar) return;
+    return HayCambiosPendientes()
+               ? modFunciones::MostrarMensaje(Msg(233), Msg(235), Msg(236), Msg(237), modFunciones::kAceptarCancelar,
+                                              modFunciones::kIconoPregunta, 0)
+               : modFunciones::MostrarMensaje(Msg(233), Msg(234), QString(), QString(), modFunciones::kAceptarCancelar,
+                                              modFunciones::kIconoPregunta, 0);
+}
+
+void PantallaPrincipal::cmdSalir_Click() {
+    if (!ConfirmarSalida()) return;
     const QString sTraza = marco_.sTrazaSalida;
     close();
-    if (!sTraza.isEmpty() && App().oBaseDatos) App().oBaseDatos->InsertaLog(sTraza);
+    EscribirTrazaSalida(sTraza);
 }
 
 void PantallaPrincipal::cmdMinimizar_Click() { showMinimized(); }
@@ -330,5 +340,17 @@ void PantallaPrincipal::mouseMoveEvent(QMouseEvent* e) {
 
 bool PantallaPrincipal::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) setWindowTitle(App().sTituloAplicacion);
+    // The window manager's close (Alt+F4, its menu or the task bar) leaves as the exit picture
+    // does; the screen's own closes (a tab, the exit) are not spontaneous.
+    if (e->type() == QEvent::Close && e->spontaneous()) {
+        if (!ConfirmarSalida()) {
+            e->ignore();
+            return true;
+        }
+        const QString sTraza = marco_.sTrazaSalida;
+        const bool bAtendido = QWidget::event(e);
+        if (e->isAccepted()) EscribirTrazaSalida(sTraza);
+        return bAtendido;
+    }
     return QWidget::event(e);
 }

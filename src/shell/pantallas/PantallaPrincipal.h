@@ -117,6 +117,9 @@ protected:
     virtual void AplicarTextosIdioma() {}
     virtual void FijarOcupado(bool) {}
     virtual bool HayCambiosPendientes() const { return false; }
+    // The exit's question (on a frame that goes back to the chooser, the chooser shown): true
+    // when the screen may go.
+    bool ConfirmarSalida();
 
     bool event(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -182,6 +182,7 @@ void frmMensaje::Disponer() {
     Colocar(btnAceptar, nIzqAceptar, nTopBotones, kAnchoBoton, kAltoBoton);
     Colocar(btnCancelar, nIzqAceptar - kSeparacionBoton - kAnchoBoton, nTopBotones, kAnchoBoton, kAltoBoton);
     btnCancelar->setVisible(a.nMsgRespuesta == 1);
+    bIntroCancela_ = a.bMsgIntroCancela && a.nMsgRespuesta == 1;
 
     if (QScreen* s = QGuiApplication::primaryScreen()) {
         const QRect r = s->geometry();
@@ -255,7 +256,12 @@ void frmMensaje::paintEvent(QPaintEvent*) {
 void frmMensaje::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
         case Qt::Key_Return:
-        case Qt::Key_Enter: Aceptar(); return;
+        case Qt::Key_Enter:
+            if (bIntroCancela_)
+                Cancelar();
+            else
+                Aceptar();
+            return;
         case Qt::Key_Escape: Cancelar(); return;
         default: QDialog::keyPressEvent(e);
     }

@@ -59,6 +59,8 @@ private:
     QPoint pulsacion_;  // twips of the window, where a mouse button was last pressed
     bool arrastrando_ = false;
     QPoint desplazamiento_;
+    // Enter answers Cancelar: a question whose Aceptar must be chosen on purpose.
+    bool bIntroCancela_ = false;
 };
 
 // The message interface of the program: shows frmMensaje modally for the request in the globals.

@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QShortcut>
 
 using namespace controles;
 
@@ -54,6 +55,9 @@ frmSelProvincia::frmSelProvincia(QWidget* parent) : QWidget(parent) {
     setWindowTitle(a.sTituloAplicacion);
 
     CrearSalir(this, 15000, cmdSalir, cmdSalirActivo, cmdSalirDesactivo);
+    // Without a window manager to take it, Alt+F4 reaches the chooser: the same exit.
+    auto* altF4 = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
+    connect(altF4, &QShortcut::activated, this, &frmSelProvincia::cmdSalir_Click);
 
     pctTipoDatos = Caja(this, QStringLiteral("pctTipoDatos"), RectTwips(-75, 1425, 2460, 510));
     lblTipoDatos = Etiqueta(pctTipoDatos, "lblTipoDatos", QRect(QPoint(0, 0), pctTipoDatos->size()), Arial(9, true),
@@ -296,10 +300,13 @@ void frmSelProvincia::lblIdioma_Click(int i) {
     VisibilidadIdiomas();
 }
 
+bool frmSelProvincia::ConfirmarSalida() {
+    return modFunciones::MostrarMensaje(Msg(233), Msg(234), QString(), QString(), modFunciones::kAceptarCancelar,
+                                        modFunciones::kIconoPregunta, 0);
+}
+
 void frmSelProvincia::cmdSalir_Click() {
-    if (modFunciones::MostrarMensaje(Msg(233), Msg(234), QString(), QString(), modFunciones::kAceptarCancelar,
-                                     modFunciones::kIconoPregunta, 0))
-        close();
+    if (ConfirmarSalida()) close();
 }
 
 bool frmSelProvincia::eventFilter(QObject* o, QEvent* e) {
@@ -344,5 +351,10 @@ bool frmSelProvincia::eventFilter(QObject* o, QEvent* e) {
 
 bool frmSelProvincia::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) setWindowTitle(App().sTituloAplicacion);
+    // The title bar's close and Alt+F4 ask as the exit picture does; a choice's close is the chooser's own.
+    if (e->type() == QEvent::Close && e->spontaneous() && !ConfirmarSalida()) {
+        e->ignore();
+        return true;
+    }
     return QWidget::event(e);
 }

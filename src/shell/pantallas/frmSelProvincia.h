@@ -47,6 +47,8 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    // The exit's question: true when the chooser may go.
+    bool ConfirmarSalida();
     void CargarTextos();
     void VisibilidadIdiomas();
     void CargarProvincias();

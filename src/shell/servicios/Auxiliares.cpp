@@ -119,7 +119,7 @@ bool EsFecha(const QString& texto) {
     return dia <= DiasDelMes(mes, anio);
 }
 
-bool DameTextoErrorValidacion(int nCodigo, int nModo, int nSubcodigo) {
+bool DameTextoErrorValidacion(int nCodigo, int nModo, int nSubcodigo, bool bIntroCancela) {
     const QString prefijo = App().bValidacionAutomatica ? Msg(46) : Msg(47);
     QString texto;
     switch (nCodigo) {
@@ -139,6 +139,7 @@ bool DameTextoErrorValidacion(int nCodigo, int nModo, int nSubcodigo) {
     }
     const QString linea1 = prefijo + "\rERROR-" + QStringLiteral("%1").arg(nCodigo, 2, 10, QLatin1Char('0')) + ": ";
     if (nModo == 1) return MostrarMensaje(Msg(44), linea1, texto, QString(), kSoloAceptar, kIconoError, 0);
+    if (bIntroCancela) return PreguntarIntroCancela(Msg(44), linea1, texto, QString(), kIconoAviso, 0);
     return MostrarMensaje(Msg(44), linea1, texto, QString(), kAceptarCancelar, kIconoAviso, 0);
 }
 

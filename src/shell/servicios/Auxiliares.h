@@ -50,8 +50,9 @@ int DiasDelMes(int mes, int anio);
 bool EsFecha(const QString& texto);
 
 // Shows the message of a polling-station validation error; nModo 1 refuses the save (Aceptar
-// only), any other mode warns and lets the user go on. True when the user answered Aceptar.
-bool DameTextoErrorValidacion(int nCodigo, int nModo, int nSubcodigo);
+// only), any other mode warns and lets the user go on (bIntroCancela: Enter answers Cancelar).
+// True when the user answered Aceptar.
+bool DameTextoErrorValidacion(int nCodigo, int nModo, int nSubcodigo, bool bIntroCancela = false);
 
 // Reports the error in hand under the first line the caller left in sMsgLinea1.
 void MostrarErrorActual(int nNumero, const QString& sDescripcion);

@@ -141,6 +141,7 @@ struct EstadoAplicacion {
     // Message dialog request
     QString sMsgTitulo, sMsgLinea1, sMsgLinea2, sMsgLinea3;
     int nMsgRespuesta = 0, nMsgIcono = 0, nMsgModo = 0;
+    bool bMsgIntroCancela = false;  // Enter answers Cancelar rather than Aceptar
 
     // Exports, copies and CD recordings
     QString sRutaExportacion;           // the folder chooser's result; empty when cancelled

@@ -19,8 +19,10 @@ QString TextoFechaHoraReloj() {
     return t;
 }
 
-bool MostrarMensaje(const QString& titulo, const QString& linea1, const QString& linea2, const QString& linea3,
-                    int botones, int icono, int modo) {
+namespace {
+
+bool Mostrar(const QString& titulo, const QString& linea1, const QString& linea2, const QString& linea3, int botones,
+             int icono, int modo, bool bIntroCancela) {
     EstadoAplicacion& a = App();
     a.sMsgTitulo = titulo;
     a.sMsgLinea1 = linea1;
@@ -34,6 +36,7 @@ bool MostrarMensaje(const QString& titulo, const QString& linea1, const QString&
     a.nMsgRespuesta = botones == kSoloAceptar ? 2 : 1;
     a.nMsgIcono = icono;
     a.nMsgModo = modo;
+    a.bMsgIntroCancela = bIntroCancela;
     if (a.dialogoMensaje) {
         a.dialogoMensaje->Mostrar();
     } else {
@@ -43,6 +46,18 @@ bool MostrarMensaje(const QString& titulo, const QString& linea1, const QString&
         a.nMsgRespuesta = 1;
     }
     return a.nMsgRespuesta == 1;
+}
+
+}  // namespace
+
+bool MostrarMensaje(const QString& titulo, const QString& linea1, const QString& linea2, const QString& linea3,
+                    int botones, int icono, int modo) {
+    return Mostrar(titulo, linea1, linea2, linea3, botones, icono, modo, false);
+}
+
+bool PreguntarIntroCancela(const QString& titulo, const QString& linea1, const QString& linea2, const QString& linea3,
+                           int icono, int modo) {
+    return Mostrar(titulo, linea1, linea2, linea3, kAceptarCancelar, icono, modo, true);
 }
 
 QString DameNombreMaquina() {

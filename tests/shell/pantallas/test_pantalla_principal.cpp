@@ -10,11 +10,13 @@
 #include "shell/servicios/Textos.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -389,6 +391,62 @@ TEST_F(MarcoPrincipal, SalidaPreguntaYSoloLaDeResultadosDejaTraza) {
     EXPECT_EQ(abiertas, std::vector<Pantalla>{Pantalla::SelProvincia});
     EXPECT_TRUE(Cerrada());
     EXPECT_TRUE(mensajes().empty());
+}
+
+// The window manager's close of a window: its close button, or Alt+F4 where a manager takes it.
+void CerrarDesdeElGestor(QWidget* w) {
+    QCloseEvent e;
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    QApplication::instance()->notify(w->windowHandle(), &e);
+}
+
+TEST_F(MarcoPrincipal, ElCierreDelGestorYAltF4SalenComoLaImagenDeSalir) {
+    Preparar(false);
+    const QString trazaInicial =
+        App().oBaseDatos->Motor()->Scalar("SELECT TRAZA FROM LOG_SISTEMA ORDER BY CONTADOR DESC LIMIT 1").toString();
+    const struct {
+        const char* nombre;
+        std::function<void(QWidget*)> salir;
+    } salidas[] = {
+        {"gestor de ventanas", CerrarDesdeElGestor},
+        {"Alt+F4",
+         [](QWidget* f) {
+             f->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+             QTest::keyClick(f, Qt::Key_F4, Qt::AltModifier);
+         }},
+    };
+    for (const auto& salida : salidas) {
+        SCOPED_TRACE(salida.nombre);
+        // Cancelar with pending figures keeps the screen; Aceptar leaves it.
+        raiz.entorno.dialogo().mensajes.clear();
+        raiz.entorno.dialogo().respuestas = {false, true};
+        PantallaPrueba* f = Abrir(Marco::Resultados());
+        f->bCambios = true;
+        salida.salir(f);
+        ASSERT_EQ(mensajes().size(), 1u);
+        EXPECT_EQ(mensajes()[0].linea1, Msg(235));
+        EXPECT_FALSE(Cerrada());
+        salida.salir(f);
+        EXPECT_EQ(mensajes().size(), 2u);
+        EXPECT_TRUE(Cerrada());
+        EXPECT_EQ(App()
+                      .oBaseDatos->Motor()
+                      ->Scalar("SELECT TRAZA FROM LOG_SISTEMA ORDER BY CONTADOR DESC LIMIT 1")
+                      .toString(),
+                  "Salida del Sistema (Pantalla de escrutinio).");
+        App().oBaseDatos->Motor()->Execute("DELETE FROM LOG_SISTEMA WHERE TRAZA LIKE 'Salida%'");
+        // The regional totals go back to the chooser.
+        abiertas.clear();
+        raiz.entorno.dialogo().mensajes.clear();
+        salida.salir(Abrir(Marco::TotalComunidad()));
+        EXPECT_EQ(abiertas, std::vector<Pantalla>{Pantalla::SelProvincia});
+        EXPECT_TRUE(Cerrada());
+        EXPECT_TRUE(mensajes().empty());
+    }
+    EXPECT_EQ(
+        App().oBaseDatos->Motor()->Scalar("SELECT TRAZA FROM LOG_SISTEMA ORDER BY CONTADOR DESC LIMIT 1").toString(),
+        trazaInicial);
 }
 
 TEST_F(MarcoPrincipal, MinimizarMinimizaLaVentana) {

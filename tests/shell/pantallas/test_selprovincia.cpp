@@ -8,14 +8,17 @@
 #include "shell/pantallas/frmSelProvincia.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -293,6 +296,44 @@ TEST_F(SelProvincia, LaSalidaPideConfirmacion) {
     EXPECT_EQ(mensajes()[1].linea1, Msg(234));
     EXPECT_EQ(mensajes()[1].botones, modFunciones::kAceptarCancelar);
     EXPECT_TRUE(Cerrada(f));
+}
+
+TEST_F(SelProvincia, ElCierreDeLaVentanaYAltF4PidenConfirmacion) {
+    const struct {
+        const char* nombre;
+        std::function<void(QWidget*)> salir;
+    } salidas[] = {
+        {"cierre del gestor de ventanas",
+         [](QWidget* f) {
+             QCloseEvent e;
+             QSpontaneKeyEvent::setSpontaneous(&e);
+             QApplication::instance()->notify(f->windowHandle(), &e);
+         }},
+        {"Alt+F4",
+         [](QWidget* f) {
+             f->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+             QTest::keyClick(f, Qt::Key_F4, Qt::AltModifier);
+         }},
+    };
+    raiz.Preparar(JuntaDeQuinceProvincias());
+    raiz.Abrir();
+    for (const auto& salida : salidas) {
+        SCOPED_TRACE(salida.nombre);
+        raiz.entorno.dialogo().mensajes.clear();
+        raiz.entorno.dialogo().respuestas = {false, true};
+        QPointer<frmSelProvincia> f = Mostrar();
+        salida.salir(f);
+        ASSERT_EQ(mensajes().size(), 1u);
+        EXPECT_EQ(mensajes()[0].titulo, Msg(233));
+        EXPECT_EQ(mensajes()[0].linea1, Msg(234));
+        EXPECT_FALSE(Cerrada(f));
+        EXPECT_TRUE(f->isVisible());
+        salida.salir(f);
+        EXPECT_EQ(mensajes().size(), 2u);
+        EXPECT_TRUE(Cerrada(f));
+        EXPECT_TRUE(aperturas.empty());
+    }
 }
 
 }  // namespace
