@@ -136,20 +136,24 @@ bool clsBaseDatos::ActualizarMunicipiosDeEleccion(int nTipEle, bool bHayCalculoD
 }
 
 int clsBaseDatos::CompactarYReabrir(const QString& sFichero, bool* bCompactada) {
-    // The reopening reads the file's first province and comarca: the chosen ones stay while
+    // The reopening takes the file's first province and comarca: the chosen ones stay while
     // the file still holds them, or every later step would run over another province's rows.
     const int nProvincia = Provincia, nComarca = Comarca;
-    const QString sProvincia = NombreProvincia, sComarca = NombreComarca;
     CerrarBase();
     const bool bHecha = CompactarBaseDatos(sFichero);
     if (bCompactada) *bCompactada = bHecha;
     if (int n = AbrirBase(sFichero, false, false); n != 0) return n;
-    if (std::find(provincias_.begin(), provincias_.end(), nProvincia) == provincias_.end()) return 0;
+    const auto provincia = std::find(provincias_.begin(), provincias_.end(), nProvincia);
+    if (provincia == provincias_.end()) return 0;
     Provincia = nProvincia;
-    NombreProvincia = sProvincia;
-    if (nComarca == 0 || std::find(comarcas_.begin(), comarcas_.end(), nComarca) != comarcas_.end()) {
+    NombreProvincia = nombresProvincias_[static_cast<size_t>(provincia - provincias_.begin())];
+    if (nComarca == 0) {
+        Comarca = 0;
+        NombreComarca.clear();
+    } else if (const auto comarca = std::find(comarcas_.begin(), comarcas_.end(), nComarca);
+               HayComarcas && comarca != comarcas_.end()) {
         Comarca = nComarca;
-        NombreComarca = sComarca;
+        NombreComarca = nombresComarcas_[static_cast<size_t>(comarca - comarcas_.begin())];
     }
     return 0;
 }

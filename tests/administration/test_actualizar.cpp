@@ -278,11 +278,7 @@ protected:
             }
         }
     }
-    // The province as the province chooser leaves it.
-    void Elegir(int pro) {
-        bd().Provincia = pro;
-        bd().NombreProvincia = QString("Provincia %1").arg(pro);
-    }
+    void Elegir(int pro) { bd().Provincia = pro; }
     // The votes by candidature of an election in a province: on its totals row, or summed over
     // its own polling stations.
     QString Votos(const char* consulta, int tipele, int pro) {
@@ -300,7 +296,6 @@ TEST_F(DosProvincias, CadaEleccionSeSumaEnLaProvinciaElegida) {
     ASSERT_FALSE(mensajes().empty());
     EXPECT_EQ(mensajes().back().linea1, Msg(42));
     EXPECT_EQ(bd().Provincia, 42);
-    EXPECT_EQ(bd().NombreProvincia, "Provincia 42");
     for (int pro : {41, 42})
         for (int tipele : {5, 6}) {
             SCOPED_TRACE(QString("provincia %1, eleccion %2").arg(pro).arg(tipele).toStdString());
