@@ -160,6 +160,9 @@ int main(int argc, char** argv) {
 
     std::printf("Provincia generada: %d mesas x %d candidaturas, %d circunscripciones; %zu mesas grabadas\n", p.mesas,
                 p.candidaturas, p.circunscripciones, tiempos.size());
+    // The goal holds on a busy machine: measured while the project's own build runs with one
+    // job per core beside it.
+    std::printf("Objetivo medido con la compilación del proyecto en marcha, un trabajo por núcleo\n");
     Imprimir("Grabar una mesa desde la pantalla:", tiempos, 20);
     Imprimir("Solo ModificarMesa (su transacción):", tiemposBase, 0);
     Imprimir("Solo una línea de traza (InsertaLog):", tiemposTraza, 0);

@@ -1,5 +1,7 @@
-// Inflates the same zlib streams with the PNG reader's inflater and with zlib, at
-// compression levels 1, 6 and 9, and prints both speeds and the ratio of their times.
+// Inflates the same zlib streams with the PNG reader's inflater, with zlib and with
+// libdeflate, at compression levels 1, 6 and 9, and prints their speeds and the ratios of
+// our time to each of theirs. Every inflater takes the whole stream and writes the whole
+// output in one call.
 //
 // The content is a few MB of real, mixed data: the project's own text files, this
 // program's machine code and the raw pixels of the PNG test suite.
@@ -12,6 +14,7 @@
 #include <QFile>
 #include <QImage>
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -72,7 +75,7 @@ Bytes Comprimir(const Bytes& datos, int nivel) {
     return salida;
 }
 
-constexpr int kVeces = 15;
+constexpr int kVeces = 25;
 
 }  // namespace
 
@@ -82,47 +85,60 @@ int main(int argc, char** argv) {
     const Bytes datos = Contenido(fuentes);
     const double mb = static_cast<double>(datos.size()) / 1e6;
     std::printf("%.2f MB inflated per run\n\n", mb);
-    std::printf("level  compressed   zlib MB/s   ours MB/s   ours/zlib time\n");
-    double sumaZlib = 0, sumaNuestro = 0;
+    std::printf("level  compressed   zlib MB/s   libdeflate MB/s   ours MB/s   ours/zlib   ours/libdeflate\n");
+    libdeflate_decompressor* ld = libdeflate_alloc_decompressor();
+    if (!ld) throw std::runtime_error("libdeflate_alloc_decompressor");
+    double sumaZlib = 0, sumaLibdeflate = 0, sumaNuestro = 0;
     for (int nivel : {1, 6, 9}) {
         const Bytes zlib = Comprimir(datos, nivel);
         const Bytes deflate(zlib.begin() + 2, zlib.end());  // what the reader hands its inflater
 
-        Bytes salida(datos.size());
-        // Both inflaters are timed on the inflation alone, the best of kVeces runs, in seconds.
-        const double tZlib = medir::Mejor(kVeces,
-                                          [&] {
-                                              z_stream z{};
-                                              inflateInit2(&z, -15);
-                                              z.next_in = const_cast<Bytef*>(deflate.data());
-                                              z.avail_in = static_cast<uInt>(deflate.size());
-                                              z.next_out = salida.data();
-                                              z.avail_out = static_cast<uInt>(salida.size());
-                                              if (inflate(&z, Z_FINISH) != Z_STREAM_END)
-                                                  throw std::runtime_error("zlib inflate");
-                                              inflateEnd(&z);
-                                          }) /
-                             1000;
-        if (salida != datos) throw std::runtime_error("zlib output differs");
-
+        Bytes salida(datos.size()), salidaLibdeflate(datos.size());
+        const auto conZlib = [&] {
+            z_stream z{};
+            inflateInit2(&z, -15);
+            z.next_in = const_cast<Bytef*>(deflate.data());
+            z.avail_in = static_cast<uInt>(deflate.size());
+            z.next_out = salida.data();
+            z.avail_out = static_cast<uInt>(salida.size());
+            if (inflate(&z, Z_FINISH) != Z_STREAM_END) throw std::runtime_error("zlib inflate");
+            inflateEnd(&z);
+        };
+        const auto conLibdeflate = [&] {
+            size_t n = 0;
+            if (libdeflate_deflate_decompress(ld, deflate.data(), deflate.size(), salidaLibdeflate.data(),
+                                              salidaLibdeflate.size(), &n) != LIBDEFLATE_SUCCESS ||
+                n != datos.size())
+                throw std::runtime_error("libdeflate inflate");
+        };
         clsLoadPNG png;
         Bytes nuestro;
         int32_t tamano = 0;
-        const double tNuestro = medir::Mejor(
-                                    kVeces,
-                                    [&] {
-                                        nuestro = deflate;  // inflated in place
-                                        tamano = static_cast<int32_t>(datos.size());
-                                    },
-                                    [&] { png.Inflate(nuestro, tamano, false); }) /
-                                1000;
+        const auto preparar = [&] {
+            nuestro = deflate;  // inflated in place
+            tamano = static_cast<int32_t>(datos.size());
+        };
+        const auto conNuestro = [&] { png.Inflate(nuestro, tamano, false); };
+        // Each inflates the whole stream into a whole buffer; the three take turns, so that a
+        // busy moment of the machine falls on all alike, and the best of kVeces runs counts.
+        double tZlib = 1e300, tLibdeflate = 1e300, tNuestro = 1e300;
+        for (int i = 0; i < kVeces; ++i) {
+            tZlib = std::min(tZlib, medir::Mejor(1, conZlib) / 1000);
+            tLibdeflate = std::min(tLibdeflate, medir::Mejor(1, conLibdeflate) / 1000);
+            tNuestro = std::min(tNuestro, medir::Mejor(1, preparar, conNuestro) / 1000);
+        }
+        if (salida != datos) throw std::runtime_error("zlib output differs");
+        if (salidaLibdeflate != datos) throw std::runtime_error("libdeflate output differs");
         if (nuestro != datos) throw std::runtime_error("our output differs");
 
         sumaZlib += tZlib;
+        sumaLibdeflate += tLibdeflate;
         sumaNuestro += tNuestro;
-        std::printf("%5d  %10zu  %10.1f  %10.1f  %15.2f\n", nivel, zlib.size(), mb / tZlib, mb / tNuestro,
-                    tNuestro / tZlib);
+        std::printf("%5d  %10zu  %10.1f  %16.1f  %10.1f  %10.2f  %16.2f\n", nivel, zlib.size(), mb / tZlib,
+                    mb / tLibdeflate, mb / tNuestro, tNuestro / tZlib, tNuestro / tLibdeflate);
     }
+    libdeflate_free_decompressor(ld);
     std::printf("\nall levels: ours/zlib time %.2f (goal: 1.5 or less)\n", sumaNuestro / sumaZlib);
+    std::printf("all levels: ours/libdeflate time %.2f (goal: 1.2 or less)\n", sumaNuestro / sumaLibdeflate);
     return 0;
 }

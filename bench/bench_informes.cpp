@@ -2,7 +2,7 @@
 // PDF through the page-layout services, against the same drawing made straight on a
 // QPdfWriter from the same reads of the database. Prints both times and their ratio.
 //
-//   bench_informes [veces]   (default 2; the best run counts)
+//   bench_informes [veces]   (default 3; the two take turns, the best run of each counts)
 #include "Medir.h"
 
 #include <QDir>
@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "database/clsBaseDatos.h"
@@ -141,7 +142,7 @@ private:
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    const int veces = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2;
+    const int veces = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     QTemporaryDir dir;
     const QString raiz = dir.path() + "/";
     QDir().mkpath(raiz + "Datos");
@@ -184,16 +185,12 @@ int main(int argc, char** argv) {
     }
     std::printf("Hojas de mesa de la junta de Sevilla (%d municipios), a PDF\n", municipios.size());
 
-    int paginasPrograma = 0;
-    const double programa = Mejor(veces, [&] {
+    const auto porServicios = [&] {
         for (const QString& f : QDir(raiz + "pdf").entryList({"*.pdf"})) QFile::remove(raiz + "pdf/" + f);
         modFuncionesInformes::ImprimirResultadosPorMesas(false, municipios, nombres, "", "", "", "", false);
-    });
-    paginasPrograma = Paginas(UnicoPdf(raiz + "pdf"));
-
-    int paginasDirectas = 0;
+    };
     const QString fichero = raiz + "directo.pdf";
-    const double directo = Mejor(veces, [&] {
+    const auto directos = [&] {
         QPdfWriter pdf(fichero);
         pdf.setResolution(600);
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
@@ -212,12 +209,20 @@ int main(int argc, char** argv) {
             }
         }
         p.end();
-    });
-    paginasDirectas = Paginas(fichero);
+    };
+    // The two take turns, so that a busy moment of the machine falls on both alike; the best
+    // run of each counts.
+    double programa = 1e300, directo = 1e300;
+    for (int i = 0; i < veces; ++i) {
+        programa = std::min(programa, Mejor(1, porServicios));
+        directo = std::min(directo, Mejor(1, directos));
+    }
+    const int paginasPrograma = Paginas(UnicoPdf(raiz + "pdf"));
+    const int paginasDirectas = Paginas(fichero);
 
     std::printf("  páginas: %d por los servicios, %d directas\n", paginasPrograma, paginasDirectas);
     std::printf("  servicios de página  %9.1f ms\n", programa);
     std::printf("  QPdfWriter directo   %9.1f ms\n", directo);
-    std::printf("  razón                %9.2f (objetivo: 1,5 como mucho)\n", programa / directo);
+    std::printf("  razón                %9.2f (objetivo: 1,3 como mucho)\n", programa / directo);
     return paginasPrograma == paginasDirectas ? 0 : 1;
 }

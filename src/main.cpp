@@ -1,5 +1,6 @@
 // Entry point of both executables; ESCRUTINIO_SOLO_CONSULTA fixes the mode of each.
 #include "shell/servicios/Globales.h"
+#include "shell/pantallas/AplicacionEscrutinio.h"
 #include "shell/pantallas/Pantallas.h"
 #include "shell/pantallas/frmIdentificacion.h"
 #include "shell/pantallas/frmMensaje.h"
@@ -16,10 +17,10 @@
 #include "records/frmActas.h"
 #include "results/frmEscAutonomicas.h"
 
-#include <QApplication>
+#include <QWidget>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    AplicacionEscrutinio app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(true);
     App().dialogoMensaje = std::make_shared<DialogoMensaje>();
     modFunciones::InstalarVentanasProgreso();

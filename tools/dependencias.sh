@@ -6,7 +6,7 @@ paquetes=(cmake ninja-build g++ pkgconf ccache qt6-base-dev fonts-dejavu-core fo
   libzip-dev zipcmp zipmerge ziptool libpugixml-dev libxlsxwriter-dev
   clang-format libsqlite3-dev sqlite3 unixodbc-dev unixodbc libsqliteodbc tdsodbc python3-pyftpdlib libcurl4-openssl-dev zlib1g-dev libpng-dev gzip libgtest-dev libgmock-dev
   python3-mutagen xorriso libburn-dev libisofs-dev poppler-utils ppp vsftpd)
-[ "${1:-}" = "--bench" ] && paquetes+=(libbenchmark-dev)
+[ "${1:-}" = "--bench" ] && paquetes+=(libbenchmark-dev libdeflate-dev)
 faltan=()
 for p in "${paquetes[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltan+=("$p")

@@ -39,9 +39,12 @@ void Paso(clsBaseDatos& bd, F&& f) {
     if (int r = bd.GuardarTransaccion(); r != 0) throw platform::DbError(r, bd.DescripcionUltimoError());
 }
 
-// Emptying, check, files, totals, quotients and board-record rows, all in the caller's level.
+// Emptying, files, totals, quotients and board-record rows, all in the caller's level, on a
+// set that has passed its check.
 void CargarEnTransaccion(clsBaseDatos& bd, IProgreso& carga) {
     const std::vector<QString> lista = App().aFicherosDat;
+    // What the staff typed into the board records goes back if the set is of the same board.
+    const clsBaseDatos::ActasTecleadas tecleadas = bd.LeeActasTecleadas();
     Paso(bd, [&] {
         for (const QString& stem : lista) {
             carga.Paso(modFunciones::DameDescripcionFichero(stem, 1));
@@ -49,14 +52,10 @@ void CargarEnTransaccion(clsBaseDatos& bd, IProgreso& carga) {
             bd.BorraTabla(stem);
         }
         bd.BorraTabla(QStringLiteral("JACTA"));
-        bd.BorraTabla(QStringLiteral("JMIEMBROSACTA"));
+        // Quotients of the previous board must not stay beside the new seats.
+        bd.BorraTabla(QStringLiteral("JCOCIEN"));
     });
 
-    if (!modCargaDatos::ComprobarFicherosDat()) {
-        modFunciones::MostrarMensaje(Msg(1), Msg(558), Msg(559), QString(), modFunciones::kSoloAceptar,
-                                     modFunciones::kIconoError, 0);
-        throw CargaAbandonada{};
-    }
     Paso(bd, [&] {
         for (const QString& stem : lista) {
             carga.Paso(modFunciones::DameDescripcionFichero(stem, 2));
@@ -71,7 +70,10 @@ void CargarEnTransaccion(clsBaseDatos& bd, IProgreso& carga) {
     Paso(bd, [&] {
         if (HayCalculoDHontEnElecciones()) RecalcularCocientes();
     });
-    Paso(bd, [&] { bd.CreaActasDesdeTotales(); });
+    Paso(bd, [&] {
+        bd.CreaActasDesdeTotales();
+        bd.ReponeActasTecleadas(tecleadas);
+    });
 }
 
 // The elections, the constituencies of the first, and the selection they give; all empty
@@ -126,10 +128,8 @@ void RecalcularCocientes() {
             if (auto rs = bd.DameListadeMunicipios(tipele, 0, 1, QString())) {
                 for (; !rs->EOF_(); rs->MoveNext()) municipios.push_back(static_cast<int>(rs->Int("CODMUN")));
             }
-            for (int codmun : municipios) {
-                if (bd.TransaccionPerdida()) return;
-                if (bd.HayCocientesMunicipio(codmun)) bd.CalculaCocientesMuni(tipele, codmun);
-            }
+            for (int codmun : municipios)
+                if (bd.HayCocientesMunicipio(codmun)) bd.RehaceCocientesMuni(tipele, codmun);
         } else {
             std::vector<int> circunscripciones;
             if (auto rs = bd.DameListaDeCircunscripciones(tipele)) {
@@ -137,14 +137,13 @@ void RecalcularCocientes() {
             }
             // The province row goes only when it is the election's one row.
             size_t desde = circunscripciones.size() > 1 && circunscripciones.front() == 0 ? 1 : 0;
-            for (size_t i = desde; i < circunscripciones.size() && !bd.TransaccionPerdida(); ++i)
-                bd.CalculaCocientes(tipele, circunscripciones[i]);
+            for (size_t i = desde; i < circunscripciones.size(); ++i) bd.RehaceCocientes(tipele, circunscripciones[i]);
         }
         carga.Ceder();
     }
 }
 
-void CargarDatosDesdeFicheros(frmAdministracion* pantalla) {
+bool CargarDatosDesdeFicheros(frmAdministracion* pantalla) {
     EstadoAplicacion& a = App();
     clsBaseDatos& bd = *a.oBaseDatos;
     RellenarListaFicheros();
@@ -154,6 +153,11 @@ void CargarDatosDesdeFicheros(frmAdministracion* pantalla) {
         carga.Abrir();
         carga.Ceder();
         carga.Titulo(Msg(321));
+        // A damaged or foreign set is refused before the database is touched.
+        if (!modCargaDatos::ComprobarConjunto()) {
+            carga.Cerrar();
+            return false;
+        }
 
         // Everything up to the commit is one transaction: a failure, or the program stopped
         // on the way, leaves the previous content.
@@ -193,6 +197,7 @@ void CargarDatosDesdeFicheros(frmAdministracion* pantalla) {
         a.bImpresionAutomatica = bd.ImpresionAutomatica();
         carga.Cerrar();
     }
+    return true;
 }
 
 }  // namespace modFicherosDat

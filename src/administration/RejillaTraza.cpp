@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QHeaderView>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kColorImpar = 0xEEEEEE;
@@ -17,17 +19,41 @@ int ColorDeFila(int fila) { return fila % 2 == 1 ? kColorImpar : kColorPar; }
 
 }  // namespace
 
+void LineasTraza::Anadir(QStringView fecha, QStringView hora, QStringView traza) {
+    const qsizetype largo = fecha.size() + hora.size() + traza.size();
+    // Blocks stay under the size the allocator maps apart, so that each is not a mapping of its own.
+    constexpr qsizetype kBloque = 32000;
+    if (bloques_.empty() || bloques_.back().capacity() - bloques_.back().size() < largo) {
+        bloques_.emplace_back();
+        bloques_.back().reserve(std::max(kBloque, largo));
+    }
+    QString& b = bloques_.back();
+    lineas_.push_back(
+        {static_cast<qint32>(bloques_.size() - 1),
+         static_cast<qint32>(b.size()),
+         {static_cast<qint32>(fecha.size()), static_cast<qint32>(hora.size()), static_cast<qint32>(traza.size())}});
+    b.append(fecha);
+    b.append(hora);
+    b.append(traza);
+}
+
+QString LineasTraza::Texto(qsizetype linea, int columna) const {
+    const Linea& l = lineas_[static_cast<size_t>(linea)];
+    qsizetype inicio = l.inicio;
+    for (int c = 0; c < columna; ++c) inicio += l.largo[static_cast<size_t>(c)];
+    return QString(bloques_[static_cast<size_t>(l.bloque)].constData() + inicio, l.largo[static_cast<size_t>(columna)]);
+}
+
 int ModeloTraza::rowCount(const QModelIndex& padre) const {
-    return padre.isValid() ? 0 : static_cast<int>(filas_.size());
+    return padre.isValid() ? 0 : static_cast<int>(lineas_.size());
 }
 
 int ModeloTraza::columnCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : 3; }
 
 QVariant ModeloTraza::data(const QModelIndex& i, int rol) const {
     if (!i.isValid()) return {};
-    const FilaTraza& f = filas_[static_cast<size_t>(i.row())];
     switch (rol) {
-        case Qt::DisplayRole: return i.column() == 0 ? f.fecha : i.column() == 1 ? f.hora : f.traza;
+        case Qt::DisplayRole: return lineas_.Texto(i.row(), i.column());
         case Qt::BackgroundRole: return ColorQt(ColorDeFila(i.row() + 1));
         case Qt::TextAlignmentRole: return i.column() < 2 ? QVariant(Qt::AlignHCenter | Qt::AlignTop) : QVariant();
         default: return {};
@@ -49,9 +75,9 @@ QVariant ModeloTraza::headerData(int seccion, Qt::Orientation o, int rol) const 
     }
 }
 
-void ModeloTraza::Reemplazar(std::vector<FilaTraza> filas) {
+void ModeloTraza::Reemplazar(LineasTraza lineas) {
     beginResetModel();
-    filas_ = std::move(filas);
+    lineas_ = std::move(lineas);
     endResetModel();
 }
 
@@ -88,8 +114,8 @@ void RejillaTraza::FijarAnchos(const std::array<int, 3>& twips) {
     for (int c = 0; c < 3; ++c) setColumnWidth(c, Px(twips[static_cast<size_t>(c)]));
 }
 
-void RejillaTraza::Llenar(std::vector<FilaTraza> filas) {
-    modelo_.Reemplazar(std::move(filas));
+void RejillaTraza::Llenar(LineasTraza lineas) {
+    modelo_.Reemplazar(std::move(lineas));
     for (int c = 0; c < 3; ++c) setColumnWidth(c, Px(anchos_[static_cast<size_t>(c)]));
 }
 

@@ -5,13 +5,27 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <QStringView>
 #include <QTableView>
 
 #include <array>
 #include <vector>
 
-struct FilaTraza {
-    QString fecha, hora, traza;
+// Trace lines kept one after another in blocks of text: a long trace is a few hundred
+// allocations, never moved once written, not three texts of its own per line.
+class LineasTraza {
+public:
+    void Anadir(QStringView fecha, QStringView hora, QStringView traza);
+    qsizetype size() const { return static_cast<qsizetype>(lineas_.size()); }
+    QString Texto(qsizetype linea, int columna) const;
+
+private:
+    struct Linea {
+        qint32 bloque, inicio;
+        std::array<qint32, 3> largo;
+    };
+    std::vector<QString> bloques_;
+    std::vector<Linea> lineas_;
 };
 
 class ModeloTraza : public QAbstractTableModel {
@@ -24,11 +38,10 @@ public:
     QVariant data(const QModelIndex& i, int rol) const override;
     QVariant headerData(int seccion, Qt::Orientation o, int rol) const override;
 
-    void Reemplazar(std::vector<FilaTraza> filas);
-    const std::vector<FilaTraza>& Filas() const { return filas_; }
+    void Reemplazar(LineasTraza lineas);
 
 private:
-    std::vector<FilaTraza> filas_;
+    LineasTraza lineas_;
 };
 
 class RejillaTraza : public QTableView {
@@ -47,7 +60,7 @@ public:
 
     void FijarAnchos(const std::array<int, 3>& twips);
     // The lines replace the grid's; none selected.
-    void Llenar(std::vector<FilaTraza> filas);
+    void Llenar(LineasTraza lineas);
     void SeleccionarFila(int fila);
 
 private:

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -36,6 +37,46 @@ void BorrarVariantes(const QString& carpeta, const QString& nombre, const QStrin
         if (n != salvo) QFile::remove(carpeta + n);
 }
 
+// The failure of a step: the system's text and errno for the caller.
+bool Fallar(QString* error, int* numero, int n, const QString& motivo) {
+    if (error) *error = motivo;
+    if (numero) *numero = n;
+    return false;
+}
+
+QString TextoErrno(int numero) { return QString::fromLocal8Bit(std::strerror(numero)); }
+
+// The eleven result files of origen (names in any case) written into destino as one set,
+// which replaces the set there; other spellings of their names in destino go afterwards.
+// origen is left as it was. Before the set's first rename destino is as it was.
+bool CopiarConjunto(const QString& origen, const QString& destino, QString* error, int* numero) {
+    platform::ConjuntoNuevo conjunto(destino);
+    QStringList nombres;
+    for (const QString& stem : App().aFicherosDat) {
+        const QString nombre = stem + QStringLiteral(".DAT");
+        if (Variantes(origen, nombre).isEmpty()) continue;
+        // The spelling a loader would read.
+        const QString desde = platform::BuscarSinMayusculas(origen, nombre);
+        QFile f(desde);
+        if (!f.open(QIODevice::ReadOnly))
+            return Fallar(error, numero, EACCES, QStringLiteral("%1: %2").arg(f.errorString(), desde));
+        auto nuevo = std::make_unique<platform::FicheroNuevo>(destino + nombre);
+        if (!nuevo->Abrir()) return Fallar(error, numero, nuevo->Errno(), nuevo->Error());
+        while (!f.atEnd()) {
+            const QByteArray bloque = f.read(1 << 20);
+            if (f.error() != QFileDevice::NoError)
+                return Fallar(error, numero, EIO, QStringLiteral("%1: %2").arg(f.errorString(), desde));
+            if (!nuevo->Escribir(bloque)) return Fallar(error, numero, nuevo->Errno(), nuevo->Error());
+        }
+        if (!nuevo->Cerrar()) return Fallar(error, numero, nuevo->Errno(), nuevo->Error());
+        conjunto.Anadir(std::move(nuevo));
+        nombres << nombre;
+    }
+    if (!conjunto.Reemplazar()) return Fallar(error, numero, conjunto.Errno(), conjunto.Error());
+    for (const QString& n : nombres) BorrarVariantes(destino, n, n);
+    return true;
+}
+
 }  // namespace
 
 bool ConfirmarRecuperacion() {
@@ -44,52 +85,63 @@ bool ConfirmarRecuperacion() {
                                         modFunciones::kAceptarCancelar, modFunciones::kIconoPregunta, 0);
 }
 
-bool MoverFicherosAlBackup(QString* error, int* numero) {
-    const EstadoAplicacion& a = App();
-    auto fallar = [&](int n, const QString& motivo) {
-        if (error) *error = motivo;
-        if (numero) *numero = n;
-        return false;
-    };
-    if (!QDir().mkpath(a.sRutaBackup)) {
+QString CarpetaRecepcion() {
+    return QFileInfo(QDir::cleanPath(App().sRutaDatos)).path() + QStringLiteral("/Recibidos/");
+}
+
+bool PrepararRecepcion(QString* error, int* numero) {
+    const QString carpeta = CarpetaRecepcion();
+    int n = 0;
+    if (!QDir().mkpath(carpeta)) {
         // The folder's own creation, again, for the system's cause.
-        const int n = ::mkdir(QFile::encodeName(a.sRutaBackup).constData(), 0755) == 0 ? 0 : errno;
-        if (n != 0)
-            return fallar(n, QStringLiteral("%1: %2").arg(QString::fromLocal8Bit(std::strerror(n)), a.sRutaBackup));
+        n = ::mkdir(QFile::encodeName(carpeta).constData(), 0755) == 0 ? 0 : errno;
+        if (n == 0) n = ENOTDIR;
+        return Fallar(error, numero, n, QStringLiteral("%1: %2").arg(TextoErrno(n), carpeta));
     }
+    for (const QString& nombre : QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString ruta = carpeta + nombre;
+        if (::unlink(QFile::encodeName(ruta).constData()) != 0 && errno != ENOENT)
+            return Fallar(error, numero, errno, QStringLiteral("%1: %2").arg(TextoErrno(errno), ruta));
+    }
+    return true;
+}
+
+void VaciarRecepcion() {
+    const QString carpeta = CarpetaRecepcion();
+    for (const QString& nombre : QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(carpeta + nombre);
+}
+
+bool GuardarDatosEnBackup(QString* error, int* numero) {
+    const EstadoAplicacion& a = App();
     modFicherosDat::RellenarListaFicheros();
-    // The files go into the backup folder as one set; only then do they leave the data folder.
-    platform::ConjuntoNuevo conjunto(a.sRutaBackup);
-    QStringList movidos, nombres;
-    for (const QString& stem : a.aFicherosDat) {
-        const QString nombre = stem + QStringLiteral(".DAT");
-        const QStringList presentes = Variantes(a.sRutaDatos, nombre);
-        if (presentes.isEmpty()) continue;
-        // The spelling a loader would read.
-        const QString origen = platform::BuscarSinMayusculas(a.sRutaDatos, nombre);
-        QFile f(origen);
-        if (!f.open(QIODevice::ReadOnly)) return fallar(EACCES, QStringLiteral("%1: %2").arg(f.errorString(), origen));
-        auto nuevo = std::make_unique<platform::FicheroNuevo>(a.sRutaBackup + nombre);
-        if (!nuevo->Abrir()) return fallar(nuevo->Errno(), nuevo->Error());
-        while (!f.atEnd()) {
-            const QByteArray bloque = f.read(1 << 20);
-            if (f.error() != QFileDevice::NoError)
-                return fallar(EIO, QStringLiteral("%1: %2").arg(f.errorString(), origen));
-            if (!nuevo->Escribir(bloque)) return fallar(nuevo->Errno(), nuevo->Error());
-        }
-        if (!nuevo->Cerrar()) return fallar(nuevo->Errno(), nuevo->Error());
-        conjunto.Anadir(std::move(nuevo));
-        for (const QString& p : presentes) movidos << a.sRutaDatos + p;
-        nombres << nombre;
+    // Only a whole set goes: a partial one beside an older backup would make a set of neither.
+    for (const QString& stem : a.aFicherosDat)
+        if (Variantes(a.sRutaDatos, stem + QStringLiteral(".DAT")).isEmpty()) return true;
+    if (platform::ConjuntoIncompleto(a.sRutaDatos)) return true;
+    if (!QDir().mkpath(a.sRutaBackup)) {
+        const int n = ::mkdir(QFile::encodeName(a.sRutaBackup).constData(), 0755) == 0 ? ENOTDIR : errno;
+        return Fallar(error, numero, n, QStringLiteral("%1: %2").arg(TextoErrno(n), a.sRutaBackup));
     }
-    // A set left half-written in the data folder stays refused where it goes.
-    if (platform::ConjuntoIncompleto(a.sRutaDatos)) conjunto.MarcarIncompleto();
-    if (!conjunto.Reemplazar()) return fallar(conjunto.Errno(), conjunto.Error());
-    for (const QString& n : nombres) BorrarVariantes(a.sRutaBackup, n, n);
-    for (const QString& m : movidos)
-        if (::unlink(QFile::encodeName(m).constData()) != 0 && errno != ENOENT)
-            return fallar(errno, QStringLiteral("%1: %2").arg(QString::fromLocal8Bit(std::strerror(errno)), m));
-    QFile::remove(a.sRutaDatos + QLatin1String(platform::kMarcaConjunto));
+    return CopiarConjunto(a.sRutaDatos, a.sRutaBackup, error, numero);
+}
+
+bool PasarRecibidosADatos(QString* error, int* numero) {
+    const EstadoAplicacion& a = App();
+    const QString recepcion = CarpetaRecepcion();
+    if (!CopiarConjunto(recepcion, a.sRutaDatos, error, numero)) return false;
+    QStringList delConjunto;
+    for (const QString& stem : a.aFicherosDat) delConjunto << stem + QStringLiteral(".DAT");
+    for (const QString& nombre : QDir(recepcion).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString ruta = recepcion + nombre;
+        if (!delConjunto.contains(nombre, Qt::CaseInsensitive)) {
+            int n = 0;
+            QString texto;
+            if (!platform::CopiarFichero(ruta, a.sRutaDatos + nombre, &n, &texto))
+                return Fallar(error, numero, n, texto);
+        }
+        QFile::remove(ruta);
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
-// The file work of the restores: their confirmation, moving the result files of the data
-// folder into the backup folder, and decompressing the files fetched from the server.
+// The file work of the restores: their confirmation, the reception folder a server restore
+// fetches into, the data folder's set kept in the backup folder, and decompressing the files
+// fetched from the server.
 #pragma once
 
 #include <QString>
@@ -10,12 +11,29 @@ namespace modRestauracion {
 // one, 7 alone. True for Aceptar.
 bool ConfirmarRecuperacion();
 
-// Moves the eleven result files of sRutaDatos (names in any case) into sRutaBackup, which is
-// created when missing, as one set (platform::ConjuntoNuevo); only once the set is in place do
-// they leave the data folder. A set the data folder held half-replaced stays refused there.
-// False at the first failure, with the system's text in *error and its errno in *numero;
-// before the renames every file stays where it was.
-bool MoverFicherosAlBackup(QString* error, int* numero = nullptr);
+// The folder beside the data folder that a server restore fetches into ("Recibidos/").
+QString CarpetaRecepcion();
+
+// Makes the reception folder ready for a fetch: created when missing, emptied of what an
+// earlier fetch left. False after a failure, with the system's text in *error and its errno in
+// *numero.
+bool PrepararRecepcion(QString* error, int* numero = nullptr);
+// Removes the reception folder's files (after a fetch that came to nothing).
+void VaciarRecepcion();
+
+// Copies the eleven result files of sRutaDatos (names in any case) into sRutaBackup, which is
+// created when missing, as one set (platform::ConjuntoNuevo), only when the data folder holds
+// a whole set: with a file missing (a cut send) or a set left half-replaced nothing goes and
+// the backup folder keeps its own. The data folder is left as it was. False after a failure,
+// with the system's text in *error and its errno in *numero; the backup folder is then as it was.
+bool GuardarDatosEnBackup(QString* error, int* numero = nullptr);
+
+// Puts what the reception folder holds into the data folder: its eleven result files as one
+// set over the data folder's (other spellings of their names go), then every other file, each
+// over its namesake; the reception folder is left empty. False after a failure, with the
+// system's text in *error and its errno in *numero: before the set's first rename the data
+// folder is as it was.
+bool PasarRecibidosADatos(QString* error, int* numero = nullptr);
 
 // In sRutaFicheros: each file named, without regard to case, as a result file's stem and
 // ".dat.gz" is decompressed by gzip into that stem's ".DAT" (the name in the compressed file

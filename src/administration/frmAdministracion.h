@@ -105,9 +105,13 @@ public:
     // --- Restore of the result files (frmAdministracion_restaurar.cpp) ---------------
     // From a folder or a CD chosen by the user, loaded as it is.
     void cmdRecuperar_Click();
-    // From the board's folder on the central server: the files of the data folder go to the
-    // backup folder first, and a fresh set follows there after the load.
+    // From the board's folder on the central server, fetched into the reception folder; a
+    // fetched set that is whole and passes its check replaces the data folder's, whose own
+    // whole set goes to the backup folder first, and a fresh set follows there after the
+    // load. A failure says why and leaves both folders, the database and the screen as they were.
     void cmdRecuperarDesdeHost_Click();
+    // The fetch, its check, the folders and the load: true once loaded.
+    bool RecuperarDesdeHost();
 
     // --- Consultation copy (frmAdministracion_consulta.cpp) ------------------------------
     // The name of the consultation program's installer in the installer folder and on the copy.
@@ -121,13 +125,14 @@ public:
     // Records the installer and the copy of the installer folder on sUnidadGrabadora; True
     // only when the write succeeded.
     bool GrabarCDConsulta();
-    // The disc prompt on the first recorder until a recording succeeds or the user cancels;
-    // the box of no recorder has that title message.
-    void PedirDiscoConsulta(int nTituloSinGrabadora);
+    // The disc prompt on the first recorder until a recording succeeds (true) or the user
+    // cancels; the box of no recorder has that title message.
+    bool PedirDiscoConsulta(int nTituloSinGrabadora);
     // Imports the votes from abroad for the copy; after a failure the user may go on without
     // them (True) or end the operation (False).
     bool ImportarVotoCERA();
-    // Data kind "D" unless test data ("S"), in the database and the header.
+    // Data kind "D" unless test data ("S"), in the working database and the header; once the
+    // copy handed out is complete.
     void FijarDatosDefinitivos(clsBaseDatos& bd);
 
     // --- Database of voters abroad (frmAdministracion_cera.cpp) ------------------------

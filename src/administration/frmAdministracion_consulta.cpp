@@ -9,6 +9,7 @@
 #include "platform/NumerosError.h"
 #include "platform/Volumes.h"
 #include "shell/pantallas/Cabecera.h"
+#include "shell/pantallas/modPrincipal.h"
 #include "shell/servicios/Auxiliares.h"
 #include "shell/servicios/Globales.h"
 #include "shell/servicios/Mensajes.h"
@@ -24,6 +25,7 @@
 #include <cerrno>
 #include <exception>
 #include <functional>
+#include <optional>
 
 using modFunciones::kAceptarCancelar;
 using modFunciones::kIconoAviso;
@@ -84,6 +86,18 @@ QString ConBarra(const QString& ruta) { return ruta.endsWith('/') ? ruta : ruta 
 // the working database back.
 enum class BaseAbierta { Trabajo, Ninguna, Copia };
 
+// Without its working database the program cannot go on: the opening has shown why.
+void ReabrirBaseTrabajo(clsBaseDatos& bd, BaseAbierta& abierta) {
+    if (bd.AbrirBase(App().sFicheroBaseDatos, false, false) != 0) modPrincipal::FinalizarAplicacion();
+    abierta = BaseAbierta::Trabajo;
+}
+
+// A compaction that fails fails the copy with its cause.
+void Compactar(clsBaseDatos& bd, const QString& fichero) {
+    std::optional<platform::DbError> causa;
+    if (!bd.CompactarBaseDatos(fichero, &causa)) throw *causa;
+}
+
 // Closes the working database, compacts it, copies it into the installer folder and reopens it.
 // The window, when given, gets 75 % after the compaction and 100 % after the copy.
 void PrepararCopia(clsBaseDatos& bd, BaseAbierta& abierta, IProgreso* carga) {
@@ -91,7 +105,7 @@ void PrepararCopia(clsBaseDatos& bd, BaseAbierta& abierta, IProgreso* carga) {
     Ceder();
     bd.CerrarBase();
     abierta = BaseAbierta::Ninguna;
-    bd.CompactarBaseDatos(a.sFicheroBaseDatos);
+    Compactar(bd, a.sFicheroBaseDatos);
     if (carga) modFunciones::FijarAvance(*carga, 1, 75, 100);
     Ceder();
     QDir().mkpath(CarpetaInstalador());
@@ -102,22 +116,37 @@ void PrepararCopia(clsBaseDatos& bd, BaseAbierta& abierta, IProgreso* carga) {
     }
     if (carga) modFunciones::FijarAvance(*carga, 1, 100, 100);
     Ceder();
-    if (bd.AbrirBase(a.sFicheroBaseDatos, false, false) == 0) abierta = BaseAbierta::Trabajo;
+    ReabrirBaseTrabajo(bd, abierta);
 }
 
-// Drops the votes from abroad from the copy in the installer folder and compacts it again; the
-// working database keeps them.
-void QuitarVotoCERA(clsBaseDatos& bd, BaseAbierta& abierta) {
-    const EstadoAplicacion& a = App();
+// The copy in the installer folder made what is handed out: definitive data unless test data,
+// and without the votes from abroad when bSinVotoCERA, compacted again so that no page of it
+// keeps an elector. The working database keeps both until the copy is complete. A failure
+// removes the copy, which could still hold them.
+void TerminarCopia(clsBaseDatos& bd, BaseAbierta& abierta, bool bSinVotoCERA) {
     const QString copia = CarpetaInstalador() + kCopia;
+    const bool definitiva = App().sTipoDato != QLatin1String("S");
+    if (!definitiva && !bSinVotoCERA) return;
     bd.CerrarBase();
     abierta = BaseAbierta::Ninguna;
-    if (bd.AbrirBase(copia, false, false) == 0) abierta = BaseAbierta::Copia;
-    if (bd.ExisteTabla(kElectores)) bd.BorraELECTORES();
-    bd.CerrarBase();
-    abierta = BaseAbierta::Ninguna;
-    bd.CompactarBaseDatos(copia);
-    if (bd.AbrirBase(a.sFicheroBaseDatos, false, false) == 0) abierta = BaseAbierta::Trabajo;
+    try {
+        if (bd.AbrirBase(copia, false, false) != 0) throw platform::DbError(platform::errores::kErrorAccesoRuta, copia);
+        abierta = BaseAbierta::Copia;
+        if (definitiva) {
+            if (int r = bd.Ejecutar(QStringLiteral("UPDATE JCONTR SET TIPDAT = 'D'")); r != 0)
+                throw platform::DbError(r, QStringLiteral("No se puede marcar la copia como definitiva."));
+        }
+        if (bSinVotoCERA && bd.ExisteTabla(kElectores)) bd.BorraELECTORES();
+        bd.CerrarBase();
+        abierta = BaseAbierta::Ninguna;
+        if (bSinVotoCERA) Compactar(bd, copia);
+    } catch (...) {
+        if (bd.Abierta()) bd.CerrarBase();
+        abierta = BaseAbierta::Ninguna;
+        QFile::remove(copia);
+        throw;
+    }
+    ReabrirBaseTrabajo(bd, abierta);
     Ceder();
 }
 
@@ -125,7 +154,7 @@ void QuitarVotoCERA(clsBaseDatos& bd, BaseAbierta& abierta) {
 void RecuperarBaseTrabajo(clsBaseDatos& bd, BaseAbierta abierta) {
     if (abierta == BaseAbierta::Trabajo && bd.Abierta()) return;
     if (bd.Abierta()) bd.CerrarBase();
-    bd.AbrirBase(App().sFicheroBaseDatos, false, false);
+    ReabrirBaseTrabajo(bd, abierta);
 }
 
 // Runs the body; any failure in it reaches `fallo` with its number and description.
@@ -167,20 +196,22 @@ void frmAdministracion::cmdGenerarConsulta_Click() {
             setCursor(Qt::WaitCursor);
 
             if (chkIncluirCERA->isChecked() && !a.bHayElectores && !ImportarVotoCERA()) return;
-            FijarDatosDefinitivos(bd);
+            const bool optica = a.nTipoUnidadExportacion == platform::kUnidadOptica;
+            // A failure from here on names the folder as the copy writes it.
+            if (!optica) a.sRutaExportacion = ConBarra(a.sRutaExportacion);
             PrepararCopia(bd, abierta, nullptr);
-            if (!chkIncluirCERA->isChecked() && a.bHayElectores) QuitarVotoCERA(bd, abierta);
+            TerminarCopia(bd, abierta, !chkIncluirCERA->isChecked() && a.bHayElectores);
 
-            if (a.nTipoUnidadExportacion == platform::kUnidadOptica) {
-                PedirDiscoConsulta(125);
+            if (optica) {
+                if (PedirDiscoConsulta(125)) FijarDatosDefinitivos(bd);
                 return;
             }
-            a.sRutaExportacion = ConBarra(a.sRutaExportacion);
             const QString carpeta = CarpetaInstalador();
             for (const QString& nombre : {kCopia, QString::fromLatin1(kInstaladorConsulta)}) {
                 Copiar(carpeta + nombre, a.sRutaExportacion + nombre);
                 escritos << a.sRutaExportacion + nombre;
             }
+            FijarDatosDefinitivos(bd);
             MostrarMensaje(Msg(125), Msg(570), QString(), QString(), kSoloAceptar, kIconoExito, 0);
         },
         [&](int numero, const QString& descripcion) {
@@ -210,10 +241,10 @@ void frmAdministracion::cmdGenerarConsultaCERA_Click() {
             if (!a.bHayElectores && !ImportarVotoCERA()) return;
             modFunciones::FijarAvance(carga, 1, 25, 100);
             carga.Ceder();
-            FijarDatosDefinitivos(bd);
             PrepararCopia(bd, abierta, &carga);
+            TerminarCopia(bd, abierta, false);
             carga.Cerrar();
-            PedirDiscoConsulta(28);
+            if (PedirDiscoConsulta(28)) FijarDatosDefinitivos(bd);
         },
         [&](int numero, const QString& descripcion) {
             RecuperarBaseTrabajo(bd, abierta);
@@ -243,7 +274,7 @@ bool frmAdministracion::ImportarVotoCERA() {
 
 void frmAdministracion::FijarDatosDefinitivos(clsBaseDatos& bd) {
     EstadoAplicacion& a = App();
-    // Test data stay test data; anything else is definitive from now on, here and in the copy.
+    // Test data stay test data; anything else is definitive from now on, as in the copy handed out.
     if (a.sTipoDato != QLatin1String("S")) {
         a.sTipoDato = QStringLiteral("D");
         bd.TipoDato(a.sTipoDato);
@@ -251,13 +282,13 @@ void frmAdministracion::FijarDatosDefinitivos(clsBaseDatos& bd) {
     modFunciones::ConfigurarCabecera(this);
 }
 
-void frmAdministracion::PedirDiscoConsulta(int nTituloSinGrabadora) {
+bool frmAdministracion::PedirDiscoConsulta(int nTituloSinGrabadora) {
     EstadoAplicacion& a = App();
-    if (!modFunciones::ComprobarGrabadoraCD()) return;
+    if (!modFunciones::ComprobarGrabadoraCD()) return false;
     aGrabadoras = modFL::DameUnidadesGrabadoras(0);
     if (aGrabadoras.size() - 1 < 1) {
         MostrarMensaje(Msg(nTituloSinGrabadora), Msg(310), QString(), QString(), kSoloAceptar, kIconoError, 0);
-        return;
+        return false;
     }
     // The first recorder records, whichever drive the chooser returned.
     const QString unidad = aGrabadoras.front();
@@ -266,8 +297,8 @@ void frmAdministracion::PedirDiscoConsulta(int nTituloSinGrabadora) {
         a.sUnidadGrabadora = unidad;
         if (!MostrarMensaje(Msg(125), Msg(309) + " " + sUnidadCD, QString(), QString(), kAceptarCancelar,
                             kIconoPregunta, 0))
-            break;
-        if (GrabarCDConsulta()) break;
+            return false;
+        if (GrabarCDConsulta()) return true;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "administration/Restauracion.h"
 #include "administration/frmAdministracion.h"
 #include "database/clsBaseDatos.h"
+#include "datafiles/CargaDatos.h"
 #include "export/frmSelectFolderCopy.h"
 #include "platform/BinaryFile.h"
 #include "platform/ConjuntoFicheros.h"
@@ -43,7 +44,8 @@ void frmAdministracion::cmdRecuperar_Click() {
                 const bool faltan = modFicherosDat::FaltanFicheros(a.sRutaFicheros);
                 const bool incompleto = !faltan && platform::ConjuntoIncompleto(a.sRutaFicheros);
                 if (!faltan && !incompleto) {
-                    modFicherosDat::CargarDatosDesdeFicheros(this);
+                    // A set the check refuses has said why; the board stays as it was.
+                    if (!modFicherosDat::CargarDatosDesdeFicheros(this)) break;
                     if (a.oBaseDatos->Provincia != 0) {
                         modFunciones::ConfigurarCabecera(this);
                     } else {
@@ -65,57 +67,73 @@ void frmAdministracion::cmdRecuperar_Click() {
 
 void frmAdministracion::cmdRecuperarDesdeHost_Click() {
     EstadoAplicacion& a = App();
-    a.sRutaFicheros = a.sRutaDatos;
+    // The fetch goes into a folder of its own: the data and backup folders stay as they are
+    // until a whole set has come and passed its check.
+    a.sRutaFicheros = modRestauracion::CarpetaRecepcion();
     a.nSentidoTransmision = 2;
     if (modRestauracion::ConfirmarRecuperacion()) {
         EstablecerEstadoOpciones(true);
         for (QWidget* w : {static_cast<QWidget*>(lblRecuperarDesdeHost), static_cast<QWidget*>(cmdRecuperarDesdeHost),
                            static_cast<QWidget*>(cmdRecuperar), static_cast<QWidget*>(lblRecuperar)})
             w->setEnabled(false);
-
-        QString motivo;
-        int numero = 0;
-        if (!modRestauracion::MoverFicherosAlBackup(&motivo, &numero)) {
-            // Nothing fetched and the database untouched: the user may try again.
-            MostrarMensaje(Msg(1), Msg(741),
-                           Msg(184) + QStringLiteral(": ") + QString::number(platform::FileErrorOf(numero).number()) +
-                               QStringLiteral(". ") + motivo,
-                           Msg(3), modFunciones::kSoloAceptar, modFunciones::kIconoError, 0);
-            EstablecerEstadoOpciones(false);
-        } else {
-            // A direct fetch that fails says why, then is repeated over the dial-up connection.
-            bool traidos = FPVTransmissionStatus::Instancia().TraeDatosViaFTP(false);
-            if (!traidos) {
-                FPVTransmissionStatus::Instancia().MostrarUltimoFallo();
-                traidos = FPVTransmissionStatus::Instancia().Conectar();
-            }
-            lblIntentarConexion->hide();
-            if (traidos) {
-                lblIntentarConexion->setText(Msg(565));
-                lblIntentarConexion->show();
-                transmision::DejarCorrerBucle();
-                modRestauracion::DescomprimirFicherosRecibidos();
-                lblIntentarConexion->hide();
-                const bool faltan = modFicherosDat::FaltanFicheros(a.sRutaFicheros);
-                if (faltan || platform::ConjuntoIncompleto(a.sRutaFicheros)) {
-                    MostrarMensaje(Msg(1), Msg(faltan ? 2 : 742), Msg(3), Msg(4), modFunciones::kSoloAceptar,
-                                   modFunciones::kIconoError, 0);
-                    setEnabled(true);
-                } else {
-                    modFicherosDat::CargarDatosDesdeFicheros(this);
-                    modFunciones::ConfigurarCabecera(this);
-                    a.sRutaFicheros = a.sRutaBackup;
-                    modFicherosDat::GenerarFicheros(this);
-                    MostrarMensaje(Msg(1), Msg(8), QString(), QString(), modFunciones::kSoloAceptar,
-                                   modFunciones::kIconoExito, 0);
-                    raise();
-                    activateWindow();
-                    bDatosCargados = true;
-                    setEnabled(true);
-                    EstablecerEstadoOpciones(false);
-                }
-            }
+        if (RecuperarDesdeHost()) {
+            modFunciones::ConfigurarCabecera(this);
+            a.sRutaFicheros = a.sRutaBackup;
+            modFicherosDat::GenerarFicheros(this);
+            MostrarMensaje(Msg(1), Msg(8), QString(), QString(), modFunciones::kSoloAceptar, modFunciones::kIconoExito,
+                           0);
+            raise();
+            activateWindow();
+            bDatosCargados = true;
         }
+        // After a failure the screen is as before the click; whatever came stays out.
+        modRestauracion::VaciarRecepcion();
+        setEnabled(true);
+        EstablecerEstadoOpciones(false);
     }
     if (cmdRecuperarDesdeHost->isEnabled()) cmdRecuperarDesdeHost->setFocus();
+}
+
+bool frmAdministracion::RecuperarDesdeHost() {
+    EstadoAplicacion& a = App();
+    // A step on the folders that failed: its message, the system's cause and nothing loaded.
+    auto fallo = [](int nMensaje, int numero, const QString& motivo) {
+        MostrarMensaje(Msg(1), Msg(nMensaje),
+                       Msg(184) + QStringLiteral(": ") + QString::number(platform::FileErrorOf(numero).number()) +
+                           QStringLiteral(". ") + motivo,
+                       Msg(3), modFunciones::kSoloAceptar, modFunciones::kIconoError, 0);
+        return false;
+    };
+    QString motivo;
+    int numero = 0;
+    if (!modRestauracion::PrepararRecepcion(&motivo, &numero)) return fallo(743, numero, motivo);
+
+    // A direct fetch that fails says why, then is repeated over the dial-up connection, whose
+    // window shows its own.
+    bool traidos = FPVTransmissionStatus::Instancia().TraeDatosViaFTP(false);
+    if (!traidos) {
+        FPVTransmissionStatus::Instancia().MostrarUltimoFallo();
+        traidos = FPVTransmissionStatus::Instancia().Conectar();
+    }
+    lblIntentarConexion->hide();
+    if (!traidos) return false;
+
+    lblIntentarConexion->setText(Msg(565));
+    lblIntentarConexion->show();
+    transmision::DejarCorrerBucle();
+    modRestauracion::DescomprimirFicherosRecibidos();
+    lblIntentarConexion->hide();
+    const bool faltan = modFicherosDat::FaltanFicheros(a.sRutaFicheros);
+    if (faltan || platform::ConjuntoIncompleto(a.sRutaFicheros)) {
+        MostrarMensaje(Msg(1), Msg(faltan ? 2 : 742), Msg(3), Msg(4), modFunciones::kSoloAceptar,
+                       modFunciones::kIconoError, 0);
+        return false;
+    }
+    // A set that its check or a reader refuses has said why.
+    if (!modCargaDatos::ComprobarConjunto()) return false;
+
+    if (!modRestauracion::GuardarDatosEnBackup(&motivo, &numero)) return fallo(741, numero, motivo);
+    if (!modRestauracion::PasarRecibidosADatos(&motivo, &numero)) return fallo(744, numero, motivo);
+    a.sRutaFicheros = a.sRutaDatos;
+    return modFicherosDat::CargarDatosDesdeFicheros(this);
 }

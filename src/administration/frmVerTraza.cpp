@@ -214,7 +214,7 @@ void frmVerTraza::RellenaGrid() {
                                  static_cast<int>(std::lround(w / 10.0 * 8.4))});
 
         // Any number of lines: a board that enters its stations from scratch traces tens of thousands.
-        std::vector<FilaTraza> filas;
+        LineasTraza lineas;
         const int cFecha = 2, cHora = 3, cTraza = 4;
         const bool bOrdenEsperado = rs->FieldCount() == 5 && rs->FieldName(cFecha) == QLatin1String("FECHA") &&
                                     rs->FieldName(cHora) == QLatin1String("HORA") &&
@@ -225,11 +225,11 @@ void frmVerTraza::RellenaGrid() {
             const QVariant traza = bOrdenEsperado ? rs->Field(cTraza) : rs->Field(QStringLiteral("TRAZA"));
             if (fecha.isNull() || traza.isNull())
                 throw FalloRelleno{platform::errores::kUsoNoValidoDeNull, QString::fromUtf8("Uso no válido de Null.")};
-            filas.push_back(
-                {fecha.toString(), hora.isNull() ? QStringLiteral("00:00") : hora.toString(), traza.toString()});
+            lineas.Anadir(fecha.toString(), hora.isNull() ? QStringLiteral("00:00") : hora.toString(),
+                          traza.toString());
         }
         rs->Close();
-        fGridMesas->Llenar(std::move(filas));
+        fGridMesas->Llenar(std::move(lineas));
         fGridMesas->show();
         fGridMesas->setFocus();
         if (fGridMesas->Filas() > 1) fGridMesas->SeleccionarFila(1);

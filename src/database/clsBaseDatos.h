@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 using Recordset = std::unique_ptr<platform::Recordset>;
@@ -103,8 +104,9 @@ public:
     void BorraTabla(const QString& sTabla);
     long DameTotalRegistros(const QString& sTabla);
     bool ExisteTabla(const QString& NombreTabla);  // its failure reaches the caller
-    // False when the file could not be compacted (it is left as it was); shows nothing.
-    bool CompactarBaseDatos(const QString& sFichDatos);
+    // False when the file could not be compacted (it is left as it was), with the cause in
+    // *causa when asked; shows nothing.
+    bool CompactarBaseDatos(const QString& sFichDatos, std::optional<platform::DbError>* causa = nullptr);
 
     // --- Election and territory lists (clsBaseDatos_listas.cpp) ----------------------
     // Record sets come back open, also when empty; nullptr only after a failure.
@@ -237,6 +239,10 @@ public:
     // votes, tie for it again; otherwise the seats go by their order and the trace names the holder.
     bool CalculaCocientes(int nTipEle, int nDisEle);
     bool CalculaCocientesMuni(int nTipEle, int nCodMun);
+    // The same steps, their failure reaching the caller as a platform::DbError (a load's
+    // transaction fails with its cause).
+    void RehaceCocientes(int nTipEle, int nDisEle);
+    void RehaceCocientesMuni(int nTipEle, int nCodMun);
     // Minimum votes to enter: the threshold percentage of the valid votes, rounded up.
     // Their failure (no totals row, for one) reaches the caller as a platform::DbError.
     int DameVotosMinimos(int nTipEle, int nDisEle, float& nPorExc, int& nVotVal);
@@ -287,6 +293,20 @@ public:
     // When JACTA is empty: one row per JTOTCO row (its TIPELE and DISELE, TIPACTA and CODMUN 0).
     // Failures are not reported: the rows that could not be added are left out.
     void CreaActasDesdeTotales();
+    // What the staff typed into the board records before a load: the board of JCONTR (its first
+    // province and zone) and, per JACTA key, the place, hours and days of its first row.
+    struct ActasTecleadas {
+        bool bHayJunta = false;
+        int nProvincia = 0;
+        int nZona = 0;
+        std::vector<platform::Parametros> filas;  // the key's four values, then the typed ones
+    };
+    // Both let their failure reach the caller as a platform::DbError (for the load's transaction).
+    ActasTecleadas LeeActasTecleadas();
+    // After a load: when JCONTR holds the same board again, the typed data go back on the first
+    // JACTA row of each key the new rows also have, and JMIEMBROSACTA stays; for another board
+    // JMIEMBROSACTA is emptied.
+    void ReponeActasTecleadas(const ActasTecleadas& antes);
 
     // --- Quotient and party lists (clsBaseDatos_cocientes.cpp) -----------------------
     // Open record sets, also when empty; nullptr only after a failure.

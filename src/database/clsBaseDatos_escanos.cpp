@@ -282,73 +282,74 @@ int clsBaseDatos::DameVotosMinimosMuni(int nTipEle, int nCodMun, float& nPorExc,
 }
 
 bool clsBaseDatos::CalculaCocientes(int nTipEle, int nDisEle) {
-    return !Intentar([&] {
-        EnsureAbierta();
-        const int n = Escanos(db_->Scalar(
-            QStringLiteral("SELECT CANELE FROM JTOTCO WHERE TIPELE = ? AND CODPRO = ? AND DISELE = ? AND COMARC = 0"),
-            {nTipEle, Provincia, nDisEle}));
+    return !Intentar([&] { RehaceCocientes(nTipEle, nDisEle); });
+}
 
-        NivelPropio nivel(*this);
-        const std::vector<escanos::FilaCociente> anteriores = LeerCocientes(*db_, nTipEle, Provincia, nDisEle);
-        db_->Execute(
-            QStringLiteral("DELETE FROM JCOCIEN WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = 0 AND DISELE = ?"),
-            {nTipEle, Provincia, nDisEle});
-        float porExc = 0;
-        int votVal = 0;
-        const int minimo = DameVotosMinimos(nTipEle, nDisEle, porExc, votVal);
-        const bool soloMarcadas = Comunidad == 17 && FaseEscrutinio == 2 && ExisteCampoMarcaEnTOTPA();
-        const bool provincia30 = Provincia == 30 && nTipEle == 5;
+void clsBaseDatos::RehaceCocientes(int nTipEle, int nDisEle) {
+    EnsureAbierta();
+    const int n = Escanos(db_->Scalar(
+        QStringLiteral("SELECT CANELE FROM JTOTCO WHERE TIPELE = ? AND CODPRO = ? AND DISELE = ? AND COMARC = 0"),
+        {nTipEle, Provincia, nDisEle}));
 
-        const QString sql = QStringLiteral(
-                                "SELECT CODPAR, VOTPAR, AGRCOM FROM JTOTPA "
-                                "WHERE TIPELE = ? AND CODPRO = ? AND COMARC = 0 AND DISELE = ? AND VOTPAR >= ?") +
-                            (soloMarcadas ? QStringLiteral(" AND MARCA = 1") : QString()) +
-                            QStringLiteral(" ORDER BY CODPAR, ORDCAN");
-        std::vector<Entrante> entrantes;
-        if (!provincia30) {
-            entrantes = LeerEntrantes(*db_, sql, {nTipEle, Provincia, nDisEle, minimo});
-        } else {
-            // Entry is decided on the province row; the votes are the constituency's, matched by AGRCOM.
-            for (auto rs = db_->OpenRecordset(sql, TipoRecordset::ForwardOnly, {nTipEle, Provincia, 0, minimo});
-                 !rs->EOF_(); rs->MoveNext()) {
-                auto aqui =
-                    LeerEntrantes(*db_,
-                                  QStringLiteral("SELECT CODPAR, VOTPAR FROM JTOTPA WHERE TIPELE = ? AND CODPRO = ? "
-                                                 "AND DISELE = ? AND COMARC = 0 AND AGRCOM = ? "
-                                                 "ORDER BY CODPAR, ORDCAN LIMIT 1"),
-                                  {nTipEle, Provincia, nDisEle, rs->Field("AGRCOM")});
-                if (!aqui.empty()) entrantes.push_back(aqui.front());
-            }
+    NivelPropio nivel(*this);
+    const std::vector<escanos::FilaCociente> anteriores = LeerCocientes(*db_, nTipEle, Provincia, nDisEle);
+    db_->Execute(QStringLiteral("DELETE FROM JCOCIEN WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = 0 AND DISELE = ?"),
+                 {nTipEle, Provincia, nDisEle});
+    float porExc = 0;
+    int votVal = 0;
+    const int minimo = DameVotosMinimos(nTipEle, nDisEle, porExc, votVal);
+    const bool soloMarcadas = Comunidad == 17 && FaseEscrutinio == 2 && ExisteCampoMarcaEnTOTPA();
+    const bool provincia30 = Provincia == 30 && nTipEle == 5;
+
+    const QString sql = QStringLiteral(
+                            "SELECT CODPAR, VOTPAR, AGRCOM FROM JTOTPA "
+                            "WHERE TIPELE = ? AND CODPRO = ? AND COMARC = 0 AND DISELE = ? AND VOTPAR >= ?") +
+                        (soloMarcadas ? QStringLiteral(" AND MARCA = 1") : QString()) +
+                        QStringLiteral(" ORDER BY CODPAR, ORDCAN");
+    std::vector<Entrante> entrantes;
+    if (!provincia30) {
+        entrantes = LeerEntrantes(*db_, sql, {nTipEle, Provincia, nDisEle, minimo});
+    } else {
+        // Entry is decided on the province row; the votes are the constituency's, matched by AGRCOM.
+        for (auto rs = db_->OpenRecordset(sql, TipoRecordset::ForwardOnly, {nTipEle, Provincia, 0, minimo});
+             !rs->EOF_(); rs->MoveNext()) {
+            auto aqui =
+                LeerEntrantes(*db_,
+                              QStringLiteral("SELECT CODPAR, VOTPAR FROM JTOTPA WHERE TIPELE = ? AND CODPRO = ? "
+                                             "AND DISELE = ? AND COMARC = 0 AND AGRCOM = ? "
+                                             "ORDER BY CODPAR, ORDCAN LIMIT 1"),
+                              {nTipEle, Provincia, nDisEle, rs->Field("AGRCOM")});
+            if (!aqui.empty()) entrantes.push_back(aqui.front());
         }
-        std::vector<Cociente> cocientes = CalculaTablaCocientes(entrantes, n);
-        ConservarEleccionEmpate(*this, *db_, nDisEle, anteriores, cocientes);
-        EscribirCocientes(*db_, nTipEle, Provincia, 0, nDisEle, cocientes);
-        nivel.Guardar();
-    });
+    }
+    std::vector<Cociente> cocientes = CalculaTablaCocientes(entrantes, n);
+    ConservarEleccionEmpate(*this, *db_, nDisEle, anteriores, cocientes);
+    EscribirCocientes(*db_, nTipEle, Provincia, 0, nDisEle, cocientes);
+    nivel.Guardar();
 }
 
 bool clsBaseDatos::CalculaCocientesMuni(int nTipEle, int nCodMun) {
-    return !Intentar([&] {
-        EnsureAbierta();
-        const int n = Escanos(
-            db_->Scalar(QStringLiteral("SELECT CANELE FROM JMUNCO WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = ?"),
-                        {nTipEle, Provincia, nCodMun}));
+    return !Intentar([&] { RehaceCocientesMuni(nTipEle, nCodMun); });
+}
 
-        NivelPropio nivel(*this);
-        db_->Execute(
-            QStringLiteral("DELETE FROM JCOCIEN WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = ? AND DISELE = 0"),
-            {nTipEle, Provincia, nCodMun});
-        float porExc = 0;
-        int votVal = 0;
-        const int minimo = DameVotosMinimosMuni(nTipEle, nCodMun, porExc, votVal);
-        auto entrantes =
-            LeerEntrantes(*db_,
-                          QStringLiteral("SELECT CODPAR, VOTPAR FROM JMUNPA WHERE TIPELE = ? AND CODPRO = ? "
-                                         "AND CODMUN = ? AND VOTPAR >= ? ORDER BY CODPAR, ORDCAN"),
-                          {nTipEle, Provincia, nCodMun, minimo});
-        EscribirCocientes(*db_, nTipEle, Provincia, nCodMun, 0, CalculaTablaCocientes(entrantes, n));
-        nivel.Guardar();
-    });
+void clsBaseDatos::RehaceCocientesMuni(int nTipEle, int nCodMun) {
+    EnsureAbierta();
+    const int n =
+        Escanos(db_->Scalar(QStringLiteral("SELECT CANELE FROM JMUNCO WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = ?"),
+                            {nTipEle, Provincia, nCodMun}));
+
+    NivelPropio nivel(*this);
+    db_->Execute(QStringLiteral("DELETE FROM JCOCIEN WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = ? AND DISELE = 0"),
+                 {nTipEle, Provincia, nCodMun});
+    float porExc = 0;
+    int votVal = 0;
+    const int minimo = DameVotosMinimosMuni(nTipEle, nCodMun, porExc, votVal);
+    auto entrantes = LeerEntrantes(*db_,
+                                   QStringLiteral("SELECT CODPAR, VOTPAR FROM JMUNPA WHERE TIPELE = ? AND CODPRO = ? "
+                                                  "AND CODMUN = ? AND VOTPAR >= ? ORDER BY CODPAR, ORDCAN"),
+                                   {nTipEle, Provincia, nCodMun, minimo});
+    EscribirCocientes(*db_, nTipEle, Provincia, nCodMun, 0, CalculaTablaCocientes(entrantes, n));
+    nivel.Guardar();
 }
 
 // --- Seats per candidature ------------------------------------------------------------

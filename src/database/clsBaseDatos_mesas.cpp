@@ -49,19 +49,26 @@ bool clsBaseDatos::ModificarMesa(int nTipEle, int nDisEle, int nCodMun, int nDis
                                 p));
         // A confirmation without change ("R") keeps the votes and the marks.
         if (sEstado == QLatin1String("R")) return;
+        // Rows that already hold the value are left alone: rewriting one would still touch an
+        // index page (VOTPAR is in JMESPA_CANDIDATURA), and every page touched is written twice
+        // and synced at the commit.
         for (size_t i = 0; i < Votos.size(); ++i) {
             if (i >= Candidatos.size())
                 throw DbError(kSubindiceFueraDeIntervalo, QStringLiteral("Subíndice fuera del intervalo"));
             Parametros v{Votos[i]};
             v.insert(v.end(), clave.begin(), clave.end());
             v.push_back(Candidatos[i]);
-            db_->Execute(
-                QStringLiteral("UPDATE JMESPA SET VOTPAR = ?") + kClaveMesa + QStringLiteral(" AND ORDPRE = ?"), v);
+            v.push_back(Votos[i]);
+            db_->Execute(QStringLiteral("UPDATE JMESPA SET VOTPAR = ?") + kClaveMesa +
+                             QStringLiteral(" AND ORDPRE = ? AND VOTPAR IS NOT ?"),
+                         v);
         }
-        db_->Execute(QStringLiteral("UPDATE JMUNCO SET SWDHON = 'S' WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = ?"),
+        // The marks too: a row already marked is not rewritten.
+        db_->Execute(QStringLiteral("UPDATE JMUNCO SET SWDHON = 'S' WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = ?"
+                                    " AND SWDHON IS NOT 'S' COLLATE BINARY"),
                      {nTipEle, Provincia, nCodMun});
         db_->Execute(QStringLiteral("UPDATE JTOTCO SET SWDHON = 'S' WHERE TIPELE = ? AND CODPRO = ?"
-                                    " AND (DISELE = ? OR DISELE = 0)"),
+                                    " AND (DISELE = ? OR DISELE = 0) AND SWDHON IS NOT 'S' COLLATE BINARY"),
                      {nTipEle, Provincia, nDisEle});
     });
 }

@@ -103,7 +103,7 @@ bool clsBaseDatos::ExisteTabla(const QString& NombreTabla) {
     return false;
 }
 
-bool clsBaseDatos::CompactarBaseDatos(const QString& sFichDatos) {
+bool clsBaseDatos::CompactarBaseDatos(const QString& sFichDatos, std::optional<DbError>* causa) {
     const QString temporal = sFichDatos.left(sFichDatos.size() - 4) + QStringLiteral(".tmp.mdb");
     // Nobody else may have the file open: another copy would go on writing to the old one.
     std::optional<platform::AccesoExclusivo> exclusivo;
@@ -115,9 +115,13 @@ bool clsBaseDatos::CompactarBaseDatos(const QString& sFichDatos) {
         QFile::remove(temporal + QStringLiteral("-journal"));
         platform::Database::Compact(sFichDatos, temporal);
     });
-    if (fallo || !platform::ReemplazarFichero(temporal, sFichDatos)) {
+    QString error;
+    if (!fallo && !platform::ReemplazarFichero(temporal, sFichDatos, &error))
+        fallo = DbError(kErrorEntradaSalida, error);
+    if (fallo) {
         QFile::remove(temporal);
         QFile::remove(temporal + QStringLiteral("-journal"));
+        if (causa) *causa = fallo;
         return false;
     }
     return true;

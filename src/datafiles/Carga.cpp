@@ -118,23 +118,53 @@ private:
     long long pct1_ = -1, pct2_ = -1;
 };
 
-// Appends the records of one file; returns 0, kProvinciaDistinta, or throws.
-int CargarRegistros(const FicheroResultados& f, clsBaseDatos& bd) {
+// Appends the records of one file; returns 0, kProvinciaDistinta, or throws. With
+// bSoloComprobar nothing is written: only what can refuse a record is looked at (the file
+// itself, the board's province in JCONTR, the seats of JTOTPA), so that a set is refused
+// before the database is touched.
+int CargarRegistros(const FicheroResultados& f, clsBaseDatos& bd, bool bSoloComprobar) {
     EstadoFicheros& e = Estado();
     const QString tabla = QLatin1String(f.tabla);
     const bool esControl = tabla == QLatin1String("JCONTR");
     const bool esTotales = tabla == QLatin1String("JTOTCO");
+    int codcom = -1, codpro = -1;
+    const std::vector<Ranura> ranuras = Ranuras(f, &codcom, &codpro);
+    bool hayEscanos = false;
+    for (const Ranura& r : ranuras) hayEscanos |= r.regla == Ranura::Regla::Canpar;
 
     QFile fichero(RutaFichero(f));
     if (!fichero.open(QIODevice::ReadOnly))
         throw DbError(fichero.exists() ? kErrorAccesoRuta : kArchivoNoEncontrado,
                       fichero.errorString() + QStringLiteral(": ") + fichero.fileName());
+    if (bSoloComprobar && !esControl && !hayEscanos) return 0;
     // Read whole, never mapped: a file cut by another process meanwhile must not bring the
     // program down, and what was checked is what is loaded only if it is still whole.
     const QByteArray copia = fichero.readAll();
     if (fichero.error() != QFileDevice::NoError) throw DbError(kErrorEntradaSalida, fichero.errorString());
     const qint64 tam = copia.size();
     const char* datos = copia.constData();
+
+    // A seat count is whole and fits 16 bits; region 17 takes none from the file before phase 2.
+    auto escanos = [&](const char* registro, double v) {
+        const bool region17 = Valor(registro, ranuras[static_cast<size_t>(codcom)]) == 17;
+        return region17 && bd.FaseEscrutinio != 2 ? 0 : static_cast<double>(Entero16(v));
+    };
+    auto otraProvincia = [&](const char* registro) {
+        if (Valor(registro, ranuras[static_cast<size_t>(codpro)]) == bd.Provincia) return false;
+        modFunciones::MostrarMensaje(Msg(9) + Msg(414), Msg(609), Msg(610), QString(), modFunciones::kSoloAceptar,
+                                     modFunciones::kIconoError, 0);
+        return true;
+    };
+    const int paso = f.longitud + e.nFinLinea;
+    if (bSoloComprobar) {
+        for (qint64 p = 0; p + f.longitud <= tam; p += paso) {
+            const char* registro = datos + p;
+            if (esControl && otraProvincia(registro)) return kProvinciaDistinta;
+            for (const Ranura& r : ranuras)
+                if (r.regla == Ranura::Regla::Canpar) escanos(registro, Valor(registro, r));
+        }
+        return 0;
+    }
 
     Recordset rs;
     bd.CargaTabla(tabla, rs);
@@ -149,10 +179,7 @@ int CargarRegistros(const FicheroResultados& f, clsBaseDatos& bd) {
         anexionActa = rsActa->Anexar({"TIPELE", "DISELE", "CODMUN", "TIPACTA"});
     }
 
-    int codcom = -1, codpro = -1;
-    const std::vector<Ranura> ranuras = Ranuras(f, &codcom, &codpro);
     const size_t indice = static_cast<size_t>(IndiceFichero(f));
-    const int paso = f.longitud + e.nFinLinea;
     std::string texto;
     texto.reserve(static_cast<size_t>(f.longitud) * 3);  // never grows: the bound texts stay put
     AvanceCarga avance(modFunciones::VentanaCarga());
@@ -164,11 +191,7 @@ int CargarRegistros(const FicheroResultados& f, clsBaseDatos& bd) {
         ++n;
         avance.Registro(n, e.nRegistrosFichero[indice], e.nRegistrosCargados, e.nRegistrosTotal);
 
-        if (esControl && Valor(registro, ranuras[static_cast<size_t>(codpro)]) != bd.Provincia) {
-            modFunciones::MostrarMensaje(Msg(9) + Msg(414), Msg(609), Msg(610), QString(), modFunciones::kSoloAceptar,
-                                         modFunciones::kIconoError, 0);
-            return kProvinciaDistinta;
-        }
+        if (esControl && otraProvincia(registro)) return kProvinciaDistinta;
 
         texto.clear();
         double tipele = 0, disele = 0;
@@ -179,10 +202,7 @@ int CargarRegistros(const FicheroResultados& f, clsBaseDatos& bd) {
                 case TipoCampo::N: {
                     double v = Valor(registro, r);
                     if (r.regla == Ranura::Regla::Tipele && bd.Comunidad > 17) v = 5;
-                    if (r.regla == Ranura::Regla::Canpar) {
-                        const bool region17 = Valor(registro, ranuras[static_cast<size_t>(codcom)]) == 17;
-                        v = region17 && bd.FaseEscrutinio != 2 ? 0 : static_cast<double>(Entero16(v));
-                    }
+                    if (r.regla == Ranura::Regla::Canpar) v = escanos(registro, v);
                     if (esTotales && f.campos[i].nombre == std::string_view("TIPELE")) tipele = v;
                     if (esTotales && f.campos[i].nombre == std::string_view("DISELE")) disele = v;
                     VincularNumero(*anexion, col, v);
@@ -216,19 +236,20 @@ int CargarRegistros(const FicheroResultados& f, clsBaseDatos& bd) {
     return 0;
 }
 
-// Loads one file into the database bd (none: the failure of a missing object).
-void Cargar(const FicheroResultados& f, clsBaseDatos* bd, int& nError) {
+// Loads one file into the database bd (none: the failure of a missing object); with
+// bSoloComprobar only tells whether its reader would refuse it, with the same message.
+void Cargar(const FicheroResultados& f, clsBaseDatos* bd, int& nError, bool bSoloComprobar = false) {
     nError = 0;
     if (f.opcional) {
         const QFileInfo info(RutaFichero(f));
         if (!info.exists() || info.size() < f.longitud) return;
     }
-    modFunciones::VentanaCarga().Barra(1, 0);
+    if (!bSoloComprobar) modFunciones::VentanaCarga().Barra(1, 0);
 
     std::optional<DbError> fallo;
     try {
         if (!bd) throw DbError(kObjetoNoEstablecido, QStringLiteral("Variable de objeto o bloque With no establecido"));
-        if (CargarRegistros(f, *bd) == kProvinciaDistinta) nError = -1;
+        if (CargarRegistros(f, *bd, bSoloComprobar) == kProvinciaDistinta) nError = -1;
     } catch (const DbError& e) {
         fallo = e;
     } catch (const std::exception& e) {
@@ -266,9 +287,7 @@ void CargarJMUNPA(int& nError) { CargarTabla("JMUNPA", nError); }
 void CargarJTOTCO(int& nError) { CargarTabla("JTOTCO", nError); }
 void CargarJTOTPA(int& nError) { CargarTabla("JTOTPA", nError); }
 
-bool CargarFicheros() {
-    EstadoAplicacion& a = App();
-    // Nothing is emptied before the whole set is known to be loadable.
+bool ComprobarConjunto() {
     if (!ComprobarFicherosDat()) {
         const QString& fallo = Estado().sFallo;
         modFunciones::MostrarMensaje(Msg(1), Msg(558), fallo.isEmpty() ? Msg(559) : fallo + QStringLiteral("."),
@@ -276,6 +295,18 @@ bool CargarFicheros() {
                                      modFunciones::kIconoError, 0);
         return false;
     }
+    for (const FicheroResultados& f : Ficheros()) {
+        int nError = 0;
+        Cargar(f, App().oBaseDatos.get(), nError, true);
+        if (nError != 0) return false;
+    }
+    return true;
+}
+
+bool CargarFicheros() {
+    EstadoAplicacion& a = App();
+    // Nothing is emptied before the whole set is known to be loadable.
+    if (!ComprobarConjunto()) return false;
     clsBaseDatos* bd = a.oBaseDatos.get();
     auto informar = [&](const QString& tabla, const DbError& e) {
         a.sMsgLinea1 = Msg(9) + tabla;

@@ -34,6 +34,10 @@ EstadoFicheros& Estado();
 int ComprobarFicheroDat(const QString& nombre, int& finDoble);
 // True when the eleven files can be loaded together; sets the state above for the loaders.
 bool ComprobarFicherosDat();
+// The check above and every reader's own refusals (an unreadable file, another province, a
+// seat count out of range), without touching the database. A set that fails is reported
+// with the message the load would show (the file and record when the check names them).
+bool ComprobarConjunto();
 
 // --- Loaders -------------------------------------------------------------------------------
 // Each appends the rows of its file to its table, inside the caller's transaction, after a

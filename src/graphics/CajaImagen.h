@@ -29,6 +29,8 @@ public:
     int Height() const { return altoPx_ * kTwipsPorPixel; }
     void SetWidth(int twips);
     void SetHeight(int twips);
+    // Both at once: what SetHeight then SetWidth give, with one new drawing instead of two.
+    void SetTamano(int anchoTwips, int altoTwips);
 
     int ScaleMode() const { return scaleMode_; }
     void SetScaleMode(int modo) { scaleMode_ = modo; }
@@ -51,11 +53,19 @@ public:
     int AnchoInterior() const;
     int AltoInterior() const;
 
+    // A copy with the sizes alone: sizing it draws nothing, so that a caller learns where
+    // sizing would leave the box before it does so.
+    CajaImagen SoloMedidas() const;
+    // The box at that outer size (twips) showing exactly that drawing, as large as the inside:
+    // what clearing it, sizing it and drawing the whole drawing into it would leave.
+    void FijarDibujo(int anchoTwips, int altoTwips, const QImage& dibujo);
+
 private:
     void AjustarImagen();
     static int APixeles(int twips);
 
     int anchoPx_ = 0, altoPx_ = 0, borde_ = 0;
+    bool soloMedidas_ = false;
     int scaleMode_ = kEscalaTwips;
     uint32_t backColor_;
     QImage imagen_;
@@ -84,5 +94,9 @@ private:
 // &HBBGGRR to a Qt colour, and back.
 QRgb ColorARgb(uint32_t color);
 uint32_t RgbAColor(QRgb rgb);
+
+// Draws an image unscaled with its corner at a point, as a painter would. Opaque 32-bit
+// images on each other are copied row by row: a painter costs more than the copy itself.
+void DibujarImagen(QImage& destino, const QPoint& esquina, const QImage& imagen);
 
 }  // namespace graficos

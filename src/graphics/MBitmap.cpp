@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace MBitmap {
 
@@ -151,42 +152,80 @@ void CrearDIBColor(const Bytes& pixeles, int32_t ancho, int32_t alto, bool arrib
     }
 }
 
+void FijarDIB24Bits(QImage bitmap, int32_t ancho, int32_t alto, bool arribaPrimero) {
+    Variables& m = Modulo();
+    LlenarCabecera(m.bmih24Bits, ancho, alto, arribaPrimero, 24, 0);
+    m.hBitmapActual = std::move(bitmap);
+}
+
+namespace {
+
+// Sizes the box for a bitmap as the drawing does, and gives the area the bitmap is drawn
+// into, in pixels. The box is left in pixels where the area was read in pixels.
+QSize Dimensionar(graficos::CajaImagen& p, int32_t ancho, int32_t alto, int tamanoDeImagen, bool mantenerTamano) {
+    using graficos::CajaImagen;
+    p.SetScaleMode(CajaImagen::kEscalaTwips);
+    if (tamanoDeImagen == -1) {
+        const ParAnchoAlto t = PixelesATwips(ancho, alto);
+        if (!mantenerTamano) p.SetTamano(t.Ancho, t.Alto);
+    }
+    if (mantenerTamano) return {ancho, alto};
+    if (p.ScaleHeight() != p.Height()) {
+        // A bordered box: the inside grows by the border to the size just given.
+        const ParAnchoAlto a = TwipsAPixeles(p.Width(), p.Height());
+        p.SetTamano(p.Width() + (p.Width() - p.ScaleWidth()), p.Height() + (p.Height() - p.ScaleHeight()));
+        return {a.Ancho, a.Alto};
+    }
+    p.SetScaleMode(CajaImagen::kEscalaPixeles);
+    return {p.ScaleWidth(), p.ScaleHeight()};
+}
+
+// The size a drawing whole would leave the box at, when the bitmap then covers all of its
+// inside at the bitmap's own size; none otherwise.
+std::optional<graficos::CajaImagen> CajaCubierta(const graficos::CajaImagen& caja, int32_t ancho, int32_t alto,
+                                                 int tamanoDeImagen, int32_t x, int32_t y, bool mantenerTamano) {
+    if (x != 0 || y != 0) return std::nullopt;
+    graficos::CajaImagen medida = caja.SoloMedidas();
+    const QSize area = Dimensionar(medida, ancho, alto, tamanoDeImagen, mantenerTamano);
+    if (area != QSize(ancho, alto) || QSize(medida.AnchoInterior(), medida.AltoInterior()) != area) return std::nullopt;
+    return medida;
+}
+
+}  // namespace
+
+bool DibujoCubreLaCaja(const graficos::CajaImagen& caja, int32_t ancho, int32_t alto, int tamanoDeImagen, int32_t x,
+                       int32_t y, bool mantenerTamano) {
+    return CajaCubierta(caja, ancho, alto, tamanoDeImagen, x, y, mantenerTamano).has_value();
+}
+
 void PintarBitmapEnPicture(int32_t& ancho, int32_t& alto, graficos::CajaImagen* caja, int tamanoDeImagen, int32_t x,
                            int32_t y, bool mantenerTamano) {
     using graficos::CajaImagen;
     if (!caja) graficos::ObjetoNoEstablecido();
     CajaImagen& p = *caja;
-    p.Cls();
-    const int escalaAnterior = p.ScaleMode();
-    p.SetScaleMode(CajaImagen::kEscalaTwips);
-    if (tamanoDeImagen == -1) {
-        const ParAnchoAlto t = PixelesATwips(ancho, alto);
-        if (!mantenerTamano) {
-            p.SetHeight(t.Alto);
-            p.SetWidth(t.Ancho);
+    Variables& m = Modulo();
+    // An opaque bitmap that covers the whole inside is the drawing itself: nothing to clear,
+    // resize or copy first.
+    if (m.hBitmapActual.format() == QImage::Format_RGB32 && m.hBitmapActual.size() == QSize(ancho, alto)) {
+        if (const auto cubierta = CajaCubierta(p, ancho, alto, tamanoDeImagen, x, y, mantenerTamano)) {
+            p.FijarDibujo(cubierta->Width(), cubierta->Height(), m.hBitmapActual);
+            m.hBitmapActual = QImage();
+            p.SetPicture(p.Image());
+            return;
         }
     }
-    int areaAncho, areaAlto;
-    if (mantenerTamano) {
-        areaAncho = ancho;
-        areaAlto = alto;
-    } else if (p.ScaleHeight() != p.Height()) {
-        // A bordered box: the inside grows by the border to the size just given.
-        const ParAnchoAlto a = TwipsAPixeles(p.Width(), p.Height());
-        areaAncho = a.Ancho;
-        areaAlto = a.Alto;
-        p.SetHeight(p.Height() + (p.Height() - p.ScaleHeight()));
-        p.SetWidth(p.Width() + (p.Width() - p.ScaleWidth()));
-    } else {
-        p.SetScaleMode(CajaImagen::kEscalaPixeles);
-        areaAncho = p.ScaleWidth();
-        areaAlto = p.ScaleHeight();
-    }
-    Variables& m = Modulo();
+    p.Cls();
+    const int escalaAnterior = p.ScaleMode();
+    const QSize area = Dimensionar(p, ancho, alto, tamanoDeImagen, mantenerTamano);
     if (!m.hBitmapActual.isNull()) {
         if (!p.Image().isNull()) {
-            QPainter pintor(&p.Image());
-            pintor.drawImage(QRect(x, y, areaAncho, areaAlto), m.hBitmapActual, QRect(0, 0, ancho, alto));
+            // The whole bitmap at its own size is a copy; only another area needs scaling.
+            if (area == QSize(ancho, alto) && m.hBitmapActual.size() == QSize(ancho, alto)) {
+                graficos::DibujarImagen(p.Image(), QPoint(x, y), m.hBitmapActual);
+            } else {
+                QPainter pintor(&p.Image());
+                pintor.drawImage(QRect(QPoint(x, y), area), m.hBitmapActual, QRect(0, 0, ancho, alto));
+            }
         }
         m.hBitmapActual = QImage();
     }

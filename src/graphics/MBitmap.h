@@ -74,7 +74,13 @@ void CrearDIB4Bits(const Bytes& pixeles, int32_t ancho, int32_t alto, bool arrib
 void CrearDIB8Bits(const Bytes& pixeles, int32_t ancho, int32_t alto, bool arribaPrimero, int32_t entradas);
 // Kind 0: 32 bits, 1: 24 bits; any other kind makes none.
 void CrearDIBColor(const Bytes& pixeles, int32_t ancho, int32_t alto, bool arribaPrimero, int tipo);
+// A 24-bit bitmap already made as hBitmapActual holds it, with the header CrearDIBColor fills.
+void FijarDIB24Bits(QImage bitmap, int32_t ancho, int32_t alto, bool arribaPrimero);
 
+// Whether a bitmap of that size drawn into the box would cover all of its inside, once the
+// drawing has sized the box.
+bool DibujoCubreLaCaja(const graficos::CajaImagen& caja, int32_t ancho, int32_t alto, int tamanoDeImagen, int32_t x,
+                       int32_t y, bool mantenerTamano);
 // Draws hBitmapActual into the picture box and deletes it. tamanoDeImagen acts only when -1.
 void PintarBitmapEnPicture(int32_t& ancho, int32_t& alto, graficos::CajaImagen* caja, int tamanoDeImagen, int32_t x,
                            int32_t y, bool mantenerTamano);

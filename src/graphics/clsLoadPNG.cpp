@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using graficos::Bytes;
 
@@ -25,30 +27,49 @@ QString DesdeAnsi(const uint8_t* datos, size_t n) {
 }
 
 // The file as the reader sees it: bytes past its end read as 0, and the position moves on
-// over them as over real bytes.
+// over them as over real bytes. The file is read whole in one call, or mapped when large,
+// so that a chunk costs no call to the system.
 class FicheroBinario {
 public:
-    explicit FicheroBinario(QFile& f) : f_(f), longitud_(f.size()) {}
-    Bytes Leer(int64_t n) {
-        Bytes b(static_cast<size_t>(n), 0);
-        if (posicion_ < longitud_) {
-            const int64_t hay = std::min(n, longitud_ - posicion_);
-            f_.seek(posicion_);
-            if (f_.read(reinterpret_cast<char*>(b.data()), hay) != hay)
+    explicit FicheroBinario(QFile& f) : longitud_(f.size()) {
+        if (longitud_ > kLeerEntero) datos_ = f.map(0, longitud_);
+        if (!datos_) {
+            leido_ = f.read(longitud_);
+            if (leido_.size() != longitud_)
                 throw graficos::ErrorEjecucion(platform::errores::kErrorAccesoRuta,
                                                QStringLiteral("Path/File access error"));
+            datos_ = reinterpret_cast<const uint8_t*>(leido_.constData());
         }
-        posicion_ += n;
+    }
+    Bytes Leer(int64_t n) {
+        Bytes b(static_cast<size_t>(n));
+        LeerEn(b.data(), n);
         return b;
     }
+    void LeerEn(uint8_t* destino, int64_t n) {
+        const int64_t hay = std::clamp<int64_t>(longitud_ - posicion_, 0, n);
+        if (hay > 0) std::memcpy(destino, datos_ + posicion_, static_cast<size_t>(hay));
+        std::memset(destino + hay, 0, static_cast<size_t>(n - hay));
+        posicion_ += n;
+    }
+    void Saltar(int64_t n) { posicion_ += n; }
     int64_t Posicion() const { return posicion_; }
     int64_t Longitud() const { return longitud_; }
 
 private:
-    QFile& f_;
+    static constexpr int64_t kLeerEntero = int64_t{16} << 20;
     int64_t longitud_;
     int64_t posicion_ = 0;
+    const uint8_t* datos_ = nullptr;
+    QByteArray leido_;
 };
+
+// The chunks the reader takes; the others are passed over unread.
+bool EsConocido(QByteArrayView tipo) {
+    for (const char* t : {"IHDR", "PLTE", "IEND", "bKGD", "gAMA", "tEXt", "zTXt", "tIME", "tRNS"})
+        if (tipo == t) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -85,17 +106,19 @@ int32_t clsLoadPNG::OpenPNG(const QString& FileName) {
     IdatData.assign(1, 0);
     IdatLength = 0;
 
-    const QFileInfo info(FileName);
-    if (!info.exists()) {
+    // Only a file that will not open is looked at further.
+    QFile f(FileName);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        const QFileInfo info(FileName);
+        if (info.exists())
+            throw graficos::ErrorEjecucion(platform::errores::kErrorAccesoRuta,
+                                           QStringLiteral("Path/File access error"));
         // A missing file reads as an empty one; a missing folder is the platform's error.
         if (!info.absoluteDir().exists())
             throw graficos::ErrorEjecucion(platform::errores::kRutaNoEncontrada, QStringLiteral("Path not found"));
         ErrorNumber_ = 1;
         return 0;
     }
-    QFile f(FileName);
-    if (info.isDir() || !f.open(QIODevice::ReadOnly))
-        throw graficos::ErrorEjecucion(platform::errores::kErrorAccesoRuta, QStringLiteral("Path/File access error"));
     FicheroBinario fichero(f);
 
     if (!CheckSignature(fichero.Leer(8))) {
@@ -103,26 +126,35 @@ int32_t clsLoadPNG::OpenPNG(const QString& FileName) {
         return 0;
     }
     for (;;) {
-        const Bytes cabecera = fichero.Leer(8);
-        const uint32_t longitud = BigEndian32(cabecera, 0);
-        const QByteArray tipo(reinterpret_cast<const char*>(cabecera.data()) + 4, 4);
+        uint8_t cabecera[8];
+        fichero.LeerEn(cabecera, 8);
+        const uint32_t longitud =
+            uint32_t{cabecera[0]} << 24 | uint32_t{cabecera[1]} << 16 | uint32_t{cabecera[2]} << 8 | cabecera[3];
+        const QByteArrayView tipo(reinterpret_cast<const char*>(cabecera) + 4, 4);
         // The data, and at least one byte after it, must lie inside the file; a length of
         // 2^31 or more is not a PNG length at all.
         if (longitud >= 0x80000000u || fichero.Posicion() + 1 + int64_t{longitud} > fichero.Longitud()) {
             ErrorNumber_ = 3;
             return 0;
         }
+        if (tipo == "IDAT") {
+            IdatData.resize(static_cast<size_t>(IdatLength) + longitud);
+            fichero.LeerEn(IdatData.data() + IdatLength, longitud);
+            IdatLength += longitud;
+            fichero.Saltar(4);  // CRC, not checked
+            continue;
+        }
+        if (!EsConocido(tipo)) {
+            fichero.Saltar(int64_t{longitud} + 4);
+            continue;
+        }
         const Bytes datos = fichero.Leer(longitud);
-        fichero.Leer(4);  // CRC, not checked
+        fichero.Saltar(4);
 
         if (tipo == "IHDR") {
             ReadHeader(datos);
         } else if (tipo == "PLTE") {
             Palette = datos;
-        } else if (tipo == "IDAT") {
-            IdatData.resize(static_cast<size_t>(IdatLength) + datos.size());
-            std::copy(datos.begin(), datos.end(), IdatData.begin() + IdatLength);
-            IdatLength += longitud;
         } else if (tipo == "IEND") {
             break;
         } else if (tipo == "bKGD") {

@@ -78,6 +78,7 @@ private:
     bool CabeceraValida() const;
 
     // Inflater
+    int32_t Inflar(Bytes& data, int32_t size, bool deflate64);
     void InitInflate(int32_t size);
     int BuildCodeTable(const uint8_t* longitudes, int n, CodeTable& tabla, int tipo);
     int BuildStaticTrees();
@@ -96,15 +97,18 @@ private:
     int32_t BytesPerPixel() const;
     int64_t ScanlineLength() const;
     int64_t DIBRowBytes(int64_t width, int64_t bits) const { return (bits * width + 31) / 32 * 4; }
-    Bytes Unfilter(const Bytes& buffer);
+    Bytes Unfilter(Bytes buffer);
     Bytes Deinterlace(const Bytes& buffer);
-    void UnfilterRow(uint8_t* fila, int tipo, const uint8_t* anterior, size_t longitud, int bpp) const;
+    void UnfilterRow(uint8_t* destino, const uint8_t* origen, int tipo, const uint8_t* anterior, size_t longitud,
+                     int bpp) const;
     Bytes AlignRows(int bits, const Bytes& buffer);
     Bytes Expand2Bit(const Bytes& buffer);
     Bytes MascaraClave(const Bytes& buffer) const;
     Bytes PaletteToBGRA(int bits, const Bytes& buffer, const Bytes& mascara);
     Bytes ColorKeyToBGRA(const Bytes& buffer, const Bytes& mascara) const;
     Bytes BlendOnBackground(graficos::CajaImagen* fondo, const Bytes& buffer, int32_t x, int32_t y);
+    QImage MezclarAlfa(Bytes filas, graficos::CajaImagen* fondo, int32_t x, int32_t y, bool sinAgrandar);
+    void AgrandarFondo(graficos::CajaImagen& fondo) const;
     static void Reduce16To8(Bytes& buffer);
     static void SwapRGB(Bytes& buffer);
     static void SwapRGBA(Bytes& buffer);

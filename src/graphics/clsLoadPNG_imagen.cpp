@@ -48,13 +48,18 @@ int32_t clsLoadPNG::BytesPerPixel() const { return std::max(1, BitsPerPixel() / 
 
 int64_t clsLoadPNG::ScanlineLength() const { return (int64_t{BitsPerPixel()} * Width_ + 7) / 8 + 1; }
 
-uint8_t clsLoadPNG::PaethPredictor(uint8_t a, uint8_t b, uint8_t c) {
-    const int p = a + b - c;
-    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    if (pa <= pb && pa <= pc) return a;
-    if (pb <= pc) return b;
-    return c;
+namespace {
+
+// The predictor without branches: the three distances choose among a, b and c.
+inline uint8_t Paeth(int a, int b, int c) {
+    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    const int bc = pb <= pc ? b : c;
+    return static_cast<uint8_t>(pa <= pb && pa <= pc ? a : bc);
 }
+
+}  // namespace
+
+uint8_t clsLoadPNG::PaethPredictor(uint8_t a, uint8_t b, uint8_t c) { return Paeth(a, b, c); }
 
 // Size of the filtered image data: every row with its filter byte, for Adam7 the rows of
 // each pass that has pixels.
@@ -69,47 +74,54 @@ int64_t clsLoadPNG::TamanoEsperado() const {
     return total;
 }
 
-void clsLoadPNG::UnfilterRow(uint8_t* fila, int tipo, const uint8_t* anterior, size_t longitud, int bpp) const {
-    const size_t b = static_cast<size_t>(bpp);
+// The row read from origen is written unfiltered to destino, which is origen itself or lies
+// before it: every byte is read before anything is written over it.
+void clsLoadPNG::UnfilterRow(uint8_t* destino, const uint8_t* origen, int tipo, const uint8_t* anterior,
+                             size_t longitud, int bpp) const {
+    const size_t b = std::min(static_cast<size_t>(bpp), longitud);
+    uint8_t* d = destino;
+    const uint8_t* s = origen;
     switch (tipo) {
         case 1:
-            for (size_t i = b; i < longitud; ++i) fila[i] = static_cast<uint8_t>(fila[i] + fila[i - b]);
+            for (size_t i = 0; i < b; ++i) d[i] = s[i];
+            for (size_t i = b; i < longitud; ++i) d[i] = static_cast<uint8_t>(s[i] + d[i - b]);
             break;
         case 2:
-            for (size_t i = 0; i < longitud; ++i) fila[i] = static_cast<uint8_t>(fila[i] + anterior[i]);
+            for (size_t i = 0; i < longitud; ++i) d[i] = static_cast<uint8_t>(s[i] + anterior[i]);
             break;
         case 3:
-            for (size_t i = 0; i < longitud; ++i) {
-                const int a = i >= b ? fila[i - b] : 0;
-                fila[i] = static_cast<uint8_t>(fila[i] + ((a + anterior[i]) >> 1));
-            }
+            for (size_t i = 0; i < b; ++i) d[i] = static_cast<uint8_t>(s[i] + (anterior[i] >> 1));
+            for (size_t i = b; i < longitud; ++i) d[i] = static_cast<uint8_t>(s[i] + ((d[i - b] + anterior[i]) >> 1));
             break;
         case 4:
-            for (size_t i = 0; i < longitud; ++i) {
-                const uint8_t a = i >= b ? fila[i - b] : 0, c = i >= b ? anterior[i - b] : 0;
-                fila[i] = static_cast<uint8_t>(fila[i] + PaethPredictor(a, anterior[i], c));
-            }
+            // With no pixel to the left, the predictor is the byte above.
+            for (size_t i = 0; i < b; ++i) d[i] = static_cast<uint8_t>(s[i] + anterior[i]);
+            for (size_t i = b; i < longitud; ++i)
+                d[i] = static_cast<uint8_t>(s[i] + Paeth(d[i - b], anterior[i], anterior[i - b]));
             break;
         default:
             // None, and any type above 4: the row stays as it is.
+            if (d != s) std::memmove(d, s, longitud);
             break;
     }
 }
 
-Bytes clsLoadPNG::Unfilter(const Bytes& buffer) {
+// The rows lose their filter byte where they lie: row r moves r + 1 bytes back as it is
+// unfiltered.
+Bytes clsLoadPNG::Unfilter(Bytes buffer) {
     const auto l = static_cast<size_t>(ScanlineLength());
     const auto alto = static_cast<size_t>(Height_);
     if (buffer.size() < alto * l) graficos::FueraDeRango();
-    Bytes resultado(alto * (l - 1));
     const Bytes ceros(l - 1, 0);
     const uint8_t* anterior = ceros.data();
+    uint8_t* base = buffer.data();
     for (size_t r = 0; r < alto; ++r) {
-        uint8_t* fila = resultado.data() + r * (l - 1);
-        std::memcpy(fila, buffer.data() + r * l + 1, l - 1);
-        UnfilterRow(fila, buffer[r * l], anterior, l - 1, BytesPerPixel());
+        uint8_t* fila = base + r * (l - 1);
+        UnfilterRow(fila, base + r * l + 1, base[r * l], anterior, l - 1, BytesPerPixel());
         anterior = fila;
     }
-    return resultado;
+    buffer.resize(alto * (l - 1));
+    return buffer;
 }
 
 Bytes clsLoadPNG::Deinterlace(const Bytes& buffer) {
@@ -126,8 +138,7 @@ Bytes clsLoadPNG::Deinterlace(const Bytes& buffer) {
         Bytes anterior(bytesFila, 0), fila(bytesFila);
         const int64_t filas = Cuantos(Height_, pasada.y0, pasada.dy);
         for (int64_t k = 0; k < filas; ++k) {
-            std::memcpy(fila.data(), buffer.data() + pos + 1, bytesFila);
-            UnfilterRow(fila.data(), buffer[pos], anterior.data(), bytesFila, BytesPerPixel());
+            UnfilterRow(fila.data(), buffer.data() + pos + 1, buffer[pos], anterior.data(), bytesFila, BytesPerPixel());
             const int64_t y = pasada.y0 + k * pasada.dy;
             uint8_t* destino = resultado.data() + y * Width_ * p;
             for (int64_t j = 0; j < pixeles; ++j) {
@@ -298,9 +309,7 @@ Bytes clsLoadPNG::BlendOnBackground(graficos::CajaImagen* fondo, const Bytes& bu
     if (!fondo) {
         FillWithColor(resultado, OwnBkgndColor != 0 ? OwnBkgndColor : BkgdColor_, static_cast<int32_t>(fila));
     } else {
-        constexpr int tpp = graficos::CajaImagen::kTwipsPorPixel;
-        if (fondo->Width() < Width_ * tpp) fondo->SetWidth(Width_ * tpp + 100);
-        if (fondo->Height() < Height_ * tpp) fondo->SetHeight(Height_ * tpp + 100);
+        AgrandarFondo(*fondo);
         const QImage& img = fondo->Image();
         for (size_t i = 0; i < alto; ++i) {
             const int64_t sy = int64_t{y} + static_cast<int64_t>(alto - 1 - i);
@@ -332,11 +341,108 @@ Bytes clsLoadPNG::BlendOnBackground(graficos::CajaImagen* fondo, const Bytes& bu
     return resultado;
 }
 
+// A background picture smaller than the image grows to hold it, with some room.
+void clsLoadPNG::AgrandarFondo(graficos::CajaImagen& fondo) const {
+    constexpr int tpp = graficos::CajaImagen::kTwipsPorPixel;
+    const int ancho = fondo.Width() < Width_ * tpp ? Width_ * tpp + 100 : fondo.Width();
+    const int alto = fondo.Height() < Height_ * tpp ? Height_ * tpp + 100 : fondo.Height();
+    if (ancho != fondo.Width() || alto != fondo.Height()) fondo.SetTamano(ancho, alto);
+}
+
+// Grey-alpha or RGBA rows, top row first, of 8 or 16 bits a sample (a 16-bit sample by its
+// high byte), blended onto the background straight into the bitmap: the pixels
+// BlendOnBackground and the 24-bit bitmap of its rows give, in one pass and one buffer.
+// With sinAgrandar, a background picture too small for the image is read as if it had grown
+// (the new part in its background colour) but left as it is: the caller's drawing replaces
+// it whole.
+QImage clsLoadPNG::MezclarAlfa(Bytes filas, graficos::CajaImagen* fondo, int32_t x, int32_t y, bool sinAgrandar) {
+    const size_t canales = ColorType_ == 6 ? 4 : 2;
+    const size_t paso = Bitdepht_ == 16 ? 2 : 1;
+    const auto ancho = static_cast<size_t>(Width_), alto = static_cast<size_t>(Height_);
+    const size_t fila = ancho * canales * paso;
+    if (filas.size() < fila * alto) graficos::FueraDeRango();
+    QRgb solido = 0;
+    const QImage* caja = nullptr;
+    int64_t extensionAncho = 0, extensionAlto = 0;  // what the background covers; black beyond
+    if (fondo) {
+        if (sinAgrandar) {
+            graficos::CajaImagen medida = fondo->SoloMedidas();
+            AgrandarFondo(medida);
+            extensionAncho = medida.AnchoInterior();
+            extensionAlto = medida.AltoInterior();
+            solido = graficos::ColorARgb(fondo->BackColor());
+        } else {
+            AgrandarFondo(*fondo);
+            extensionAncho = fondo->AnchoInterior();
+            extensionAlto = fondo->AltoInterior();
+        }
+        caja = &fondo->Image();
+    } else {
+        const int32_t c = OwnBkgndColor != 0 ? OwnBkgndColor : BkgdColor_;
+        solido = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    }
+    // RGBA rows have room for the bitmap's pixels where they lie, each pixel's bytes read before
+    // its own are written: the bitmap takes over their buffer.
+    const uint8_t* origen = filas.data();
+    QImage bitmap;
+    if (canales == 4) {
+        auto* propias = new Bytes(std::move(filas));
+        bitmap = QImage(
+            propias->data(), Width_, Height_, 4 * Width_, QImage::Format_RGB32,
+            [](void* b) { delete static_cast<Bytes*>(b); }, propias);
+        if (bitmap.isNull()) delete propias;
+    } else {
+        bitmap = QImage(Width_, Height_, QImage::Format_RGB32);
+    }
+    if (bitmap.isNull()) {
+        if (fondo && sinAgrandar) AgrandarFondo(*fondo);
+        return bitmap;
+    }
+    const auto mezcla = [](int v, int a, int f) { return (v * a + (255 - a) * f + 255) >> 8; };
+    for (size_t f = 0; f < alto; ++f) {
+        const uint8_t* s = origen + f * fila;
+        auto* d = reinterpret_cast<QRgb*>(bitmap.scanLine(static_cast<int>(f)));
+        // The background's row under this one: its picture, the background colour where the
+        // picture does not reach, black outside.
+        const int64_t sy = int64_t{y} + static_cast<int64_t>(f);
+        const bool filaCubierta = !caja || (sy >= 0 && sy < extensionAlto);
+        const QRgb* debajo = caja && filaCubierta && sy < caja->height()
+                                 ? reinterpret_cast<const QRgb*>(caja->constScanLine(static_cast<int>(sy)))
+                                 : nullptr;
+        for (size_t c = 0; c < ancho; ++c, s += canales * paso) {
+            const int r = s[0];
+            const int g = canales == 4 ? s[paso] : r;
+            const int b = canales == 4 ? s[2 * paso] : r;
+            const int a = s[(canales - 1) * paso];
+            if (a == 255) {
+                d[c] = qRgb(r, g, b);
+                continue;
+            }
+            QRgb bajo = solido;
+            if (caja) {
+                const int64_t sx = int64_t{x} + static_cast<int64_t>(c);
+                if (!filaCubierta || sx < 0 || sx >= extensionAncho)
+                    bajo = qRgb(0, 0, 0);
+                else if (debajo && sx < caja->width())
+                    bajo = debajo[sx];
+            }
+            d[c] = a == 0 ? bajo | 0xFF000000u
+                          : qRgb(mezcla(r, a, qRed(bajo)), mezcla(g, a, qGreen(bajo)), mezcla(b, a, qBlue(bajo)));
+        }
+    }
+    return bitmap;
+}
+
 void clsLoadPNG::DecodeImage() {
     HaveAlpha_ = false;
     // Step 1: inflate, given the exact size of the filtered data.
+    // Past the two zlib header bytes, taken over from the gathered data without a copy.
     Bytes buffer;
-    if (IdatLength > 2) buffer.assign(IdatData.begin() + 2, IdatData.begin() + IdatLength);
+    if (IdatLength > 2) {
+        buffer = std::move(IdatData);
+        buffer.erase(buffer.begin(), buffer.begin() + 2);
+        buffer.resize(static_cast<size_t>(IdatLength) - 2);
+    }
     if (Compression_ == 0) {
         auto esperado = static_cast<int32_t>(TamanoEsperado());
         // A refused code description leaves compressed bytes, which are no pixels.
@@ -344,8 +450,23 @@ void clsLoadPNG::DecodeImage() {
     }
 
     // Steps 2 and 3: unfilter, or rebuild the seven passes.
-    Bytes filas = Interlacing_ == 0 ? Unfilter(buffer) : Deinterlace(buffer);
+    Bytes filas = Interlacing_ == 0 ? Unfilter(std::move(buffer)) : Deinterlace(buffer);
     buffer = Bytes();
+
+    int32_t ancho = Width_, alto = Height_;
+    if ((ColorType_ == 4 || ColorType_ == 6) && SetAlpha_) {
+        // The alpha channel blended onto the background: from the rows into the bitmap.
+        HaveAlpha_ = true;
+        // A background that is also the picture box need not grow when the image will cover
+        // the whole box.
+        const bool sinAgrandar = BackgroundPicture_ && BackgroundPicture_ == PicBox_ &&
+                                 MBitmap::DibujoCubreLaCaja(*PicBox_, Width_, Height_, -1, PosX, PosY, SetToBGFlag);
+        MBitmap::FijarDIB24Bits(MezclarAlfa(std::move(filas), BackgroundPicture_, PosX, PosY, sinAgrandar), Width_,
+                                Height_, false);
+        DibBitCount = 24;
+        MBitmap::PintarBitmapEnPicture(ancho, alto, PicBox_, -1, PosX, PosY, SetToBGFlag);
+        return;
+    }
 
     // Step 4: conversion by colour type.
     const int d = Bitdepht_;
@@ -461,6 +582,5 @@ void clsLoadPNG::DecodeImage() {
         case 32: MBitmap::CrearDIBColor(filas, Width_, Height_, false, 0); break;
         default: return;
     }
-    int32_t ancho = Width_, alto = Height_;
     MBitmap::PintarBitmapEnPicture(ancho, alto, PicBox_, -1, PosX, PosY, SetToBGFlag);
 }

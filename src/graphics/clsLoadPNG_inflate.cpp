@@ -11,6 +11,7 @@
 #include "graphics/CajaMensaje.h"
 #include "shell/servicios/Globales.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -34,16 +35,21 @@ constexpr uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 
 constexpr int kTablaLongitudes = 0, kTablaLiterales = 1, kTablaDistancias = 2;
 constexpr int kRaizLongitudes = 7, kRaizLiterales = 10, kRaizDistancias = 8;
 
-// An entry: bits 0-7 the bits to drop, 8-11 its kind, 12-15 the extra bits (the sub-table's
-// bits for a link), 16-31 its value (literal, base length or distance, sub-table offset).
-enum : uint32_t { kInvalido = 0, kLiteral = 1, kCopia = 2, kFinBloque = 3, kSubtabla = 4 };
+// An entry: bits 0-7 the bits it takes from the stream, its extra bits included (a link:
+// the root's bits); 8-11 those of its code alone (a link: its sub-table's bits); 12-15 its
+// kind, one bit each; 16-31 its value (literal, base length or distance, sub-table offset).
+enum : uint32_t { kInvalido = 0, kLiteral = 0x1000, kCopia = 0x2000, kFinBloque = 0x4000, kSubtabla = 0x8000 };
 
 constexpr uint32_t Entrada(uint32_t bits, uint32_t tipo, uint32_t extra, uint32_t valor) {
-    return bits | tipo << 8 | extra << 12 | valor << 16;
+    return (bits + extra) | bits << 8 | tipo | valor << 16;
 }
-constexpr uint32_t Bits(uint32_t e) { return e & 0xFF; }
-constexpr uint32_t Tipo(uint32_t e) { return (e >> 8) & 0xF; }
-constexpr uint32_t Extra(uint32_t e) { return (e >> 12) & 0xF; }
+constexpr uint32_t Enlace(uint32_t raiz, uint32_t bitsSubtabla, uint32_t desplazamiento) {
+    return raiz | bitsSubtabla << 8 | kSubtabla | desplazamiento << 16;
+}
+constexpr uint32_t Total(uint32_t e) { return e & 0xFF; }
+constexpr uint32_t Bits(uint32_t e) { return (e >> 8) & 0xF; }
+constexpr uint32_t Extra(uint32_t e) { return Total(e) - Bits(e); }
+constexpr uint32_t Tipo(uint32_t e) { return e & 0xF000; }
 constexpr uint32_t Valor(uint32_t e) { return e >> 16; }
 
 uint32_t EntradaSimbolo(int tipoTabla, int simbolo, uint32_t bits) {
@@ -57,7 +63,7 @@ uint32_t EntradaSimbolo(int tipoTabla, int simbolo, uint32_t bits) {
     }
 }
 
-inline uint64_t Cargar64(const uint8_t* p) {
+[[gnu::always_inline]] inline uint64_t Cargar64(const uint8_t* p) {
     uint64_t v;
     std::memcpy(&v, p, 8);
     if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
@@ -78,6 +84,23 @@ uint32_t clsLoadPNG::ReverseBits(uint32_t code, int n) {
     }
     return r;
 }
+
+namespace {
+
+// The bytes with their bits reversed, to reverse a code of up to 16 bits in two look-ups.
+constexpr auto kInvertidos = [] {
+    std::array<uint8_t, 256> t{};
+    for (uint32_t b = 0; b < 256; ++b)
+        for (int i = 0; i < 8; ++i) t[b] = static_cast<uint8_t>(t[b] | ((b >> i) & 1) << (7 - i));
+    return t;
+}();
+
+uint32_t Invertir(uint32_t codigo, int n) {
+    const uint32_t r = uint32_t{kInvertidos[codigo & 0xFF]} << 8 | kInvertidos[(codigo >> 8) & 0xFF];
+    return r >> (16 - n);
+}
+
+}  // namespace
 
 // Builds a table from the code lengths of symbols 0 to n - 1. Returns 0 when the code is
 // taken; below 0 for an over-subscribed code, above 0 for an incomplete one. Code-length
@@ -119,25 +142,29 @@ int clsLoadPNG::BuildCodeTable(const uint8_t* longitudes, int n, CodeTable& tabl
         codigo = (codigo + static_cast<uint32_t>(cuenta[l - 1] * (l > 1))) << 1;
         siguiente[l] = codigo;
     }
+    // A code longer than the root goes to the sub-table of its first bits, as large as the
+    // longest code that shares them needs.
     uint32_t invertido[320];
     uint8_t subBits[1u << kRaizLiterales] = {};
+    uint16_t prefijos[320];
+    int nPrefijos = 0;
     for (int s = 0; s < n; ++s) {
         const int l = longitudes[s];
         if (l == 0) continue;
-        invertido[s] = ReverseBits(siguiente[l]++, l);
+        invertido[s] = Invertir(siguiente[l]++, l);
         if (l > raiz) {
-            uint8_t& b = subBits[invertido[s] & mascaraRaiz];
-            b = std::max<uint8_t>(b, static_cast<uint8_t>(l - raiz));
+            const uint32_t p = invertido[s] & mascaraRaiz;
+            if (!subBits[p]) prefijos[nPrefijos++] = static_cast<uint16_t>(p);
+            subBits[p] = std::max<uint8_t>(subBits[p], static_cast<uint8_t>(l - raiz));
         }
     }
     uint32_t total = tamRaiz;
-    for (uint32_t p = 0; p < tamRaiz; ++p)
-        if (subBits[p]) total += 1u << subBits[p];
+    for (int k = 0; k < nPrefijos; ++k) total += 1u << subBits[prefijos[k]];
     tabla.Entradas.assign(total, Entrada(0, kInvalido, 0, 0));
     uint32_t desplazamiento = tamRaiz;
-    for (uint32_t p = 0; p < tamRaiz; ++p) {
-        if (!subBits[p]) continue;
-        tabla.Entradas[p] = Entrada(static_cast<uint32_t>(raiz), kSubtabla, subBits[p], desplazamiento);
+    for (int k = 0; k < nPrefijos; ++k) {
+        const uint32_t p = prefijos[k];
+        tabla.Entradas[p] = Enlace(static_cast<uint32_t>(raiz), subBits[p], desplazamiento);
         desplazamiento += 1u << subBits[p];
     }
     for (int s = 0; s < n; ++s) {
@@ -149,7 +176,7 @@ int clsLoadPNG::BuildCodeTable(const uint8_t* longitudes, int n, CodeTable& tabl
             for (uint32_t i = r; i < tamRaiz; i += 1u << l) tabla.Entradas[i] = e;
         } else {
             const uint32_t enlace = tabla.Entradas[r & mascaraRaiz];
-            const uint32_t tamSub = 1u << Extra(enlace);
+            const uint32_t tamSub = 1u << Bits(enlace);
             const uint32_t e = EntradaSimbolo(tipo, s, static_cast<uint32_t>(l - raiz));
             for (uint32_t i = r >> raiz; i < tamSub; i += 1u << (l - raiz)) tabla.Entradas[Valor(enlace) + i] = e;
         }
@@ -265,7 +292,7 @@ uint32_t clsLoadPNG::DecodificarLento(const CodeTable& t) {
     uint32_t e = t.Entradas[BitBuffer & ((1u << t.BitsRaiz) - 1)];
     if (Tipo(e) == kSubtabla) {
         DropBits(t.BitsRaiz);
-        e = t.Entradas[Valor(e) + (BitBuffer & ((1u << Extra(e)) - 1))];
+        e = t.Entradas[Valor(e) + (BitBuffer & ((1u << Bits(e)) - 1))];
     }
     if (Tipo(e) == kInvalido) graficos::FueraDeRango();
     DropBits(static_cast<int>(Bits(e)));
@@ -273,105 +300,213 @@ uint32_t clsLoadPNG::DecodificarLento(const CodeTable& t) {
     return e;
 }
 
+namespace {
+
+// Copies a match of at least 3 bytes from distancia bytes back; it may write up to 39 bytes
+// past its end.
+[[gnu::always_inline]] inline void CopiarCoincidencia(uint8_t* destino, size_t distancia, size_t longitud) {
+    uint8_t* const fin = destino + longitud;
+    const uint8_t* origen = destino - distancia;
+    const auto palabra = [&] {
+        std::memcpy(destino, origen, 8);
+        destino += 8;
+        origen += 8;
+    };
+    if (distancia >= 8) {
+        // Word by word; the first five cover most matches without a branch.
+        palabra();
+        palabra();
+        palabra();
+        palabra();
+        palabra();
+        while (destino < fin) palabra();
+    } else if (distancia == 1) {
+        const uint64_t v = *origen * uint64_t{0x0101010101010101};
+        const auto repetir = [&] {
+            std::memcpy(destino, &v, 8);
+            destino += 8;
+        };
+        repetir();
+        repetir();
+        repetir();
+        repetir();
+        while (destino < fin) repetir();
+    } else {
+        // The first 8 bytes one by one, as the match repeats what it has just written; then
+        // words from the whole number of periods back that makes at least 8 bytes.
+        static constexpr uint8_t kPeriodo[8] = {0, 0, 8, 9, 8, 10, 12, 14};
+        for (int k = 0; k < 8; ++k) destino[k] = origen[k];
+        destino += 8;
+        origen = destino - kPeriodo[distancia];
+        while (destino < fin) palabra();
+    }
+}
+
+// How the loop below stopped.
+enum class FinRapido { Margen, FinBloque, Error };
+
+// Decodes while at least 32 input bytes and room for three literals and a whole copy with its
+// overrun are left, the stream's state in locals.
+//
+// A load leaves 64 real bits in the buffer, of which 56 or more are counted (the rest lie in
+// a byte not yet passed). Bits may be taken up to the count; a look-up may see as far as the
+// 64 real ones, less those taken since the load. Each iteration begins just after a load,
+// with the entry of the code at the front already looked up.
+[[gnu::always_inline]] inline FinRapido BucleRapido(const uint8_t*& entrada, const uint8_t* finEntrada,
+                                                    uint64_t& buffer, unsigned& cuenta, uint8_t* const inicioSalida,
+                                                    uint8_t*& salida, uint8_t* const finSalida, const uint32_t* lit,
+                                                    const uint32_t* dist) {
+    constexpr uint64_t mLit = (1u << kRaizLiterales) - 1, mDist = (1u << kRaizDistancias) - 1;
+    // A length takes 20 bits at most, a distance 29; after a distance the next literal or
+    // length is looked up, 10 bits: a load before the distance when fewer than 38 are counted.
+    constexpr unsigned kAntesDeDistancia = 38;
+    const uint8_t* in = entrada;
+    uint8_t* out = salida;
+    uint64_t bb = buffer;
+    unsigned bc = cuenta;
+    FinRapido fin = FinRapido::Margen;
+    // Only the low byte of bc counts: an entry is subtracted whole, the bits it takes being its
+    // low byte, never more than the count.
+    const auto cargar = [&] {
+        bb |= Cargar64(in) << (bc & 63);
+        in += (~bc >> 3) & 7;
+        bc |= 56;
+    };
+    const auto tomar = [&](uint32_t e) {
+        bb >>= e & 63;
+        bc -= e;
+    };
+    if (in < finEntrada && out < finSalida) {
+        cargar();
+        uint32_t e = lit[bb & mLit];
+        do {
+            if (e & kLiteral) {
+                // Three root literals take 30 bits at most, and the next look-up still sees
+                // what is there.
+                tomar(e);
+                *out++ = static_cast<uint8_t>(Valor(e));
+                e = lit[bb & mLit];
+                if (e & kLiteral) {
+                    tomar(e);
+                    *out++ = static_cast<uint8_t>(Valor(e));
+                    e = lit[bb & mLit];
+                    if (e & kLiteral) {
+                        tomar(e);
+                        *out++ = static_cast<uint8_t>(Valor(e));
+                        e = lit[bb & mLit];
+                        cargar();
+                        continue;
+                    }
+                }
+                // A length and a distance after one or two literals need a fresh load.
+                cargar();
+            }
+            if (!(e & kCopia)) {
+                if (e & kSubtabla) {
+                    tomar(e);
+                    e = lit[Valor(e) + (bb & ((1u << Bits(e)) - 1))];
+                    if (e & kLiteral) {
+                        tomar(e);
+                        *out++ = static_cast<uint8_t>(Valor(e));
+                        e = lit[bb & mLit];
+                        cargar();
+                        continue;
+                    }
+                }
+                if (e & kFinBloque) {
+                    tomar(e);
+                    fin = FinRapido::FinBloque;
+                    break;
+                }
+                if (!(e & kCopia)) {
+                    fin = FinRapido::Error;
+                    break;
+                }
+            }
+            uint64_t previo = bb;
+            tomar(e);
+            const size_t longitud = Valor(e) + ((previo & ((uint64_t{1} << (e & 63)) - 1)) >> Bits(e));
+            uint32_t d = dist[bb & mDist];
+            if (static_cast<uint8_t>(bc) < kAntesDeDistancia) cargar();
+            if (d & kSubtabla) {
+                tomar(d);
+                d = dist[Valor(d) + (bb & ((1u << Bits(d)) - 1))];
+            }
+            if (!(d & kCopia)) {
+                fin = FinRapido::Error;
+                break;
+            }
+            previo = bb;
+            tomar(d);
+            const size_t distancia = Valor(d) + ((previo & ((uint64_t{1} << (d & 63)) - 1)) >> Bits(d));
+            // The next code's entry and a load while the copy is made.
+            e = lit[bb & mLit];
+            cargar();
+            if (distancia > static_cast<size_t>(out - inicioSalida)) {
+                // Length codes 286 and 287 copy nothing, from wherever they point.
+                if (longitud == 0) continue;
+                fin = FinRapido::Error;
+                break;
+            }
+            // A copy of nothing writes only what later output covers.
+            CopiarCoincidencia(out, distancia, longitud);
+            out += longitud;
+        } while (in < finEntrada && out < finSalida);
+    }
+    entrada = in;
+    salida = out;
+    buffer = bb;
+    cuenta = static_cast<uint8_t>(bc);
+    return fin;
+}
+
+FinRapido BucleRapidoComun(const uint8_t*& entrada, const uint8_t* finEntrada, uint64_t& buffer, unsigned& cuenta,
+                           uint8_t* const inicioSalida, uint8_t*& salida, uint8_t* const finSalida, const uint32_t* lit,
+                           const uint32_t* dist) {
+    return BucleRapido(entrada, finEntrada, buffer, cuenta, inicioSalida, salida, finSalida, lit, dist);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same loop where the processor shifts and masks by a register in one instruction.
+[[gnu::target("bmi2")]] FinRapido BucleRapidoBmi2(const uint8_t*& entrada, const uint8_t* finEntrada, uint64_t& buffer,
+                                                  unsigned& cuenta, uint8_t* const inicioSalida, uint8_t*& salida,
+                                                  uint8_t* const finSalida, const uint32_t* lit, const uint32_t* dist) {
+    return BucleRapido(entrada, finEntrada, buffer, cuenta, inicioSalida, salida, finSalida, lit, dist);
+}
+const bool kConBmi2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("bmi2") != 0;
+}();
+#endif
+
+}  // namespace
+
 // Decodes one block of Huffman codes; false when the output capacity cut it short.
 bool clsLoadPNG::InflarBloque(bool deflate64) {
     const CodeTable& lt = *LitActual;
     const CodeTable& dt = *DistActual;
 
     if (!deflate64) {
-        const uint8_t* in = InBuffer.data();
-        const size_t inLen = InBuffer.size();
-        size_t pos = InPos;
+        constexpr size_t kMargenEntrada = 32, kMargenSalida = 3 + 258 + 40;
+        const uint8_t* in = InBuffer.data() + InPos;
+        uint8_t* out = OutBuffer.data() + OutPos;
         uint64_t bb = BitBuffer;
-        unsigned bc = static_cast<unsigned>(BitCount);
-        uint8_t* out = OutBuffer.data();
-        const size_t limite = OutBuffer.size();
-        size_t op = OutPos;
-        const uint32_t* lit = lt.Entradas.data();
-        const uint32_t* dist = dt.Entradas.data();
-        constexpr uint64_t mLit = (1u << kRaizLiterales) - 1, mDist = (1u << kRaizDistancias) - 1;
-        const auto guardar = [&] {
-            InPos = pos;
-            BitBuffer = bb;
-            BitCount = static_cast<int>(bc);
-            OutPos = op;
-        };
-        // 8 input bytes load at once; a copy may write up to 7 bytes past its end.
-        while (pos + 8 <= inLen && op + 258 + 8 <= limite) {
-            bb |= Cargar64(in + pos) << bc;
-            pos += (63 - bc) >> 3;
-            bc |= 56;
-            // At least 56 bits: a length, its extra bits, a distance and its extra bits fit.
-            uint32_t e = lit[bb & mLit];
-            if (Tipo(e) == kSubtabla) {
-                bb >>= kRaizLiterales;
-                bc -= kRaizLiterales;
-                e = lit[Valor(e) + (bb & ((1u << Extra(e)) - 1))];
-            }
-            bb >>= Bits(e);
-            bc -= Bits(e);
-            if (Tipo(e) == kLiteral) {
-                out[op++] = static_cast<uint8_t>(Valor(e));
-                // A second literal with the same load when enough bits remain.
-                if (bc >= 15) {
-                    uint32_t e2 = lit[bb & mLit];
-                    if (Tipo(e2) == kLiteral) {
-                        bb >>= Bits(e2);
-                        bc -= Bits(e2);
-                        out[op++] = static_cast<uint8_t>(Valor(e2));
-                    }
-                }
-                continue;
-            }
-            if (Tipo(e) == kFinBloque) {
-                guardar();
-                return true;
-            }
-            if (Tipo(e) != kCopia) {
-                guardar();
-                graficos::FueraDeRango();
-            }
-            const size_t longitud = Valor(e) + (bb & ((1u << Extra(e)) - 1));
-            bb >>= Extra(e);
-            bc -= Extra(e);
-            uint32_t d = dist[bb & mDist];
-            if (Tipo(d) == kSubtabla) {
-                bb >>= kRaizDistancias;
-                bc -= kRaizDistancias;
-                d = dist[Valor(d) + (bb & ((1u << Extra(d)) - 1))];
-            }
-            if (Tipo(d) != kCopia) {
-                guardar();
-                graficos::FueraDeRango();
-            }
-            bb >>= Bits(d);
-            bc -= Bits(d);
-            const size_t distancia = Valor(d) + (bb & ((1u << Extra(d)) - 1));
-            bb >>= Extra(d);
-            bc -= Extra(d);
-            if (longitud == 0) continue;
-            if (distancia > op) {
-                guardar();
-                graficos::FueraDeRango();
-            }
-            uint8_t* destino = out + op;
-            const uint8_t* origen = destino - distancia;
-            uint8_t* const fin = destino + longitud;
-            if (distancia >= 8) {
-                do {
-                    std::memcpy(destino, origen, 8);
-                    destino += 8;
-                    origen += 8;
-                } while (destino < fin);
-            } else if (distancia == 1) {
-                std::memset(destino, *origen, longitud);
-            } else {
-                // Short distances repeat the bytes just written: widen the pattern first.
-                while (destino < fin) *destino++ = *origen++;
-            }
-            op += longitud;
-        }
-        guardar();
+        auto bc = static_cast<unsigned>(BitCount);
+#if defined(__x86_64__) && defined(__GNUC__)
+        const auto bucle = kConBmi2 ? BucleRapidoBmi2 : BucleRapidoComun;
+#else
+        const auto bucle = BucleRapidoComun;
+#endif
+        const FinRapido fin =
+            bucle(in, InBuffer.data() + std::max(InBuffer.size(), kMargenEntrada) - kMargenEntrada, bb, bc,
+                  OutBuffer.data(), out, OutBuffer.data() + std::max(OutBuffer.size(), kMargenSalida) - kMargenSalida,
+                  lt.Entradas.data(), dt.Entradas.data());
+        InPos = static_cast<size_t>(in - InBuffer.data());
+        OutPos = static_cast<size_t>(out - OutBuffer.data());
+        BitBuffer = bb;
+        BitCount = static_cast<int>(bc);
+        if (fin == FinRapido::FinBloque) return true;
+        if (fin == FinRapido::Error) graficos::FueraDeRango();
     }
 
     for (;;) {
@@ -411,7 +546,19 @@ bool clsLoadPNG::InflarBloque(bool deflate64) {
 int32_t clsLoadPNG::Inflate(Bytes& data, int32_t& size, bool deflate64) {
     if (size > std::numeric_limits<int32_t>::max() - 100) Desbordamiento();
     size += 100;
-    InBuffer = data;
+    // The input is taken over, not copied; data gets it back unless output replaces it.
+    InBuffer.clear();
+    InBuffer.swap(data);
+    try {
+        return Inflar(data, size, deflate64);
+    } catch (...) {
+        data.swap(InBuffer);
+        InBuffer.clear();
+        throw;
+    }
+}
+
+int32_t clsLoadPNG::Inflar(Bytes& data, int32_t size, bool deflate64) {
     InitInflate(size);
     Resultado = 0;
     for (;;) {
@@ -450,6 +597,7 @@ int32_t clsLoadPNG::Inflate(Bytes& data, int32_t& size, bool deflate64) {
             const int estado = btype == 1 ? BuildStaticTrees() : BuildDynamicTrees();
             if (estado != 0) {
                 graficos::MsgBox(QStringLiteral("Error in tree creation (Static)"), App().sTituloAplicacion);
+                data.swap(InBuffer);
                 InBuffer.clear();
                 return kTablaRechazada;
             }

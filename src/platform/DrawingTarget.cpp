@@ -48,11 +48,16 @@ void DrawingTarget::FontChanged() {
     qtFuente_.reset();
     metricas_.reset();
     pintorConFuente_ = nullptr;
+    anchosFuente_ = nullptr;
 }
 
 const QFont& DrawingTarget::QtFont() {
     QPaintDevice* d = Device();
-    if (d != dispositivoMetricas_) FontChanged();
+    if (d != dispositivoMetricas_) {
+        // Another device measures otherwise.
+        FontChanged();
+        anchos_.clear();
+    }
     if (!qtFuente_) {
         dispositivoMetricas_ = d;
         QFont f(fuente_.nombre);
@@ -76,7 +81,24 @@ const QFontMetricsF& DrawingTarget::Metrics() {
 
 double DrawingTarget::TextWidth(const QString& texto) {
     if (texto.isEmpty()) return 0;
-    return Metrics().horizontalAdvance(texto) * TwipsPerPixel();
+    const QFontMetricsF& metricas = Metrics();
+    if (!anchosFuente_) {
+        // The device's resolution too: a device made where an earlier one was may measure
+        // otherwise.
+        const QString clave = QStringLiteral("%1|%2|%3%4|%5")
+                                  .arg(fuente_.nombre)
+                                  .arg(fuente_.puntos, 0, 'g', 17)
+                                  .arg(int(fuente_.cursiva))
+                                  .arg(int(fuente_.negrita))
+                                  .arg(dispositivoMetricas_ ? dispositivoMetricas_->logicalDpiY() : 0);
+        anchosFuente_ = &anchos_[clave];
+    }
+    if (const auto visto = anchosFuente_->constFind(texto); visto != anchosFuente_->cend()) return *visto;
+    // A bound on what is kept: the figures of a long report are many.
+    if (anchosFuente_->size() >= 4096) anchosFuente_->clear();
+    const double ancho = metricas.horizontalAdvance(texto) * TwipsPerPixel();
+    anchosFuente_->insert(texto, ancho);
+    return ancho;
 }
 
 // One line of the current font, whatever the text.

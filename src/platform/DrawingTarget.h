@@ -6,9 +6,11 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QString>
 
 #include <optional>
+#include <unordered_map>
 
 class QPainter;
 class QPaintDevice;
@@ -138,6 +140,10 @@ private:
     int grosor_ = 1;
     std::optional<QFont> qtFuente_;
     std::optional<QFontMetricsF> metricas_;
+    // Widths already measured, per font: a report measures the same labels and figures on
+    // every page, and shaping a text costs far more than looking it up.
+    std::unordered_map<QString, QHash<QString, double>> anchos_;
+    QHash<QString, double>* anchosFuente_ = nullptr;  // the current font's
     QPaintDevice* dispositivoMetricas_ = nullptr;
     QPainter* pintorConFuente_ = nullptr;  // the painter that holds the current font
 };

@@ -32,16 +32,24 @@ int Contar(const QString& base, const QString& sql, const platform::Parametros& 
     return Valor(base, sql, p).toInt();
 }
 
-// Loads the set of `carpeta` into the open board; false when the program was ended.
-bool Cargar(const QString& carpeta) {
+enum class Carga { Hecha, Rechazada, Terminada };
+
+std::ostream& operator<<(std::ostream& os, Carga c) {
+    return os << (c == Carga::Hecha ? "hecha" : c == Carga::Rechazada ? "rechazada" : "programa terminado");
+}
+
+// Loads the set of `carpeta` into the open board.
+Carga Resultado(const QString& carpeta) {
     App().sRutaFicheros = carpeta;
     try {
-        CargarDatosDesdeFicheros(nullptr);
-        return true;
+        return CargarDatosDesdeFicheros(nullptr) ? Carga::Hecha : Carga::Rechazada;
     } catch (const ProgramaTerminado&) {
-        return false;
+        return Carga::Terminada;
     }
 }
+
+// True when the set was loaded.
+bool Cargar(const QString& carpeta) { return Resultado(carpeta) == Carga::Hecha; }
 
 TEST(CargaFicheros, ElConjuntoDeUnaBaseRellenaOtraIgual) {
     QTemporaryDir fuera;
@@ -162,13 +170,21 @@ TEST(CargaFicheros, CocientesTotalesYActasSegunElConjunto) {
          [](const QString& b) {
              EXPECT_EQ(Filas(b, "(SELECT DISTINCT DISELE FROM JCOCIEN)"), (QStringList{"1", "2"}));
          }},
-        {"sin INDHON S: JCOCIEN como estaba",
+        {"sin INDHON S: ningún cociente, tampoco los de la junta anterior",
          {},
          [](const QString& c, const QString& b) {
              Parchear(c, "JCONTR", "INDHON", "N");
              EjecutarEn(b, "INSERT INTO JCOCIEN VALUES (5, 8, 0, 1, 107, 1, 123.5, 247, 1)");
          },
-         [](const QString& b) { EXPECT_EQ(Filas(b, "JCOCIEN"), QStringList{"5|8|0|1|107|1|123.5|247|1"}); }},
+         [](const QString& b) { EXPECT_EQ(Filas(b, "JCOCIEN"), QStringList()); }},
+        {"con INDHON S: sólo los cocientes de la junta nueva",
+         {},
+         [](const QString&, const QString& b) {
+             EjecutarEn(b, "INSERT INTO JCOCIEN VALUES (5, 8, 0, 7, 107, 1, 123.5, 247, 1)");
+         },
+         [](const QString& b) {
+             EXPECT_EQ(Filas(b, "(SELECT DISTINCT DISELE FROM JCOCIEN)"), (QStringList{"1", "2"}));
+         }},
         {"comunidad 18: totales desde los municipios y una acta por fila de JTOTCO", region18,
          [](const QString&, const QString&) {},
          [](const QString& b) {
@@ -198,8 +214,9 @@ TEST(CargaFicheros, CocientesTotalesYActasSegunElConjunto) {
     }
 }
 
-// A set that fails its check or a reader: the message, the end of the program, and the board
-// exactly as it was.
+// A set that fails its check or a reader is refused before anything is touched: the message
+// (the file and record when the check names them), the board exactly as it was, its database
+// open and the program going on.
 TEST(CargaFicheros, UnConjuntoRechazadoDejaLaBaseComoEstaba) {
     struct Caso {
         const char* nombre;
@@ -219,11 +236,37 @@ TEST(CargaFicheros, UnConjuntoRechazadoDejaLaBaseComoEstaba) {
              EXPECT_EQ(m[0].linea1, Msg(558));
              EXPECT_EQ(m[0].linea2, Msg(559));
              EXPECT_EQ(m[0].linea3, "");
+             EXPECT_EQ(m[0].icono, modFunciones::kIconoError);
+         }},
+        {"un byte de más en el tercer registro de JMUNPA.DAT",
+         [](const QString& c) {
+             QByteArray d = LeerFichero(c + "JMUNPA.DAT");
+             const int largo = static_cast<int>(d.indexOf("\r\n")) + 2;
+             d.insert(2 * largo + 5, '7');
+             // The size stays whole: the last record's last character goes.
+             qsizetype ultimo = d.size() - 1;
+             while (d[ultimo] == '\r' || d[ultimo] == '\n') --ultimo;
+             d.remove(ultimo, 1);
+             EscribirFichero(c + "JMUNPA.DAT", d);
+         },
+         [](const std::vector<MensajeMostrado>& m) {
+             ASSERT_EQ(m.size(), 1u);
+             EXPECT_EQ(m[0].linea1, Msg(558));
+             EXPECT_EQ(m[0].linea2, "JMUNPA.DAT, registro 3.");
+             EXPECT_EQ(m[0].linea3, Msg(559));
          }},
         {"JCONTR de otra provincia", [](const QString& c) { Parchear(c, "JCONTR", "CODPRO", "29"); },
          [](const std::vector<MensajeMostrado>& m) {
              ASSERT_EQ(m.size(), 1u);
+             EXPECT_EQ(m[0].titulo, Msg(9) + Msg(414));
              EXPECT_EQ(m[0].linea1, Msg(609));
+             EXPECT_EQ(m[0].linea2, Msg(610));
+         }},
+        {"escaños de JTOTPA fuera de rango", [](const QString& c) { Parchear(c, "JTOTPA", "CANPAR", "9E9"); },
+         [](const std::vector<MensajeMostrado>& m) {
+             ASSERT_EQ(m.size(), 1u);
+             EXPECT_EQ(m[0].linea1, Msg(9) + "JTOTPA\r");
+             EXPECT_EQ(m[0].linea3, "Desbordamiento\r");
          }},
     };
     for (const Caso& c : casos) {
@@ -239,13 +282,43 @@ TEST(CargaFicheros, UnConjuntoRechazadoDejaLaBaseComoEstaba) {
         const QString carpeta = junta.Generar("nuevo", otra);
         c.estropear(carpeta);
         junta.dialogo().mensajes.clear();
+        junta.carga->lineas.clear();
 
-        EXPECT_FALSE(Cargar(carpeta));
+        EXPECT_EQ(Resultado(carpeta), Carga::Rechazada);
         c.comprobar(junta.mensajes());
-        EXPECT_TRUE(!App().oBaseDatos || !App().oBaseDatos->Abierta());
+        ASSERT_TRUE(App().oBaseDatos);
+        EXPECT_TRUE(junta.bd().Abierta());
+        EXPECT_FALSE(junta.bd().TransaccionAbierta());
+        EXPECT_EQ(junta.bd().Provincia, 8);
         EXPECT_FALSE(junta.carga->abierta);
         EXPECT_EQ(Volcado(junta.base()), antes);
+        // Nothing of the refused set was even begun.
+        EXPECT_FALSE(junta.carga->lineas.contains("Paso: " + modFunciones::DameDescripcionFichero("JCONTR", 1)));
     }
+}
+
+// A quotient step that fails takes the whole load back, as any failure after the check: its
+// cause under the load's title, the board as it was and the end of the program.
+TEST(CargaFicheros, UnPasoDeCocientesFallidoDeshaceLaCarga) {
+    JuntaPrueba junta(10, 8);
+    junta.Abrir();
+    ASSERT_TRUE(Cargar(junta.Generar("anterior", {})));
+    generador::ProvinciaSintetica otra;
+    otra.semilla = 7;
+    const QString carpeta = junta.Generar("nuevo", otra);
+    platform::Database::Open(junta.base(), false, false)
+        ->ExecuteScript(
+            "CREATE TRIGGER cocientes_rechazados BEFORE INSERT ON JCOCIEN "
+            "BEGIN SELECT RAISE(ABORT, 'cocientes rechazados'); END;");
+    const QString antes = Volcado(junta.base());
+    junta.dialogo().mensajes.clear();
+
+    EXPECT_EQ(Resultado(carpeta), Carga::Terminada);
+    ASSERT_EQ(junta.mensajes().size(), 1u);
+    EXPECT_EQ(junta.mensajes()[0].linea1, Msg(321) + "\r");
+    EXPECT_TRUE(junta.mensajes()[0].linea3.contains("cocientes rechazados"))
+        << junta.mensajes()[0].linea3.toStdString();
+    EXPECT_EQ(Volcado(junta.base()), antes);
 }
 
 // The disk fills while the load runs, at several steps and with several margins: each time the
@@ -279,6 +352,12 @@ TEST(CargaFicheros, UnDiscoLlenoDejaLaBaseComoEstabaYDiceLaCausa) {
                                 "INSERT INTO JMIEMBROSACTA (TIPELE, DISELE, CODMUN, TIPACTA, TIPMIEMBRO, ORDEN, "
                                 "NOMBRE) VALUES (5, 1, 0, 0, 1, 1, 'Vocal')"})
             ASSERT_EQ(bd.Ejecutar(sql), 0) << sql;
+        // The previous board's quotients go with the emptying: for the quotients to need room
+        // of their own the board starts without any, and without free pages.
+        if (!c.fichero) {
+            ASSERT_EQ(bd.Ejecutar("DELETE FROM JCOCIEN"), 0);
+            ASSERT_EQ(bd.Ejecutar("VACUUM"), 0);
+        }
         std::map<QString, QStringList> antes;
         for (const QString& t : tablas) antes[t] = Filas(junta->base(), t);
         const QString paso =

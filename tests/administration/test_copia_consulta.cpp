@@ -51,6 +51,8 @@ using modFunciones::kIconoPregunta;
 using modFunciones::kSoloAceptar;
 
 const QString kInstalador = QString::fromLatin1(frmAdministracion::kInstaladorConsulta);
+// An elector's country as the import leaves it, which no other row of the board holds.
+const QByteArray kElectorConocido = "Tuvalu (elector 4471)";
 
 QString Xorriso(const QStringList& argumentos) {
     QProcess p;
@@ -125,7 +127,9 @@ public:  // the cases of the tables act on the fixture
     // The local table of the votes from abroad, as an import leaves it.
     void ConElectores() {
         Sql("CREATE TABLE ELECTORES (CODCIR TEXT, NOMCIR TEXT, PAIS TEXT, VOTO INTEGER);"
-            "INSERT INTO ELECTORES VALUES ('41', 'Sevilla', 'Francia', 0)");
+            "INSERT INTO ELECTORES VALUES ('41', 'Sevilla', 'Francia', 0);"
+            "INSERT INTO ELECTORES VALUES ('41', 'Sevilla', '" +
+            QString::fromLatin1(kElectorConocido) + "', 1)");
         App().bHayElectores = true;
     }
     // The votes from abroad not imported yet, and their database at its place (the settings
@@ -235,6 +239,10 @@ TEST_F(CopiaConsulta, SinLaCasillaLaCopiaVaSinElVotoCERAQueLaBaseConserva) {
     EXPECT_EQ(mensajes()[1].linea1, Msg(570));
     EXPECT_FALSE(TieneElectores(Destino("ESCRUTINIO.MDB")));
     EXPECT_FALSE(TieneElectores(CopiaInstalador()));
+    // Not a byte of an elector, free pages included.
+    EXPECT_FALSE(LeerFichero(Destino("ESCRUTINIO.MDB")).contains(kElectorConocido));
+    EXPECT_FALSE(LeerFichero(CopiaInstalador()).contains(kElectorConocido));
+    EXPECT_TRUE(LeerFichero(junta->base()).contains(kElectorConocido));
     EXPECT_TRUE(TieneElectores(junta->base()));
     EXPECT_TRUE(junta->bd().ExisteTabla("ELECTORES"));
     EXPECT_TRUE(App().bHayElectores);
@@ -295,6 +303,137 @@ TEST_F(CopiaConsulta, RechazoOCancelacionNoEscribenNadaNiCambianElTipo) {
         EXPECT_TRUE(QDir(Destino()).entryList(QDir::Files | QDir::Hidden).isEmpty());
         EsperarPantallaDevuelta();
     }
+}
+
+// The working database becomes definitive only once the copy handed out is complete: a copy
+// cancelled at the disc or failed keeps the data kind it had, a recorded one changes it.
+TEST_F(CopiaConsulta, ElTipoDeLaBaseSoloCambiaConLaCopiaHecha) {
+    struct Caso {
+        const char* nombre;
+        std::function<void(CopiaConsulta&)> preparar;
+        std::vector<bool> respuestas;
+        const char* tipo;
+    };
+    const Caso casos[] = {
+        {"cancelar en el disco",
+         [](CopiaConsulta& t) {
+             t.cd->unidades = {{"/dev/sr0", {true, 1, 16}, {1760}}};
+             t.ElegirGrabadora("/dev/sr0");
+         },
+         {true, false},
+         "P"},
+        {"una grabación fallida y cancelar",
+         [](CopiaConsulta& t) {
+             t.cd->unidades = {{"/dev/sr0", {true, 1, 16}, {1760}}};
+             t.cd->resultado = platform::kCdFalloEscritura;
+             t.ElegirGrabadora("/dev/sr0");
+         },
+         {true, true, true, false},
+         "P"},
+        {"sin instalador para la carpeta",
+         [](CopiaConsulta& t) {
+             QFile::remove(t.instalador);
+             ElegirCarpeta("Copia");
+         },
+         {true},
+         "P"},
+        {"grabada",
+         [](CopiaConsulta& t) {
+             t.cd->unidades = {{"/dev/sr0", {true, 1, 16}, {1760}}};
+             t.ElegirGrabadora("/dev/sr0");
+         },
+         {true, true},
+         "D"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Reiniciar();
+        Sql("UPDATE JCONTR SET TIPDAT = 'P'");
+        App().sTipoDato = "P";
+        Mostrar();
+        const QString etiqueta = pantalla->lblTipoDatos->text();
+        c.preparar(*this);
+        junta->dialogo().respuestas.assign(c.respuestas.begin(), c.respuestas.end());
+        junta->dialogo().respuestas.insert(junta->dialogo().respuestas.end(), 20, false);
+        Generar();
+
+        EXPECT_EQ(TiposDato(junta->base()), QStringList(c.tipo));
+        EXPECT_EQ(App().sTipoDato, QString(c.tipo));
+        EXPECT_EQ(pantalla->lblTipoDatos->text() == etiqueta, QString(c.tipo) == "P");
+        // The copy prepared for the disc is definitive all the same.
+        if (QFileInfo::exists(CopiaInstalador())) {
+            EXPECT_EQ(TiposDato(CopiaInstalador()), QStringList("D"));
+        }
+        EsperarPantallaDevuelta();
+    }
+}
+
+// A compaction that fails, of the working database or of the copy without the votes from
+// abroad, fails the copy with its cause: nothing is handed out that could keep an elector.
+TEST_F(CopiaConsulta, UnaCompactacionFallidaRechazaLaCopia) {
+    struct Caso {
+        const char* nombre;
+        const char* temporal;  // a folder where the compaction puts its file
+        bool incluirCERA;
+    };
+    const Caso casos[] = {
+        {"la de la base de trabajo", "Datos/ESCRUTINIO.tmp.mdb", true},
+        {"la de la copia sin el voto CERA", "Instalador/ESCRUTINIO.tmp.mdb", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Reiniciar();
+        Sql("UPDATE JCONTR SET TIPDAT = 'P'");
+        App().sTipoDato = "P";
+        QDir().mkpath(junta->Ruta(c.temporal));
+        Mostrar();
+        if (!c.incluirCERA) QTest::mouseClick(pantalla->chkIncluirCERA, Qt::LeftButton);
+        ElegirCarpeta("Copia");
+        Generar();
+
+        ASSERT_EQ(mensajes().size(), 2u) << mensajes().back().linea1.toStdString();
+        const MensajeMostrado& m = mensajes()[1];
+        EXPECT_EQ(m.linea1, Msg(568));
+        EXPECT_EQ(m.linea2, "(" + Destino() + "). " + Msg(569) + "\r");
+        EXPECT_TRUE(m.linea3.startsWith(Msg(184) + ": ")) << m.linea3.toStdString();
+        EXPECT_TRUE(m.linea3.contains(junta->Ruta(c.temporal))) << m.linea3.toStdString();
+        EXPECT_EQ(m.icono, kIconoError);
+        EXPECT_TRUE(QDir(Destino()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        for (const QString& f : QDir(junta->Ruta("Instalador")).entryList(QDir::Files | QDir::Hidden))
+            EXPECT_FALSE(LeerFichero(junta->Ruta("Instalador/") + f).contains(kElectorConocido)) << f.toStdString();
+        EXPECT_EQ(TiposDato(junta->base()), QStringList("P"));
+        EXPECT_EQ(Electores(junta->base()), 2);
+        EsperarPantallaDevuelta();
+    }
+}
+
+// The working database that cannot be opened again after its compaction ends the program with
+// the opening's own box; nothing is copied and nothing said to have been.
+TEST_F(CopiaConsulta, UnaBaseQueNoSeReabreTerminaElProgramaSinCopiar) {
+    Sql("UPDATE JCONTR SET TIPDAT = 'P'");
+    App().sTipoDato = "P";
+    Mostrar();
+    ElegirCarpeta("Copia");
+    // The settings file gone (a data root on a drive that went away): no opening in the full mode.
+    ASSERT_TRUE(QFile::rename(App().sFicheroIni, App().sFicheroIni + ".fuera"));
+    bool terminado = false;
+    try {
+        Generar();
+    } catch (const ProgramaTerminado&) {
+        terminado = true;
+    }
+    QFile::rename(App().sFicheroIni + ".fuera", App().sFicheroIni);
+
+    EXPECT_TRUE(terminado);
+    ASSERT_EQ(mensajes().size(), 2u) << mensajes().back().linea1.toStdString();
+    EXPECT_EQ(mensajes()[1].titulo, Msg(45));
+    EXPECT_EQ(mensajes()[1].linea2, "Fichero INI no definido.\r");
+    EXPECT_TRUE(QDir(Destino()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(!App().oBaseDatos || !App().oBaseDatos->Abierta());
+    EXPECT_FALSE(QFileInfo::exists(junta->base() + "-journal"));
+    EXPECT_EQ(TiposDato(junta->base()), QStringList("P"));
+    EXPECT_EQ(Integridad(junta->base()), "ok");
+    pantalla.reset();
 }
 
 TEST_F(CopiaConsulta, SinInstaladorLaCarpetaQuedaSinLaCopiaYLaBaseAbierta) {

@@ -316,6 +316,106 @@ TEST_F(Restaurar, UnaCarpetaDelCDQueYaNoEstaNombraLaGrabadora) {
     EXPECT_EQ(Estado(*pantalla), (EstadoPantalla{true, true}));
 }
 
+// A damaged or foreign folder is refused with its message before the board is touched: the
+// program goes on, with the board's database open and the screen as it was.
+TEST_F(Restaurar, UnaCarpetaEstropeadaSeRechazaYElProgramaSigue) {
+    struct Caso {
+        const char* nombre;
+        std::function<void(const QString& carpeta)> estropear;
+        int linea1;  // messages of the catalogue, loaded with the board
+        int linea2;  // 0: the text below
+        const char* texto2;
+    };
+    const Caso casos[] = {
+        {"un registro desplazado",
+         [](const QString& c) {
+             QByteArray d = LeerFichero(c + "JMESPA.DAT");
+             d.insert(40, ' ');
+             d.remove(d.lastIndexOf("\r\n\r\n") - 1, 1);
+             EscribirFichero(c + "JMESPA.DAT", d);
+         },
+         558, 0, "JMESPA.DAT, registro 2."},
+        {"la junta de otra provincia", [](const QString& c) { Parchear(c, "JCONTR", "CODPRO", "29"); }, 609, 610, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Junta(true);
+        Mostrar();
+        const QString antes = Volcado(junta->base());
+        c.estropear(CopiarSet("Dañada"));
+        ElegirCarpeta("Dañada");
+        junta->dialogoConAccion().alMostrar = [&](const MensajeMostrado& m) {
+            if (m.linea1 == Msg(c.linea1))
+                GuardarMensaje(m, QStringLiteral("restaurar-carpeta-rechazada-%1.png").arg(&c - casos));
+        };
+        bool terminado = false;
+        try {
+            QTest::mouseClick(pantalla->cmdRecuperar, Qt::LeftButton);
+        } catch (const ProgramaTerminado&) {
+            terminado = true;
+        }
+
+        EXPECT_FALSE(terminado);
+        ASSERT_EQ(mensajes().size(), 2u);
+        EXPECT_EQ(mensajes()[1].linea1, Msg(c.linea1));
+        EXPECT_EQ(mensajes()[1].linea2, c.linea2 ? Msg(c.linea2) : QString(c.texto2));
+        EXPECT_EQ(mensajes()[1].icono, modFunciones::kIconoError);
+        EXPECT_EQ(Volcado(junta->base()), antes);
+        ASSERT_TRUE(App().oBaseDatos && junta->bd().Abierta());
+        EXPECT_FALSE(junta->bd().TransaccionAbierta());
+        EXPECT_EQ(junta->bd().Provincia, 41);
+        EXPECT_TRUE(pantalla->isEnabled());
+        EXPECT_TRUE(pantalla->bDatosCargados);
+        EXPECT_EQ(Estado(*pantalla), (EstadoPantalla{true, true}));
+        EXPECT_EQ(pantalla->lblNombreJunta->text(), "Junta Electoral de Sevilla");
+        const QString artefactos = QCoreApplication::applicationDirPath() + "/../artefactos/";
+        QDir().mkpath(artefactos);
+        pantalla->grab().save(artefactos +
+                              QStringLiteral("frmAdministracion_carpeta_rechazada-%1.png").arg(&c - casos));
+        pantalla.reset();
+        junta.reset();
+    }
+}
+
+// What the staff typed for the board records survives a restore of the same board (province and
+// zone) on the rows the new set also has; a set of another board empties it.
+TEST_F(Restaurar, LoTecleadoParaLasActasSigueConLaMismaJunta) {
+    for (bool misma : {true, false}) {
+        SCOPED_TRACE(misma);
+        Junta(true);
+        clsBaseDatos& bd = junta->bd();
+        // The records of the province row and of a constituency no set of this board has.
+        ASSERT_TRUE(bd.GrabarDatosDelActa(5, 0, 0, 0, "Sevilla, sede de la Junta", "10:30", "21", "", "", "14:05", "23",
+                                          "", "", "", "", "", "", ""));
+        ASSERT_TRUE(
+            bd.GrabarDatosDelActa(5, 9, 0, 0, "Ninguna", "09:00", "1", "", "", "", "", "", "", "", "", "", "", ""));
+        ASSERT_TRUE(bd.GrabarMiembrosDelActa(5, 0, 0, 0, {1, 2, 2}, {1, 1, 2},
+                                             {"Presidenta Núñez", "Vocal Ibáñez", "Vocal Ortega"}));
+        const QStringList miembros = Filas(junta->base(), "JMIEMBROSACTA");
+        ASSERT_EQ(miembros.size(), 3);
+        Mostrar();
+        const QString carpeta = CopiarSet("Copia");
+        if (!misma) Parchear(carpeta, "JCONTR", "CODZON", "03");
+        ElegirCarpeta("Copia");
+        QTest::mouseClick(pantalla->cmdRecuperar, Qt::LeftButton);
+
+        ASSERT_EQ(mensajes().size(), 1u) << mensajes().back().linea1.toStdString();
+        EXPECT_EQ(Valor(junta->base(), "SELECT CODZON FROM JCONTR LIMIT 1").toInt(), misma ? 0 : 3);
+        const QString tecleado =
+            "SELECT Provincia || '|' || Hora || '|' || Dia || '|' || Hora2 || '|' || Dia2 "
+            "FROM JACTA WHERE TIPELE = 5 AND DISELE = ? AND CODMUN = 0 AND TIPACTA = 0";
+        EXPECT_EQ(Valor(junta->base(), tecleado, {0}).toString(),
+                  misma ? "Sevilla, sede de la Junta|10:30|21|14:05|23" : "");
+        // A key the new set does not have is not brought back.
+        EXPECT_EQ(Valor(junta->base(), "SELECT Count(*) FROM JACTA WHERE DISELE = 9").toInt(), 0);
+        EXPECT_EQ(Valor(junta->base(), "SELECT Count(*) FROM JACTA WHERE Provincia IS NOT NULL").toInt(),
+                  misma ? 1 : 0);
+        EXPECT_EQ(Filas(junta->base(), "JMIEMBROSACTA"), misma ? miembros : QStringList());
+        pantalla.reset();
+        junta.reset();
+    }
+}
+
 // --- From the central server -------------------------------------------------------------
 
 class RestaurarDesdeHost : public Restaurar {
@@ -357,11 +457,35 @@ protected:
         Parchear(remoto, "JMESPA", "VOTPAR", "00007");
         Mostrar();
         carga = junta->carga->lineas.size();
+        Fotografiar();
     }
     void TearDown() override {
         servidor.reset();
         platform::SetDialUp(nullptr);
+        platform::FijarFalloEscritura({});
         Restaurar::TearDown();
+    }
+    // Every file of a folder, hidden ones too, with its bytes; the board's database, which
+    // lives in the data folder, is compared by its content.
+    static std::map<QString, QByteArray> Contenido(const QString& carpeta) {
+        std::map<QString, QByteArray> c;
+        for (const QString& f : QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            if (!f.startsWith("ESCRUTINIO.MDB")) c[f] = LeerFichero(carpeta + f);
+        return c;
+    }
+    // The enabled state of every control of the screen.
+    QStringList Controles() const {
+        QStringList c;
+        for (const QWidget* w : pantalla->findChildren<QWidget*>())
+            if (!w->objectName().isEmpty()) c << w->objectName() + (w->isEnabled() ? "+" : "-");
+        return c;
+    }
+    // What a failed restore must leave as it was.
+    void Fotografiar() {
+        datosAntes = Contenido(App().sRutaDatos);
+        backupAntes = Contenido(App().sRutaBackup);
+        antes = Volcado(junta->base());
+        controles = Controles();
     }
     QString CarpetaRemota() const { return raizServidor + "DatosProvisionales/P4100/"; }
     // Compresses a file onto the server under the name given; the compressed file carries
@@ -380,16 +504,23 @@ protected:
     void SubirConjunto() {
         for (const QString& s : kStems) Subir(remoto + s + ".DAT", s.toLower() + ".dat.gz", s + ".DAT");
     }
-    void ComprobarSinCarga() {
+    // Both folders and the board as they were, nothing left of the fetch, the screen as before
+    // the click. A fetch that came leaves only its confirmation to the server in the data folder.
+    void ComprobarSinCarga(bool recibido = true) {
         EXPECT_EQ(Volcado(junta->base()), antes);
-        EXPECT_EQ(Estado(*pantalla), (EstadoPantalla{false, false}));
+        EXPECT_EQ(Estado(*pantalla), (EstadoPantalla{true, true}));
         EXPECT_TRUE(pantalla->isEnabled());
-        for (const QString& s : kStems)
-            EXPECT_EQ(LeerFichero(App().sRutaBackup + s + ".DAT"), previos[s]) << s.toStdString();
+        EXPECT_EQ(Controles(), controles);
+        std::map<QString, QByteArray> datos = Contenido(App().sRutaDatos), previa = datosAntes;
+        EXPECT_EQ(datos.erase("P4100.DAT"), recibido ? 1u : previa.count("P4100.DAT"));
+        previa.erase("P4100.DAT");
+        EXPECT_TRUE(datos == previa) << Ficheros(App().sRutaDatos).join(" ").toStdString();
+        EXPECT_TRUE(Contenido(App().sRutaBackup) == backupAntes) << Ficheros(App().sRutaBackup).join(" ").toStdString();
+        EXPECT_TRUE(Contenido(modRestauracion::CarpetaRecepcion()).empty());
     }
 
-    // Messages 2, 3 and 4, the file absent, nothing loaded.
-    void ComprobarIncompleto(const QString& ausente) {
+    // Messages 2, 3 and 4, nothing loaded.
+    void ComprobarIncompleto() {
         ASSERT_EQ(mensajes().size(), 2u);
         const MensajeMostrado& m = mensajes()[1];
         EXPECT_EQ(m.titulo, Msg(1));
@@ -397,16 +528,14 @@ protected:
         EXPECT_EQ(m.linea2, Msg(3));
         EXPECT_EQ(m.linea3, Msg(4));
         EXPECT_EQ(m.icono, modFunciones::kIconoError);
-        EXPECT_FALSE(QFile::exists(App().sRutaDatos + ausente));
-        EXPECT_EQ(Ficheros(App().sRutaDatos).filter(QRegularExpression("^J.*\\.DAT$")).size(), 10)
-            << Ficheros(App().sRutaDatos).join(" ").toStdString();
         ComprobarSinCarga();
     }
 
     std::unique_ptr<ServidorFtp> servidor;
     QString raizServidor;
     std::shared_ptr<MarcadoPrueba> marcado;
-    std::map<QString, QByteArray> previos;
+    std::map<QString, QByteArray> previos, datosAntes, backupAntes;
+    QStringList controles;
     QString antes, remoto;
     qsizetype carga = 0;
 };
@@ -461,11 +590,12 @@ TEST_F(RestaurarDesdeHost, SinServidorNiMarcadoNoSeCargaNadaYSoloQuedaLaTraza) {
     EXPECT_EQ(mensajes()[2].titulo, "Error");
     EXPECT_EQ(mensajes()[2].linea1, Msg(340) + "\r" + Msg(339));
     EXPECT_FALSE(FPVTransmissionStatus::VentanaCargada());
-    ComprobarSinCarga();
-    for (const QString& s : kStems) EXPECT_FALSE(QFile::exists(App().sRutaDatos + s + ".DAT")) << s.toStdString();
+    ComprobarSinCarga(false);
     EXPECT_EQ(pantalla->lblIntentarConexion->isHidden(), true);
-    QDir().mkpath("artefactos");
-    EXPECT_TRUE(pantalla->grab().save("artefactos/frmAdministracion_restaurar_sin_servidor.png"));
+    // The screen usable again after the failed fetch.
+    const QString artefactos = QCoreApplication::applicationDirPath() + "/../artefactos/";
+    QDir().mkpath(artefactos);
+    EXPECT_TRUE(pantalla->grab().save(artefactos + "frmAdministracion_restaurar_sin_servidor.png"));
 }
 
 // Without a dial-up entry the failed fetch's own box, with the server's word, is the last one.
@@ -482,7 +612,7 @@ TEST_F(RestaurarDesdeHost, SinMarcadoElFalloDeLaRecepcionEsLoUltimoQueSeMuestra)
     EXPECT_EQ(mensajes()[1].linea1, Msg(37));
     EXPECT_EQ(mensajes()[1].linea2, "530 Acceso rechazado.");
     EXPECT_FALSE(FPVTransmissionStatus::VentanaCargada());
-    ComprobarSinCarga();
+    ComprobarSinCarga(false);
     EXPECT_TRUE(pantalla->lblIntentarConexion->isHidden());
 }
 
@@ -516,8 +646,11 @@ TEST_F(RestaurarDesdeHost, ConElMarcadoTelefonicoTraeLosFicherosYCarga) {
 TEST_F(RestaurarDesdeHost, UnFicheroQueFaltaTrasDescomprimirNoCargaNada) {
     SubirConjunto();
     QFile::remove(CarpetaRemota() + "jtotpa.dat.gz");
+    // What an earlier fetch left in the reception folder does not make up for it.
+    QDir().mkpath(modRestauracion::CarpetaRecepcion());
+    EscribirFichero(modRestauracion::CarpetaRecepcion() + "JTOTPA.DAT", previos["JTOTPA"]);
     QTest::mouseClick(pantalla->cmdRecuperarDesdeHost, Qt::LeftButton);
-    ComprobarIncompleto("JTOTPA.DAT");
+    ComprobarIncompleto();
 }
 
 TEST_F(RestaurarDesdeHost, UnFicheroQueNoSeDescomprimeNoDejaSuDat) {
@@ -526,16 +659,17 @@ TEST_F(RestaurarDesdeHost, UnFicheroQueNoSeDescomprimeNoDejaSuDat) {
     gz.chop(12);
     EscribirFichero(CarpetaRemota() + "jmesco.dat.gz", gz);
     QTest::mouseClick(pantalla->cmdRecuperarDesdeHost, Qt::LeftButton);
-    ComprobarIncompleto("JMESCO.DAT");
+    ComprobarIncompleto();
 }
 
-// What the move into the backup folder met, named with the system's cause; nothing moved,
-// nothing fetched, nothing loaded, and the user may try again.
-void ComprobarMovidaFallida(const std::vector<MensajeMostrado>& mensajes, const QString& causa) {
+// What the move into the backup folder (741) or into the data folder (744) met, named with the
+// system's cause, and nothing loaded.
+void ComprobarMovidaFallida(const std::vector<MensajeMostrado>& mensajes, const QString& causa, int nMensaje = 741) {
     ASSERT_EQ(mensajes.size(), 2u);
     const MensajeMostrado& m = mensajes[1];
     EXPECT_EQ(m.titulo, Msg(1));
-    EXPECT_EQ(m.linea1, Msg(741));
+    EXPECT_FALSE(Msg(nMensaje).isEmpty());
+    EXPECT_EQ(m.linea1, Msg(nMensaje));
     EXPECT_TRUE(m.linea2.startsWith(Msg(184) + ": ")) << m.linea2.toStdString();
     EXPECT_TRUE(m.linea2.contains(causa)) << m.linea2.toStdString();
     EXPECT_EQ(m.linea3, Msg(3));
@@ -546,22 +680,20 @@ TEST_F(RestaurarDesdeHost, UnFicheroQueNoSePuedeGuardarEnElBackupNoMueveNinguno)
     // A folder where the backup copy of JMESCO.DAT should go.
     QFile::remove(App().sRutaBackup + "JMESCO.DAT");
     QDir().mkpath(App().sRutaBackup + "JMESCO.DAT");
+    Fotografiar();
     SubirConjunto();
     QTest::mouseClick(pantalla->cmdRecuperarDesdeHost, Qt::LeftButton);
 
     ComprobarMovidaFallida(mensajes(),
                            QString::fromLocal8Bit(strerror(EISDIR)) + ": " + App().sRutaBackup + "JMESCO.DAT");
-    for (const QString& s : kStems)
-        EXPECT_EQ(LeerFichero(App().sRutaDatos + s + ".DAT"), previos[s]) << s.toStdString();
-    EXPECT_EQ(LeerFichero(App().sRutaBackup + "JCONTR.DAT"), "copia antigua");
     EXPECT_EQ(Ficheros(App().sRutaBackup), QStringList{"JCONTR.DAT"});
-    EXPECT_EQ(Volcado(junta->base()), antes);
-    EXPECT_EQ(Estado(*pantalla), (EstadoPantalla{true, true}));
+    ComprobarSinCarga();
 }
 
 // The backup folder on a small disk that fills during the move: the older backup stays whole,
 // the data folder keeps its files, and the message says that the disk is full.
 TEST_F(RestaurarDesdeHost, UnBackupSinSitioSeQuedaComoEstabaYLoDice) {
+    SubirConjunto();
     for (qint64 libres : {0, 64 * 1024, 1024 * 1024}) {
         SCOPED_TRACE(libres);
         junta->dialogo().mensajes.clear();
@@ -571,15 +703,81 @@ TEST_F(RestaurarDesdeHost, UnBackupSinSitioSeQuedaComoEstabaYLoDice) {
         for (const QString& s : kStems)
             EscribirFichero(App().sRutaBackup + s + ".DAT", "backup antiguo " + s.toLatin1());
         disco.Llenar(libres);
+        Fotografiar();
         QTest::mouseClick(pantalla->cmdRecuperarDesdeHost, Qt::LeftButton);
 
         ComprobarMovidaFallida(mensajes(), QString::fromLocal8Bit(strerror(ENOSPC)));
+        EXPECT_EQ(QDir(App().sRutaBackup).entryList(QDir::Files | QDir::Hidden).size(), 12);  // and the ballast
+        ComprobarSinCarga();
+    }
+}
+
+// A reception folder that cannot be made: nothing is fetched, and the cause is shown.
+TEST_F(RestaurarDesdeHost, SinCarpetaDeRecepcionNoSeTraeNada) {
+    const QString recepcion = QDir::cleanPath(modRestauracion::CarpetaRecepcion());
+    EscribirFichero(recepcion, "un fichero donde iría la carpeta");
+    SubirConjunto();
+    QTest::mouseClick(pantalla->cmdRecuperarDesdeHost, Qt::LeftButton);
+
+    ComprobarMovidaFallida(mensajes(), recepcion, 743);
+    EXPECT_EQ(marcado->Marcaciones(), 0);
+    EXPECT_EQ(LeerFichero(recepcion), "un fichero donde iría la carpeta");
+    ComprobarSinCarga(false);
+}
+
+// A fetched set that its check refuses (another province's board) is not put anywhere.
+TEST_F(RestaurarDesdeHost, UnConjuntoRechazadoPorSuComprobacionNoTocaNada) {
+    Parchear(remoto, "JCONTR", "CODPRO", "29");
+    SubirConjunto();
+    junta->dialogoConAccion().alMostrar = [](const MensajeMostrado& m) {
+        if (m.linea1 == Msg(609)) GuardarMensaje(m, "recuperar-host-otra-provincia.png");
+    };
+    QTest::mouseClick(pantalla->cmdRecuperarDesdeHost, Qt::LeftButton);
+
+    ASSERT_EQ(mensajes().size(), 2u) << mensajes().back().linea1.toStdString();
+    EXPECT_EQ(mensajes()[1].linea1, Msg(609));
+    EXPECT_EQ(mensajes()[1].linea2, Msg(610));
+    EXPECT_EQ(mensajes()[1].icono, modFunciones::kIconoError);
+    ComprobarSinCarga();
+}
+
+// Only a whole set of the data folder goes to the backup folder. After a cut send (JMESCO and
+// JMESPA only compressed, as ".DAZ") the nine files left are no set: the older backup stays,
+// also when the fetched set then cannot be put into the data folder.
+TEST_F(RestaurarDesdeHost, SoloUnConjuntoEnteroDeLosDatosPasaAlBackup) {
+    for (bool cortado : {false, true}) {
+        SCOPED_TRACE(cortado);
+        junta->dialogo().mensajes.clear();
+        for (const QString& s : kStems) {
+            EscribirFichero(App().sRutaDatos + s + ".DAT", previos[s]);
+            EscribirFichero(App().sRutaBackup + s + ".DAT", "backup antiguo " + s.toLatin1());
+        }
+        if (cortado) {
+            for (const char* s : {"JMESCO", "JMESPA"}) {
+                ASSERT_TRUE(QFile::rename(App().sRutaDatos + s + ".DAT", App().sRutaDatos + s + ".DAZ"));
+            }
+        }
+        Fotografiar();
+        SubirConjunto();
+        const QString datos = App().sRutaDatos;
+        junta->dialogoConAccion().alMostrar = [](const MensajeMostrado& m) {
+            if (m.linea1 == Msg(744)) GuardarMensaje(m, "recuperar-host-datos-sin-sitio.png");
+        };
+        platform::FijarFalloEscritura(
+            [datos](const QString& destino) { return destino.startsWith(datos) ? ENOSPC : 0; });
+        QTest::mouseClick(pantalla->cmdRecuperarDesdeHost, Qt::LeftButton);
+        platform::FijarFalloEscritura({});
+
+        ComprobarMovidaFallida(mensajes(), QString::fromLocal8Bit(strerror(ENOSPC)), 744);
+        std::map<QString, QByteArray> ahora = Contenido(App().sRutaDatos);
+        ahora.erase("P4100.DAT");
+        EXPECT_TRUE(ahora == datosAntes);
         for (const QString& s : kStems) {
             SCOPED_TRACE(s.toStdString());
-            EXPECT_EQ(LeerFichero(App().sRutaBackup + s + ".DAT"), "backup antiguo " + s.toLatin1());
-            EXPECT_EQ(LeerFichero(App().sRutaDatos + s + ".DAT"), previos[s]);
+            EXPECT_EQ(LeerFichero(App().sRutaBackup + s + ".DAT"),
+                      cortado ? "backup antiguo " + s.toLatin1() : previos[s]);
         }
-        EXPECT_EQ(QDir(App().sRutaBackup).entryList(QDir::Files | QDir::Hidden).size(), 12);  // and the ballast
+        EXPECT_TRUE(Contenido(modRestauracion::CarpetaRecepcion()).empty());
         EXPECT_EQ(Volcado(junta->base()), antes);
         EXPECT_EQ(Estado(*pantalla), (EstadoPantalla{true, true}));
     }
@@ -647,7 +845,7 @@ TEST_F(RestaurarDesdeVsftpd, UnaRecepcionCortadaDiceSuCausaYNoDejaNadaAMedias) {
     EXPECT_FALSE(FPVTransmissionStatus::VentanaCargada());
     for (const QString& f : QDir(datos).entryList(QDir::Files | QDir::Hidden))
         EXPECT_FALSE(f.startsWith("jmespa.dat.gz", Qt::CaseInsensitive)) << f.toStdString();
-    ComprobarSinCarga();
+    ComprobarSinCarga(false);
 }
 
 }  // namespace

@@ -23,7 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -217,6 +219,25 @@ TEST_F(VerTraza, LlenaCuarentaMilLineas) {
     EXPECT_EQ(v->fGridMesas->Texto(2, 2), QString::fromUtf8("Línea 40000"));
     EXPECT_EQ(v->fGridMesas->Texto(40001, 2), QString::fromUtf8("Línea 1"));
     EXPECT_EQ(v->fGridMesas->ColorFila(40001), 0xEEEEEE);
+}
+
+// The grid keeps its lines packed in blocks: lines of every length, one longer than any block
+// and an empty hour, each read back whole at its place.
+TEST(LineasTraza, CadaLineaSeLeeEnteraEnSuSitio) {
+    std::vector<std::array<QString, 3>> entrada;
+    for (int i = 0; i < 3000; ++i)
+        entrada.push_back({QStringLiteral("%1/03/2011").arg(1 + i % 28, 2, 10, QChar('0')),
+                           i % 7 == 0 ? QString() : QStringLiteral("09:%1").arg(i % 60, 2, 10, QChar('0')),
+                           QString::fromUtf8("Línea ") + QString(i % 97, QChar(u'ñ')) + QString::number(i)});
+    entrada[1500][2] = QString(70000, QChar('x')) + QStringLiteral("fin");
+    entrada[1501][2] = QString();
+    LineasTraza lineas;
+    for (const auto& e : entrada) lineas.Anadir(e[0], e[1], e[2]);
+    ASSERT_EQ(lineas.size(), static_cast<qsizetype>(entrada.size()));
+    for (size_t i = 0; i < entrada.size(); ++i)
+        for (int c = 0; c < 3; ++c)
+            ASSERT_EQ(lineas.Texto(static_cast<qsizetype>(i), c), entrada[i][static_cast<size_t>(c)])
+                << "línea " << i << ", columna " << c;
 }
 
 // Counts the export lines of the trace while the box shows.

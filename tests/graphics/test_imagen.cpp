@@ -198,6 +198,60 @@ TEST_F(Reconstruccion, FondoTomadoDeUnaImagen) {
     EXPECT_EQ(d.imagen.pixel(31, 31), qRgb(255, 0, 0));
 }
 
+// A picture button's box is both the background and where the image goes. Too small for the
+// image, it reads as if widened in its background colour; the image then covers it whole, or
+// lands at an offset on the cleared box, or keeps the widened box's size.
+TEST_F(Reconstruccion, LaCajaEsSuPropioFondo) {
+    const QRgb azul = qRgb(0, 0, 200), rojo = qRgb(255, 0, 0);
+    Bytes filas;
+    for (int y = 0; y < 32; ++y) {
+        filas.push_back(0);
+        for (int x = 0; x < 32; ++x) filas.insert(filas.end(), {255, 255, 255, uint8_t(x == 0 && y == 0 ? 128 : 0)});
+    }
+    const Bytes png = Png(Ihdr(32, 32, 8, 6), filas);
+    struct Caso {
+        const char* nombre;
+        bool mantener;
+        int x;
+        QSize caja;  // pixels
+        std::vector<std::pair<QPoint, QRgb>> pixeles;
+    };
+    // White at half alpha over the blue: 128, 128, 227.
+    const QRgb mitad = qRgb(128, 128, 227);
+    const std::vector<Caso> casos = {
+        {"la imagen cubre la caja",
+         false,
+         0,
+         {32, 32},
+         {{{0, 0}, mitad}, {{9, 19}, azul}, {{10, 5}, rojo}, {{5, 20}, rojo}, {{31, 31}, rojo}}},
+        {"desplazada sobre la caja limpia",
+         false,
+         2,
+         {32, 32},
+         {{{0, 0}, rojo}, {{1, 5}, rojo}, {{2, 0}, mitad}, {{9, 19}, azul}, {{10, 5}, rojo}, {{9, 20}, rojo}}},
+        {"la caja ensanchada conserva su tamano",
+         true,
+         0,
+         {39, 39},
+         {{{0, 0}, mitad}, {{9, 19}, azul}, {{10, 5}, rojo}, {{31, 31}, rojo}, {{38, 38}, rojo}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        CajaImagen caja(150, 300, 0, 0x0000FF);  // 10 x 20 pixels, red with blue drawn on it
+        QPainter(&caja.Image()).fillRect(0, 0, 10, 20, QColor(0, 0, 200));
+        Opciones o;
+        o.fondo = &caja;
+        o.mantener = c.mantener;
+        o.x = c.x;
+        const Dibujo d = Dibujar(png, caja, o);
+        ASSERT_EQ(d.imagen.size(), c.caja);
+        EXPECT_EQ(QSize(caja.Width(), caja.Height()), c.caja * 15);
+        EXPECT_EQ(caja.Image(), d.imagen);
+        for (const auto& [punto, color] : c.pixeles)
+            EXPECT_EQ(d.imagen.pixel(punto), color) << punto.x() << "," << punto.y();
+    }
+}
+
 // With SetToBkgrnd's first argument the box keeps its size and the image goes at (X, Y).
 TEST_F(Reconstruccion, DibujoEnUnaPosicionConservandoElTamano) {
     CajaImagen caja(300, 150, 0, 0xFFFFFF);

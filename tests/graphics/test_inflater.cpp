@@ -317,6 +317,138 @@ TEST(Inflater, CodigosDeDistancia30Y31YLongitudes286Y287) {
     EXPECT_EQ(r.datos, DesdeTexto("abc"));
 }
 
+namespace {
+
+constexpr int kBaseLongitud[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                   31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr int kExtraLongitud[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                    2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr int kBaseDistancia[32] = {1,    2,    3,    4,    5,    7,     9,     13,    17,    25,   33,
+                                    49,   65,   97,   129,  193,  257,   385,   513,   769,   1025, 1537,
+                                    2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577, 32769, 49153};
+constexpr int kExtraDistancia[32] = {0, 0, 0, 0, 1, 1, 2,  2,  3,  3,  4,  4,  5,  5,  6,  6,
+                                     7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14};
+
+// A block of literals and copies written with the fixed codes (or the literal/length and
+// distance codes given), beside the bytes its symbols mean, copied one at a time.
+class Modelo {
+public:
+    Modelo(EscritorBits& w, Bytes& salida) : w_(w), salida_(salida) {}
+    std::function<void(int)> literalLongitud = [this](int s) { LiteralFijo(w_, s); };
+    std::function<void(int)> distancia = [this](int c) { w_.PonerCodigo(static_cast<uint32_t>(c), 5); };
+
+    void Literal(uint8_t b) {
+        literalLongitud(b);
+        salida_.push_back(b);
+    }
+    // A copy through the highest base at or below each value; codes 30 and 31 when asked.
+    void Copia(int longitud, size_t dist, bool codigosAltos = false) {
+        int i = 28;
+        while (kBaseLongitud[i] > longitud) --i;
+        literalLongitud(257 + i);
+        w_.Poner(static_cast<uint32_t>(longitud - kBaseLongitud[i]), kExtraLongitud[i]);
+        PonerDistancia(dist, codigosAltos ? 31 : 29);
+        for (int k = 0; k < longitud; ++k) salida_.push_back(salida_[salida_.size() - dist]);
+    }
+    // Length code 286 or 287: nothing copied, its distance code and extra bits taken.
+    void SinLongitud(int simbolo, int codigo, uint32_t extra) {
+        literalLongitud(simbolo);
+        distancia(codigo);
+        w_.Poner(extra, kExtraDistancia[codigo]);
+    }
+
+private:
+    void PonerDistancia(size_t dist, int codigoMayor) {
+        int c = codigoMayor;
+        while (static_cast<size_t>(kBaseDistancia[c]) > dist) --c;
+        distancia(c);
+        w_.Poner(static_cast<uint32_t>(dist - static_cast<size_t>(kBaseDistancia[c])), kExtraDistancia[c]);
+    }
+    EscritorBits& w_;
+    Bytes& salida_;
+};
+
+}  // namespace
+
+// Long streams go through the loop that decodes while input and room are plentiful: every
+// kind of symbol met there gives what a plain reading of the codes gives, and the errors
+// there are the same checked error.
+TEST(Inflater, FlujosLargosSimboloASimbolo) {
+    std::mt19937 azar(2024);
+    const auto entre = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
+
+    // 33000 stored bytes, so that distance code 30 has room, then a fixed-code block of
+    // literals, copies of every length at short and long distances, and codes 286 and 287.
+    Bytes esperado(33000);
+    for (auto& b : esperado) b = static_cast<uint8_t>(entre(0, 255));
+    EscritorBits w;
+    w.Poner(0, 1);
+    w.Poner(0, 2);
+    Bytes flujo = w.Terminar();
+    flujo = Concatenar({flujo, {0xE8, 0x80, 0x17, 0x7F}, esperado});
+    EscritorBits f;
+    f.Poner(1, 1);
+    f.Poner(1, 2);
+    Modelo m(f, esperado);
+    for (int k = 0; k < 40000; ++k) {
+        const int tipo = entre(0, 19);
+        if (tipo < 9) {
+            m.Literal(static_cast<uint8_t>(entre(0, 3) == 0 ? entre(0, 255) : 'a' + entre(0, 3)));
+        } else if (tipo < 13) {
+            m.Copia(entre(3, 12), static_cast<size_t>(entre(1, 9)));
+        } else if (tipo < 16) {
+            m.Copia(entre(0, 1) ? 258 : entre(3, 258), static_cast<size_t>(entre(1, 32768)));
+        } else if (tipo == 16) {
+            m.Copia(entre(3, 40), static_cast<size_t>(32769 + entre(0, 200)), true);
+        } else if (tipo == 17 && esperado.size() > 60000) {
+            m.Copia(entre(3, 40), static_cast<size_t>(49153 + entre(0, 5000)), true);
+        } else if (tipo == 18) {
+            m.SinLongitud(entre(286, 287), entre(0, 31), static_cast<uint32_t>(entre(0, 3)));
+        } else {
+            m.Copia(entre(3, 66), static_cast<size_t>(entre(10, 300)));
+        }
+    }
+    LiteralFijo(f, 256);
+    flujo = Concatenar({flujo, f.Terminar(), {0, 0, 0, 0}});
+    Inflado r = Inflar(flujo, static_cast<int32_t>(esperado.size()));
+    EXPECT_EQ(r.error, 0);
+    EXPECT_EQ(r.resultado, 0);
+    EXPECT_TRUE(r.datos == esperado);
+
+    // A dynamic block with one distance code, long runs of literals and copies, then the
+    // distance pattern no code has.
+    std::vector<int> lit(288, 9);
+    std::fill(lit.begin() + 256, lit.end(), 6);
+    std::vector<uint32_t> lc, dc;
+    EscritorBits d;
+    CabeceraDinamica(d, true, lit, {1}, lc, dc);
+    Bytes salida;
+    Modelo md(d, salida);
+    md.literalLongitud = [&](int s) { d.PonerCodigo(lc[static_cast<size_t>(s)], lit[static_cast<size_t>(s)]); };
+    md.distancia = [&](int c) { d.PonerCodigo(c == 0 ? dc[0] : 1, 1); };
+    for (int k = 0; k < 5000; ++k) {
+        if (k % 3 == 2)
+            md.Copia(entre(3, 258), 1);
+        else
+            md.Literal(static_cast<uint8_t>(entre(0, 255)));
+    }
+    md.literalLongitud(257);
+    d.PonerCodigo(1, 1);
+    EXPECT_EQ(Inflar(Concatenar({d.Terminar(), Bytes(64, 0)}), static_cast<int32_t>(salida.size())).error, 9);
+
+    // A fixed-code block whose copy reaches before the first byte once the output is long.
+    EscritorBits a;
+    a.Poner(1, 1);
+    a.Poner(1, 2);
+    Bytes antes;
+    Modelo ma(a, antes);
+    for (int k = 0; k < 3000; ++k) ma.Literal(static_cast<uint8_t>('a' + k % 7));
+    LiteralFijo(a, 257);
+    a.PonerCodigo(29, 5);  // 24577 and more
+    a.Poner(0, 13);
+    EXPECT_EQ(Inflar(Concatenar({a.Terminar(), Bytes(64, 0)}), 100000).error, 9);
+}
+
 TEST(Inflater, ModoDeflate64LeeLaLongitud258Como3MasDieciseisBits) {
     EscritorBits f;
     f.Poner(1, 1);

@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -82,6 +84,39 @@ TEST_F(Recuadro, UnaAlturaNulaEsUnaRegla) {
     EXPECT_EQ(Punto(75, 75), kBorde);
     EXPECT_EQ(Punto(75, 74), kFondo);
     EXPECT_EQ(Punto(75, 77), kFondo);
+}
+
+// A target keeps the widths it has measured: after any change of font, and back, a text
+// measures what a fresh target in that font measures. (Italics measure as upright here.)
+TEST_F(Recuadro, ElAnchoDeUnTextoSigueALaFuente) {
+    const QString texto = QStringLiteral("WWW mmm 0123 Escrutinio");
+    struct Caso {
+        const char* nombre;
+        std::function<void(platform::DrawingTarget&)> cambio;
+    };
+    const Caso casos[] = {
+        {"negrita", [](platform::DrawingTarget& d) { d.SetFontBold(true); }},
+        {"tamano", [](platform::DrawingTarget& d) { d.SetFontSize(14); }},
+        {"nombre", [](platform::DrawingTarget& d) { d.SetFontName(QStringLiteral("DejaVu Serif")); }},
+    };
+    platform::DrawingTarget* d = Caja();
+    const double base = d->TextWidth(texto);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.cambio(*d);
+        const double cambiado = d->TextWidth(texto);
+        QImage otra(400, 300, QImage::Format_RGB32);
+        QPainter p(&otra);
+        platform::PainterTarget nuevo(p, 15);
+        c.cambio(nuevo);
+        EXPECT_DOUBLE_EQ(cambiado, nuevo.TextWidth(texto));
+        EXPECT_NE(cambiado, base);
+        // Back to the first font, as each case starts from it.
+        d->SetFontBold(false);
+        d->SetFontSize(10);
+        d->SetFontName(QStringLiteral("Arial"));
+        EXPECT_DOUBLE_EQ(d->TextWidth(texto), base);
+    }
 }
 
 // A recording printer, installed as the system printer, whose characters are 100 twips wide.

@@ -26,6 +26,7 @@ struct Costuras {
     QString carpetaAplicacion;
     std::optional<QSize> tamanoPantalla;
     std::unique_ptr<platform::BloqueoInstancia> bloqueo;
+    bool terminandoPorError = false;
 };
 Costuras& Estado() {
     static Costuras c;
@@ -79,6 +80,19 @@ void FinalizarAplicacion() {
     a.oBaseDatos.reset();
     Estado().bloqueo.reset();
     modFunciones::TerminarPrograma(1);
+}
+
+void TerminarPorError(int nNumero, const QString& sDescripcion) {
+    EstadoAplicacion& a = App();
+    if (!Estado().terminandoPorError) {
+        Estado().terminandoPorError = true;
+        // Nothing half done may wait behind the box.
+        if (a.oBaseDatos)
+            while (a.oBaseDatos->TransaccionAbierta())
+                if (a.oBaseDatos->DeshacerTransaccion() != 0) break;
+        clsBaseDatos::MostrarErrorAccesoDatos(nNumero, sDescripcion, QStringLiteral("0-BE"), false);
+    }
+    FinalizarAplicacion();
 }
 
 static void Arrancar(EstadoAplicacion& a) {

@@ -14,6 +14,11 @@ void Main(bool bSoloConsulta);
 // Closes the database and ends the program at once.
 [[noreturn]] void FinalizarAplicacion();
 
+// The end after an error that no handler caught: its open transaction rolled back, the error
+// shown in the data-access box with its number and text, then FinalizarAplicacion. An error
+// met while that box is up ends the program without another.
+[[noreturn]] void TerminarPorError(int nNumero, const QString& sDescripcion);
+
 // True when the folder standing for drive J: holds at least one ordinary, visible file.
 bool ExisteUnidadJ();
 

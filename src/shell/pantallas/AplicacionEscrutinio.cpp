@@ -1,0 +1,18 @@
+#include "shell/pantallas/AplicacionEscrutinio.h"
+
+#include "platform/Database.h"
+#include "shell/pantallas/modPrincipal.h"
+
+#include <exception>
+
+bool AplicacionEscrutinio::notify(QObject* receptor, QEvent* evento) {
+    try {
+        return QApplication::notify(receptor, evento);
+    } catch (const platform::DbError& e) {
+        modPrincipal::TerminarPorError(e.numero(), e.descripcion());
+    } catch (const std::exception& e) {
+        modPrincipal::TerminarPorError(platform::errores::kErrorInterno, QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        modPrincipal::TerminarPorError(platform::errores::kErrorInterno, QStringLiteral("Error no identificado."));
+    }
+}

@@ -1,0 +1,14 @@
+// The program's application object: Qt's, with the last error boundary of the event loop.
+#pragma once
+
+#include <QApplication>
+
+// Every event goes through notify, also those of a modal dialog's own loop: an error that no
+// handler caught ends there, shown in the data-access box with its text, and the program ends
+// cleanly (modPrincipal::TerminarPorError). Handlers keep their own boxes; this is only the
+// last resort that keeps the program from aborting with a transaction open.
+class AplicacionEscrutinio : public QApplication {
+public:
+    AplicacionEscrutinio(int& argc, char** argv) : QApplication(argc, argv) {}
+    bool notify(QObject* receptor, QEvent* evento) override;
+};
