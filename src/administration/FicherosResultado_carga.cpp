@@ -182,11 +182,9 @@ bool CargarDatosDesdeFicheros(frmAdministracion* pantalla) {
             Abandonar(bd, nivel);
         }
 
-        bd.CerrarBase();
         carga.Paso(Msg(308));
         carga.Ceder();
-        bd.CompactarBaseDatos(a.sFicheroBaseDatos);
-        if (bd.AbrirBase(a.sFicheroBaseDatos, false, false) != 0) {
+        if (bd.CompactarYReabrir(a.sFicheroBaseDatos) != 0) {
             carga.Cerrar();
             modPrincipal::FinalizarAplicacion();
         }

@@ -12,39 +12,9 @@
 
 #include <QPushButton>
 
-#include <cmath>
-#include <vector>
-
 using modFunciones::MostrarMensaje;
 
 namespace {
-
-struct FilaTotales {
-    int disele;
-    QString nomtot;
-};
-
-struct MunicipioLista {
-    int codmun;
-    QString nommun;
-};
-
-std::vector<FilaTotales> LeerTotales(clsBaseDatos& bd, int nTipEle) {
-    std::vector<FilaTotales> r;
-    if (auto rs = bd.DameListaTotales(nTipEle))
-        for (; !rs->EOF_(); rs->MoveNext()) r.push_back({int(rs->Int("DISELE")), rs->Text("NOMTOT")});
-    return r;
-}
-
-std::vector<MunicipioLista> LeerMunicipios(clsBaseDatos& bd, int nTipEle, int nDisEle) {
-    std::vector<MunicipioLista> r;
-    if (auto rs = bd.DameListadeMunicipios(nTipEle, nDisEle, 1, QString()))
-        for (; !rs->EOF_(); rs->MoveNext()) r.push_back({int(rs->Int("CODMUN")), rs->Text("NOMMUN")});
-    return r;
-}
-
-// The bar while the k-th (from 0) of n municipalities is summed.
-int Avance(size_t k, size_t n) { return int(std::nearbyint(double(k + 1) * 100.0 / double(n))); }
 
 bool HayCalculoDHont(clsBaseDatos& bd, int nTipEle) {
     try {
@@ -55,43 +25,11 @@ bool HayCalculoDHont(clsBaseDatos& bd, int nTipEle) {
     }
 }
 
-// The failure of the election's own transaction, shown under the run's title with the
-// engine's cause.
-void InformarTransaccion(int nNumero, const QString& sCausa) {
-    App().sMsgLinea1 = Msg(53);
-    modFunciones::MostrarErrorActual(nNumero, sCausa);
-}
-
-// Runs the summing of one election inside one outer transaction. The members' own levels are
-// savepoints in it: a failing member still undoes only its own work and the run goes on, and a
-// program stopped half way leaves the election's totals all as they were, never summed over
-// stale seats. A failure of the engine (a full disk) ends the whole transaction: sumar stops
-// at once (bd.TransaccionPerdida()) and the commit fails with the cause, so that the election
-// stays as it was. False when sumar is, or when the transaction cannot be opened or committed.
-template <class F>
-bool EnTransaccionDeEleccion(clsBaseDatos& bd, F&& sumar) {
-    if (int n = bd.AbrirTransaccion(); n != 0) {
-        InformarTransaccion(n, bd.DescripcionUltimoError());
-        return false;
-    }
-    const int nivel = bd.Motor()->NivelTransaccion();
-    const bool ok = sumar();
-    if (int n = bd.GuardarTransaccion(); n != 0) {
-        const QString causa = bd.DescripcionUltimoError();
-        if (bd.Motor() && bd.Motor()->NivelTransaccion() >= nivel) bd.DeshacerTransaccion();
-        InformarTransaccion(n, causa);
-        return false;
-    }
-    return ok;
-}
-
 // Close, compaction and reopening, keeping the language (bReabriendoBase is set). A reopening
 // that fails has shown why and ends the program: nothing may go on against a closed database.
 void CompactarYReabrir(clsBaseDatos& bd) {
     EstadoAplicacion& a = App();
-    bd.CerrarBase();
-    bd.CompactarBaseDatos(a.sFicheroBaseDatos);
-    if (bd.AbrirBase(a.sFicheroBaseDatos, false, false) != 0) {
+    if (bd.CompactarYReabrir(a.sFicheroBaseDatos) != 0) {
         modFunciones::VentanaProgreso().Cerrar();
         a.bReabriendoBase = false;
         modPrincipal::FinalizarAplicacion();
@@ -147,53 +85,9 @@ void frmAdministracion::cmdActualizar_Click() {
 }
 
 bool frmAdministracion::ActualizarEleccion(int nTipEle) {
-    EstadoAplicacion& a = App();
-    clsBaseDatos& bd = *a.oBaseDatos;
+    clsBaseDatos& bd = *App().oBaseDatos;
     IProgreso& progreso = modFunciones::VentanaProgreso();
-
-    const std::vector<FilaTotales> filas = LeerTotales(bd, nTipEle);
-    const bool bVarias = filas.size() > 1 && filas.front().disele == 0;
-    const bool bDH = HayCalculoDHont(bd, nTipEle);
-    progreso.Proceso(bd.DameNombreProcesoElectoral(nTipEle));
-    // In province 30 the constituency seats wait for the provincial totals.
-    const bool bEsperaProvincia = bVarias && bd.Provincia == 30;
-
-    const bool bCorrecto = EnTransaccionDeEleccion(bd, [&] {
-        bool ok = true;
-        // After each step: false once the transaction is lost, and nothing more is tried.
-        auto sigue = [&](bool paso) {
-            ok = paso && ok;
-            return !bd.TransaccionPerdida();
-        };
-        for (size_t i = bVarias ? 1 : 0; i < filas.size(); ++i) {
-            const FilaTotales& fila = filas[i];
-            progreso.Paso(Msg(306) + " - " + fila.nomtot.trimmed());
-            const std::vector<MunicipioLista> municipios = LeerMunicipios(bd, nTipEle, fila.disele);
-            for (size_t k = 0; k < municipios.size(); ++k) {
-                progreso.Barra(1, Avance(k, municipios.size()));
-                progreso.Elemento(municipios[k].nommun.trimmed());
-                progreso.Ceder();
-                if (!sigue(bd.ActualizarMunicipio(nTipEle, municipios[k].codmun, false, 0))) return false;
-            }
-            progreso.Elemento(QString());
-            progreso.Paso(Msg(421) + " - " + fila.nomtot.trimmed());
-            progreso.Ceder();
-            if (!sigue(bd.ActualizarCircunscripcion(nTipEle, fila.disele, bDH && !bEsperaProvincia))) return false;
-        }
-        if (bVarias) {
-            const int nProvincia = filas.front().disele;
-            progreso.Elemento(QString());
-            progreso.Paso(Msg(422));
-            progreso.Ceder();
-            if (!sigue(bd.ActualizarTotalProvincia(nTipEle, nProvincia, false))) return false;
-            if (bEsperaProvincia && bDH)
-                for (size_t i = 1; i < filas.size(); ++i)
-                    if (!sigue(bd.RepestaDHont(nTipEle, filas[i].disele))) return false;
-            if (bDH && !sigue(bd.ActualizaCargosNivelProvincial(nTipEle, nProvincia))) return false;
-        }
-        return ok;
-    });
-
+    const bool bCorrecto = bd.ActualizarProvincia(nTipEle, HayCalculoDHont(bd, nTipEle), progreso);
     progreso.Ceder();
     CompactarYReabrir(bd);
     progreso.Cerrar();
@@ -202,23 +96,7 @@ bool frmAdministracion::ActualizarEleccion(int nTipEle) {
 
 bool frmAdministracion::ActualizarEleccionMunicipal(int nTipEle) {
     clsBaseDatos& bd = *App().oBaseDatos;
-    IProgreso& progreso = modFunciones::VentanaProgreso();
-    const bool bDH = HayCalculoDHont(bd, nTipEle);
-    progreso.Proceso(bd.DameNombreProcesoElectoral(nTipEle));
-    progreso.Paso(Msg(306));
-    const std::vector<MunicipioLista> municipios = LeerMunicipios(bd, nTipEle, 0);
-    return EnTransaccionDeEleccion(bd, [&] {
-        bool ok = true;
-        for (size_t k = 0; k < municipios.size(); ++k) {
-            const int nTipoMun = bd.DameTipoMunicipio(municipios[k].codmun);
-            progreso.Barra(1, Avance(k, municipios.size()));
-            progreso.Elemento(municipios[k].nommun.trimmed());
-            progreso.Ceder();
-            ok = bd.ActualizarMunicipio(nTipEle, municipios[k].codmun, bDH, nTipoMun) && ok;
-            if (bd.TransaccionPerdida()) return false;
-        }
-        return ok;
-    });
+    return bd.ActualizarMunicipiosDeEleccion(nTipEle, HayCalculoDHont(bd, nTipEle), modFunciones::VentanaProgreso());
 }
 
 bool frmAdministracion::ConvertirCircunscripcionesEnMunicipios() {

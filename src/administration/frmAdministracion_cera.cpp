@@ -85,9 +85,7 @@ void ReiniciarMesasCERA(clsBaseDatos& bd, Operacion op) {
 void CompactarBaseTrabajo() {
     EstadoAplicacion& a = App();
     clsBaseDatos& bd = *a.oBaseDatos;
-    bd.CerrarBase();
-    bd.CompactarBaseDatos(a.sFicheroBaseDatos);
-    if (bd.AbrirBase(a.sFicheroBaseDatos, false, false) != 0) modPrincipal::FinalizarAplicacion();
+    if (bd.CompactarYReabrir(a.sFicheroBaseDatos) != 0) modPrincipal::FinalizarAplicacion();
 }
 
 void InformarError(const std::exception& e) {

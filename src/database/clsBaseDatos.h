@@ -21,6 +21,7 @@ using platform::TipoRecordset;
 
 template <class T>
 class Lista1;
+class IProgreso;
 
 // The error numbers the class reports (platform/NumerosError.h).
 namespace errores_bd = platform::errores;
@@ -215,6 +216,19 @@ public:
     // municipality (clsBaseDatos_conversion.cpp). True after the commit; false after a
     // rollback, with no message.
     bool ConvierteCircunscripcionesEnMunicipios();
+
+    // --- The province update (clsBaseDatos_provincia.cpp) -------------------------------
+    // Sums every municipality and constituency of the election in the working province, then
+    // the province row and its seats, all in one outer transaction whose failure leaves the
+    // election as it was (and is shown with the engine's cause). The steps show in progreso.
+    // True when every step did.
+    bool ActualizarProvincia(int nTipEle, bool bHayCalculoDHont, IProgreso& progreso);
+    // The same for the municipal election: every municipality with its own seats.
+    bool ActualizarMunicipiosDeEleccion(int nTipEle, bool bHayCalculoDHont, IProgreso& progreso);
+    // Closes the database, compacts the file and opens it again, keeping the chosen province
+    // and comarca while the file holds them. 0, or the number of a failed reopening (shown
+    // already, the database closed); *bCompactada false when the file could not be compacted.
+    int CompactarYReabrir(const QString& sFichero, bool* bCompactada = nullptr);
 
     // --- Seats: quotients, majority, ties (clsBaseDatos_escanos.cpp) -----------------
     // Quotients and seats of one constituency in one transaction: true after the commit,

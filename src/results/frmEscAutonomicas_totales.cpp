@@ -48,20 +48,6 @@ private:
     IProgreso& ventana_;
 };
 
-struct FilaTotales {
-    int nDisEle;
-    QString sNombre;
-};
-
-// The constituency rows of the election in the province (the province row first when there is one).
-std::vector<FilaTotales> LeerTotales(clsBaseDatos& bd, int nTipEle) {
-    std::vector<FilaTotales> filas;
-    Recordset rs = bd.DameListaTotales(nTipEle);
-    for (; rs && !rs->EOF_(); rs->MoveNext())
-        filas.push_back({static_cast<int>(rs->Int(QStringLiteral("DISELE"))), rs->Text(QStringLiteral("NOMTOT"))});
-    return filas;
-}
-
 // A False of any update service is shown once, at the end.
 void AvisarFalloActualizacion() {
     MostrarMensaje(Msg(53), Msg(107), QString(), QString(), kSoloAceptar, kIconoError, 0);
@@ -157,64 +143,15 @@ void frmEscAutonomicas::cmdActualizarTotPro_Click() {
     {
         Actualizando act(this);
         IProgreso& p = act.ventana();
-        const int nTipEleSel = a.nTipEleSel;
-        const std::vector<FilaTotales> filas = LeerTotales(bd, nTipEleSel);
-        const size_t primera = bHayTotalProvincial && !filas.empty() ? 1 : 0;
-        p.Proceso(bd.DameNombreProcesoElectoral(nTipEleSel));
-        // In province 30 the constituency seats wait for the province row's sums.
-        const bool bProvincia30 = bd.Provincia == 30;
-        const bool bEscanosCircunscripcion = bHayCalculoDHont && !(bHayTotalProvincial && bProvincia30);
-
-        for (size_t f = primera; f < filas.size(); ++f) {
-            const FilaTotales& fila = filas[f];
-            p.Paso(Msg(306) + " - " + fila.sNombre.trimmed());
-            std::vector<std::pair<int, QString>> municipios;
-            if (Recordset rs = bd.DameListadeMunicipios(nTipEleSel, fila.nDisEle, 1, QString())) {
-                for (; !rs->EOF_(); rs->MoveNext())
-                    municipios.emplace_back(static_cast<int>(rs->Int(QStringLiteral("CODMUN"))),
-                                            rs->Text(QStringLiteral("NOMMUN")));
-            }
-            const int total = static_cast<int>(municipios.size());
-            for (int c = 1; c <= total; ++c) {
-                const auto& [nCodMun, sNomMun] = municipios[static_cast<size_t>(c - 1)];
-                p.Barra(1, static_cast<int>(std::lround(c * 100.0 / total)));
-                p.Elemento(sNomMun.trimmed());
-                p.Ceder();
-                bResultado = bd.ActualizarMunicipio(nTipEleSel, nCodMun, false, 0) && bResultado;
-            }
-            p.Paso(Msg(421) + " - " + fila.sNombre.trimmed());
-            p.Ceder();
-            bResultado = bd.ActualizarCircunscripcion(nTipEleSel, fila.nDisEle, bEscanosCircunscripcion) && bResultado;
-        }
-
-        if (bHayTotalProvincial && !filas.empty()) {
-            const int d0 = filas.front().nDisEle;
-            p.Paso(Msg(422));
-            p.Ceder();
-            bResultado = bd.ActualizarTotalProvincia(nTipEleSel, d0, false) && bResultado;
-            if (bProvincia30 && bHayCalculoDHont)
-                for (size_t f = 1; f < filas.size(); ++f)
-                    bResultado = bd.RepestaDHont(nTipEleSel, filas[f].nDisEle) && bResultado;
-            if (bHayCalculoDHont) bResultado = bd.ActualizaCargosNivelProvincial(nTipEleSel, d0) && bResultado;
-        }
-
+        bResultado = bd.ActualizarProvincia(a.nTipEleSel, bHayCalculoDHont, p);
         p.Paso(Msg(308));
         p.Ceder();
-        // An ordinary reopening: the language goes back to the region's. The province and comarca
-        // chosen stay, or the screen would go on over another province's rows.
-        const int nProvincia = bd.Provincia, nComarca = bd.Comarca;
-        const QString sProvincia = bd.NombreProvincia, sComarca = bd.NombreComarca;
-        bd.CerrarBase();
-        bCompactada = bd.CompactarBaseDatos(a.sFicheroBaseDatos);
-        if (bd.AbrirBase(a.sFicheroBaseDatos, false, false) != 0) {
-            // AbrirBase has shown why; nothing can go on over a closed database.
+        // An ordinary reopening: the language goes back to the region's.
+        if (bd.CompactarYReabrir(a.sFicheroBaseDatos, &bCompactada) != 0) {
+            // The reopening has shown why; nothing can go on over a closed database.
             p.Cerrar();
             modPrincipal::FinalizarAplicacion();
         }
-        bd.Provincia = nProvincia;
-        bd.NombreProvincia = sProvincia;
-        bd.Comarca = nComarca;
-        bd.NombreComarca = sComarca;
     }
     if (!bCompactada) MostrarMensaje(Msg(308), Msg(580), QString(), QString(), kSoloAceptar, kIconoError, 0);
 

@@ -253,6 +253,64 @@ TEST_F(Provincia30, UnPasoQueFallaNoDetieneElResto) {
     EXPECT_EQ(mensajes()[0].linea1, Msg(89));
 }
 
+// Two provinces on one board whose workstation sums 42, both elections of each stale in 42.
+// Province 41 comes first in the file: a reopening that forgot the choice would sum 41's rows
+// for the later election and leave 42's as they were.
+class DosProvincias : public Actualizacion {
+protected:
+    void SetUp() override {
+        Preparar(1, 42);
+        const std::vector<Linea> lineas{{1}, {2}, {3}};
+        for (int pro : {41, 42}) {
+            Elegir(pro);
+            for (int tipele : {5, 6}) {
+                Eleccion(tipele, true);
+                const int codmun = pro * 10 + tipele;
+                Municipio(tipele, codmun, 1, lineas);
+                if (pro == 41) {
+                    // Summed already: the totals row holds the stations' votes.
+                    Total(tipele, 1, 3, {1, 2, 3}, 7);
+                    Mesa(tipele, codmun, "A", 1, 1000, 0, 0, lineas, {7, 7, 7});
+                } else {
+                    Total(tipele, 1, 3, {1, 2, 3});
+                    Mesa(tipele, codmun, "A", 1, 1000, 0, 0, lineas, {pro + tipele, 2 * pro, 3 * tipele});
+                }
+            }
+        }
+    }
+    void Elegir(int pro) { bd().Provincia = pro; }
+    // The votes by candidature of an election in a province: on its totals row, or summed over
+    // its own polling stations.
+    QString Votos(const char* consulta, int tipele, int pro) {
+        QStringList r;
+        for (auto rs = bd().Motor()->OpenRecordset(consulta, platform::TipoRecordset::ForwardOnly, {tipele, pro});
+             !rs->EOF_(); rs->MoveNext())
+            r << QString("%1:%2").arg(rs->Int("CODPAR")).arg(rs->Int("VOTOS"));
+        return r.join(' ');
+    }
+};
+
+TEST_F(DosProvincias, CadaEleccionSeSumaEnLaProvinciaElegida) {
+    Pantalla();
+    Pulsar();
+    ASSERT_FALSE(mensajes().empty());
+    EXPECT_EQ(mensajes().back().linea1, Msg(42));
+    EXPECT_EQ(bd().Provincia, 42);
+    for (int pro : {41, 42})
+        for (int tipele : {5, 6}) {
+            SCOPED_TRACE(QString("provincia %1, eleccion %2").arg(pro).arg(tipele).toStdString());
+            EXPECT_EQ(Votos("SELECT CODPAR, VOTPAR AS VOTOS FROM JTOTPA WHERE TIPELE = ? AND CODPRO = ? "
+                            "ORDER BY CODPAR",
+                            tipele, pro),
+                      Votos("SELECT CODPAR, Sum(VOTPAR) AS VOTOS FROM JMESPA WHERE TIPELE = ? AND CODPRO = ? "
+                            "GROUP BY CODPAR ORDER BY CODPAR",
+                            tipele, pro));
+            // Only the workstation's province is summed; the other's rows are left as they were.
+            EXPECT_EQ(Valor("SELECT SWDHON FROM JMUNCO WHERE TIPELE = ? AND CODPRO = ?", {tipele, pro}).toString(),
+                      pro == 42 ? "N" : "S");
+        }
+}
+
 // Province 30 on a disk that fills on demand, with a municipal election summed before the
 // regional one.
 class Provincia30DiscoLleno : public Provincia30 {

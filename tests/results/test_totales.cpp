@@ -275,6 +275,40 @@ TEST_F(Totales, LaProvinciaAvisaDeSusFallos) {
     EXPECT_FALSE(App().oBaseDatos);
 }
 
+// The engine ends the update's transaction half way (as a full disk does), once Norte and its
+// municipalities are summed: the province is left all as it was, nothing of it half summed.
+TEST_F(Totales, LaProvinciaParadaAMitadQuedaComoEstaba) {
+    Preparar();
+    ProvinciaSinSumar();
+    frmEscAutonomicas* f = AbrirNivel(3);
+    auto volcado = [this] {
+        QStringList filas;
+        for (const char* t : {"JMUNCO", "JMUNPA", "JTOTCO", "JTOTPA", "JCOCIEN"})
+            for (auto rs = App().oBaseDatos->Motor()->OpenRecordset(QStringLiteral("SELECT * FROM %1").arg(t),
+                                                                    TipoRecordset::ForwardOnly);
+                 !rs->EOF_(); rs->MoveNext()) {
+                QStringList valores{t};
+                for (int i = 0; i < rs->FieldCount(); ++i) valores << rs->Field(i).toString();
+                filas << valores.join('|');
+            }
+        filas.sort();
+        return filas;
+    };
+    const QStringList antes = volcado();
+    App().oBaseDatos->Motor()->ExecuteScript(
+        "CREATE TRIGGER parar BEFORE UPDATE ON JTOTCO WHEN OLD.DISELE = 2 BEGIN SELECT RAISE(ROLLBACK, 'parada'); "
+        "END;");
+    QTest::mouseClick(f->cmdActualizarTotPro, Qt::LeftButton);
+    Sql("DROP TRIGGER parar;");
+    EXPECT_TRUE(volcado() == antes);
+    EXPECT_EQ(Swdhon("JMUNCO", "CODMUN = 1") + Swdhon("JTOTCO", "DISELE = 1"), "SS");
+    ASSERT_GE(Dialogos().size(), 2u);
+    EXPECT_EQ(Dialogos().front(), D(53, 89, kPregunta));
+    EXPECT_EQ(Dialogos().back(), D(53, 107, kError));
+    EXPECT_FALSE(App().oBaseDatos->TransaccionAbierta());
+    EXPECT_TRUE(f->isEnabled());
+}
+
 TEST_F(Totales, Provincia30RepartePorCircunscripcionTrasLaFilaProvincial) {
     QString a30;
     for (const char* t : {"JCONTR", "JTOTCO", "JTOTPA", "JMUNCO", "JMUNPA", "JMESCO", "JMESPA", "JNOMMU", "JCOCIEN"})
