@@ -2,7 +2,7 @@
 
 #include "database/clsBaseDatos.h"
 #include "platform/Printer.h"
-#include "reports/modFuncionesInformes.h"
+#include "reports/maquetacion/modFuncionesInformes.h"
 #include "reports/modInformes.h"
 #include "shell/servicios/Formato.h"
 #include "shell/servicios/Globales.h"

@@ -4,7 +4,7 @@
 
 #include "consultation/frmConAutonomicas_interno.h"
 #include "database/clsBaseDatos.h"
-#include "results/frmEscAutonomicas_interno.h"
+#include "shell/pantallas/Paneles.h"
 #include "shell/pantallas/BarraPestanas.h"
 #include "shell/pantallas/Controles.h"
 #include "shell/pantallas/Decoracion.h"
@@ -30,7 +30,7 @@
 #include <utility>
 
 using namespace controles;
-using namespace results::interno;
+using namespace paneles;
 using namespace consultation::interno;
 using Pantallas::Pantalla;
 

@@ -4,7 +4,7 @@
 #include "consultation/frmConAutonomicas.h"
 #include "consultation/frmConAutonomicas_interno.h"
 #include "database/clsBaseDatos.h"
-#include "results/frmEscAutonomicas_interno.h"
+#include "shell/pantallas/Paneles.h"
 #include "shell/pantallas/BarraPestanas.h"
 #include "shell/pantallas/Controles.h"
 #include "shell/pantallas/Decoracion.h"
@@ -24,10 +24,10 @@
 
 using namespace controles;
 using namespace consultation::interno;
-using results::interno::kAzulTexto;
-using results::interno::kBlanco;
-using results::interno::Linea;
-using results::interno::Panel;
+using paneles::kAzulTexto;
+using paneles::kBlanco;
+using paneles::Linea;
+using paneles::Panel;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "database/clsBaseDatos.h"
 #include "reports/modInformes.h"
 #include "results/RejillaCandidaturas.h"
-#include "results/frmEscAutonomicas_interno.h"
+#include "shell/pantallas/Paneles.h"
 #include "shell/pantallas/Controles.h"
 #include "shell/pantallas/Decoracion.h"
 #include "shell/servicios/Colores.h"
@@ -24,7 +24,7 @@
 #include <cmath>
 
 using namespace controles;
-using namespace results::interno;
+using namespace paneles;
 using namespace rejilla;
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "database/clsBaseDatos.h"
 #include "results/RejillaCandidaturas.h"
-#include "results/frmEscAutonomicas_interno.h"
+#include "shell/pantallas/Paneles.h"
 #include "shell/pantallas/Controles.h"
 #include "shell/pantallas/Decoracion.h"
 #include "shell/servicios/Colores.h"
@@ -25,7 +25,7 @@
 #include <iterator>
 
 using namespace controles;
-using namespace results::interno;
+using namespace paneles;
 using rejilla::Destruir;
 using votocera::DatosPais;
 

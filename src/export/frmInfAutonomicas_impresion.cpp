@@ -3,7 +3,7 @@
 #include "export/frmInfAutonomicas.h"
 
 #include "database/clsBaseDatos.h"
-#include "export/ImpresionInformes.h"
+#include "reports/ImpresionInformes.h"
 #include "shell/servicios/Mensajes.h"
 #include "shell/servicios/Progreso.h"
 

@@ -5,7 +5,7 @@
 #include "graphics/Redondeo.h"
 #include "graphics/modFuncionesGrafico.h"
 #include "platform/DrawingTarget.h"
-#include "reports/modFuncionesInformes.h"
+#include "reports/maquetacion/modFuncionesInformes.h"
 #include "shell/servicios/Globales.h"
 
 #include <cmath>

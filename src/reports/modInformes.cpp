@@ -6,7 +6,7 @@
 #include "platform/NumerosError.h"
 #include "platform/Printer.h"
 #include "reports/Internos.h"
-#include "reports/modFuncionesInformes.h"
+#include "reports/maquetacion/modFuncionesInformes.h"
 #include "shell/servicios/Formato.h"
 #include "shell/servicios/Ini.h"
 #include "shell/servicios/Mensajes.h"

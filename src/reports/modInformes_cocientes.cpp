@@ -2,7 +2,7 @@
 // order of the seats, and the landscape table of every candidature's quotients by divisor.
 #include "database/clsBaseDatos.h"
 #include "reports/Internos.h"
-#include "reports/modFuncionesInformes.h"
+#include "reports/maquetacion/modFuncionesInformes.h"
 #include "reports/modInformes.h"
 #include "shell/servicios/Formato.h"
 #include "shell/servicios/Textos.h"

@@ -2,7 +2,7 @@
 // those with an error, modified or annulled, or untouched, 44 rows a page.
 #include "database/clsBaseDatos.h"
 #include "reports/Internos.h"
-#include "reports/modFuncionesInformes.h"
+#include "reports/maquetacion/modFuncionesInformes.h"
 #include "reports/modInformes.h"
 #include "shell/servicios/Progreso.h"
 #include "shell/servicios/Textos.h"

@@ -5,7 +5,7 @@
 #include "database/clsBaseDatos.h"
 #include "reports/Internos.h"
 #include "reports/Listados.h"
-#include "reports/modFuncionesInformes.h"
+#include "reports/maquetacion/modFuncionesInformes.h"
 #include "reports/modInformes.h"
 #include "shell/servicios/Formato.h"
 #include "shell/servicios/Progreso.h"

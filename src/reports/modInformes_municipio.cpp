@@ -1,7 +1,7 @@
 // The result sheet of a municipality, alone or one after another in one document.
 #include "database/clsBaseDatos.h"
 #include "reports/Internos.h"
-#include "reports/modFuncionesInformes.h"
+#include "reports/maquetacion/modFuncionesInformes.h"
 #include "reports/modInformes.h"
 #include "shell/servicios/Colores.h"
 #include "shell/servicios/Progreso.h"

@@ -2,7 +2,7 @@
 #include "database/clsBaseDatos.h"
 #include "graphics/GraficosDatos.h"
 #include "reports/Internos.h"
-#include "reports/modFuncionesInformes.h"
+#include "reports/maquetacion/modFuncionesInformes.h"
 #include "reports/modInformes.h"
 #include "shell/servicios/Colores.h"
 #include "shell/servicios/Textos.h"

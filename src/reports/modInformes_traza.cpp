@@ -1,7 +1,7 @@
 // The printout of the trace log, newest entry first.
 #include "database/clsBaseDatos.h"
 #include "reports/Internos.h"
-#include "reports/modFuncionesInformes.h"
+#include "reports/maquetacion/modFuncionesInformes.h"
 #include "reports/modInformes.h"
 #include "shell/servicios/Colores.h"
 #include "shell/servicios/Textos.h"

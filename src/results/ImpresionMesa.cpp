@@ -1,6 +1,6 @@
 #include "results/ImpresionMesa.h"
 
-#include "export/ImpresionInformes.h"
+#include "reports/ImpresionInformes.h"
 
 namespace {
 

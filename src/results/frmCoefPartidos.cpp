@@ -1,7 +1,7 @@
 #include "results/frmCoefPartidos.h"
 
 #include "database/clsBaseDatos.h"
-#include "export/ImpresionInformes.h"
+#include "reports/ImpresionInformes.h"
 #include "results/RejillaCandidaturas.h"
 #include "results/frmEscAutonomicas_interno.h"
 #include "shell/pantallas/Controles.h"

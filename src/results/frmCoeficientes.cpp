@@ -1,7 +1,7 @@
 #include "results/frmCoeficientes.h"
 
 #include "database/clsBaseDatos.h"
-#include "export/ImpresionInformes.h"
+#include "reports/ImpresionInformes.h"
 #include "results/ListaCocientes.h"
 #include "results/RejillaCandidaturas.h"
 #include "results/frmCoefPartidos.h"

@@ -1,7 +1,7 @@
 // The results screen's totals updates by level, the candidature marks, the quotient button and
 // the print buttons.
 #include "database/clsBaseDatos.h"
-#include "export/ImpresionInformes.h"
+#include "reports/ImpresionInformes.h"
 #include "results/frmCoeficientes.h"
 #include "results/frmEscAutonomicas.h"
 #include "results/frmEscAutonomicas_interno.h"

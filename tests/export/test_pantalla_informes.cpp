@@ -3,7 +3,7 @@
 // reports replaced by a recorder: which report each choice starts and with what, the range
 // checks, the options' rules, the list, its search and order, the choosers and the frame.
 #include "database/clsBaseDatos.h"
-#include "export/ImpresionInformes.h"
+#include "reports/ImpresionInformes.h"
 #include "export/frmInfAutonomicas.h"
 #include "platform/Sistema.h"
 #include "results/JuntaPrueba.h"

@@ -3,7 +3,7 @@
 #include "database/Fixtures.h"
 #include "graphics/CajaMensaje.h"
 #include "platform/Sistema.h"
-#include "reports/modFuncionesInformes.h"
+#include "reports/maquetacion/modFuncionesInformes.h"
 #include "reports/modInformes.h"
 #include "shell/servicios/Colores.h"
 #include "support/ImpresoraPrueba.h"

@@ -2,7 +2,7 @@
 // as one line, with whether the screen that asked was disabled meanwhile.
 #pragma once
 
-#include "export/ImpresionInformes.h"
+#include "reports/ImpresionInformes.h"
 
 #include <QString>
 #include <QWidget>

@@ -2,7 +2,7 @@
 
 #include "platform/Costuras.h"
 #include "platform/DrawingTarget.h"
-#include "reports/modFuncionesInformes.h"
+#include "reports/maquetacion/modFuncionesInformes.h"
 #include "shell/servicios/Colores.h"
 #include "shell/pantallas/Decoracion.h"
 #include "shell/servicios/Twips.h"

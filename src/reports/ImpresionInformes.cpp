@@ -1,4 +1,4 @@
-#include "export/ImpresionInformes.h"
+#include "reports/ImpresionInformes.h"
 
 #include "platform/Costuras.h"
 #include "reports/modInformes.h"

@@ -1,4 +1,4 @@
-#include "reports/modFuncionesInformes.h"
+#include "reports/maquetacion/modFuncionesInformes.h"
 
 #include "platform/DrawingTarget.h"
 #include "platform/NumerosError.h"
