@@ -3,6 +3,7 @@
 
 #include "administration/Internos.h"
 #include "administration/frmAdministracion.h"
+#include "database/NivelDeTransaccion.h"
 #include "database/clsBaseDatos.h"
 #include "platform/NumerosError.h"
 #include "datafiles/CargaDatos.h"
@@ -34,9 +35,10 @@ struct CargaAbandonada {};
 // One step of the load inside a level of its own; its failure carries the engine's cause.
 template <class F>
 void Paso(clsBaseDatos& bd, F&& f) {
-    if (int r = bd.AbrirTransaccion(); r != 0) throw platform::DbError(r, bd.DescripcionUltimoError());
+    NivelDeTransaccion nivel(bd);
+    if (int r = nivel.Error(); r != 0) throw platform::DbError(r, nivel.Causa());
     f();
-    if (int r = bd.GuardarTransaccion(); r != 0) throw platform::DbError(r, bd.DescripcionUltimoError());
+    if (int r = nivel.Guardar(); r != 0) throw platform::DbError(r, nivel.Causa());
 }
 
 // Emptying, files, totals, quotients and board-record rows, all in the caller's level, on a
@@ -164,9 +166,10 @@ bool CargarDatosDesdeFicheros(frmAdministracion* pantalla) {
         const int nivel = bd.Motor() ? bd.Motor()->NivelTransaccion() : 0;
         std::optional<platform::DbError> fallo;
         try {
-            if (int r = bd.AbrirTransaccion(); r != 0) throw platform::DbError(r, bd.DescripcionUltimoError());
+            NivelDeTransaccion transaccion(bd);
+            if (int r = transaccion.Error(); r != 0) throw platform::DbError(r, transaccion.Causa());
             CargarEnTransaccion(bd, carga);
-            if (int r = bd.GuardarTransaccion(); r != 0) throw platform::DbError(r, bd.DescripcionUltimoError());
+            if (int r = transaccion.Guardar(); r != 0) throw platform::DbError(r, transaccion.Causa());
         } catch (const CargaAbandonada&) {
             carga.Cerrar();
             Abandonar(bd, nivel);

@@ -86,10 +86,16 @@ QString ConBarra(const QString& ruta) { return ruta.endsWith('/') ? ruta : ruta 
 // the working database back.
 enum class BaseAbierta { Trabajo, Ninguna, Copia };
 
+// The working database as the copy found it: every reopening keeps the chosen province and comarca.
+struct BaseTrabajo {
+    BaseAbierta abierta = BaseAbierta::Trabajo;
+    clsBaseDatos::Seleccion seleccion;
+};
+
 // Without its working database the program cannot go on: the opening has shown why.
-void ReabrirBaseTrabajo(clsBaseDatos& bd, BaseAbierta& abierta) {
-    if (bd.AbrirBase(App().sFicheroBaseDatos, false, false) != 0) modPrincipal::FinalizarAplicacion();
-    abierta = BaseAbierta::Trabajo;
+void ReabrirBaseTrabajo(clsBaseDatos& bd, BaseTrabajo& base) {
+    if (bd.ReabrirBase(App().sFicheroBaseDatos, base.seleccion) != 0) modPrincipal::FinalizarAplicacion();
+    base.abierta = BaseAbierta::Trabajo;
 }
 
 // A compaction that fails fails the copy with its cause.
@@ -100,11 +106,11 @@ void Compactar(clsBaseDatos& bd, const QString& fichero) {
 
 // Closes the working database, compacts it, copies it into the installer folder and reopens it.
 // The window, when given, gets 75 % after the compaction and 100 % after the copy.
-void PrepararCopia(clsBaseDatos& bd, BaseAbierta& abierta, IProgreso* carga) {
+void PrepararCopia(clsBaseDatos& bd, BaseTrabajo& base, IProgreso* carga) {
     const EstadoAplicacion& a = App();
     Ceder();
     bd.CerrarBase();
-    abierta = BaseAbierta::Ninguna;
+    base.abierta = BaseAbierta::Ninguna;
     Compactar(bd, a.sFicheroBaseDatos);
     if (carga) modFunciones::FijarAvance(*carga, 1, 75, 100);
     Ceder();
@@ -116,45 +122,45 @@ void PrepararCopia(clsBaseDatos& bd, BaseAbierta& abierta, IProgreso* carga) {
     }
     if (carga) modFunciones::FijarAvance(*carga, 1, 100, 100);
     Ceder();
-    ReabrirBaseTrabajo(bd, abierta);
+    ReabrirBaseTrabajo(bd, base);
 }
 
 // The copy in the installer folder made what is handed out: definitive data unless test data,
 // and without the votes from abroad when bSinVotoCERA, compacted again so that no page of it
 // keeps an elector. The working database keeps both until the copy is complete. A failure
 // removes the copy, which could still hold them.
-void TerminarCopia(clsBaseDatos& bd, BaseAbierta& abierta, bool bSinVotoCERA) {
+void TerminarCopia(clsBaseDatos& bd, BaseTrabajo& base, bool bSinVotoCERA) {
     const QString copia = CarpetaInstalador() + kCopia;
     const bool definitiva = App().sTipoDato != QLatin1String("S");
     if (!definitiva && !bSinVotoCERA) return;
     bd.CerrarBase();
-    abierta = BaseAbierta::Ninguna;
+    base.abierta = BaseAbierta::Ninguna;
     try {
         if (bd.AbrirBase(copia, false, false) != 0) throw platform::DbError(platform::errores::kErrorAccesoRuta, copia);
-        abierta = BaseAbierta::Copia;
+        base.abierta = BaseAbierta::Copia;
         if (definitiva) {
             if (int r = bd.Ejecutar(QStringLiteral("UPDATE JCONTR SET TIPDAT = 'D'")); r != 0)
                 throw platform::DbError(r, QStringLiteral("No se puede marcar la copia como definitiva."));
         }
         if (bSinVotoCERA && bd.ExisteTabla(kElectores)) bd.BorraELECTORES();
         bd.CerrarBase();
-        abierta = BaseAbierta::Ninguna;
+        base.abierta = BaseAbierta::Ninguna;
         if (bSinVotoCERA) Compactar(bd, copia);
     } catch (...) {
         if (bd.Abierta()) bd.CerrarBase();
-        abierta = BaseAbierta::Ninguna;
+        base.abierta = BaseAbierta::Ninguna;
         QFile::remove(copia);
         throw;
     }
-    ReabrirBaseTrabajo(bd, abierta);
+    ReabrirBaseTrabajo(bd, base);
     Ceder();
 }
 
 // Puts the working database back after a failure: the copy closed, the working one open.
-void RecuperarBaseTrabajo(clsBaseDatos& bd, BaseAbierta abierta) {
-    if (abierta == BaseAbierta::Trabajo && bd.Abierta()) return;
+void RecuperarBaseTrabajo(clsBaseDatos& bd, BaseTrabajo& base) {
+    if (base.abierta == BaseAbierta::Trabajo && bd.Abierta()) return;
     if (bd.Abierta()) bd.CerrarBase();
-    ReabrirBaseTrabajo(bd, abierta);
+    ReabrirBaseTrabajo(bd, base);
 }
 
 // Runs the body; any failure in it reaches `fallo` with its number and description.
@@ -180,7 +186,7 @@ void MostrarFallo(int numero, const QString& descripcion) {
 void frmAdministracion::cmdGenerarConsulta_Click() {
     EstadoAplicacion& a = App();
     clsBaseDatos& bd = *a.oBaseDatos;
-    BaseAbierta abierta = BaseAbierta::Trabajo;
+    BaseTrabajo base{BaseAbierta::Trabajo, bd.DameSeleccion()};
     // Files this run put at a folder destination, removed again after a failure.
     QStringList escritos;
 
@@ -199,8 +205,8 @@ void frmAdministracion::cmdGenerarConsulta_Click() {
             const bool optica = a.nTipoUnidadExportacion == platform::kUnidadOptica;
             // A failure from here on names the folder as the copy writes it.
             if (!optica) a.sRutaExportacion = ConBarra(a.sRutaExportacion);
-            PrepararCopia(bd, abierta, nullptr);
-            TerminarCopia(bd, abierta, !chkIncluirCERA->isChecked() && a.bHayElectores);
+            PrepararCopia(bd, base, nullptr);
+            TerminarCopia(bd, base, !chkIncluirCERA->isChecked() && a.bHayElectores);
 
             if (optica) {
                 if (PedirDiscoConsulta(125)) FijarDatosDefinitivos(bd);
@@ -215,7 +221,7 @@ void frmAdministracion::cmdGenerarConsulta_Click() {
             MostrarMensaje(Msg(125), Msg(570), QString(), QString(), kSoloAceptar, kIconoExito, 0);
         },
         [&](int numero, const QString& descripcion) {
-            RecuperarBaseTrabajo(bd, abierta);
+            RecuperarBaseTrabajo(bd, base);
             if (!isVisible()) show();
             MostrarFallo(numero, descripcion);
             for (const QString& f : escritos) QFile::remove(f);
@@ -229,7 +235,7 @@ void frmAdministracion::cmdGenerarConsulta_Click() {
 void frmAdministracion::cmdGenerarConsultaCERA_Click() {
     EstadoAplicacion& a = App();
     clsBaseDatos& bd = *a.oBaseDatos;
-    BaseAbierta abierta = BaseAbierta::Trabajo;
+    BaseTrabajo base{BaseAbierta::Trabajo, bd.DameSeleccion()};
     IProgreso& carga = modFunciones::VentanaCarga();
 
     Intentar(
@@ -241,13 +247,13 @@ void frmAdministracion::cmdGenerarConsultaCERA_Click() {
             if (!a.bHayElectores && !ImportarVotoCERA()) return;
             modFunciones::FijarAvance(carga, 1, 25, 100);
             carga.Ceder();
-            PrepararCopia(bd, abierta, &carga);
-            TerminarCopia(bd, abierta, false);
+            PrepararCopia(bd, base, &carga);
+            TerminarCopia(bd, base, false);
             carga.Cerrar();
             if (PedirDiscoConsulta(28)) FijarDatosDefinitivos(bd);
         },
         [&](int numero, const QString& descripcion) {
-            RecuperarBaseTrabajo(bd, abierta);
+            RecuperarBaseTrabajo(bd, base);
             carga.Cerrar();
             if (!isVisible()) show();
             MostrarFallo(numero, descripcion);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "database/Internos.h"
+#include "database/NivelDeTransaccion.h"
 
 class clsBaseDatos;
 
@@ -13,15 +14,12 @@ namespace bd_interno {
 class NivelPropio {
 public:
     explicit NivelPropio(clsBaseDatos& bd);
-    ~NivelPropio();
     NivelPropio(const NivelPropio&) = delete;
     NivelPropio& operator=(const NivelPropio&) = delete;
     void Guardar();
 
 private:
-    clsBaseDatos& bd_;
-    int nivel_ = 0;
-    bool abierto_ = false;
+    NivelDeTransaccion nivel_;
 };
 
 // Runs f inside a level of its own: true after the commit; after any failure, its level

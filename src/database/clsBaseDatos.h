@@ -229,6 +229,15 @@ public:
     // and comarca while the file holds them. 0, or the number of a failed reopening (shown
     // already, the database closed); *bCompactada false when the file could not be compacted.
     int CompactarYReabrir(const QString& sFichero, bool* bCompactada = nullptr);
+    // The chosen province and comarca, which an opening resets to the file's first.
+    struct Seleccion {
+        int nProvincia = 0;
+        int nComarca = 0;
+    };
+    Seleccion DameSeleccion() const { return {Provincia, Comarca}; }
+    // Opens the file for writing and takes back the chosen province and comarca while the file
+    // holds them. 0, or the number of a failed opening (shown already, the database closed).
+    int ReabrirBase(const QString& sFichero, const Seleccion& seleccion);
 
     // --- Seats: quotients, majority, ties (clsBaseDatos_escanos.cpp) -----------------
     // Quotients and seats of one constituency in one transaction: true after the commit,

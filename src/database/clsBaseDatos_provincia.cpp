@@ -136,23 +136,27 @@ bool clsBaseDatos::ActualizarMunicipiosDeEleccion(int nTipEle, bool bHayCalculoD
 }
 
 int clsBaseDatos::CompactarYReabrir(const QString& sFichero, bool* bCompactada) {
-    // The reopening takes the file's first province and comarca: the chosen ones stay while
-    // the file still holds them, or every later step would run over another province's rows.
-    const int nProvincia = Provincia, nComarca = Comarca;
+    const Seleccion seleccion = DameSeleccion();
     CerrarBase();
     const bool bHecha = CompactarBaseDatos(sFichero);
     if (bCompactada) *bCompactada = bHecha;
+    return ReabrirBase(sFichero, seleccion);
+}
+
+int clsBaseDatos::ReabrirBase(const QString& sFichero, const Seleccion& seleccion) {
+    // The opening takes the file's first province and comarca: the chosen ones stay while the
+    // file still holds them, or every later step would run over another province's rows.
     if (int n = AbrirBase(sFichero, false, false); n != 0) return n;
-    const auto provincia = std::find(provincias_.begin(), provincias_.end(), nProvincia);
+    const auto provincia = std::find(provincias_.begin(), provincias_.end(), seleccion.nProvincia);
     if (provincia == provincias_.end()) return 0;
-    Provincia = nProvincia;
+    Provincia = seleccion.nProvincia;
     NombreProvincia = nombresProvincias_[static_cast<size_t>(provincia - provincias_.begin())];
-    if (nComarca == 0) {
+    if (seleccion.nComarca == 0) {
         Comarca = 0;
         NombreComarca.clear();
-    } else if (const auto comarca = std::find(comarcas_.begin(), comarcas_.end(), nComarca);
+    } else if (const auto comarca = std::find(comarcas_.begin(), comarcas_.end(), seleccion.nComarca);
                HayComarcas && comarca != comarcas_.end()) {
-        Comarca = nComarca;
+        Comarca = seleccion.nComarca;
         NombreComarca = nombresComarcas_[static_cast<size_t>(comarca - comarcas_.begin())];
     }
     return 0;

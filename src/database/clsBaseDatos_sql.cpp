@@ -127,25 +127,39 @@ bool clsBaseDatos::CompactarBaseDatos(const QString& sFichDatos, std::optional<D
     return true;
 }
 
-namespace bd_interno {
-
-NivelPropio::NivelPropio(clsBaseDatos& bd) : bd_(bd) {
-    if (int n = bd_.AbrirTransaccion(); n != 0) throw DbError(n, QStringLiteral("No se pudo abrir la transacción."));
+NivelDeTransaccion::NivelDeTransaccion(clsBaseDatos& bd) : bd_(bd) {
+    error_ = bd_.AbrirTransaccion();
+    if (error_ != 0) {
+        causa_ = bd_.DescripcionUltimoError();
+        return;
+    }
     nivel_ = bd_.Motor()->NivelTransaccion();
     abierto_ = true;
 }
 
-NivelPropio::~NivelPropio() {
+NivelDeTransaccion::~NivelDeTransaccion() {
     if (abierto_) bd_.DeshacerTransaccion();
 }
 
-void NivelPropio::Guardar() {
+int NivelDeTransaccion::Guardar() {
     abierto_ = false;
-    if (int n = bd_.GuardarTransaccion(); n != 0) {
+    const int n = bd_.GuardarTransaccion();
+    if (n != 0) {
+        causa_ = bd_.DescripcionUltimoError();
         // A commit that failed may leave its level open: undo it.
         if (bd_.Motor() && bd_.Motor()->NivelTransaccion() >= nivel_) bd_.DeshacerTransaccion();
-        throw DbError(n, QStringLiteral("No se pudo guardar la transacción."));
     }
+    return n;
+}
+
+namespace bd_interno {
+
+NivelPropio::NivelPropio(clsBaseDatos& bd) : nivel_(bd) {
+    if (nivel_.Error() != 0) throw DbError(nivel_.Error(), QStringLiteral("No se pudo abrir la transacción."));
+}
+
+void NivelPropio::Guardar() {
+    if (int n = nivel_.Guardar(); n != 0) throw DbError(n, QStringLiteral("No se pudo guardar la transacción."));
 }
 
 }  // namespace bd_interno

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "database/NivelDeTransaccion.h"
 #include "database/clsBaseDatos.h"
 #include "datafiles/Avance.h"
 #include "datafiles/CargaDatos.h"
@@ -267,12 +268,6 @@ void CargarTabla(const char* tabla, int& nError) {
     Cargar(*BuscarFichero(QLatin1String(tabla)), App().oBaseDatos.get(), nError);
 }
 
-// Rolls back the load's own level after a failure that has been reported.
-bool Deshacer(clsBaseDatos& bd) {
-    bd.DeshacerTransaccion();
-    return false;
-}
-
 }  // namespace
 
 void CargarJCONTR(int& nError) { CargarTabla("JCONTR", nError); }
@@ -318,8 +313,9 @@ bool CargarFicheros() {
         return false;
     }
 
-    const int nivel = bd->Motor() ? bd->Motor()->NivelTransaccion() : 0;
-    if (int r = bd->AbrirTransaccion(); r != 0) {
+    // The load's own level, rolled back after a failure that has been reported.
+    NivelDeTransaccion transaccion(*bd);
+    if (int r = transaccion.Error(); r != 0) {
         informar(QString(),
                  DbError(r, QStringLiteral("No se puede abrir la transacción: ") + platform::DescripcionMotor(r)));
         return false;
@@ -333,14 +329,14 @@ bool CargarFicheros() {
                 tabla,
                 DbError(
                     r, QStringLiteral("No se puede vaciar la tabla %1: %2").arg(tabla, platform::DescripcionMotor(r))));
-            return Deshacer(*bd);
+            return false;
         }
     }
 
     for (const FicheroResultados& f : Ficheros()) {
         int nError = 0;
         Cargar(f, bd, nError);
-        if (nError != 0) return Deshacer(*bd);
+        if (nError != 0) return false;
     }
 
     // The totals of a region above 17 come from its municipalities, in the same transaction,
@@ -350,15 +346,13 @@ bool CargarFicheros() {
             bd->CreaTotalesDesdeMunicipios();
         } catch (const DbError& e) {
             informar(QStringLiteral("JTOTCO"), e);
-            return Deshacer(*bd);
+            return false;
         }
     }
 
-    if (int r = bd->GuardarTransaccion(); r != 0) {
+    if (int r = transaccion.Guardar(); r != 0) {
         informar(QString(),
                  DbError(r, QStringLiteral("No se puede guardar la transacción: ") + platform::DescripcionMotor(r)));
-        // A commit that fails at the outermost level has already rolled everything back.
-        if (bd->Motor() && bd->Motor()->NivelTransaccion() > nivel) bd->DeshacerTransaccion();
         return false;
     }
     return true;

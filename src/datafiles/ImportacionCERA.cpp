@@ -1,5 +1,6 @@
 #include "datafiles/ImportacionCERA.h"
 
+#include "database/NivelDeTransaccion.h"
 #include "database/clsBaseDatos.h"
 #include "shell/servicios/Globales.h"
 #include "shell/servicios/Auxiliares.h"
@@ -51,7 +52,7 @@ void ImportarVotoCERA(IProgreso* ventanaDada) {
     clsBaseDatos* cera = a.oBaseDatosCERA.get();
     Recordset destino;
     clsBaseDatos::RecordsetCERA origen;
-    bool enTransaccion = false;
+    std::optional<NivelDeTransaccion> transaccion;
     bool ventanaAbierta = false;
 
     std::optional<DbError> fallo;
@@ -70,9 +71,8 @@ void ImportarVotoCERA(IProgreso* ventanaDada) {
         if (!destino) throw SinObjeto();
 
         // One transaction for all the rows: a failure leaves nothing half copied.
-        r = bd->AbrirTransaccion();
-        if (r != 0) throw DbError(r, QStringLiteral("No se puede abrir la transacción."));
-        enTransaccion = true;
+        transaccion.emplace(*bd);
+        if (int n = transaccion->Error(); n != 0) throw DbError(n, QStringLiteral("No se puede abrir la transacción."));
 
         ventana->Titulo(QStringLiteral("Importando datos de Voto CERA"));
         long contador = 0;
@@ -114,9 +114,8 @@ void ImportarVotoCERA(IProgreso* ventanaDada) {
         origen.reset();
         destino->Close();
         destino.reset();
-        r = bd->GuardarTransaccion();
+        r = transaccion->Guardar();
         if (r != 0) throw DbError(r, QStringLiteral("No se puede guardar la transacción."));
-        enTransaccion = false;
         ventana->Cerrar();
         return;
     } catch (const DbError& e) {
@@ -128,7 +127,7 @@ void ImportarVotoCERA(IProgreso* ventanaDada) {
     // Nothing of a failed import stays: the rows go back, then the table itself goes.
     origen.reset();
     destino.reset();
-    if (enTransaccion) bd->DeshacerTransaccion();
+    transaccion.reset();
     a.sMsgLinea1 = QStringLiteral("Error al importar datos del CERA.");
     modFunciones::MostrarErrorActual(fallo->numero(), fallo->descripcion());
     if (ventanaAbierta) ventana->Cerrar();

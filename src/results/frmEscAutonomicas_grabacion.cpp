@@ -2,6 +2,7 @@
 // validation of its figures, the trace lines and the store; and undoing the typed figures.
 #include "results/frmEscAutonomicas.h"
 
+#include "database/NivelDeTransaccion.h"
 #include "database/clsBaseDatos.h"
 #include "results/frmEscAutonomicas_interno.h"
 #include "shell/servicios/Auxiliares.h"
@@ -55,15 +56,12 @@ void frmEscAutonomicas::cmdModificar_Click() {
         // The trace lines are written before the store and kept whatever its outcome. Both go
         // to disk in one commit: the store is a level of its own inside it, so that its failure
         // rolls back the store alone.
-        const bool bTransaccion = bd.AbrirTransaccion() == 0;
+        NivelDeTransaccion nivel(bd);
         EscribirTrazasMesa(nCodMun, nDisMun, sCodSec, sCodMes);
         RelojDeArena reloj;
         bGrabada = bd.ModificarMesa(nTipEle, a.nDisEleSel, nCodMun, nDisMun, sCodSec, sCodMes, valores, candidaturas,
                                     votos, nCodErr, sFecha, sHora, sEstado);
-        if (bTransaccion && bd.GuardarTransaccion() != 0) {
-            bGrabada = false;
-            if (bd.TransaccionAbierta()) bd.DeshacerTransaccion();
-        }
+        if (nivel.Abierto() && nivel.Guardar() != 0) bGrabada = false;
     }
     if (!bGrabada) {
         MostrarMensaje(Msg(44), Msg(107), QString(), QString(), kSoloAceptar, kIconoError, 0);

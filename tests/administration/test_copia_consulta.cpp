@@ -475,6 +475,40 @@ TEST_F(CopiaConsulta, UnaBaseAbiertaPorOtroProgramaNoSeCopiaYLaBaseVuelve) {
     EsperarPantallaDevuelta();
 }
 
+// The working database comes back with the province the staff chose, not the file's first,
+// whether the copy is made or fails once the database is closed.
+TEST_F(CopiaConsulta, LaBaseVuelveConLaProvinciaElegida) {
+    for (const bool bFalla : {false, true}) {
+        SCOPED_TRACE(bFalla ? "falla" : "hecha");
+        Reiniciar();
+        // A second province whose code sorts before the workstation's one.
+        Sql("CREATE TEMP TABLE OTRA AS SELECT * FROM JCONTR WHERE CODPRO = 41;"
+            "UPDATE OTRA SET CODPRO = 11, NOMPRO = 'Cádiz';"
+            "INSERT INTO JCONTR SELECT * FROM OTRA; DROP TABLE OTRA");
+        clsBaseDatos& bd = junta->bd();
+        bd.CerrarBase();
+        ASSERT_EQ(bd.AbrirBase(junta->base(), false, false), 0);
+        ASSERT_EQ(bd.NumeroProvincias(), "2");
+        ASSERT_EQ(bd.Provincias(1), 11);
+        bd.Provincia = bd.Provincias(2);
+        bd.NombreProvincia = bd.NombresProvincias(2);
+
+        Mostrar();
+        ElegirCarpeta("Copia");
+        // Another program holding the file fails the compaction with the database closed.
+        std::unique_ptr<platform::Database> otra;
+        if (bFalla) otra = platform::Database::Open(junta->base(), false, true);
+        Generar();
+        otra.reset();
+
+        ASSERT_EQ(mensajes().size(), 2u);
+        EXPECT_EQ(mensajes()[1].linea1, Msg(bFalla ? 568 : 570));
+        EsperarPantallaDevuelta();
+        EXPECT_EQ(bd.Provincia, 41);
+        EXPECT_EQ(bd.NombreProvincia, bd.NombresProvincias(2));
+    }
+}
+
 // --- On CD --------------------------------------------------------------------------------
 
 TEST_F(CopiaConsulta, ElCDLlevaElInstaladorYLaCopiaEnLaRaizDelVolumen) {

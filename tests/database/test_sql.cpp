@@ -1,4 +1,5 @@
 #include "database/Fixtures.h"
+#include "database/NivelDeTransaccion.h"
 #include "platform/Database.h"
 
 #include <QDir>
@@ -34,6 +35,35 @@ TEST_F(BaseAbierta, TransaccionesConNumeroDeError) {
     ASSERT_EQ(bd->GuardarTransaccion(), 0);
     EXPECT_FALSE(bd->TransaccionAbierta());
     EXPECT_EQ(Filas("JPARTI"), 1);
+}
+
+// A caller's own level inside an open transaction: left unsaved it takes back its own rows
+// only; saved, they stay with the caller's; on a closed database it reports and undoes nothing.
+TEST_F(BaseAbierta, ElNivelPropioVuelveASuNivel) {
+    ASSERT_EQ(bd->AbrirTransaccion(), 0);
+    ASSERT_EQ(bd->Ejecutar("INSERT INTO JPARTI (CODPAR, SIGLAS) VALUES (1, 'A')"), 0);
+    {
+        NivelDeTransaccion nivel(*bd);
+        ASSERT_TRUE(nivel.Abierto());
+        ASSERT_EQ(bd->Ejecutar("INSERT INTO JPARTI (CODPAR, SIGLAS) VALUES (2, 'B')"), 0);
+    }
+    EXPECT_TRUE(bd->TransaccionAbierta());
+    EXPECT_EQ(Filas("JPARTI"), 1);
+    {
+        NivelDeTransaccion nivel(*bd);
+        ASSERT_EQ(bd->Ejecutar("INSERT INTO JPARTI (CODPAR, SIGLAS) VALUES (4, 'D')"), 0);
+        EXPECT_EQ(nivel.Guardar(), 0);
+        EXPECT_FALSE(nivel.Abierto());
+    }
+    EXPECT_TRUE(bd->TransaccionAbierta());
+    ASSERT_EQ(bd->GuardarTransaccion(), 0);
+    EXPECT_EQ(Filas("JPARTI"), 2);
+
+    bd->CerrarBase();
+    NivelDeTransaccion cerrada(*bd);
+    EXPECT_NE(cerrada.Error(), 0);
+    EXPECT_FALSE(cerrada.Abierto());
+    EXPECT_FALSE(cerrada.Causa().isEmpty());
 }
 
 TEST_F(BaseAbierta, UnValorConComillaEsUnDato) {
