@@ -124,6 +124,18 @@ protected:
         return destino;
     }
     void Responder(std::initializer_list<bool> r) { junta->dialogo().respuestas = r; }
+    // The confirmation, then the same question asked twice (retry or give up).
+    void ComprobarDosPreguntas(int mensaje) {
+        ASSERT_EQ(mensajes().size(), 3u);
+        for (size_t i = 1; i < 3; ++i) {
+            const MensajeMostrado& m = mensajes()[i];
+            EXPECT_EQ(m.titulo, Msg(1));
+            EXPECT_EQ(m.linea1, Msg(mensaje));
+            EXPECT_EQ(m.linea2, "");
+            EXPECT_EQ(m.linea3, Msg(480));
+            EXPECT_EQ(m.botones, modFunciones::kAceptarCancelar);
+        }
+    }
     const std::vector<MensajeMostrado>& mensajes() { return junta->mensajes(); }
 
     std::unique_ptr<JuntaPrueba> junta;
@@ -199,21 +211,11 @@ TEST_F(Restaurar, UnaCarpetaIncompletaPreguntaHastaQueEsteEntera) {
             if (++preguntas == 2) QFile::copy(SetSevilla() + "JTOTPA.DAT", carpeta + "JTOTPA.DAT");
         };
         Responder({true, true, aceptar});
-        AlAbrirSelector([&](frmSelectFolderCopy& d) {
-            PulsarCarpeta(d.dirFoldersInDrive, "Incompleta");
-            QTest::mouseClick(d.cmdAceptar, Qt::LeftButton);
-        });
+        ElegirCarpeta("Incompleta");
         QTest::mouseClick(pantalla->cmdRecuperar, Qt::LeftButton);
 
-        ASSERT_EQ(mensajes().size(), 3u);
-        for (size_t i = 1; i < 3; ++i) {
-            const MensajeMostrado& m = mensajes()[i];
-            EXPECT_EQ(m.titulo, Msg(1));
-            EXPECT_EQ(m.linea1, Msg(479));
-            EXPECT_EQ(m.linea2, "");
-            EXPECT_EQ(m.linea3, Msg(480));
-            EXPECT_EQ(m.botones, modFunciones::kAceptarCancelar);
-        }
+        ComprobarDosPreguntas(479);
+        if (HasFatalFailure()) return;
         if (aceptar) {
             EXPECT_EQ(Filas(junta->base(), "JTOTPA").size(), Registros(carpeta, "JTOTPA").size());
             EXPECT_TRUE(pantalla->bDatosCargados);
@@ -261,21 +263,11 @@ TEST_F(Restaurar, UnConjuntoAMedioSustituirSeRechazaHastaQueEsteEntero) {
                 }
         };
         Responder({true, true, aceptar});
-        AlAbrirSelector([&](frmSelectFolderCopy& d) {
-            PulsarCarpeta(d.dirFoldersInDrive, "Mezcla");
-            QTest::mouseClick(d.cmdAceptar, Qt::LeftButton);
-        });
+        ElegirCarpeta("Mezcla");
         QTest::mouseClick(pantalla->cmdRecuperar, Qt::LeftButton);
 
-        ASSERT_EQ(mensajes().size(), 3u);
-        for (size_t i = 1; i < 3; ++i) {
-            const MensajeMostrado& m = mensajes()[i];
-            EXPECT_EQ(m.titulo, Msg(1));
-            EXPECT_EQ(m.linea1, Msg(742));
-            EXPECT_EQ(m.linea2, "");
-            EXPECT_EQ(m.linea3, Msg(480));
-            EXPECT_EQ(m.botones, modFunciones::kAceptarCancelar);
-        }
+        ComprobarDosPreguntas(742);
+        if (HasFatalFailure()) return;
         if (aceptar) {
             EXPECT_EQ(Filas(junta->base(), "JMESPA").size(), Registros(carpeta, "JMESPA").size());
             EXPECT_NE(Valor(junta->base(), "SELECT MAX(VOTPAR) FROM JMESPA").toInt(), 7);
