@@ -82,6 +82,20 @@ protected:
                             resto);
     }
     const std::vector<MensajeMostrado>& mensajes() { return junta->mensajes(); }
+    // A dial-up entry in the settings (two attempts) and a dialler that connects at once;
+    // none when the settings cannot be written.
+    std::shared_ptr<MarcadoPrueba> ConMarcado() {
+        QFile ini(App().sFicheroIni);
+        if (!ini.open(QIODevice::Append)) return nullptr;
+        ini.write(
+            "[SERVIDOR]\r\nAttemptsNumber=2\r\n[MODEM]\r\nDialUpConnection=Central\r\n"
+            "TelefoneNumber=955001122\r\nRASLogin=junta41\r\nRASPaswword=Clave-RAS\r\n");
+        ini.close();
+        auto marcado = std::make_shared<MarcadoPrueba>();
+        platform::SetDialUp(marcado);
+        marcado->guion = {MarcadoPrueba::Conecta()};
+        return marcado;
+    }
     virtual QString RaizServidor() const { return junta->Ruta("servidor/"); }
     // Every file on the server, hidden ones too, by its path under the root.
     QStringList EnElServidor() const {
@@ -199,15 +213,8 @@ TEST_F(Envio, SinAccesoDirectoSigueLaVentanaDeMarcado) {
 // The server refuses the board until the dial-up connection is up: the real dial-up window
 // dials the settings' entry, sends the set and hangs up.
 TEST_F(Envio, ConElMarcadoTelefonicoSeEnviaPorLaVentana) {
-    QFile ini(App().sFicheroIni);
-    ASSERT_TRUE(ini.open(QIODevice::Append));
-    ini.write(
-        "[SERVIDOR]\r\nAttemptsNumber=2\r\n[MODEM]\r\nDialUpConnection=Central\r\n"
-        "TelefoneNumber=955001122\r\nRASLogin=junta41\r\nRASPaswword=Clave-RAS\r\n");
-    ini.close();
-    auto marcado = std::make_shared<MarcadoPrueba>();
-    platform::SetDialUp(marcado);
-    marcado->guion = {MarcadoPrueba::Conecta()};
+    auto marcado = ConMarcado();
+    ASSERT_TRUE(marcado);
     marcado->alConectar = [this] { servidor->RechazarAccesos(false); };
     servidor->RechazarAccesos(true);
     QTest::mouseClick(pantalla->cmdEnvio, Qt::LeftButton);
@@ -228,15 +235,8 @@ TEST_F(Envio, ConElMarcadoTelefonicoSeEnviaPorLaVentana) {
 // The direct send connects and the server refuses the file; the cause is said first, then the
 // dial-up window sends the set again from the files the failed send gave back.
 TEST_F(Envio, ElMarcadoReintentaTrasUnEnvioQueFalloYaConectado) {
-    QFile ini(App().sFicheroIni);
-    ASSERT_TRUE(ini.open(QIODevice::Append));
-    ini.write(
-        "[SERVIDOR]\r\nAttemptsNumber=2\r\n[MODEM]\r\nDialUpConnection=Central\r\n"
-        "TelefoneNumber=955001122\r\nRASLogin=junta41\r\nRASPaswword=Clave-RAS\r\n");
-    ini.close();
-    auto marcado = std::make_shared<MarcadoPrueba>();
-    platform::SetDialUp(marcado);
-    marcado->guion = {MarcadoPrueba::Conecta()};
+    auto marcado = ConMarcado();
+    ASSERT_TRUE(marcado);
     marcado->alConectar = [this] { servidor->Marcar("rechazar-subidas", false); };
     servidor->Marcar("rechazar-subidas", true);
     QTest::mouseClick(pantalla->cmdEnvio, Qt::LeftButton);
