@@ -18,7 +18,22 @@ using namespace modCargaDatos;
 
 namespace {
 
-using Generacion = FicherosPrueba;
+class Generacion : public FicherosPrueba {
+protected:
+    // An older set written into the folder (its bytes returned by name) and a newer one, of
+    // other figures, left in the input folder to be loaded.
+    std::map<QString, QByteArray> ConjuntoAnteriorYNuevo(const QString& carpeta) {
+        generador::ProvinciaSintetica anterior;
+        anterior.semilla = 3;
+        Generar(carpeta, anterior);
+        std::map<QString, QByteArray> antes;
+        for (const FicheroResultados& f : Ficheros()) antes[f.Nombre()] = Leer(carpeta + f.Nombre());
+        generador::ProvinciaSintetica nueva;
+        nueva.semilla = 4;
+        Generar(Carpeta("entrada"), nueva);
+        return antes;
+    }
+};
 
 TEST_F(Generacion, LoCargadoSeEscribeIgualByteAByte) {
     struct Caso {
@@ -254,14 +269,7 @@ TEST_F(Generacion, FallosDelFicheroOLaCarpeta) {
 
 TEST_F(Generacion, UnDiscoLlenoAMitadDelConjuntoDejaLosOnceFicherosAnteriores) {
     const QString carpeta = Carpeta("salida");
-    generador::ProvinciaSintetica anterior;
-    anterior.semilla = 3;
-    Generar(carpeta, anterior);
-    std::map<QString, QByteArray> antes;
-    for (const FicheroResultados& f : Ficheros()) antes[f.Nombre()] = Leer(carpeta + f.Nombre());
-    generador::ProvinciaSintetica nueva;
-    nueva.semilla = 4;
-    Generar(Carpeta("entrada"), nueva);
+    std::map<QString, QByteArray> antes = ConjuntoAnteriorYNuevo(carpeta);
     ASSERT_TRUE(CargarFicheros());
 
     // The disk fills at the sixth file (JMESCO.DAT).
@@ -294,14 +302,7 @@ TEST_F(Generacion, UnDiscoLlenoAMitadDelConjuntoDejaLosOnceFicherosAnteriores) {
 // set whole, or a set the restores refuse, never a mix that passes.
 TEST_F(Generacion, UnConjuntoCortadoEnCadaRenombradoQuedaEnteroORechazado) {
     const QString carpeta = Carpeta("salida"), referencia = Carpeta("referencia");
-    generador::ProvinciaSintetica anterior;
-    anterior.semilla = 3;
-    Generar(carpeta, anterior);
-    std::map<QString, QByteArray> antes;
-    for (const FicheroResultados& f : Ficheros()) antes[f.Nombre()] = Leer(carpeta + f.Nombre());
-    generador::ProvinciaSintetica nueva;
-    nueva.semilla = 4;
-    Generar(Carpeta("entrada"), nueva);
+    std::map<QString, QByteArray> antes = ConjuntoAnteriorYNuevo(carpeta);
     ASSERT_TRUE(CargarFicheros());
     GenerarTodos(referencia);
 
