@@ -1,7 +1,7 @@
 #include "consultation/frmVotoCERA.h"
 
 #include "database/clsBaseDatos.h"
-#include "results/RejillaCandidaturas.h"
+#include "shell/pantallas/RejillaCandidaturas.h"
 #include "shell/pantallas/Paneles.h"
 #include "shell/pantallas/Controles.h"
 #include "shell/pantallas/Decoracion.h"

@@ -297,8 +297,8 @@ TEST_F(RejillaRedibujada, ComoSiSeDibujaraEnUnaPantallaNueva) {
 TEST(LineaDePlaza, CadaPlazaEsDeLaUltimaLineaQueEmpiezaAntes) {
     const std::vector<int> plazas = {1, 2, 4, 5};  // the second line takes places 2 and 3
     const int esperadas[] = {1, 2, 2, 3, 4, 4};
-    for (int v = 0; v < 6; ++v) EXPECT_EQ(resultados::LineaDePlaza(plazas, v), esperadas[v]) << v;
-    EXPECT_EQ(resultados::LineaDePlaza({}, 0), 0);
+    for (int v = 0; v < 6; ++v) EXPECT_EQ(rejilla::LineaDePlaza(plazas, v), esperadas[v]) << v;
+    EXPECT_EQ(rejilla::LineaDePlaza({}, 0), 0);
 }
 
 TEST_F(Rejilla, CasillasDeMarcaSoloEnCircunscripcionDeLaComunidad17EnFase2) {
