@@ -6,13 +6,13 @@
 #include "shell/pantallas/Decoracion.h"
 #include "shell/pantallas/Paneles.h"
 #include "shell/pantallas/RejillaCandidaturas.h"
+#include "shell/pantallas/RelojDeArena.h"
 #include "shell/servicios/Colores.h"
 #include "shell/servicios/Formato.h"
 #include "shell/servicios/Globales.h"
 #include "shell/servicios/Textos.h"
 #include "shell/servicios/Twips.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -363,11 +363,8 @@ void frmTotalComunidad::cmdSelProv_Click() {
 }
 
 void frmTotalComunidad::cmdImprimirTot_Click() {
-    setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    RelojDeArena reloj(this);
     modInformes::ImprimirTotales(nTipEle, 0, App().nOrdenPresentacion == 1);
-    QApplication::restoreOverrideCursor();
-    setEnabled(true);
 }
 
 bool frmTotalComunidad::eventFilter(QObject* o, QEvent* e) {

@@ -2,6 +2,7 @@
 
 #include "database/clsBaseDatos.h"
 #include "shell/pantallas/RejillaCandidaturas.h"
+#include "shell/pantallas/RelojDeArena.h"
 #include "shell/pantallas/Paneles.h"
 #include "shell/pantallas/Controles.h"
 #include "shell/pantallas/Decoracion.h"
@@ -387,11 +388,8 @@ void frmVotoCERA::PonerTextosIdioma() {
 void frmVotoCERA::ImprimirListado() {
     const QListWidgetItem* entrada = cmbCircunscripcion->currentItem();
     const QString sCircunscripcion = !lblCircunscripcion->isHidden() && entrada ? entrada->text() : QString();
-    setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    RelojDeArena reloj(this);
     votocera::ImprimirListado(aPaises, sCircunscripcion);
-    QApplication::restoreOverrideCursor();
-    setEnabled(true);
 }
 
 bool frmVotoCERA::eventFilter(QObject* o, QEvent* e) {

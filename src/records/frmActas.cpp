@@ -4,6 +4,7 @@
 #include "database/clsBaseDatos.h"
 #include "shell/pantallas/Controles.h"
 #include "shell/pantallas/Decoracion.h"
+#include "shell/pantallas/RelojDeArena.h"
 #include "shell/servicios/Colores.h"
 #include "shell/servicios/Globales.h"
 #include "shell/servicios/Twips.h"
@@ -40,14 +41,6 @@ const char* const kTitulosActas[15] = {
     "Escrutinio RAE Senado",         "Escrutinio RAE Autonómicas",   "Sesión",
     "Proclamación Congreso",         "Proclamación Senado",          "Proclamación Parl. Autonómico",
     "Escrutinio Parlamento Europeo", "Escrutinio RAE Parl. Europeo", "Proclamación Parl. Europeo",
-};
-
-class RelojDeArena {
-public:
-    RelojDeArena() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~RelojDeArena() { QApplication::restoreOverrideCursor(); }
-    RelojDeArena(const RelojDeArena&) = delete;
-    RelojDeArena& operator=(const RelojDeArena&) = delete;
 };
 
 QLineEdit* CajaEntrada(QWidget* padre, const QString& nombre, const QRect& sitio, int nMax) {

@@ -2,6 +2,7 @@
 
 #include "database/clsBaseDatos.h"
 #include "results/frmEscAutonomicas_interno.h"
+#include "shell/pantallas/RelojDeArena.h"
 #include "shell/pantallas/Cabecera.h"
 #include "shell/pantallas/Controles.h"
 #include "shell/pantallas/Decoracion.h"
@@ -173,11 +174,9 @@ void PantallaCocientes::Cargar(int nTipEleCoc, int nCodMunCoc, int nDisEleCoc) {
 }
 
 void PantallaCocientes::Imprimir(const std::function<void()>& imprimir, QWidget* foco) {
-    setEnabled(false);
     {
-        results::interno::RelojDeArena reloj;
+        RelojDeArena reloj(this);
         imprimir();
     }
-    setEnabled(true);
     foco->setFocus();
 }

@@ -5,7 +5,6 @@
 #include "shell/pantallas/Paneles.h"
 #include "shell/pantallas/RejillaCandidaturas.h"
 
-#include <QApplication>
 
 namespace results::interno {
 
@@ -45,14 +44,5 @@ using rejilla::kArribaScroll;
 using rejilla::kIzquierdaQVotos;
 using rejilla::kLineasVisibles;
 using rejilla::kSeparador;
-
-// The hourglass pointer while the screen rebuilds itself or saves.
-class RelojDeArena {
-public:
-    RelojDeArena() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~RelojDeArena() { QApplication::restoreOverrideCursor(); }
-    RelojDeArena(const RelojDeArena&) = delete;
-    RelojDeArena& operator=(const RelojDeArena&) = delete;
-};
 
 }  // namespace results::interno
