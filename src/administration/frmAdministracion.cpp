@@ -112,11 +112,7 @@ frmAdministracion::frmAdministracion(QWidget* parent) : PantallaPrincipal(Marco:
     ColorFondo(this, kBlanco);
     setFont(Verdana(8.25));
 
-    lblNombreJunta =
-        Etiqueta(this, "lblNombreJunta", RectTwips(60, 0, 15255, 345), Arial(15.75), kGranate, Qt::AlignCenter);
-    pctTipoDatos = Caja(this, QStringLiteral("pctTipoDatos"), RectTwips(-75, 1425, 2460, 450));
-    lblTipoDatos = Etiqueta(pctTipoDatos, "lblTipoDatos", QRect(QPoint(0, 0), pctTipoDatos->size()), Arial(9, true),
-                            kGranate, Qt::AlignCenter);
+    CrearCabecera(this, RectTwips(60, 0, 15255, 345));
 
     pctFondo = Caja(this, QStringLiteral("pctFondo"), RectTwips(300, 1755, 14760, 9765));
     Shape1 = Caja(pctFondo, QStringLiteral("Shape1"), QRect(QPoint(0, 0), pctFondo->size()));

@@ -76,8 +76,7 @@ frmVerTraza::frmVerTraza(QWidget* parent) : QDialog(parent) {
     setFont(Arial(8.25));
     setWindowTitle(a.sTituloAplicacion);
 
-    lblNombreJunta =
-        Etiqueta(this, "lblNombreJunta", RectTwips(60, 105, 15255, 345), Arial(15.75), kGranate, Qt::AlignCenter);
+    lblNombreJunta = modFunciones::CrearNombreJunta(this, RectTwips(60, 105, 15255, 345));
     for (int i = 0; i < 2; ++i) {
         QLabel* l = Etiqueta(this, NombreElemento("lblIdioma", i), RectTwips(13950, 1425, 1275, 225),
                              Verdana(9, false, true), kGranate, Qt::AlignCenter);

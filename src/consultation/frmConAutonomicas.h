@@ -27,9 +27,6 @@ public:
     ~frmConAutonomicas() override;
 
     // --- Header -------------------------------------------------------------------
-    QLabel* lblNombreJunta;
-    QWidget* pctTipoDatos;
-    QLabel* lblTipoDatos;
     QLabel* lblEleccion;
     QPushButton* cmdEleccion;
     QLabel* lblCircunscripcion;

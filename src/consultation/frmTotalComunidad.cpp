@@ -66,11 +66,7 @@ void frmTotalComunidad::Disenar() {
     ColorFondo(this, kBlanco);
     setFont(Verdana(8.25));
 
-    lblNombreJunta =
-        Etiqueta(this, "lblNombreJunta", RectTwips(60, 105, 15255, 450), Arial(15.75), kGranate, Qt::AlignCenter);
-    pctTipoDatos = Caja(this, QStringLiteral("pctTipoDatos"), RectTwips(-75, 1425, 2460, 450));
-    lblTipoDatos = Etiqueta(pctTipoDatos, "lblTipoDatos", QRect(QPoint(0, 0), pctTipoDatos->size()), Arial(9, true),
-                            kGranate, Qt::AlignCenter);
+    CrearCabecera(this, RectTwips(60, 105, 15255, 450));
 
     pctFondo = Caja(this, QStringLiteral("pctFondo"), RectTwips(300, 1755, 14760, 9765));
     DisenarComunes();

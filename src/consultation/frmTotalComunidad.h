@@ -22,9 +22,6 @@ class frmTotalComunidad : public PantallaPrincipal, public RejillaCandidaturas {
 public:
     explicit frmTotalComunidad(QWidget* parent = nullptr);
 
-    QLabel* lblNombreJunta;
-    QWidget* pctTipoDatos;
-    QLabel* lblTipoDatos;
     QWidget* pctFondo;
     QPushButton* cmdSelProv;
     QPushButton* cmdImprimirTot;

@@ -86,11 +86,7 @@ void frmVotoCERA::Disenar() {
     // open constituency list loses it and closes.
     setFocusPolicy(Qt::ClickFocus);
 
-    lblNombreJunta =
-        Etiqueta(this, "lblNombreJunta", RectTwips(1500, 555, 12360, 480), Arial(15.75), kGranate, Qt::AlignCenter);
-    pctTipoDatos = Caja(this, QStringLiteral("pctTipoDatos"), RectTwips(-75, 1425, 2460, 450));
-    lblTipoDatos = Etiqueta(pctTipoDatos, "lblTipoDatos", QRect(QPoint(0, 0), pctTipoDatos->size()), Arial(9, true),
-                            kGranate, Qt::AlignCenter);
+    CrearCabecera(this, RectTwips(1500, 555, 12360, 480));
 
     lnSup = Linea(this, QStringLiteral("lnSup"), RectTwips(2460, 1395, 12630, 15), kAzulTexto);
     lnInf = Linea(this, QStringLiteral("lnInf"), RectTwips(2460, 1860, 12630, 15), kAzulTexto);

@@ -117,11 +117,7 @@ void frmInfAutonomicas::Disenar() {
     ColorFondo(this, kBlanco);
     setFont(Arial(9));
 
-    lblNombreJunta =
-        Etiqueta(this, "lblNombreJunta", RectTwips(60, 0, 15255, 345), Arial(15.75), kGranate, Qt::AlignCenter);
-    pctTipoDatos = Caja(this, QStringLiteral("pctTipoDatos"), RectTwips(-75, 1425, 2460, 450));
-    lblTipoDatos = Etiqueta(pctTipoDatos, "lblTipoDatos", QRect(QPoint(0, 0), pctTipoDatos->size()), Arial(9, true),
-                            kGranate, Qt::AlignCenter);
+    CrearCabecera(this, RectTwips(60, 0, 15255, 345));
     pctFondo = Caja(this, QStringLiteral("pctFondo"), RectTwips(0, 1740, 15360, 9555));
     ColorFondo(pctFondo, kBlanco);
 

@@ -29,9 +29,6 @@ public:
     explicit frmInfAutonomicas(QWidget* parent = nullptr);
 
     // --- Header -----------------------------------------------------------------------
-    QLabel* lblNombreJunta;
-    QWidget* pctTipoDatos;
-    QLabel* lblTipoDatos;
     QWidget* pctFondo;
     QLabel* lblEleccion;
     QPushButton* cmdEleccion;

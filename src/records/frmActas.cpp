@@ -114,11 +114,7 @@ void frmActas::Disenar() {
     ColorFondo(this, kBlanco);
     setFont(Verdana(8.25));
 
-    lblNombreJunta =
-        Etiqueta(this, "lblNombreJunta", RectTwips(60, 0, 15255, 345), Arial(15.75), kGranate, Qt::AlignCenter);
-    pctTipoDatos = Caja(this, QStringLiteral("pctTipoDatos"), RectTwips(-75, 1425, 2460, 450));
-    lblTipoDatos = Etiqueta(pctTipoDatos, "lblTipoDatos", QRect(QPoint(0, 0), pctTipoDatos->size()), Arial(9, true),
-                            kGranate, Qt::AlignCenter);
+    CrearCabecera(this, RectTwips(60, 0, 15255, 345));
 
     pctFondo = Caja(this, QStringLiteral("pctFondo"), RectTwips(15, 1740, 15375, 9555));
     lnSup = Caja(pctFondo, QStringLiteral("lnSup"), RectTwips(0, 135, 15350, 15));

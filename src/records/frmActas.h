@@ -33,9 +33,6 @@ public:
     static constexpr int kPosicionDelegado = 126;
 
     // Header and election line
-    QLabel* lblNombreJunta;
-    QWidget* pctTipoDatos;
-    QLabel* lblTipoDatos;
     QWidget* pctFondo;
     QLabel* lblEleccion;
     QPushButton* cmdEleccion;

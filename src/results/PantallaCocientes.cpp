@@ -37,11 +37,7 @@ PantallaCocientes::PantallaCocientes(const char* nombre, QWidget* parent) : QDia
     setFont(Arial(8.25));
     setWindowTitle(a.sTituloAplicacion);
 
-    lblNombreJunta =
-        Etiqueta(this, "lblNombreJunta", RectTwips(1500, 555, 12360, 480), Arial(15.75), kGranate, Qt::AlignCenter);
-    pctTipoDatos = Caja(this, QStringLiteral("pctTipoDatos"), RectTwips(-75, 1425, 2460, 450));
-    lblTipoDatos = Etiqueta(pctTipoDatos, "lblTipoDatos", QRect(QPoint(0, 0), pctTipoDatos->size()), Arial(9, true),
-                            kGranate, Qt::AlignCenter);
+    CrearCabecera(this, RectTwips(1500, 555, 12360, 480));
     for (int i = 0; i < 2; ++i) {
         QLabel* l = Etiqueta(this, NombreElemento("lblIdioma", i), RectTwips(13050, 60, 1275, 225),
                              Verdana(8.25, false, true), kGranate, Qt::AlignRight | Qt::AlignVCenter);

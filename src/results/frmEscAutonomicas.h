@@ -36,9 +36,6 @@ public:
     ~frmEscAutonomicas() override;
 
     // --- Header -------------------------------------------------------------------
-    QLabel* lblNombreJunta;
-    QWidget* pctTipoDatos;
-    QLabel* lblTipoDatos;
     QLabel* lblEleccion;
     QPushButton* cmdEleccion;
     QLabel* lblCircunscripcion;

@@ -1,6 +1,7 @@
 #include "shell/pantallas/Cabecera.h"
 
 #include "database/clsBaseDatos.h"
+#include "shell/pantallas/Controles.h"
 #include "shell/servicios/Colores.h"
 #include "shell/servicios/Globales.h"
 #include "shell/servicios/Textos.h"
@@ -10,7 +11,30 @@
 #include <exception>
 #include <functional>
 
+namespace {
+
+constexpr int kGranate = 0x030366;
+
+}  // namespace
+
+void CabeceraJunta::CrearCabecera(QWidget* frm, const QRect& sitioNombre) {
+    lblNombreJunta = modFunciones::CrearNombreJunta(frm, sitioNombre);
+    lblTipoDatos = modFunciones::CrearTipoDatos(frm, pctTipoDatos);
+}
+
 namespace modFunciones {
+
+QLabel* CrearNombreJunta(QWidget* frm, const QRect& sitio) {
+    using namespace controles;
+    return Etiqueta(frm, QStringLiteral("lblNombreJunta"), sitio, Arial(15.75), kGranate, Qt::AlignCenter);
+}
+
+QLabel* CrearTipoDatos(QWidget* frm, QWidget*& pctTipoDatos, int alto) {
+    using namespace controles;
+    pctTipoDatos = Caja(frm, QStringLiteral("pctTipoDatos"), RectTwips(-75, 1425, 2460, alto));
+    return Etiqueta(pctTipoDatos, QStringLiteral("lblTipoDatos"), QRect(QPoint(0, 0), pctTipoDatos->size()),
+                    Arial(9, true), kGranate, Qt::AlignCenter);
+}
 
 namespace {
 

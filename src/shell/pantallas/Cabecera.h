@@ -1,9 +1,28 @@
 // The board header every main screen, the progress windows and several dialogs carry.
 #pragma once
 
+class QLabel;
+class QRect;
 class QWidget;
 
+// The header's controls: the board's name across the top and, at the left under it, the
+// data-kind box whose label fills it.
+struct CabeceraJunta {
+    QLabel* lblNombreJunta = nullptr;
+    QWidget* pctTipoDatos = nullptr;
+    QLabel* lblTipoDatos = nullptr;
+
+    // Builds both on the screen, the name at `sitioNombre` (pixels); the region's colours and
+    // the texts come with ConfigurarCabecera.
+    void CrearCabecera(QWidget* frm, const QRect& sitioNombre);
+};
+
 namespace modFunciones {
+
+// The board's name alone, at `sitio` (pixels): for a screen without the data-kind box.
+QLabel* CrearNombreJunta(QWidget* frm, const QRect& sitio);
+// The data-kind box alone, `alto` twips high, with its label: for a screen without the name.
+QLabel* CrearTipoDatos(QWidget* frm, QWidget*& pctTipoDatos, int alto = 450);
 
 // Writes the board's name into the screen's label lblNombreJunta and the data kind into
 // lblTipoDatos, coloured by region. A screen without one of the labels loses only that step.

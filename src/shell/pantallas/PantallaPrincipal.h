@@ -20,6 +20,7 @@
 // screen is closed; nothing is asked or saved on the way.
 #pragma once
 
+#include "shell/pantallas/Cabecera.h"
 #include "shell/pantallas/Pantallas.h"
 
 #include <QPoint>
@@ -79,7 +80,7 @@ struct SitiosMarco {
     QRect idioma{13050, 60, 1275, 225};
 };
 
-class PantallaPrincipal : public QWidget {
+class PantallaPrincipal : public QWidget, public CabeceraJunta {
     Q_OBJECT
 public:
     explicit PantallaPrincipal(Marco marco, QWidget* parent = nullptr);
