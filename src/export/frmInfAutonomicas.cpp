@@ -323,14 +323,7 @@ void frmInfAutonomicas::Cargar() {
         Frame2->hide();
         pctInfResultados->move(pctInfResultados->x(), 132);
     }
-    const bool bUnaEleccion = a.aElecciones.size() == 1;
-    const bool bUnaCircunscripcion = a.aCircunscripciones.size() == 1;
-    lblEleccion->setVisible(!bUnaEleccion);
-    cmdEleccion->setVisible(!bUnaEleccion);
-    lblCircunscripcion->setVisible(!bUnaCircunscripcion);
-    cmdCircunscripcion->setVisible(!bUnaCircunscripcion);
-    lnSup->setVisible(!(bUnaEleccion && bUnaCircunscripcion));
-    lnInf->setVisible(!(bUnaEleccion && bUnaCircunscripcion));
+    OcultarSelectoresUnicos();
 
     Decorar();
     HabilitarPestanas({Pantalla::Administracion}, !a.bUnidadJ);
@@ -383,8 +376,6 @@ void frmInfAutonomicas::Decorar() {
 // --- Captions ----------------------------------------------------------------------------
 
 void frmInfAutonomicas::PonerTextosIdioma() {
-    const EstadoAplicacion& a = App();
-    clsBaseDatos& bd = *a.oBaseDatos;
     modFunciones::ConfigurarCabecera(this);
     cmdImprimir->setText(Msg(130));
     lblSeleccion->setText(ConDosPuntos(453));
@@ -415,22 +406,8 @@ void frmInfAutonomicas::PonerTextosIdioma() {
     optInfMunicipios[1]->setText(Msg(506));
     for (QLabel* l : {lblTipoInforme, lblResultados, lblFormaInforme, lblSeleccion, lblOrdenDatos}) l->adjustSize();
 
-    if (a.aCircunscripciones.size() <= 1 || a.nDisEleSel != 0)
-        lblCircunscripcion->setText(Msg(714) + QLatin1Char(' ') +
-                                    bd.DameNombreCircunscripcion(a.nTipEleSel, a.nDisEleSel).trimmed().toUpper());
-    else
-        lblCircunscripcion->setText(Msg(713));
     lblEleccion->setText(modFunciones::DameNombreEleccion(0, 0, 0));
-    ColocarSelectores();
-}
-
-// The election's button 10 pixels after its title; the constituency's title ending 10 pixels
-// before its button.
-void frmInfAutonomicas::ColocarSelectores() {
-    lblEleccion->adjustSize();
-    cmdEleccion->move(lblEleccion->x() + lblEleccion->width() + 10, cmdEleccion->y());
-    lblCircunscripcion->adjustSize();
-    lblCircunscripcion->move(cmdCircunscripcion->x() - lblCircunscripcion->width() - 10, lblCircunscripcion->y());
+    PonerCircunscripcion();
 }
 
 int frmInfAutonomicas::TipoSeleccionado() const {

@@ -292,18 +292,7 @@ void frmActas::Cargar() {
     HabilitarPestanas({Pantalla::Administracion}, !a.bUnidadJ);
     Dibujar();
 
-    if (a.aElecciones.size() == 1) {
-        lblEleccion->hide();
-        cmdEleccion->hide();
-    }
-    if (a.aCircunscripciones.size() == 1) {
-        lblCircunscripcion->hide();
-        cmdCircunscripcion->hide();
-    }
-    if (a.aElecciones.size() == 1 && a.aCircunscripciones.size() == 1) {
-        lnSup->hide();
-        lnInf->hide();
-    }
+    OcultarSelectoresUnicos();
     BotonesSegunEleccion();
     CargarDatosActa();
 

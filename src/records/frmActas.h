@@ -7,6 +7,7 @@
 #pragma once
 
 #include "records/RellenoActas.h"
+#include "shell/pantallas/LineaEleccion.h"
 #include "shell/pantallas/PantallaPrincipal.h"
 
 #include <QString>
@@ -19,7 +20,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class frmActas : public PantallaPrincipal, public DatosPantallaActas {
+class frmActas : public PantallaPrincipal, public DatosPantallaActas, public LineaEleccion {
     Q_OBJECT
 public:
     explicit frmActas(QWidget* parent = nullptr);
@@ -34,12 +35,6 @@ public:
 
     // Header and election line
     QWidget* pctFondo;
-    QLabel* lblEleccion;
-    QPushButton* cmdEleccion;
-    QLabel* lblCircunscripcion;
-    QPushButton* cmdCircunscripcion;
-    QWidget* lnSup;
-    QWidget* lnInf;
     QLabel* etiProvincia;
     QLabel* etiCircunscripcion;
 
@@ -147,8 +142,6 @@ private:
     void Dibujar();
     // Buttons 4 and 7 follow the election: type 5 shows them, type 6 hides them.
     void BotonesSegunEleccion();
-    void ColocarLineaEleccion();
-    void PonerCircunscripcion();
     void OlvidarMesa();
     void AlSalirDeCaja(QLineEdit* caja);
     // sNombreActa = the template's file name of the button.

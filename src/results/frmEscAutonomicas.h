@@ -9,6 +9,7 @@
 
 #include "results/DatosResultados.h"
 #include "results/ImpresionMesa.h"
+#include "shell/pantallas/LineaEleccion.h"
 #include "shell/pantallas/PantallaPrincipal.h"
 #include "shell/pantallas/RejillaCandidaturas.h"
 
@@ -29,19 +30,13 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 
-class frmEscAutonomicas : public PantallaPrincipal, public RejillaCandidaturas {
+class frmEscAutonomicas : public PantallaPrincipal, public RejillaCandidaturas, public LineaEleccion {
     Q_OBJECT
 public:
     explicit frmEscAutonomicas(QWidget* parent = nullptr);
     ~frmEscAutonomicas() override;
 
     // --- Header -------------------------------------------------------------------
-    QLabel* lblEleccion;
-    QPushButton* cmdEleccion;
-    QLabel* lblCircunscripcion;
-    QPushButton* cmdCircunscripcion;
-    QWidget* lnSup;
-    QWidget* lnInf;
     QLabel* etiProvincia;  // captioned by level; no Part gives it a value beside it, so it stays hidden
 
     QWidget* pctFondo;
