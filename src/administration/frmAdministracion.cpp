@@ -103,12 +103,7 @@ struct Fila {
 
 frmAdministracion::frmAdministracion(QWidget* parent) : PantallaPrincipal(Marco::Administracion(), parent) {
     setObjectName(QStringLiteral("frmAdministracion"));
-    SitiosMarco sitios;
-    sitios.barra = QPoint(2205, 1425);
-    sitios.salir = QPoint(15000, 0);
-    sitios.minimizar = QPoint(14685, 0);
-    sitios.idioma = QRect(13875, 1425, 1275, 210);
-    CrearMarco(QSize(15360, 11520), sitios);
+    CrearMarco(QSize(15360, 11520), SitiosMarco::BajoElBanner());
     ColorFondo(this, kBlanco);
     setFont(Verdana(8.25));
 

@@ -141,11 +141,7 @@ frmVerTraza::frmVerTraza(QWidget* parent) : QDialog(parent) {
     bPrimeraActivacion = true;
 }
 
-void frmVerTraza::MostrarIdiomas() {
-    const EstadoAplicacion& a = App();
-    lblIdioma[0]->setVisible(a.bBilingue && a.nIdioma != 1);
-    lblIdioma[1]->setVisible(a.bBilingue && a.nIdioma != a.nIdiomaRegional);
-}
+void frmVerTraza::MostrarIdiomas() { modFunciones::MostrarIdiomas(lblIdioma); }
 
 void frmVerTraza::PonerTextosIdioma() {
     lblTitulo->setText(Msg(715));
@@ -280,14 +276,7 @@ void frmVerTraza::vsScrollFecha_Change() {
 }
 
 void frmVerTraza::lblIdioma_Click(int i) {
-    EstadoAplicacion& a = App();
-    const int nIdiomaAnterior = a.nIdioma;
-    const auto aMensajesAnteriores = a.aMensajes;
-    a.nIdioma = i == 0 ? 1 : a.nIdiomaRegional;
-    if (a.oBaseDatos->CargarMensajes() != 0) {
-        a.nIdioma = nIdiomaAnterior;
-        a.aMensajes = aMensajesAnteriores;
-    } else {
+    if (modFunciones::CambiarIdioma(i)) {
         PonerTextosIdioma();
         modFunciones::ConfigurarCabecera(this);
     }

@@ -109,9 +109,7 @@ frmInfAutonomicas::frmInfAutonomicas(QWidget* parent) : PantallaPrincipal(Marco:
 
 void frmInfAutonomicas::Disenar() {
     setObjectName(QStringLiteral("frmInfAutonomicas"));
-    SitiosMarco sitios;
-    sitios.barra = QPoint(2205, 1425);
-    sitios.minimizar = QPoint(14685, 0);
+    SitiosMarco sitios = SitiosMarco::BajoElBanner();
     sitios.idioma = QRect(13950, 1425, 1275, 210);
     CrearMarco(QSize(15360, 11520), sitios);
     ColorFondo(this, kBlanco);

@@ -105,12 +105,7 @@ frmActas::~frmActas() = default;
 
 void frmActas::Disenar() {
     setObjectName(QStringLiteral("frmActas"));
-    SitiosMarco sitios;
-    sitios.barra = QPoint(2205, 1425);
-    sitios.salir = QPoint(15000, 0);
-    sitios.minimizar = QPoint(14685, 0);
-    sitios.idioma = QRect(13875, 1425, 1275, 210);
-    CrearMarco(QSize(15360, 11520), sitios);
+    CrearMarco(QSize(15360, 11520), SitiosMarco::BajoElBanner());
     ColorFondo(this, kBlanco);
     setFont(Verdana(8.25));
 

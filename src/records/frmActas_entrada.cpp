@@ -148,4 +148,3 @@ void frmActas::PonerTextosIdioma() {
     lblEleccion->setText(modFunciones::DameNombreEleccion(a.nTipEleSel, 0, a.nIdioma));
     ColocarLineaEleccion();
 }
-

@@ -113,11 +113,7 @@ void PantallaCocientes::CargarCabecera() {
     }
 }
 
-void PantallaCocientes::MostrarIdiomas() {
-    const EstadoAplicacion& a = App();
-    lblIdioma[0]->setVisible(a.bBilingue && a.nIdioma != 1);
-    lblIdioma[1]->setVisible(a.bBilingue && a.nIdioma != a.nIdiomaRegional);
-}
+void PantallaCocientes::MostrarIdiomas() { modFunciones::MostrarIdiomas(lblIdioma); }
 
 void PantallaCocientes::PonerTextosCabecera(bool bDosPuntos) {
     modFunciones::ConfigurarCabecera(this);
@@ -130,18 +126,8 @@ void PantallaCocientes::PonerTextosCabecera(bool bDosPuntos) {
 }
 
 void PantallaCocientes::lblIdioma_Click(int i) {
-    EstadoAplicacion& a = App();
     bCargando = true;
-    const int nIdiomaAnterior = a.nIdioma;
-    // A load that fails half-way must not leave the table in two languages.
-    const auto aMensajesAnteriores = a.aMensajes;
-    a.nIdioma = i == 0 ? 1 : a.nIdiomaRegional;
-    if (a.oBaseDatos->CargarMensajes() != 0) {
-        a.nIdioma = nIdiomaAnterior;
-        a.aMensajes = aMensajesAnteriores;
-    } else {
-        PonerTextosIdioma();
-    }
+    if (modFunciones::CambiarIdioma(i)) PonerTextosIdioma();
     MostrarIdiomas();
     bCargando = false;
 }

@@ -5,7 +5,6 @@
 #include "shell/pantallas/Paneles.h"
 #include "shell/pantallas/RejillaCandidaturas.h"
 
-
 namespace results::interno {
 
 using paneles::kAltoBanda;

@@ -18,7 +18,6 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
-
 using namespace controles;
 using namespace results::interno;
 

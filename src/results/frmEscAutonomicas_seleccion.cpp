@@ -21,7 +21,6 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 
-
 namespace {
 
 void Negrita(QWidget* w, bool negrita) {

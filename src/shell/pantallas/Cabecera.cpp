@@ -94,4 +94,23 @@ void ConfigurarCabecera(QWidget* frm) {
     });
 }
 
+bool CambiarIdioma(int i) {
+    EstadoAplicacion& a = App();
+    const int nIdiomaAnterior = a.nIdioma;
+    const auto aMensajesAnteriores = a.aMensajes;
+    a.nIdioma = i == 0 ? 1 : a.nIdiomaRegional;
+    if (a.oBaseDatos->CargarMensajes() != 0) {
+        a.nIdioma = nIdiomaAnterior;
+        a.aMensajes = aMensajesAnteriores;
+        return false;
+    }
+    return true;
+}
+
+void MostrarIdiomas(const std::vector<QLabel*>& lblIdioma) {
+    const EstadoAplicacion& a = App();
+    lblIdioma[0]->setVisible(a.bBilingue && a.nIdioma != 1);
+    lblIdioma[1]->setVisible(a.bBilingue && a.nIdioma != a.nIdiomaRegional);
+}
+
 }  // namespace modFunciones

@@ -1,6 +1,8 @@
 // The board header every main screen, the progress windows and several dialogs carry.
 #pragma once
 
+#include <vector>
+
 class QLabel;
 class QRect;
 class QWidget;
@@ -27,5 +29,13 @@ QLabel* CrearTipoDatos(QWidget* frm, QWidget*& pctTipoDatos, int alto = 450);
 // Writes the board's name into the screen's label lblNombreJunta and the data kind into
 // lblTipoDatos, coloured by region. A screen without one of the labels loses only that step.
 void ConfigurarCabecera(QWidget* frm);
+
+// The language switch: Castellano (i 0) or the co-official language (1), its messages loaded. A
+// failed load leaves the language and the messages as they were, so that the table is never in
+// two languages. True when the language changed.
+bool CambiarIdioma(int i);
+// The switch's labels (0 "Castellano", 1 the co-official language): each shown on a bilingual
+// board while its language is not the one in use.
+void MostrarIdiomas(const std::vector<QLabel*>& lblIdioma);
 
 }  // namespace modFunciones

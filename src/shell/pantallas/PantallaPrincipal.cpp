@@ -209,11 +209,7 @@ void PantallaPrincipal::HabilitarPestanas(const std::vector<Pantalla>& pestanas,
     }
 }
 
-void PantallaPrincipal::MostrarIdiomas() {
-    const EstadoAplicacion& a = App();
-    lblIdioma[0]->setVisible(a.bBilingue && a.nIdioma != 1);
-    lblIdioma[1]->setVisible(a.bBilingue && a.nIdioma != a.nIdiomaRegional);
-}
+void PantallaPrincipal::MostrarIdiomas() { modFunciones::MostrarIdiomas(lblIdioma); }
 
 // --- Tabs, language, exit, minimise ----------------------------------------------------------
 
@@ -236,16 +232,8 @@ void PantallaPrincipal::pestana_Click(Pantalla destino) {
 }
 
 void PantallaPrincipal::lblIdioma_Click(int i) {
-    EstadoAplicacion& a = App();
     FijarOcupado(true);
-    const int nIdiomaAnterior = a.nIdioma;
-    // A load that fails half-way must not leave the table in two languages.
-    const auto aMensajesAnteriores = a.aMensajes;
-    a.nIdioma = i == 0 ? 1 : a.nIdiomaRegional;
-    if (a.oBaseDatos->CargarMensajes() != 0) {
-        a.nIdioma = nIdiomaAnterior;
-        a.aMensajes = aMensajesAnteriores;
-    } else {
+    if (modFunciones::CambiarIdioma(i)) {
         AplicarTextosIdioma();
         PonerTextosMarco();
     }

@@ -78,6 +78,16 @@ struct SitiosMarco {
     QPoint salir{15000, 0};
     QPoint minimizar{14625, 0};
     QRect idioma{13050, 60, 1275, 225};
+
+    // The tab bar under the banner, right of the data-kind box, with the language switch at its
+    // end (administration, board records, reports).
+    static SitiosMarco BajoElBanner() {
+        SitiosMarco s;
+        s.barra = QPoint(2205, 1425);
+        s.minimizar = QPoint(14685, 0);
+        s.idioma = QRect(13875, 1425, 1275, 210);
+        return s;
+    }
 };
 
 class PantallaPrincipal : public QWidget, public CabeceraJunta {
