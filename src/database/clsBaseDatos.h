@@ -179,15 +179,19 @@ public:
     bool GrabarObservMesa(int nTipEle, int nCodMun, int nDisMun, const QString& sCodSec, const QString& sCodMes,
                           const QString& sMaquina, const QString& sFecha, const QString& sHora,
                           const QString& sObservacion);
-    // Replace the members of one record; all or nothing.
+    // Replace the members of one record; all or nothing. False shows nothing: the cause goes
+    // to *causa when asked.
     bool GrabarMiembrosDelActa(int TIPELE, int DISELE, int CODMUN, int tipacta, const std::vector<int>& TipMiembros,
-                               const std::vector<int>& Orden, const std::vector<QString>& NOMBRE);
-    // Provincia and Hora are always written; every other text only when not empty.
+                               const std::vector<int>& Orden, const std::vector<QString>& NOMBRE,
+                               std::optional<platform::DbError>* causa = nullptr);
+    // Provincia and Hora are always written; every other text only when not empty. False shows
+    // nothing: the cause goes to *causa when asked.
     bool GrabarDatosDelActa(int TIPELE, int DISELE, int CODMUN, int tipacta, const QString& Provincia,
                             const QString& Hora, const QString& Dia, const QString& Mes, const QString& Anio,
                             const QString& Hora2, const QString& Dia2, const QString& Mes2, const QString& Anio2,
                             const QString& Reclamaciones, const QString& Recursos, const QString& Incidencias,
-                            const QString& IncidenciasSesion, const QString& Resultados);
+                            const QString& IncidenciasSesion, const QString& Resultados,
+                            std::optional<platform::DbError>* causa = nullptr);
 
     // --- Polling-station writes (clsBaseDatos_mesas.cpp) -----------------------------
     // ValoresComunes 0 to 7: CENELE, CERTIF, CERCOR, VOTTOT, VOTINT, VOTELE, VOTNUL, VOTBLA.

@@ -4,6 +4,7 @@
 //
 // What is typed is stored when an hour or day box is left and when the screen closes (a tab,
 // the exit, the end of the program); the choosers load the new record without storing first.
+// A store that fails says why and keeps the screen open with what was typed.
 #pragma once
 
 #include "records/RellenoActas.h"
@@ -139,6 +140,7 @@ public:
 
 protected:
     void AplicarTextosIdioma() override { PonerTextosIdioma(); }
+    bool GrabarAntesDeSalir() override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
@@ -167,4 +169,6 @@ private:
     std::vector<CajaMiembro> miembros_;
     std::vector<std::pair<QLineEdit*, int>> posiciones_;  // entry boxes and their tab positions
     bool bCerrando_ = false;
+    // Stored by the tab or the exit that is closing the screen: the close does not store again.
+    bool bGrabadaAlSalir_ = false;
 };
