@@ -150,7 +150,7 @@ private:
     void DisenarBotones();
     void Cargar();
     void Dibujar();
-    // Buttons 4 and 7 follow the election: type 5 shows them, type 6 hides them.
+    // The buttons that follow the election: type 5 shows them, type 6 hides them.
     void BotonesSegunEleccion();
     void ColocarLineaEleccion();
     void PonerCircunscripcion();
@@ -165,6 +165,17 @@ private:
     bool PrepararCopia(bool bPrimeraVez);
     // Steps in the workbook; false, with the system's cause, when the record cannot be written.
     bool RellenarActa(int nCodActa, RellenoActas& relleno, QString* causa);
+
+    // One row per record button: its design caption, its place in twips, the message of its
+    // caption (0 for the nine that are never shown) and whether the election type shows it.
+    struct BotonActa {
+        const char* sTitulo;
+        int nIzquierda, nArriba;
+        int nMensaje;
+        bool bSegunEleccion;
+    };
+    static constexpr int kBotones = 15;
+    static const BotonActa kBotonesActa[kBotones];
 
     std::vector<CajaMiembro> miembros_;
     std::vector<std::pair<QLineEdit*, int>> posiciones_;  // entry boxes and their tab positions

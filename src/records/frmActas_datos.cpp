@@ -206,7 +206,8 @@ void frmActas::cmdCircunscripcion_Click() {
 void frmActas::BotonesSegunEleccion() {
     const int nTipEle = App().nTipEleSel;
     if (nTipEle != 5 && nTipEle != 6) return;
-    for (int i : {4, 7}) cmdActas[static_cast<size_t>(i)]->setVisible(nTipEle == 5);
+    for (size_t i = 0; i < cmdActas.size(); ++i)
+        if (kBotonesActa[i].bSegunEleccion) cmdActas[i]->setVisible(nTipEle == 5);
 }
 
 void frmActas::optIdiomaActa_Click(int i) {
