@@ -2,7 +2,6 @@
 #include "database/Internos.h"
 #include "database/TransaccionPropia.h"
 #include "database/clsBaseDatos.h"
-#include "shell/servicios/Globales.h"
 
 #include <QStringList>
 
@@ -34,16 +33,13 @@ Recordset clsBaseDatos::DameMiembrosActa(int nTipEle, int nDisEle, int nCodMun, 
     });
 }
 
-Recordset clsBaseDatos::DameEpigrafes(int nCodActa, int nCodIdiom) {
+Recordset clsBaseDatos::DameEpigrafes(int nCodCom, int nTipEle, int nCodActa, int nCodIdiom) {
     return Frontera(QStringLiteral("21-DDA"), true, [&] {
         EnsureAbierta();
-        // The region is the application's database object's, the election the working one.
-        const auto& principal = App().oBaseDatos;
-        if (!principal) throw DbError(kObjetoNoEstablecido, QStringLiteral("Variable de objeto no establecida"));
         return db_->OpenRecordset(
             QStringLiteral("SELECT * FROM JACTAEPI WHERE CODCOM = ? AND TIPELE = ? AND CODACTA = ?"
                            " AND COD_IDIOM = ? ORDER BY CODCOM, TIPELE, CODACTA, COD_IDIOM, COD_FOR"),
-            TipoRecordset::ForwardOnly, {principal->Comunidad, App().nTipEleSel, nCodActa, nCodIdiom});
+            TipoRecordset::ForwardOnly, {nCodCom, nTipEle, nCodActa, nCodIdiom});
     });
 }
 

@@ -222,7 +222,7 @@ void PantallaPrincipal::pestana_Click(Pantalla destino) {
         if (r.pestana != destino) continue;
         bool bSinSumar = true;
         try {
-            bSinSumar = App().oBaseDatos->HayMesasSinSumar();
+            bSinSumar = App().oBaseDatos->HayMesasSinSumar(App().nTipEleSel);
         } catch (const std::exception&) {
             // An unreadable state refuses as a not-summed one does.
         }
