@@ -93,7 +93,7 @@ struct Valor {
     void Asignar(const Vista& v) {
         clase = v.clase;
         numero = v.numero;
-        texto.assign(v.texto);
+        if (texto != v.texto) texto.assign(v.texto);
         entero.reset();
     }
 
@@ -175,8 +175,8 @@ class Candidatura {
 public:
     explicit Candidatura(std::unique_ptr<platform::Lectura> l) : l_(std::move(l)) { Avanzar(); }
 
-    // The votes of every row of key k (which holds no null), in reading order. Keys must
-    // come in order, each after the one before.
+    // The votes of every row of key k (which holds no null), in reading order, held until
+    // the next search. Keys must come in order, each after the one before.
     const std::vector<Votos>& Buscar(const Clave<4>& k) {
         filas_.clear();
         int c = 1;
@@ -371,22 +371,23 @@ int clsBaseDatos::DameConsultaMesas(const consulta::Criterios& c, consulta::Resu
                                   {c.nTipEle, Provincia, aCodPar[k]}));
             // The municipality rows of the last station's code, [iniMun, finMun).
             size_t iniMun = 0, finMun = 0;
-            // The candidatures' rows of the last key looked up; a station of the same key (a key
-            // repeated, or equal by the collation) has the same.
-            std::vector<Votos> filasCandidatura[2] = {{std::nullopt}, {std::nullopt}};
-            std::array<Valor, 4> claveBuscada, claveAnterior;
-            bool hayBuscada = false, hayAnterior = false;
+            // The candidatures' rows of the last key looked up, which a station of the same key
+            // as the one before (a key repeated, or equal by the collation) shares with it.
+            const std::vector<Votos> sinCandidatura{std::nullopt};
+            const std::vector<Votos>* filasCandidatura[2] = {&sinCandidatura, &sinCandidatura};
+            bool buscadaLaAnterior = false;
+            std::array<Valor, 4> claveAnterior;
+            bool hayAnterior = false;
             while (l->Siguiente()) {
                 const Clave<4> clave = LeerClave<4>(*l, kColumnaClave);
-                if (comprobarOrden) {
-                    for (size_t i = 0; hayAnterior && i < 4; ++i) {
-                        const int orden = clave[i].Comparar(claveAnterior[i].Ver(), kColacionMesa[i]);
-                        if (orden < 0) return false;
-                        if (orden > 0) break;
-                    }
-                    for (size_t i = 0; i < 4; ++i) claveAnterior[i].Asignar(clave[i]);
-                    hayAnterior = true;
-                }
+                int orden = 1;  // against the key before
+                for (size_t i = 0; hayAnterior && i < 4; ++i)
+                    if ((orden = clave[i].Comparar(claveAnterior[i].Ver(), kColacionMesa[i])) != 0) break;
+                if (orden < 0 && comprobarOrden) return false;
+                for (size_t i = 0; i < 4 && orden != 0; ++i) claveAnterior[i].Asignar(clave[i]);
+                hayAnterior = true;
+                const bool buscadaEsta = buscadaLaAnterior && orden == 0;
+                buscadaLaAnterior = false;
                 if (clave[0].clase == 0) continue;
                 if (finMun == iniMun || municipios[iniMun].codigo.Ver().Comparar(clave[0], false) != 0) {
                     while (iniMun < municipios.size() && municipios[iniMun].codigo.Ver().Comparar(clave[0], false) < 0)
@@ -398,23 +399,18 @@ int clsBaseDatos::DameConsultaMesas(const consulta::Criterios& c, consulta::Resu
                 if (finMun == iniMun) continue;
                 if (hayCandidatura) {
                     if (TieneNulo(clave)) continue;
-                    bool misma = hayBuscada;
-                    for (size_t i = 0; misma && i < 4; ++i)
-                        misma = clave[i].Comparar(claveBuscada[i].Ver(), kColacionMesa[i]) == 0;
-                    if (!misma) {
+                    if (!buscadaEsta)
                         for (int k : {0, 1})
-                            if (candidaturas[k]) filasCandidatura[k] = candidaturas[k]->Buscar(clave);
-                        for (size_t i = 0; i < 4; ++i) claveBuscada[i].Asignar(clave[i]);
-                        hayBuscada = true;
-                    }
-                    if (filasCandidatura[0].empty() || filasCandidatura[1].empty()) continue;
+                            if (candidaturas[k]) filasCandidatura[k] = &candidaturas[k]->Buscar(clave);
+                    buscadaLaAnterior = true;
+                    if (filasCandidatura[0]->empty() || filasCandidatura[1]->empty()) continue;
                 }
                 std::optional<Votos> base;
                 if (condicionCandidatura) base = LeerVotos(*l, kColumnaBase);
                 for (size_t iMun = iniMun; iMun < finMun; ++iMun) {
                     const int rango = municipios[iMun].rango;
-                    for (const Votos& v1 : filasCandidatura[0]) {
-                        for (const Votos& v2 : filasCandidatura[1]) {
+                    for (const Votos& v1 : *filasCandidatura[0]) {
+                        for (const Votos& v2 : *filasCandidatura[1]) {
                             const Votos votosPar[2] = {v1, v2};
                             bool cumple = true;
                             for (int k : {0, 1}) {
