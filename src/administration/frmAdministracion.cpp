@@ -20,7 +20,6 @@ using namespace controles;
 
 namespace {
 
-constexpr int kGranate = 0x030366;
 constexpr int kAzulOscuro = 0x5E2C08;
 constexpr int kAzulVineta = 0x8E692B;
 constexpr int kBlanco = 0xFFFFFF;

@@ -19,7 +19,6 @@ using namespace controles;
 
 namespace {
 
-constexpr int kGranate = 0x030366;
 constexpr int kBanda = 0x1C28B6;
 
 // Icon 1 of the status rows: a small arrow in the band's colour.

@@ -29,7 +29,6 @@ namespace {
 
 constexpr int kBlanco = 0xFFFFFF;
 constexpr int kAzulTexto = 0x5E2C08;
-constexpr int kGranate = 0x030366;
 constexpr int kGrisPanel = 0xF1F1F1;
 constexpr int kGrisTitulo = 0x808080;
 constexpr int kGrisOrden = 0x404040;

@@ -21,7 +21,6 @@ using Pantallas::Pantalla;
 namespace {
 
 constexpr int kBlanco = 0xFFFFFF;
-constexpr int kGranate = 0x030366;
 constexpr int kGrisGrupo = 0xEBEBEB;
 constexpr int kAltoBanda = 360;
 constexpr int kMaxCaracteres = 60;

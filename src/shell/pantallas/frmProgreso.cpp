@@ -91,7 +91,6 @@ XP_ProgressBar* Barra(QWidget* padre, const char* nombre, const QRect& sitio) {
     return b;
 }
 
-constexpr int kGranate = 0x030366;  // &H030366
 constexpr int kAzulOscuro = 0x5E2C08;
 constexpr int kBlanco = 0xFFFFFF;
 
