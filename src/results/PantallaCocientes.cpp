@@ -22,7 +22,6 @@ using namespace controles;
 namespace {
 
 constexpr int kBlanco = 0xFFFFFF;
-constexpr int kGranate = 0x030366;
 constexpr int kAzulTexto = 0x5E2C08;
 
 }  // namespace
@@ -38,15 +37,7 @@ PantallaCocientes::PantallaCocientes(const char* nombre, QWidget* parent) : QDia
     setWindowTitle(a.sTituloAplicacion);
 
     CrearCabecera(this, RectTwips(1500, 555, 12360, 480));
-    for (int i = 0; i < 2; ++i) {
-        QLabel* l = Etiqueta(this, NombreElemento("lblIdioma", i), RectTwips(13050, 60, 1275, 225),
-                             Verdana(8.25, false, true), kGranate, Qt::AlignRight | Qt::AlignVCenter);
-        l->setCursor(Qt::PointingHandCursor);
-        l->installEventFilter(this);
-        l->hide();
-        lblIdioma.push_back(l);
-    }
-    lblIdioma[0]->setText(QStringLiteral("Castellano"));
+    lblIdioma = modFunciones::CrearIdiomas(this, RectTwips(13050, 60, 1275, 225));
     lblTitulo = Etiqueta(this, "lblTitulo", RectTwips(2550, 1455, 9000, 360), Arial(12, true), kAzulTexto);
 
     pctFondo = Caja(this, QStringLiteral("pctFondo"), RectTwips(300, 1905, 14760, 9615));

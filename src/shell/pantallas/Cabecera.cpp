@@ -94,6 +94,21 @@ void ConfigurarCabecera(QWidget* frm) {
     });
 }
 
+std::vector<QLabel*> CrearIdiomas(QWidget* frm, const QRect& sitio) {
+    using namespace controles;
+    std::vector<QLabel*> lblIdioma;
+    for (int i = 0; i < 2; ++i) {
+        QLabel* l = Etiqueta(frm, NombreElemento("lblIdioma", i), sitio, Verdana(8.25, false, true), kGranate,
+                             Qt::AlignRight | Qt::AlignVCenter);
+        l->setCursor(Qt::PointingHandCursor);
+        l->installEventFilter(frm);
+        l->hide();
+        lblIdioma.push_back(l);
+    }
+    lblIdioma[0]->setText(QStringLiteral("Castellano"));
+    return lblIdioma;
+}
+
 bool CambiarIdioma(int i) {
     EstadoAplicacion& a = App();
     const int nIdiomaAnterior = a.nIdioma;

@@ -30,6 +30,9 @@ QLabel* CrearTipoDatos(QWidget* frm, QWidget*& pctTipoDatos, int alto = 450);
 // lblTipoDatos, coloured by region. A screen without one of the labels loses only that step.
 void ConfigurarCabecera(QWidget* frm);
 
+// The language switch's two labels at `sitio` (pixels), hidden until MostrarIdiomas; the screen
+// filters their clicks. Only the first is captioned: the second takes the region's language.
+std::vector<QLabel*> CrearIdiomas(QWidget* frm, const QRect& sitio);
 // The language switch: Castellano (i 0) or the co-official language (1), its messages loaded. A
 // failed load leaves the language and the messages as they were, so that the table is never in
 // two languages. True when the language changed.

@@ -23,8 +23,6 @@ using Pantallas::Pantalla;
 
 namespace {
 
-constexpr int kGranate = 0x030366;
-
 constexpr Pantalla kPestanas[] = {Pantalla::EscAutonomicas, Pantalla::Informes,       Pantalla::ConAutonomicas,
                                   Pantalla::Actas,          Pantalla::Administracion, Pantalla::VotoCERA};
 
@@ -142,16 +140,8 @@ void PantallaPrincipal::CrearMarco(QSize tamanoTwips, const SitiosMarco& sitios)
         connect(pctOpciones, &BarraPestanas::pestanaPulsada, this, &PantallaPrincipal::pestana_Click);
     }
 
-    for (int i = 0; i < 2; ++i) {
-        const QRect& r = sitios.idioma;
-        QLabel* l = Etiqueta(this, NombreElemento("lblIdioma", i), RectTwips(r.x(), r.y(), r.width(), r.height()),
-                             Verdana(8.25, false, true), kGranate, Qt::AlignRight | Qt::AlignVCenter);
-        l->setCursor(Qt::PointingHandCursor);
-        l->installEventFilter(this);
-        l->hide();
-        lblIdioma.push_back(l);
-    }
-    lblIdioma[0]->setText(QStringLiteral("Castellano"));
+    const QRect& r = sitios.idioma;
+    lblIdioma = modFunciones::CrearIdiomas(this, RectTwips(r.x(), r.y(), r.width(), r.height()));
 
     CrearBotonImagen(this, QStringLiteral("cmdSalir"), RectTwips(sitios.salir.x(), sitios.salir.y(), 315, 315),
                      QStringLiteral(":/img/Salir.png"), cmdSalir, cmdSalirActivo, cmdSalirDesactivo);
