@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     };
     constexpr int kVeces = 3;
     const double recalculo = Mejor(kVeces, marcar, [&] { f.cmdActualizar_Click(); });
-    const bool ok = a.oBaseDatos && !a.oBaseDatos->HayMesasSinSumar() &&
+    const bool ok = a.oBaseDatos && !a.oBaseDatos->HayMesasSinSumar(a.nTipEleSel) &&
                     a.oBaseDatos->Motor()->Scalar("SELECT Sum(CANPAR) FROM JMUNPA WHERE TIPELE = 4").toLongLong() > 0;
     clsBaseDatos& bd = *a.oBaseDatos;
     const double compactaciones = Mejor(kVeces, [&] {

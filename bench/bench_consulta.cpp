@@ -3,6 +3,8 @@
 // the same order. Prints both times and their ratio.
 //
 //   bench_consulta [polling stations]   (default 10000: 20 candidatures, one constituency)
+//
+// The stations are stored in order of key, as the loads store them.
 #include "Medir.h"
 #include "database/clsBaseDatos.h"
 #include "shell/servicios/Globales.h"
@@ -46,7 +48,7 @@ void Generar(platform::Database& db, int mesas) {
     for (int i = 0; i < mesas; ++i) {
         const int municipio = 1 + i / kMesasPorMunicipio;
         const QString seccion = QString("%1 ").arg(i % kMesasPorMunicipio / 2 + 1, 3, 10, QChar('0'));
-        const QString letra = i % 2 ? "B" : "A";
+        const QString letra = i % kMesasPorMunicipio % 2 ? "B" : "A";
         const int electores = censo(azar);
         const int votantes = electores * participacion(azar) / 100;
         const int nulos = votantes / 100, blancos = votantes / 80;

@@ -199,7 +199,7 @@ int main(int argc, char** argv) {
         bool primera = true;
         for (int m : municipios) {
             const int disele = bd->DameCircunscripcionDelMunicipio(5, m);
-            const Recordset mesas = bd->DameListaDeMesasMunicipio(5, m, 0, "", "", "", "");
+            const Recordset mesas = bd->DameListaDeMesasMunicipio(5, m, 0, "", "", "", "", 1);
             int pagina = 0;
             for (; !mesas->EOF_(); mesas->MoveNext()) {
                 if (!primera) pdf.newPage();

@@ -43,7 +43,7 @@ void frmAdministracion::cmdActualizar_Click() {
     clsBaseDatos& bd = *a.oBaseDatos;
     bool bSinSumar = true;
     try {
-        bSinSumar = bd.HayMesasSinSumar();
+        bSinSumar = bd.HayMesasSinSumar(a.nTipEleSel);
     } catch (const platform::DbError&) {
         // An unreadable mark: the run may still be wanted.
     }

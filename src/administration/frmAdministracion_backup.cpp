@@ -37,7 +37,7 @@ void AbrirUnidad(const QString& direccion) {
 }
 
 bool NegadoSinSumar() {
-    if (!App().oBaseDatos->HayMesasSinSumar()) return false;
+    if (!App().oBaseDatos->HayMesasSinSumar(App().nTipEleSel)) return false;
     MostrarMensaje(Msg(120), Msg(210), QString(), QString(), modFunciones::kSoloAceptar, modFunciones::kIconoError, 0);
     return true;
 }

@@ -74,7 +74,8 @@ void ReiniciarMesasCERA(clsBaseDatos& bd, Operacion op) {
         QString sCodSec, sCodMes;
     };
     std::vector<Mesa> mesas;
-    if (Recordset rs = bd.DameListaDeMesasMunicipio(5, 998, 0, QString(), QString(), QString(), QString()))
+    if (Recordset rs =
+            bd.DameListaDeMesasMunicipio(5, 998, 0, QString(), QString(), QString(), QString(), App().nIdioma))
         for (; !rs->EOF_(); rs->MoveNext())
             mesas.push_back({static_cast<int>(rs->Int(QStringLiteral("DISMUN"))), rs->Text(QStringLiteral("CODSEC")),
                              rs->Text(QStringLiteral("CODMES"))});

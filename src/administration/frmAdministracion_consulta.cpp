@@ -42,7 +42,7 @@ const QString kElectores = QStringLiteral("ELECTORES");
 
 // A copy is only made with every station summed, and once the user confirms it.
 bool ConfirmarCopia(clsBaseDatos& bd) {
-    if (bd.HayMesasSinSumar()) {
+    if (bd.HayMesasSinSumar(App().nTipEleSel)) {
         MostrarMensaje(Msg(120), Msg(210), QString(), QString(), kSoloAceptar, kIconoAviso, 0);
         return false;
     }

@@ -38,7 +38,7 @@ void FijarReintentoPorModem(std::function<bool()> reintento) { Sustituto() = std
 
 void frmAdministracion::cmdEnvio_Click() {
     EstadoAplicacion& a = App();
-    if (a.oBaseDatos->HayMesasSinSumar()) {
+    if (a.oBaseDatos->HayMesasSinSumar(a.nTipEleSel)) {
         MostrarMensaje(Msg(120), Msg(210), QString(), QString(), modFunciones::kSoloAceptar, modFunciones::kIconoError,
                        0);
         lblIntentarConexion->hide();

@@ -77,7 +77,7 @@ void frmAdministracion::EstablecerEstadoOpciones(bool bDeshabilitar) {
     bool bActualizar = habilitado;
     if (bActualizar) {
         try {
-            bActualizar = bd.HayMesasSinSumar();
+            bActualizar = bd.HayMesasSinSumar(a.nTipEleSel);
         } catch (const std::exception&) {
             bActualizar = true;
         }

@@ -23,14 +23,16 @@ private:
 };
 
 // Runs f inside a level of its own: true after the commit; after any failure, its level
-// is rolled back and false.
+// is rolled back and false, with the failure in *causa when asked.
 template <class F>
-bool EnTransaccion(clsBaseDatos& bd, F&& f) {
-    return !Intentar([&] {
+bool EnTransaccion(clsBaseDatos& bd, F&& f, std::optional<platform::DbError>* causa = nullptr) {
+    auto fallo = Intentar([&] {
         NivelPropio nivel(bd);
         f();
         nivel.Guardar();
     });
+    if (causa) *causa = fallo;
+    return !fallo;
 }
 
 }  // namespace bd_interno

@@ -233,13 +233,12 @@ int clsBaseDatos::CerrarBase() {
 
 // --- Board questions -----------------------------------------------------------------
 
-bool clsBaseDatos::HayMesasSinSumar() {
+bool clsBaseDatos::HayMesasSinSumar(int nTipEle) {
     EnsureAbierta();
     // Only rows that a summing rewrites: a mark on a comarca row or on the region's rows
     // (province 99) could never be cleared.
-    QString sql = App().nTipEleSel == 4
-                      ? QStringLiteral("SELECT Max(SWDHON) FROM JMUNCO")
-                      : QStringLiteral("SELECT Max(SWDHON) FROM JTOTCO WHERE COMARC = 0 AND CODPRO <> 99");
+    QString sql = nTipEle == 4 ? QStringLiteral("SELECT Max(SWDHON) FROM JMUNCO")
+                               : QStringLiteral("SELECT Max(SWDHON) FROM JTOTCO WHERE COMARC = 0 AND CODPRO <> 99");
     return db_->Scalar(sql).toString().compare("S", Qt::CaseInsensitive) == 0;
 }
 

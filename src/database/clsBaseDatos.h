@@ -60,7 +60,8 @@ public:
     int CerrarBase();
 
     // These let their failure reach the caller as a platform::DbError.
-    bool HayMesasSinSumar();
+    // Election type 4 looks at the municipalities' totals, any other at the constituencies'.
+    bool HayMesasSinSumar(int nTipEle);
     bool HayTotalProvincial(int nTipEle);
     bool HayTotalComunidad();
     bool HayCalculoDHont(int nTipEle);
@@ -117,9 +118,10 @@ public:
     // codes separated by commas, or empty for all.
     Recordset DameListadeMunicipios(int nTipEle, int nDisEle, int nOrdena, const QString& sListaMunicipios);
     // Tipo 0 all, 1 with a validation error, 2 modified or annulled (in the window when
-    // sFechaInicio is given), 3 not modified.
+    // sFechaInicio is given), 3 not modified; kind 1 takes the error texts of language nIdioma.
     Recordset DameListaDeMesasMunicipio(int nTipEle, int nCodMun, int Tipo, const QString& sFechaInicio,
-                                        const QString& sFechaFin, const QString& sHoraInicio, const QString& sHoraFin);
+                                        const QString& sFechaFin, const QString& sHoraInicio, const QString& sHoraFin,
+                                        int nIdioma);
     Recordset DameListaTotales(int nTipEle);
     int DameTipoMunicipio(int nCodMun);
     QString DameNombreMunicipio(int nCodMun);
@@ -165,8 +167,9 @@ public:
     // --- Board records and observations (clsBaseDatos_actas.cpp) --------------------
     Recordset DameDatosActa(int nTipEle, int nDisEle, int nCodMun, int nTipActa);
     Recordset DameMiembrosActa(int nTipEle, int nDisEle, int nCodMun, int nTipActa);
-    // Headings of the region and election of the application's database object and selection.
-    Recordset DameEpigrafes(int nCodActa, int nCodIdiom);
+    // Headings of region nCodCom (the application's database object's, whatever the object
+    // asked) and election nTipEle.
+    Recordset DameEpigrafes(int nCodCom, int nTipEle, int nCodActa, int nCodIdiom);
     // The member's name; without one, the same role and order in another record.
     QString DameMiembroDelActa(int nTipEle, int nTipAct, int nDisEle, int nCodMun, int nTipMie, int nOrden);
     // nullptr when the station or the election has no observation.
@@ -179,15 +182,19 @@ public:
     bool GrabarObservMesa(int nTipEle, int nCodMun, int nDisMun, const QString& sCodSec, const QString& sCodMes,
                           const QString& sMaquina, const QString& sFecha, const QString& sHora,
                           const QString& sObservacion);
-    // Replace the members of one record; all or nothing.
+    // Replace the members of one record; all or nothing. False shows nothing: the cause goes
+    // to *causa when asked.
     bool GrabarMiembrosDelActa(int TIPELE, int DISELE, int CODMUN, int tipacta, const std::vector<int>& TipMiembros,
-                               const std::vector<int>& Orden, const std::vector<QString>& NOMBRE);
-    // Provincia and Hora are always written; every other text only when not empty.
+                               const std::vector<int>& Orden, const std::vector<QString>& NOMBRE,
+                               std::optional<platform::DbError>* causa = nullptr);
+    // Provincia and Hora are always written; every other text only when not empty. False shows
+    // nothing: the cause goes to *causa when asked.
     bool GrabarDatosDelActa(int TIPELE, int DISELE, int CODMUN, int tipacta, const QString& Provincia,
                             const QString& Hora, const QString& Dia, const QString& Mes, const QString& Anio,
                             const QString& Hora2, const QString& Dia2, const QString& Mes2, const QString& Anio2,
                             const QString& Reclamaciones, const QString& Recursos, const QString& Incidencias,
-                            const QString& IncidenciasSesion, const QString& Resultados);
+                            const QString& IncidenciasSesion, const QString& Resultados,
+                            std::optional<platform::DbError>* causa = nullptr);
 
     // --- Polling-station writes (clsBaseDatos_mesas.cpp) -----------------------------
     // ValoresComunes 0 to 7: CENELE, CERTIF, CERCOR, VOTTOT, VOTINT, VOTELE, VOTNUL, VOTBLA.
@@ -199,7 +206,8 @@ public:
                        QString& sHora, const QString& sEstado);
     bool AnularMesa(int nTipEle, int nDisEle, int nCodMun, int nDisMun, const QString& sCodSec, const QString& sCodMes,
                     QString& sFecha, QString& sHora);
-    void DameTextodeError(int iError, QString& sTxtLar, QString& sTxtCor);
+    // The texts of language nIdioma when there are any, else those of the lowest language.
+    void DameTextodeError(int iError, int nIdioma, QString& sTxtLar, QString& sTxtCor);
     bool PonSWDHONaN();
 
     // --- Totals summing (clsBaseDatos_totales.cpp) -----------------------------------
@@ -276,15 +284,14 @@ public:
     };
     bool ResolverEmpate(int nTipEle, int nCodPro, int nDisEle, const std::vector<MarcaCociente>& aMarcas,
                         const QString& sTraza);
-    // A tie for the last seat among the quotients of the current election nTipEleSel.
+    // A tie for the last seat among the quotients of election nTipEle.
     // Its failure shows the data-access box and ends the program.
-    bool HayEmpate(int nCodPro, int nDisEle);
+    bool HayEmpate(int nTipEle, int nCodPro, int nDisEle);
 
 private:
     bool AsignaCargosMuni(int nTipEle, int nCodMun);
     bool AsignaCargosMayoritario(int nTipEle, int nDisEle);
     bool AsignaCargosMayoritarioMuni(int nTipEle, int nCodMun);
-    bool HayEmpateEn(int nTipEle, int nCodPro, int nDisEle);
     // The seats of a totals row by its election's rule; true when there is nothing to allocate.
     bool AsignarEscanosFila(int nTipEle, int nDisEle);
     bool SumarFilaTotales(int nTipEle, int nDisEle, bool bHayCalculoDHont, const QString& sqlComunes,

@@ -2,7 +2,6 @@
 #include "database/Internos.h"
 #include "database/TransaccionPropia.h"
 #include "database/clsBaseDatos.h"
-#include "shell/servicios/Globales.h"
 
 #include <QStringList>
 
@@ -34,16 +33,13 @@ Recordset clsBaseDatos::DameMiembrosActa(int nTipEle, int nDisEle, int nCodMun, 
     });
 }
 
-Recordset clsBaseDatos::DameEpigrafes(int nCodActa, int nCodIdiom) {
+Recordset clsBaseDatos::DameEpigrafes(int nCodCom, int nTipEle, int nCodActa, int nCodIdiom) {
     return Frontera(QStringLiteral("21-DDA"), true, [&] {
         EnsureAbierta();
-        // The region is the application's database object's, the election the working one.
-        const auto& principal = App().oBaseDatos;
-        if (!principal) throw DbError(kObjetoNoEstablecido, QStringLiteral("Variable de objeto no establecida"));
         return db_->OpenRecordset(
             QStringLiteral("SELECT * FROM JACTAEPI WHERE CODCOM = ? AND TIPELE = ? AND CODACTA = ?"
                            " AND COD_IDIOM = ? ORDER BY CODCOM, TIPELE, CODACTA, COD_IDIOM, COD_FOR"),
-            TipoRecordset::ForwardOnly, {principal->Comunidad, App().nTipEleSel, nCodActa, nCodIdiom});
+            TipoRecordset::ForwardOnly, {nCodCom, nTipEle, nCodActa, nCodIdiom});
     });
 }
 
@@ -127,8 +123,8 @@ bool clsBaseDatos::GrabarObservMesa(int nTipEle, int nCodMun, int nDisMun, const
 
 bool clsBaseDatos::GrabarMiembrosDelActa(int TIPELE, int DISELE, int CODMUN, int tipacta,
                                          const std::vector<int>& TipMiembros, const std::vector<int>& Orden,
-                                         const std::vector<QString>& NOMBRE) {
-    return EnTransaccion(*this, [&] {
+                                         const std::vector<QString>& NOMBRE, std::optional<DbError>* causa) {
+    const auto escribir = [&] {
         db_->Execute(QStringLiteral("DELETE FROM JMIEMBROSACTA WHERE ") + kClaveActa,
                      {TIPELE, DISELE, CODMUN, tipacta});
         for (size_t i = 0; i < TipMiembros.size(); ++i) {
@@ -138,7 +134,8 @@ bool clsBaseDatos::GrabarMiembrosDelActa(int TIPELE, int DISELE, int CODMUN, int
                                         " NOMBRE) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                          {TIPELE, DISELE, CODMUN, tipacta, TipMiembros[i], Orden[i], NOMBRE[i]});
         }
-    });
+    };
+    return EnTransaccion(*this, escribir, causa);
 }
 
 bool clsBaseDatos::GrabarDatosDelActa(int TIPELE, int DISELE, int CODMUN, int tipacta, const QString& Provincia,
@@ -146,7 +143,7 @@ bool clsBaseDatos::GrabarDatosDelActa(int TIPELE, int DISELE, int CODMUN, int ti
                                       const QString& Hora2, const QString& Dia2, const QString& Mes2,
                                       const QString& Anio2, const QString& Reclamaciones, const QString& Recursos,
                                       const QString& Incidencias, const QString& IncidenciasSesion,
-                                      const QString& Resultados) {
+                                      const QString& Resultados, std::optional<DbError>* causa) {
     // The province text and the hour are always written; an empty text leaves any other column.
     QStringList columnas{QStringLiteral("Provincia"), QStringLiteral("Hora")};
     Parametros valores{Provincia, Hora};
@@ -171,7 +168,7 @@ bool clsBaseDatos::GrabarDatosDelActa(int TIPELE, int DISELE, int CODMUN, int ti
     }
     const Parametros clave{TIPELE, DISELE, CODMUN, tipacta};
 
-    return EnTransaccion(*this, [&] {
+    const auto escribir = [&] {
         const QVariant primera = db_->Scalar(
             QStringLiteral("SELECT rowid FROM JACTA WHERE ") + kClaveActa + QStringLiteral(" ORDER BY rowid LIMIT 1"),
             clave);
@@ -196,5 +193,6 @@ bool clsBaseDatos::GrabarDatosDelActa(int TIPELE, int DISELE, int CODMUN, int ti
         p.push_back(primera);
         db_->Execute(QStringLiteral("UPDATE JACTA SET %1 WHERE rowid = ?").arg(asignaciones.join(QStringLiteral(", "))),
                      p);
-    });
+    };
+    return EnTransaccion(*this, escribir, causa);
 }

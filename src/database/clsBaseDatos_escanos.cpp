@@ -4,7 +4,6 @@
 #include "database/Escanos.h"
 #include "database/Internos.h"
 #include "database/clsBaseDatos.h"
-#include "shell/servicios/Globales.h"
 #include "shell/servicios/Mensajes.h"
 
 #include <algorithm>
@@ -374,7 +373,7 @@ bool clsBaseDatos::AsignaCargos(int nTipEle, int nDisEle) {
         nivel.Guardar();
     });
     if (fallo) return false;
-    if (HayEmpateEn(nTipEle, Provincia, nDisEle)) AvisarEmpate();
+    if (HayEmpate(nTipEle, Provincia, nDisEle)) AvisarEmpate();
     return true;
 }
 
@@ -493,9 +492,7 @@ bool clsBaseDatos::AsignaCargosMayoritarioMuni(int nTipEle, int nCodMun) {
 
 // --- Tie for the last seat --------------------------------------------------------------
 
-bool clsBaseDatos::HayEmpate(int nCodPro, int nDisEle) { return HayEmpateEn(App().nTipEleSel, nCodPro, nDisEle); }
-
-bool clsBaseDatos::HayEmpateEn(int nTipEle, int nCodPro, int nDisEle) {
+bool clsBaseDatos::HayEmpate(int nTipEle, int nCodPro, int nDisEle) {
     return Frontera(QStringLiteral("19-HE"), true, [&] {
         EnsureAbierta();
         return escanos::BuscaEmpate(LeerCocientes(*db_, nTipEle, nCodPro, nDisEle)).HayEmpate();

@@ -112,7 +112,7 @@ Recordset clsBaseDatos::DameListadeMunicipios(int nTipEle, int nDisEle, int nOrd
 
 Recordset clsBaseDatos::DameListaDeMesasMunicipio(int nTipEle, int nCodMun, int Tipo, const QString& sFechaInicio,
                                                   const QString& sFechaFin, const QString& sHoraInicio,
-                                                  const QString& sHoraFin) {
+                                                  const QString& sHoraFin, int nIdioma) {
     return Frontera(QStringLiteral("14-DLMM"), true, [&] {
         EnsureAbierta();
         QString sql =
@@ -126,7 +126,7 @@ Recordset clsBaseDatos::DameListaDeMesasMunicipio(int nTipEle, int nCodMun, int 
                 sql += QStringLiteral(", T2.TEXCOR");
                 desde += QStringLiteral(", JERROR T2");
                 donde += QStringLiteral(" AND T2.CODIDI = ? AND T1.CODERR = T2.CODERR AND T1.CODERR <> 0");
-                p.push_back(App().nIdioma);
+                p.push_back(nIdioma);
                 break;
             case 2:
                 donde += QStringLiteral(" AND T1.ESTADO IN ('M','B')");

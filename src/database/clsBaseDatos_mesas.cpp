@@ -4,7 +4,6 @@
 #include "database/TransaccionPropia.h"
 #include "database/clsBaseDatos.h"
 #include "platform/Sistema.h"
-#include "shell/servicios/Globales.h"
 
 using namespace bd_interno;
 using platform::DbError;
@@ -95,7 +94,7 @@ bool clsBaseDatos::AnularMesa(int nTipEle, int nDisEle, int nCodMun, int nDisMun
     });
 }
 
-void clsBaseDatos::DameTextodeError(int iError, QString& sTxtLar, QString& sTxtCor) {
+void clsBaseDatos::DameTextodeError(int iError, int nIdioma, QString& sTxtLar, QString& sTxtCor) {
     QString largo, corto;
     bool hay = false;
     auto fallo = Intentar([&] {
@@ -103,7 +102,7 @@ void clsBaseDatos::DameTextodeError(int iError, QString& sTxtLar, QString& sTxtC
         // The text of the interface language when there is one, else the lowest language's.
         auto rs = db_->OpenRecordset(QStringLiteral("SELECT TEXLAR, TEXCOR FROM JERROR WHERE CODERR = ?"
                                                     " ORDER BY CODIDI <> ?, CODIDI"),
-                                     TipoRecordset::ForwardOnly, {iError, App().nIdioma});
+                                     TipoRecordset::ForwardOnly, {iError, nIdioma});
         if (rs->EOF_()) return;
         largo = NoNulo(rs->Field(QStringLiteral("TEXLAR"))).toString().trimmed();
         corto = NoNulo(rs->Field(QStringLiteral("TEXCOR"))).toString().trimmed();

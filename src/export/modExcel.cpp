@@ -131,8 +131,8 @@ DatosExportacion LeerDatosExportacion(clsBaseDatos& bd, int nTipEle, int nDisEle
         ventana.Porcentaje(2, QStringLiteral("0 %"));
 
         std::vector<ClaveMesa> claves;
-        if (const Recordset rs =
-                bd.DameListaDeMesasMunicipio(nTipEle, mu.m.codmun, 0, QString(), QString(), QString(), QString())) {
+        if (const Recordset rs = bd.DameListaDeMesasMunicipio(nTipEle, mu.m.codmun, 0, QString(), QString(), QString(),
+                                                              QString(), App().nIdioma)) {
             for (; !rs->EOF_(); rs->MoveNext())
                 claves.push_back({static_cast<int>(rs->Int(QStringLiteral("DISMUN"))),
                                   rs->Text(QStringLiteral("CODSEC")), rs->Text(QStringLiteral("CODMES"))});

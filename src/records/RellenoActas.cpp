@@ -80,7 +80,8 @@ void RellenoActas::RellenarCabeceraActa(int nCodActa) {
         }
     }
 
-    Recordset rs = bd_.DameEpigrafes(nCodActa, 1);
+    // The headings of the application's database's region, whatever board bd_ holds.
+    Recordset rs = bd_.DameEpigrafes(App().oBaseDatos->Comunidad, nTipEle, nCodActa, 1);
     Worksheet* hoja = nullptr;
     Paso([&] { hoja = &Hoja(oLibroActa, QStringLiteral("Hoja1")); });
 

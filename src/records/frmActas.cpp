@@ -33,15 +33,6 @@ constexpr int kAnchoGrupo = 4400;
 
 constexpr int AltoGrupo(int nCajas) { return kArribaCajas + (nCajas - 1) * kPasoCajas + kAltoCaja + 30; }
 
-// Design captions of the record buttons; the six that can be shown take theirs from the messages.
-const char* const kTitulosActas[15] = {
-    "Constitución Junta Electoral",  "Escrutinio Junta Congreso",    "Escrutinio Junta Senado",
-    "Escrutinio Autonómicas",        "Constitución Mesa RAE",        "Escrutinio RAE Congreso",
-    "Escrutinio RAE Senado",         "Escrutinio RAE Autonómicas",   "Sesión",
-    "Proclamación Congreso",         "Proclamación Senado",          "Proclamación Parl. Autonómico",
-    "Escrutinio Parlamento Europeo", "Escrutinio RAE Parl. Europeo", "Proclamación Parl. Europeo",
-};
-
 class RelojDeArena {
 public:
     RelojDeArena() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -228,6 +219,25 @@ void frmActas::DisenarGrupos() {
     txtInterventores = CajasGrupo(pctInterventores, "txtInterventores", 12, true);
 }
 
+// The nine buttons that are never shown lie under the first one.
+const frmActas::BotonActa frmActas::kBotonesActa[kBotones] = {
+    {"Constitución Junta Electoral", 270, 7700, 266, false},
+    {"Escrutinio Junta Congreso", 270, 7700, 0, false},
+    {"Escrutinio Junta Senado", 270, 7700, 0, false},
+    {"Escrutinio Autonómicas", 7300, 7700, 269, false},
+    {"Constitución Mesa RAE", 3800, 7700, 267, true},
+    {"Escrutinio RAE Congreso", 270, 7700, 0, false},
+    {"Escrutinio RAE Senado", 270, 7700, 0, false},
+    {"Escrutinio RAE Autonómicas", 3800, 8500, 268, true},
+    {"Sesión", 270, 8500, 270, false},
+    {"Proclamación Congreso", 270, 7700, 0, false},
+    {"Proclamación Senado", 270, 7700, 0, false},
+    {"Proclamación Parl. Autonómico", 7300, 8500, 271, false},
+    {"Escrutinio Parlamento Europeo", 270, 7700, 0, false},
+    {"Escrutinio RAE Parl. Europeo", 270, 7700, 0, false},
+    {"Proclamación Parl. Europeo", 270, 7700, 0, false},
+};
+
 void frmActas::DisenarBotones() {
     cmdVerObserv = BotonGris(pctActaEscrutinio, QStringLiteral("cmdVerObserv"), QString(),
                              RectTwips(10100, 6600, 3300, 450), Verdana(8.25, true));
@@ -235,24 +245,13 @@ void frmActas::DisenarBotones() {
     lblTitActa2 =
         Etiqueta(pctActaEscrutinio, "lblTitActa2", RectTwips(120, 7200, 9000, 255), Arial(9.75, true), kBlanco);
 
-    // Button index -> its place; the nine that are never shown lie under the first one.
-    struct Sitio {
-        int izquierda, arriba;
-    };
-    Sitio sitios[15];
-    for (Sitio& s : sitios) s = {270, 7700};
-    sitios[4] = {3800, 7700};
-    sitios[3] = {7300, 7700};
-    sitios[8] = {270, 8500};
-    sitios[7] = {3800, 8500};
-    sitios[11] = {7300, 8500};
-    for (int i = 0; i < 15; ++i) {
-        QPushButton* b =
-            BotonGris(pctActaEscrutinio, NombreElemento("cmdActas", i), QString::fromUtf8(kTitulosActas[i]),
-                      RectTwips(sitios[i].izquierda, sitios[i].arriba, 3300, 495), Verdana(8.25, true));
+    for (int i = 0; i < kBotones; ++i) {
+        const BotonActa& d = kBotonesActa[i];
+        QPushButton* b = BotonGris(pctActaEscrutinio, NombreElemento("cmdActas", i), QString::fromUtf8(d.sTitulo),
+                                   RectTwips(d.nIzquierda, d.nArriba, 3300, 495), Verdana(8.25, true));
         cmdActas.push_back(b);
-        const bool bVisible = i == 0 || i == 3 || i == 4 || i == 7 || i == 8 || i == 11;
-        b->setVisible(bVisible);
+        b->setVisible(d.nMensaje != 0);
+        connect(b, &QPushButton::clicked, this, [this, i] { cmdActas_Click(i); });
     }
 
     pctOrdenDatos = Caja(pctActaEscrutinio, QStringLiteral("pctOrdenDatos"), RectTwips(11100, 7650, 3000, 1140));
@@ -287,8 +286,6 @@ void frmActas::DisenarBotones() {
                             Qt::AlignCenter);
     lblGenerando->setWordWrap(true);
     pctAviso->hide();
-    for (int i = 0; i < 15; ++i)
-        connect(cmdActas[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] { cmdActas_Click(i); });
 }
 
 // --- Load ----------------------------------------------------------------------------------

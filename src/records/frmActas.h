@@ -4,6 +4,7 @@
 //
 // What is typed is stored when an hour or day box is left and when the screen closes (a tab,
 // the exit, the end of the program); the choosers load the new record without storing first.
+// A store that fails says why and keeps the screen open with what was typed.
 #pragma once
 
 #include "records/RellenoActas.h"
@@ -139,6 +140,7 @@ public:
 
 protected:
     void AplicarTextosIdioma() override { PonerTextosIdioma(); }
+    bool GrabarAntesDeSalir() override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
@@ -148,7 +150,7 @@ private:
     void DisenarBotones();
     void Cargar();
     void Dibujar();
-    // Buttons 4 and 7 follow the election: type 5 shows them, type 6 hides them.
+    // The buttons that follow the election: type 5 shows them, type 6 hides them.
     void BotonesSegunEleccion();
     void ColocarLineaEleccion();
     void PonerCircunscripcion();
@@ -164,7 +166,20 @@ private:
     // Steps in the workbook; false, with the system's cause, when the record cannot be written.
     bool RellenarActa(int nCodActa, RellenoActas& relleno, QString* causa);
 
+    // One row per record button: its design caption, its place in twips, the message of its
+    // caption (0 for the nine that are never shown) and whether the election type shows it.
+    struct BotonActa {
+        const char* sTitulo;
+        int nIzquierda, nArriba;
+        int nMensaje;
+        bool bSegunEleccion;
+    };
+    static constexpr int kBotones = 15;
+    static const BotonActa kBotonesActa[kBotones];
+
     std::vector<CajaMiembro> miembros_;
     std::vector<std::pair<QLineEdit*, int>> posiciones_;  // entry boxes and their tab positions
     bool bCerrando_ = false;
+    // Stored by the tab or the exit that is closing the screen: the close does not store again.
+    bool bGrabadaAlSalir_ = false;
 };

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <optional>
+
 namespace {
 
 void Negrita(QWidget* w, bool bNegrita) {
@@ -32,6 +34,12 @@ QString HoraMostrada(const QVariant& v) {
 
 QString DiaMostrado(const QVariant& v) {
     return v.isNull() ? platform::Ahora().toString(QStringLiteral("dd")) : RellenoActas::FormatoDia(v.toString());
+}
+
+// The record's data could not be stored: the engine's number and cause under the screen's title.
+void MensajeFalloGrabacion(const platform::DbError& fallo) {
+    App().sMsgLinea1 = Msg(21);
+    modFunciones::MostrarErrorActual(fallo.numero(), fallo.descripcion());
 }
 
 }  // namespace
@@ -98,10 +106,13 @@ bool frmActas::GrabarDatosPantalla() {
     const EstadoAplicacion& a = App();
     clsBaseDatos& bd = *a.oBaseDatos;
     const QString vacio;
+    std::optional<platform::DbError> fallo;
     if (!bd.GrabarDatosDelActa(a.nTipEleSel, a.nDisEleSel, 0, 0, TextoCaja(txtProvincia), TextoCaja(txtHoraIni),
                                TextoCaja(txtDiaIni), vacio, vacio, TextoCaja(txtHoraFin), TextoCaja(txtDiaFin), vacio,
-                               vacio, vacio, vacio, vacio, vacio, vacio))
+                               vacio, vacio, vacio, vacio, vacio, vacio, &fallo)) {
+        MensajeFalloGrabacion(*fallo);
         return false;
+    }
 
     std::vector<int> tipos, ordenes;
     std::vector<QString> nombres;
@@ -114,7 +125,11 @@ bool frmActas::GrabarDatosPantalla() {
     }
     // With every box empty the stored members stay.
     if (nombres.empty()) return true;
-    return bd.GrabarMiembrosDelActa(a.nTipEleSel, a.nDisEleSel, 0, 0, tipos, ordenes, nombres);
+    if (!bd.GrabarMiembrosDelActa(a.nTipEleSel, a.nDisEleSel, 0, 0, tipos, ordenes, nombres, &fallo)) {
+        MensajeFalloGrabacion(*fallo);
+        return false;
+    }
+    return true;
 }
 
 void frmActas::AlSalirDeCaja(QLineEdit* caja) {
@@ -128,10 +143,20 @@ void frmActas::AlSalirDeCaja(QLineEdit* caja) {
     ValidarYGrabar();
 }
 
+bool frmActas::GrabarAntesDeSalir() {
+    bGrabadaAlSalir_ = ValidarYGrabar();
+    return bGrabadaAlSalir_;
+}
+
 void frmActas::closeEvent(QCloseEvent* e) {
     if (!bCerrando_) {
         bCerrando_ = true;
-        ValidarYGrabar();
+        // A close the frame did not store first stays refused while the store fails.
+        if (!bGrabadaAlSalir_ && !ValidarYGrabar()) {
+            bCerrando_ = false;
+            e->ignore();
+            return;
+        }
     }
     PantallaPrincipal::closeEvent(e);
 }
@@ -181,7 +206,8 @@ void frmActas::cmdCircunscripcion_Click() {
 void frmActas::BotonesSegunEleccion() {
     const int nTipEle = App().nTipEleSel;
     if (nTipEle != 5 && nTipEle != 6) return;
-    for (int i : {4, 7}) cmdActas[static_cast<size_t>(i)]->setVisible(nTipEle == 5);
+    for (size_t i = 0; i < cmdActas.size(); ++i)
+        if (kBotonesActa[i].bSegunEleccion) cmdActas[i]->setVisible(nTipEle == 5);
 }
 
 void frmActas::optIdiomaActa_Click(int i) {

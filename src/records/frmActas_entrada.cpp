@@ -141,8 +141,8 @@ void frmActas::PonerTextosIdioma() {
     optIdiomaActa[0]->setText(Msg(482));
     optIdiomaActa[1]->setText(Msg(483));
     lblTitActa2->setText(Msg(500));
-    const std::pair<int, int> botones[] = {{0, 266}, {3, 269}, {4, 267}, {7, 268}, {8, 270}, {11, 271}};
-    for (const auto& [i, n] : botones) cmdActas[static_cast<size_t>(i)]->setText(Msg(n));
+    for (size_t i = 0; i < cmdActas.size(); ++i)
+        if (kBotonesActa[i].nMensaje != 0) cmdActas[i]->setText(Msg(kBotonesActa[i].nMensaje));
 
     PonerCircunscripcion();
     lblEleccion->setText(modFunciones::DameNombreEleccion(a.nTipEleSel, 0, a.nIdioma));

@@ -70,7 +70,7 @@ void ImprimirInformeControl(int nTipo, int nTipEle, int nDisEle, const Lista1<in
             const QString sNombre = i <= aNombres.size() ? aNombres(i) : QString();
             AvanceMunicipio(ventana, sNombre, i, nUltimo);
             const Recordset rs = bd.DameListaDeMesasMunicipio(nTipEle, aMunicipios(i), nTipo, QString(), QString(),
-                                                              QString(), QString());
+                                                              QString(), QString(), App().nIdioma);
             int nFilaMunicipio = 0;
             for (platform::Recordset& r = Filas(rs); !r.EOF_(); r.MoveNext()) {
                 ++nFilaMunicipio;

@@ -321,10 +321,11 @@ void ImprimirListadoMesasGeneral(const Lista1<int>& aMunicipios, const Lista1<QS
             // A page holds columns of one geometry.
             if ((i > 1 && bPaginaPorMunicipio) || (!l.columnas.empty() && !(geo == l.geoPagina))) NuevaPagina(l);
             AvanceMunicipio(ventana, i <= aNombres.size() ? aNombres(i) : QString(), i, nUltimo);
-            const Recordset rs = bPorFecha ? bd.DameListaDeMesasMunicipio(l.nTipEle, aMunicipios(i), 2, sFechaInicio,
-                                                                          sFechaFin, sHoraInicio, sHoraFin)
-                                           : bd.DameListaDeMesasMunicipio(l.nTipEle, aMunicipios(i), 0, QString(),
-                                                                          QString(), QString(), QString());
+            const Recordset rs = bPorFecha
+                                     ? bd.DameListaDeMesasMunicipio(l.nTipEle, aMunicipios(i), 2, sFechaInicio,
+                                                                    sFechaFin, sHoraInicio, sHoraFin, App().nIdioma)
+                                     : bd.DameListaDeMesasMunicipio(l.nTipEle, aMunicipios(i), 0, QString(), QString(),
+                                                                    QString(), QString(), App().nIdioma);
             bool bPrimeraMesa = true;
             for (platform::Recordset& r = Filas(rs); !r.EOF_(); r.MoveNext()) {
                 int nHueco =

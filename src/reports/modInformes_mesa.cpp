@@ -160,9 +160,10 @@ bool ImprimirMesasMunicipio(int TIPELE, int DISELE, int CODMUN, int nPagina, boo
                             const QString& sFechaInicio, const QString& sFechaFin, const QString& sHoraInicio,
                             const QString& sHoraFin, bool bOrdenPresentacion) {
     clsBaseDatos& bd = *App().oBaseDatos;
-    const Recordset rs =
-        bFiltroFecha ? bd.DameListaDeMesasMunicipio(TIPELE, CODMUN, 2, sFechaInicio, sFechaFin, sHoraInicio, sHoraFin)
-                     : bd.DameListaDeMesasMunicipio(TIPELE, CODMUN, 0, QString(), QString(), QString(), QString());
+    const Recordset rs = bFiltroFecha ? bd.DameListaDeMesasMunicipio(TIPELE, CODMUN, 2, sFechaInicio, sFechaFin,
+                                                                     sHoraInicio, sHoraFin, App().nIdioma)
+                                      : bd.DameListaDeMesasMunicipio(TIPELE, CODMUN, 0, QString(), QString(), QString(),
+                                                                     QString(), App().nIdioma);
     if (!rs) return true;
     for (; !rs->EOF_(); rs->MoveNext()) {
         if (!ImprimirMesaLote(TIPELE, DISELE, CODMUN, int(rs->Int("DISMUN")), rs->Text("CODSEC"), rs->Text("CODMES"),

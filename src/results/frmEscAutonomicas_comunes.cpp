@@ -152,7 +152,7 @@ void frmEscAutonomicas::MostrarDatosComunes(int nNivelDatos) {
         const int nCodErr = aDatosComunes[9].nValor;
         if (nCodErr != 0) {
             QString largo, corto;
-            a.oBaseDatos->DameTextodeError(nCodErr, largo, corto);
+            a.oBaseDatos->DameTextodeError(nCodErr, a.nIdioma, largo, corto);
             lblTextError->setText(QStringLiteral("Error:\n\n") + largo);
             lblTextError->show();
         }
@@ -168,7 +168,7 @@ void frmEscAutonomicas::MostrarDatosComunes(int nNivelDatos) {
             lblEstadoDatos->show();
         }
     }
-    if (nNivelDatos == 2 && a.oBaseDatos->HayEmpate(a.oBaseDatos->Provincia, a.nDisEleSel)) {
+    if (nNivelDatos == 2 && a.oBaseDatos->HayEmpate(a.nTipEleSel, a.oBaseDatos->Provincia, a.nDisEleSel)) {
         lblEstadoDatos->setText(lblEstadoDatos->text() + QStringLiteral("\n\n") + Msg(728));
         lblEstadoDatos->show();
     }

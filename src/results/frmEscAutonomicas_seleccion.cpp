@@ -62,8 +62,8 @@ void frmEscAutonomicas::CargarMunicipios(int nTipEleLista, int nDisEle) {
 }
 
 void frmEscAutonomicas::CargarMesas(int nCodMun) {
-    Recordset rs =
-        App().oBaseDatos->DameListaDeMesasMunicipio(nTipEle, nCodMun, 0, QString(), QString(), QString(), QString());
+    Recordset rs = App().oBaseDatos->DameListaDeMesasMunicipio(nTipEle, nCodMun, 0, QString(), QString(), QString(),
+                                                               QString(), App().nIdioma);
     lstMesas->clear();
     if (!rs) return;
     for (bool primera = true; !rs->EOF_(); rs->MoveNext(), primera = false) {

@@ -102,7 +102,7 @@ void frmEscAutonomicas::PonerTextosIdioma(int nNivelTextos) {
     if (!lblEstadoDatos->isHidden() && !lblEstadoDatos->text().isEmpty() && aDatosComunes.size() > 8 &&
         aDatosComunes[8].nValor == 'S') {
         lblEstadoDatos->setText(Msg(247));
-        if (nNivelTextos == 2 && bd.HayEmpate(bd.Provincia, a.nDisEleSel))
+        if (nNivelTextos == 2 && bd.HayEmpate(a.nTipEleSel, bd.Provincia, a.nDisEleSel))
             lblEstadoDatos->setText(Msg(247) + QStringLiteral("\n\n") + Msg(728));
     }
 }

@@ -129,7 +129,7 @@ void frmEscAutonomicas::cmdActualizarTotPro_Click() {
     clsBaseDatos& bd = *a.oBaseDatos;
     bool bSinSumar = true;
     try {
-        bSinSumar = bd.HayMesasSinSumar();
+        bSinSumar = bd.HayMesasSinSumar(a.nTipEleSel);
     } catch (const std::exception&) {
         // An unreadable state asks as a not-summed one does.
     }
@@ -195,7 +195,7 @@ void frmEscAutonomicas::cmdCoeficientes_Click() {
         frmCoeficientes coeficientes(this);
         coeficientes.CargaCoeficientes(nTipEle, 0, a.nDisEleSel);
     }
-    if (a.oBaseDatos->HayEmpate(a.oBaseDatos->Provincia, a.nDisEleSel)) {
+    if (a.oBaseDatos->HayEmpate(a.nTipEleSel, a.oBaseDatos->Provincia, a.nDisEleSel)) {
         CargarCandidaturas(2);
         DibujarRejilla(2);
     }

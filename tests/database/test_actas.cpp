@@ -142,7 +142,7 @@ TEST_F(Actas, EscriturasSobreUnaBaseCerradaDanFalso) {
     EXPECT_TRUE(dialogo().mensajes.empty());
 }
 
-TEST_F(Actas, EpigrafesDeLaComunidadYEleccionDeLaAplicacion) {
+TEST_F(Actas, EpigrafesDeLaComunidadYEleccionPedidas) {
     const char* formatos[] = {"B2", "A1", "C3"};
     for (const char* f : formatos)
         Insertar("JACTAEPI", {{"CODCOM", 10},
@@ -154,12 +154,10 @@ TEST_F(Actas, EpigrafesDeLaComunidadYEleccionDeLaAplicacion) {
                               {"LIT_EPI", "En #PROVINCIA#"}});
     Insertar("JACTAEPI", {{"CODCOM", 11}, {"TIPELE", 5}, {"CODACTA", 1}, {"COD_IDIOM", 1}, {"COD_FOR", "Z"}});
     Insertar("JACTAEPI", {{"CODCOM", 10}, {"TIPELE", 5}, {"CODACTA", 1}, {"COD_IDIOM", 2}, {"COD_FOR", "Y"}});
-    App().nTipEleSel = 5;
-    auto rs = bd().DameEpigrafes(1, 1);
+    auto rs = bd().DameEpigrafes(10, 5, 1, 1);
     EXPECT_EQ(rs->tipo(), TipoRecordset::ForwardOnly);
     EXPECT_EQ(Columna(rs.get(), "COD_FOR"), "A1|B2|C3");
-    App().nTipEleSel = 4;
-    EXPECT_TRUE(bd().DameEpigrafes(1, 1)->EOF_());
+    EXPECT_TRUE(bd().DameEpigrafes(10, 4, 1, 1)->EOF_());
 }
 
 TEST_F(Actas, ObservacionDeUnaMesaDeLaProvincia) {
@@ -271,7 +269,7 @@ TEST_F(Actas, FallosDeLecturaDeActas) {
     App().oBaseDatos->CerrarBase();
     const Caso casos[] = {
         {"21-DDA", true, [&] { bd().DameDatosActa(5, 1, 0, 0); }},
-        {"21-DDA", true, [&] { bd().DameEpigrafes(1, 1); }},
+        {"21-DDA", true, [&] { bd().DameEpigrafes(10, 5, 1, 1); }},
         {"22-DMA", true, [&] { bd().DameMiembrosActa(5, 1, 0, 0); }},
         {"23-DMDA", false, [&] { EXPECT_EQ(bd().DameMiembroDelActa(5, 0, 1, 0, 1, 1), ""); }},
         {"18-DOM", true, [&] { bd().DameObservMesa(5, 0, 2, 1, "001", "A"); }},

@@ -185,10 +185,8 @@ TEST(PreguntasYAjustes, ValoresAgregadosDeJcontr) {
     EXPECT_FALSE(bd->HayTotalProvincial(5));  // one row is not enough
     bd->Ejecutar("INSERT INTO JTOTCO (TIPELE, CODPRO, DISELE, COMARC, SWDHON) VALUES (5, 41, 1, 0, 'S')");
     EXPECT_TRUE(bd->HayTotalProvincial(5));
-    App().nTipEleSel = 5;
-    EXPECT_TRUE(bd->HayMesasSinSumar());
-    App().nTipEleSel = 4;
-    EXPECT_FALSE(bd->HayMesasSinSumar());
+    EXPECT_TRUE(bd->HayMesasSinSumar(5));
+    EXPECT_FALSE(bd->HayMesasSinSumar(4));
 }
 
 TEST(PreguntasYAjustes, UnJcontrVacioTerminaElProgramaConElCuadroDeError) {

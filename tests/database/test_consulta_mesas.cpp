@@ -349,6 +349,97 @@ TEST_F(ConsultaMesas, LaUnionConLasCandidaturasEsLaDelMotor) {
     }
 }
 
+// The stations are read in the order they are stored when that is the order of their key, and
+// in key order otherwise: the order they were stored in changes nothing of the result, its
+// count, its rows past the limit or its ties. Two municipalities bear one name by the collation
+// (a tie in the first order), one station is stored twice, another constituency's stations lie
+// among them, and candidature 20 is missing at some stations, doubled at others and keyed with
+// another case at others.
+TEST_F(ConsultaMesas, ElOrdenDeGuardadoDeLasMesasNoCambiaElResultado) {
+    struct Mesa {
+        int mun, dis, sec;
+        QString mes;
+        int Numero() const { return mun * 1000 + dis * 100 + sec * 2 + (mes == "B"); }
+        QString Seccion() const { return QStringLiteral("%1 ").arg(sec, 3, 10, QLatin1Char('0')); }
+    };
+    std::vector<Mesa> enOrden;
+    for (int mun = 1; mun <= 4; ++mun)
+        for (int dis = 1; dis <= 2; ++dis)
+            for (int sec = 1; sec <= 30; ++sec)
+                for (const char* mes : {"A", "B"}) enOrden.push_back({mun, dis, sec, QLatin1String(mes)});
+    enOrden.insert(enOrden.begin() + 130, enOrden[130]);
+    std::vector<Mesa> primeraAlFinal = enOrden;
+    std::rotate(primeraAlFinal.begin(), primeraAlFinal.begin() + 1, primeraAlFinal.end());
+    const std::vector<Mesa> ordenes[] = {enOrden, {enOrden.rbegin(), enOrden.rend()}, primeraAlFinal};
+
+    auto* motor = App().oBaseDatos->Motor();
+    std::vector<QStringList> resultados;
+    for (const std::vector<Mesa>& mesas : ordenes) {
+        motor->BeginTrans();
+        motor->ExecuteScript(QString::fromUtf8(
+            "DELETE FROM JMESCO; DELETE FROM JMESPA; DELETE FROM JNOMMU;"
+            "INSERT INTO JNOMMU (CODPRO, CODMUN, NOMMUN) VALUES (41, 1, 'Osuna'), (41, 2, 'Écija'), (41, 3, 'OSUNA'),"
+            " (41, 4, 'Alcalá'), (29, 1, 'Mijas');"));
+        for (const Mesa& m : mesas) {
+            const int i = m.Numero();
+            motor->Execute(
+                "INSERT INTO JMESCO (TIPELE, CODPRO, CODMUN, DISMUN, CODSEC, CODMES, DISELE, CENELE, CERTIF, VOTTOT, "
+                "VOTNUL, VOTBLA) VALUES (5, 41, ?, ?, ?, ?, ?, ?, 0, ?, 1, 2)",
+                {m.mun, m.dis, m.Seccion(), m.mes, m.sec % 7 == 0 ? 2 : 1, 300 + i % 97, 100 + i % 53});
+        }
+        for (const Mesa& m : enOrden) {
+            const int i = m.Numero();
+            if (&m != &enOrden.front() && (&m)[-1].Numero() == i) continue;  // the station stored twice
+            motor->Execute(
+                "INSERT INTO JMESPA (TIPELE, CODPRO, CODMUN, DISMUN, CODSEC, CODMES, CODPAR, VOTPAR) "
+                "VALUES (5, 41, ?, ?, ?, ?, 10, ?)",
+                {m.mun, m.dis, m.Seccion(), m.mes, 10 + i % 41});
+            const int veces = i % 11 == 0 ? 0 : i % 13 == 0 ? 2 : 1;
+            for (int v = 0; v < veces; ++v)
+                motor->Execute(
+                    "INSERT INTO JMESPA (TIPELE, CODPRO, CODMUN, DISMUN, CODSEC, CODMES, CODPAR, VOTPAR) "
+                    "VALUES (5, 41, ?, ?, ?, ?, 20, ?)",
+                    {m.mun, m.dis, m.Seccion(), i % 17 == 0 ? m.mes.toLower() : m.mes, 5 + (i + v) % 23});
+        }
+        motor->CommitTrans();
+
+        QStringList filas;
+        struct Caso {
+            const char* sMunicipio;
+            int nCodPar1, nCodPar2, nOperador1;
+        };
+        for (const Caso& caso : {Caso{"", 0, 0, 0}, Caso{"", 10, 20, 0}, Caso{"", 20, 10, kMayor},
+                                 Caso{"osuna", 10, 20, 0}, Caso{"osuna", 0, 0, 0}}) {
+            Criterios c = Base();
+            c.sMunicipio = QLatin1String(caso.sMunicipio);
+            c.nCodPar1 = caso.nCodPar1;
+            c.nCodPar2 = caso.nCodPar2;
+            Condicion(c, 0, caso.nOperador1, 10);
+            for (auto& cond : c.aCondiciones) cond.bVerValor = caso.nCodPar1 > 0;
+            const Resultado r = Consultar(c);
+            EXPECT_EQ(r.aFilas.size(), 200u);
+            filas << QStringLiteral("%1 de %2").arg(caso.sMunicipio).arg(r.nRegistros);
+            for (const consulta::Fila& f : r.aFilas) {
+                QString fila = QStringList{f.NomMun, f.CodMun, f.DisMun, f.CodSec, f.CodMes}.join(',');
+                for (double v : f.aValores) fila += QStringLiteral(",%1").arg(v, 0, 'g', 17);
+                filas << fila;
+            }
+        }
+        resultados.push_back(filas);
+    }
+    // 481 stations stored, 64 of them in constituency 2.
+    EXPECT_EQ(resultados[0].at(0), " de 417");
+    // Osuna and OSUNA tie by name: their stations interleave by key, Osuna's first (read first).
+    Criterios c = Base();
+    c.sMunicipio = "osuna";
+    Resultado r = Consultar(c);
+    EXPECT_EQ(r.nRegistros, 208);
+    r.aFilas.resize(4);
+    EXPECT_EQ(Claves(r), "Osuna 1-001-A|OSUNA 1-001-A|Osuna 1-001-B|OSUNA 1-001-B");
+    EXPECT_EQ(resultados[1], resultados[0]) << "al revés";
+    EXPECT_EQ(resultados[2], resultados[0]) << "la primera al final";
+}
+
 TEST_F(ConsultaMesas, UnFalloDaSuNumeroYNingunaFila) {
     App().oBaseDatos->Motor()->ExecuteScript("DROP TABLE JMESPA;");
     Criterios c = Base();

@@ -171,7 +171,7 @@ TEST_F(Marcas, LaMarcaSoloDejaSinSumarLaCircunscripcionYLaProvincia) {
     EXPECT_EQ(Cuenta("SELECT Count(*) FROM JTOTPA WHERE MARCA = 1"), 1);
     EXPECT_EQ(Cuenta("SELECT Count(*) FROM JTOTPA WHERE MARCA = 1 AND TIPELE = 5 AND DISELE = 1 AND CODPAR = 2"), 1);
     EXPECT_EQ(NoSumados(), "5/41/0/0 5/41/1/0");
-    EXPECT_TRUE(bd->HayMesasSinSumar());
+    EXPECT_TRUE(bd->HayMesasSinSumar(5));
 
     ASSERT_TRUE(bd->MarcarCandidatura(5, 1, 2, 0));
     EXPECT_EQ(Cuenta("SELECT Count(*) FROM JTOTPA WHERE MARCA = 1"), 0);

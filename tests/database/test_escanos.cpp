@@ -404,14 +404,12 @@ TEST_F(Empate, MiraLaEleccionRecienContadaYNoLaSeleccionada) {
     App().nTipEleSel = 2;
     ASSERT_TRUE(bd->RepestaDHont(5, 1));
     EXPECT_EQ(dialogo->titulos.size(), 1u);
-    EXPECT_FALSE(bd->HayEmpate(41, 1));  // the screen's question is about its own election
-    App().nTipEleSel = 5;
-    EXPECT_TRUE(bd->HayEmpate(41, 1));
-    EXPECT_FALSE(bd->HayEmpate(41, 2));  // not counted yet
+    EXPECT_FALSE(bd->HayEmpate(2, 41, 1));  // the screen's question is about its own election
+    EXPECT_TRUE(bd->HayEmpate(5, 41, 1));
+    EXPECT_FALSE(bd->HayEmpate(5, 41, 2));  // not counted yet
 }
 
 TEST_F(Empate, ConjuntosSinEmpate) {
-    App().nTipEleSel = 5;
     Sql("DELETE FROM JCOCIEN");
     const QString fila =
         "INSERT INTO JCOCIEN (TIPELE, CODPRO, CODMUN, DISELE, CODPAR, IDCOCIENTE, VALOR, VOTPAR, SELECCIONADO) "
@@ -419,13 +417,13 @@ TEST_F(Empate, ConjuntosSinEmpate) {
     // Nothing marked: quotients of 0 votes are no tie.
     Sql(fila, {0, 1, 1, 0.0, 0, 0});
     Sql(fila, {0, 1, 2, 0.0, 0, 0});
-    EXPECT_FALSE(bd->HayEmpate(41, 1));
+    EXPECT_FALSE(bd->HayEmpate(5, 41, 1));
     // A tied municipal set (DISELE 0) is not the province row's set.
     Sql(fila, {7, 0, 1, 100.0, 100, -1});
     Sql(fila, {7, 0, 2, 100.0, 100, 0});
-    EXPECT_FALSE(bd->HayEmpate(41, 0));
+    EXPECT_FALSE(bd->HayEmpate(5, 41, 0));
     Sql("UPDATE JCOCIEN SET CODMUN = 0 WHERE CODMUN = 7");
-    EXPECT_TRUE(bd->HayEmpate(41, 0));
+    EXPECT_TRUE(bd->HayEmpate(5, 41, 0));
     EXPECT_TRUE(dialogo->titulos.empty());
 }
 
@@ -443,7 +441,7 @@ TEST_F(Empate, DarElEscanoALaOtraCandidaturaYContarDeNuevo) {
 TEST_F(Empate, UnFalloDeLaComprobacionTerminaElPrograma) {
     App().dialogoMensaje = registro;
     Sql("DROP TABLE JCOCIEN");
-    EXPECT_THROW(bd->HayEmpate(41, 1), ProgramaTerminado);
+    EXPECT_THROW(bd->HayEmpate(5, 41, 1), ProgramaTerminado);
     ASSERT_EQ(Mensajes().size(), 1u);
     EXPECT_EQ(Mensajes()[0].titulo, "Error de Acceso a Datos - 19-HE");
 }

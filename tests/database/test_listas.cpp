@@ -78,7 +78,7 @@ TEST_F(Listas, MesasPorTipoYVentanaDeFechaYHora) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        auto rs = bd().DameListaDeMesasMunicipio(5, 2, c.tipo, c.desde, c.hasta, c.horaDesde, c.horaHasta);
+        auto rs = bd().DameListaDeMesasMunicipio(5, 2, c.tipo, c.desde, c.hasta, c.horaDesde, c.horaHasta, 1);
         ASSERT_TRUE(rs);
         EXPECT_EQ(rs->tipo(), TipoRecordset::Dynaset);
         QStringList mesas;
@@ -89,12 +89,12 @@ TEST_F(Listas, MesasPorTipoYVentanaDeFechaYHora) {
 }
 
 TEST_F(Listas, MesasConErrorTraenElTextoCortoDelIdioma) {
-    auto rs = bd().DameListaDeMesasMunicipio(5, 2, 1, "", "", "", "");
+    auto rs = bd().DameListaDeMesasMunicipio(5, 2, 1, "", "", "", "", 1);
     ASSERT_FALSE(rs->EOF_());
     EXPECT_EQ(rs->Text("TEXCOR"), "Error tres ");
     EXPECT_EQ(rs->Text("ACTDIA"), "09/05/2011");
-    App().nIdioma = 2;  // error 4 has a Català text
-    EXPECT_EQ(Columna(bd().DameListaDeMesasMunicipio(5, 2, 1, "", "", "", "").get(), "CODSEC"), "003|001");
+    // Error 4 has a Català text.
+    EXPECT_EQ(Columna(bd().DameListaDeMesasMunicipio(5, 2, 1, "", "", "", "", 2).get(), "CODSEC"), "003|001");
 }
 
 TEST_F(Listas, ListasDeEleccionesCircunscripcionesPartidosYTotales) {
@@ -141,7 +141,7 @@ TEST_F(Listas, UnaListaVaciaEsUnRecordsetVacio) {
     listas.push_back(bd().DameListaDeCircunscripciones(5));
     listas.push_back(bd().DameListaDePJudiciales(7));
     listas.push_back(bd().DameListadeMunicipios(5, 0, 1, ""));
-    listas.push_back(bd().DameListaDeMesasMunicipio(5, 2, 0, "", "", "", ""));
+    listas.push_back(bd().DameListaDeMesasMunicipio(5, 2, 0, "", "", "", "", 1));
     listas.push_back(bd().DameListaTotales(5));
     for (const auto& rs : listas) {
         ASSERT_TRUE(rs);
@@ -311,7 +311,7 @@ TEST_F(Listas, FallosDeAccesoADatos) {
         {"14-DLMM",
          true,
          [](clsBaseDatos& b) {
-             b.DameListaDeMesasMunicipio(5, 2, 0, "", "", "", "");
+             b.DameListaDeMesasMunicipio(5, 2, 0, "", "", "", "", 1);
              return QVariant();
          },
          {}},

@@ -195,21 +195,20 @@ TEST_F(Mesas, TextosDeUnError) {
     };
     const Caso casos[] = {
         {"recortados", 1, 3, "Error tres largo", "Error tres"},
-        {"los del idioma de la interfaz", 2, 3, "Error tres llarg", "Error tres ca"},
+        {"los del idioma pedido", 2, 3, "Error tres llarg", "Error tres ca"},
         {"de otro idioma cuando el suyo no lo tiene", 1, 4, "Error quatre llarg", "Error quatre"},
         {"código desconocido: quedan los que había", 1, 99, "antes largo", "antes corto"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        App().nIdioma = c.idioma;
         QString largo = "antes largo", corto = "antes corto";
-        bd().DameTextodeError(c.error, largo, corto);
+        bd().DameTextodeError(c.error, c.idioma, largo, corto);
         EXPECT_EQ(largo, c.largo);
         EXPECT_EQ(corto, c.corto);
     }
     bd().CerrarBase();
     QString largo, corto;
-    bd().DameTextodeError(3, largo, corto);
+    bd().DameTextodeError(3, 1, largo, corto);
     EXPECT_EQ(largo, "No se pudo recoger el error");
     EXPECT_EQ(corto, "No se pudo recoger el error");
     EXPECT_TRUE(dialogo().mensajes.empty());

@@ -202,7 +202,7 @@ TEST_F(Andalucia2018, SumaDeLasMesasYRepartoAl3PorCiento) {
                           .toInt(),
                       p.votosPublicados[i]);
     }
-    EXPECT_FALSE(bd->HayMesasSinSumar());
+    EXPECT_FALSE(bd->HayMesasSinSumar(5));
     ComprobarEscanosPublicados();
     // PACMA stays below 3 % in Cádiz, Málaga and Sevilla, so it has no quotient there.
     EXPECT_EQ(Cuenta("SELECT Count(*) FROM JCOCIEN C JOIN JPARTI P ON P.CODPAR = C.CODPAR WHERE P.SIGLAS = 'PACMA'"),

@@ -289,25 +289,24 @@ TEST_F(Totales, MayoritarioDaLosMismosEscanosALaFilaDeComarca) {
 }
 
 TEST_F(Totales, SoloBloqueanLasMarcasQueUnaSumaPuedeQuitar) {
-    App().nTipEleSel = 5;
     Total(5, 0, 0, 0, 0, "N");
     Total(5, 1, 0, 0, 0, "N");
     Total(5, 1, 0, 0, 4, "S");      // comarca row marked by a save
     Total(5, 1, 0, 0, 0, "S", 99);  // the region's row marked by a candidature mark
-    EXPECT_FALSE(bd->HayMesasSinSumar());
+    EXPECT_FALSE(bd->HayMesasSinSumar(5));
 
     Sql("UPDATE JTOTCO SET SWDHON = 'S'");  // what the candidature mark does
-    EXPECT_TRUE(bd->HayMesasSinSumar());
+    EXPECT_TRUE(bd->HayMesasSinSumar(5));
     ASSERT_TRUE(bd->ActualizarCircunscripcion(5, 1, false));
-    EXPECT_TRUE(bd->HayMesasSinSumar());  // the province row is still to be summed
+    EXPECT_TRUE(bd->HayMesasSinSumar(5));  // the province row is still to be summed
     ASSERT_TRUE(bd->ActualizarTotalProvincia(5, 0, false));
-    EXPECT_FALSE(bd->HayMesasSinSumar());
+    EXPECT_FALSE(bd->HayMesasSinSumar(5));
 
-    App().nTipEleSel = 4;  // a municipal election asks about its municipalities
+    // A municipal election asks about its municipalities.
     Municipio(4, 1, 0);
-    EXPECT_TRUE(bd->HayMesasSinSumar());
+    EXPECT_TRUE(bd->HayMesasSinSumar(4));
     ASSERT_TRUE(bd->ActualizarMunicipio(4, 1, false, 0));
-    EXPECT_FALSE(bd->HayMesasSinSumar());
+    EXPECT_FALSE(bd->HayMesasSinSumar(4));
 }
 
 TEST_F(Totales, TotalesDeUnaComunidadDesdeSusMunicipios) {

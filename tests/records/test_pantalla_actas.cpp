@@ -16,6 +16,7 @@
 #include "shell/servicios/Textos.h"
 #include "shell/servicios/Twips.h"
 #include "shell/pantallas/Decoracion.h"
+#include "support/DiscoLleno.h"
 #include "support/Soporte.h"
 
 #include <QApplication>
@@ -30,6 +31,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -694,6 +697,99 @@ TEST_F(PantallaActas, LaSalidaCanceladaConservaLoTecleadoYAceptadaLoGuarda) {
     EXPECT_EQ(Guardados(kNorte), (std::vector<Miembro>{{3, 1, "Secretaria"}}));
     EXPECT_EQ(Valor("SELECT Provincia FROM JACTA WHERE TIPELE = 5 AND DISELE = 1").toString(), "Sala nueva");
 }
+
+// A save that fails: the disk fills, or the engine refuses the members' rows alone.
+struct FalloGrabacion {
+    const char* nombre;
+    bool bDisco;
+    int nError;
+    const char* sCausa;  // empty: the engine's text of nError
+};
+void PrintTo(const FalloGrabacion& c, std::ostream* os) { *os << c.nombre; }
+
+class PantallaActasFallida : public PantallaActas, public ::testing::WithParamInterface<FalloGrabacion> {
+protected:
+    DiscoLleno disco;  // made before the board is opened
+};
+
+// Every way of storing (leaving a day box, a tab, the exit) says so with the engine's cause and
+// keeps the screen with what was typed; once the cause is gone, the next tab stores it all and
+// goes on.
+TEST_P(PantallaActasFallida, DiceSuCausaYConservaLoTecleado) {
+    const FalloGrabacion& c = GetParam();
+    Preparar();
+    QPointer<frmActas> f = Abrir();
+    ASSERT_FALSE(f.isNull());
+    Teclear(f->txtProvincia, "Sala nueva");
+    Teclear(f->txtPresidente, "Presidenta");
+    Teclear(f->txtInterventores[11], "Interventor 12");
+    const auto tecleado = [&] {
+        EXPECT_EQ(f->txtProvincia->text(), "Sala nueva");
+        EXPECT_EQ(f->txtPresidente->text(), "Presidenta");
+        EXPECT_EQ(f->txtInterventores[11]->text(), "Interventor 12");
+    };
+    if (c.bDisco)
+        disco.Limitar(0);
+    else
+        Sql("CREATE TRIGGER rechazar BEFORE INSERT ON JMIEMBROSACTA BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
+    const QString sCausa = *c.sCausa ? QString::fromUtf8(c.sCausa) : platform::DescripcionMotor(c.nError);
+    const auto fallo = [&](const MensajeMostrado& m) {
+        EXPECT_EQ(m.titulo, Msg(44));
+        EXPECT_EQ(m.linea1, Msg(21) + "\r");
+        EXPECT_EQ(m.linea2, Msg(43) + QStringLiteral(" %1\r").arg(c.nError));
+        EXPECT_EQ(m.linea3, sCausa + "\r");
+        EXPECT_EQ(m.botones, modFunciones::kSoloAceptar);
+        EXPECT_EQ(m.icono, modFunciones::kIconoError);
+    };
+
+    // Leaving a day box.
+    QTest::mouseClick(f->txtDiaIni, Qt::LeftButton);
+    QTest::mouseClick(f->txtSecretario, Qt::LeftButton);
+    ASSERT_EQ(mensajes().size(), 1u);
+    fallo(mensajes()[0]);
+    tecleado();
+
+    // A tab: the screen stays, and no other opens.
+    QTest::mouseClick(f->pctOpciones->Titulo(Pantalla::Informes), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(f.isNull());
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(DestinoAbierto(), nullptr);
+    ASSERT_EQ(mensajes().size(), 2u);
+    fallo(mensajes()[1]);
+    tecleado();
+
+    // The exit, once its question is accepted.
+    QTest::mouseClick(f->cmdSalir, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(f.isNull());
+    EXPECT_TRUE(f->isVisible());
+    ASSERT_EQ(mensajes().size(), 4u);
+    EXPECT_EQ(mensajes()[2].titulo, Msg(233));
+    fallo(mensajes()[3]);
+    tecleado();
+    EXPECT_TRUE(Guardados(kNorte).empty());
+
+    // The cause gone, a tab stores everything and opens its screen.
+    if (c.bDisco)
+        disco.Liberar();
+    else
+        Sql("DROP TRIGGER rechazar");
+    QTest::mouseClick(f->pctOpciones->Titulo(Pantalla::Informes), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.isNull());
+    EXPECT_NE(DestinoAbierto(), nullptr);
+    EXPECT_EQ(mensajes().size(), 4u);
+    EXPECT_EQ(Guardados(kNorte), (std::vector<Miembro>{{1, 1, "Presidenta"}, {6, 12, "Interventor 12"}}));
+    EXPECT_EQ(Valor("SELECT Provincia FROM JACTA WHERE TIPELE = 5 AND DISELE = 1").toString(), "Sala nueva");
+    EXPECT_EQ(Valor("PRAGMA integrity_check").toString(), "ok");
+}
+
+INSTANTIATE_TEST_SUITE_P(, PantallaActasFallida,
+                         ::testing::Values(FalloGrabacion{"DiscoLleno", true, SQLITE_FULL, ""},
+                                           FalloGrabacion{"MiembrosRechazados", false, SQLITE_CONSTRAINT_TRIGGER,
+                                                          "rechazado"}),
+                         [](const auto& i) { return std::string(i.param.nombre); });
 
 TEST_F(PantallaActas, LaPantallaSeDibujaComoSeDiseno) {
     Preparar();

@@ -66,7 +66,7 @@ TEST_F(PlantillasServidas, RegistroCompletoSinNombresQueFalten) {
         }
 
         // Every heading of the catalogue is in, with its placeholders replaced.
-        auto epi = bd().DameEpigrafes(c.boton, 1);
+        auto epi = bd().DameEpigrafes(c.comunidad, 5, c.boton, 1);
         int epigrafes = 0;
         for (; !epi->EOF_(); epi->MoveNext(), ++epigrafes) {
             const QString rango = epi->Text("COD_RANG");

@@ -151,7 +151,7 @@ TEST_F(InformesAndalucia, LaRegionConSuSemicirculoYSuLeyenda) {
 
 TEST_F(InformesSevilla, UnaMesaYUnMunicipio) {
     // The first station of Écija, with its keys as stored.
-    const Recordset mesas = bd->DameListaDeMesasMunicipio(5, 39, 0, "", "", "", "");
+    const Recordset mesas = bd->DameListaDeMesasMunicipio(5, 39, 0, "", "", "", "", 1);
     ASSERT_TRUE(mesas && !mesas->EOF_());
     modInformes::ImprimirMesa(5, 1, 39, int(mesas->Int("DISMUN")), mesas->Text("CODSEC"), mesas->Text("CODMES"), false);
     QString f = Pdf();

@@ -181,7 +181,7 @@ TEST_F(DemoEmpate, ElEscanoDadoAAdelanteSigueTrasCadaActualizacion) {
     ASSERT_EQ(f->nNivel, 2);
     QTest::mouseClick(f->cmdActualizarTot, Qt::LeftButton);
     ASSERT_EQ(Escanos(1), "4 3");
-    ASSERT_TRUE(a.oBaseDatos->HayEmpate(a.oBaseDatos->Provincia, a.nDisEleSel));
+    ASSERT_TRUE(a.oBaseDatos->HayEmpate(a.nTipEleSel, a.oBaseDatos->Provincia, a.nDisEleSel));
 
     AlAbrirse([this](QWidget* d) {
         auto* c = qobject_cast<frmCoeficientes*>(d);

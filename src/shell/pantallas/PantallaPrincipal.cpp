@@ -222,7 +222,7 @@ void PantallaPrincipal::pestana_Click(Pantalla destino) {
         if (r.pestana != destino) continue;
         bool bSinSumar = true;
         try {
-            bSinSumar = App().oBaseDatos->HayMesasSinSumar();
+            bSinSumar = App().oBaseDatos->HayMesasSinSumar(App().nTipEleSel);
         } catch (const std::exception&) {
             // An unreadable state refuses as a not-summed one does.
         }
@@ -232,6 +232,7 @@ void PantallaPrincipal::pestana_Click(Pantalla destino) {
             return;
         }
     }
+    if (!GrabarAntesDeSalir()) return;
     BarraPestanas::IrAPantalla(this, destino);
 }
 
@@ -266,7 +267,7 @@ bool PantallaPrincipal::ConfirmarSalida() {
 }
 
 void PantallaPrincipal::cmdSalir_Click() {
-    if (!ConfirmarSalida()) return;
+    if (!ConfirmarSalida() || !GrabarAntesDeSalir()) return;
     const QString sTraza = marco_.sTrazaSalida;
     close();
     EscribirTrazaSalida(sTraza);

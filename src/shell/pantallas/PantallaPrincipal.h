@@ -12,12 +12,13 @@
 //      CargarMarco() once the screen's own controls are filled.
 //   4. Override AplicarTextosIdioma() to re-caption the screen in nIdioma (the language switch
 //      calls it; tab captions and the board header are the frame's), FijarOcupado() when the
-//      screen has a busy flag that silences its handlers, and HayCambiosPendientes() when typed,
-//      unsaved figures change the exit question.
+//      screen has a busy flag that silences its handlers, HayCambiosPendientes() when typed,
+//      unsaved figures change the exit question, and GrabarAntesDeSalir() when leaving stores
+//      what was typed.
 //   5. Pass the events the screen does not handle on to PantallaPrincipal::event, eventFilter
 //      and mouseMoveEvent.
 // The tabs open the screens registered in Pantallas (main.cpp): the target is shown, then this
-// screen is closed; nothing is asked or saved on the way.
+// screen is closed; nothing is asked on the way.
 #pragma once
 
 #include "shell/pantallas/Pantallas.h"
@@ -117,6 +118,9 @@ protected:
     virtual void AplicarTextosIdioma() {}
     virtual void FijarOcupado(bool) {}
     virtual bool HayCambiosPendientes() const { return false; }
+    // The screen's own save as a tab or the exit leaves it, before anything else shows; false,
+    // after the screen's message, keeps it open with what was typed.
+    virtual bool GrabarAntesDeSalir() { return true; }
     // The exit's question (on a frame that goes back to the chooser, the chooser shown): true
     // when the screen may go.
     bool ConfirmarSalida();
