@@ -145,11 +145,15 @@ void TerminarCopia(clsBaseDatos& bd, BaseTrabajo& base, bool bSinVotoCERA) {
         if (bSinVotoCERA && bd.ExisteTabla(kElectores)) bd.BorraELECTORES();
         bd.CerrarBase();
         base.abierta = BaseAbierta::Ninguna;
+        // The journal the engine keeps beside the copy holds pages as they were before these
+        // changes, electors among them: it goes once the copy is closed.
+        QFile::remove(copia + QStringLiteral("-journal"));
         if (bSinVotoCERA) Compactar(bd, copia);
     } catch (...) {
         if (bd.Abierta()) bd.CerrarBase();
         base.abierta = BaseAbierta::Ninguna;
         QFile::remove(copia);
+        QFile::remove(copia + QStringLiteral("-journal"));
         throw;
     }
     ReabrirBaseTrabajo(bd, base);

@@ -257,7 +257,14 @@ void Database::Configurar(bool exclusivo, bool soloLectura) {
                                  FuncionPorcentajeCentesimas, nullptr, nullptr);
     if (rc != SQLITE_OK) Fallo(rc);
     if (!soloLectura) {
-        ExecuteScript(QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"));
+        // The rollback journal stays between commits, its header zeroed and synced: creating
+        // and deleting it at every commit cost a save most of its time on a busy disk, and the
+        // synced header also keeps a commit through a power loss, which an unsynced deletion
+        // does not. A zeroed journal is never rolled back, so the database file alone stays
+        // whole after every commit. The limit gives back what a large transaction grew it by.
+        ExecuteScript(
+            QStringLiteral("PRAGMA journal_mode=PERSIST; PRAGMA journal_size_limit=%1; PRAGMA synchronous=FULL;")
+                .arg(kLimiteDiario));
     }
     if (exclusivo) ExecuteScript(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE;"));
     // Reading the catalogue proves the file is a database we can use.

@@ -295,6 +295,10 @@ QString CitarIdentificador(const QString& nombre);
 // letters beside their base, ñ after n.
 inline constexpr const char* kColacion = "ESCRUTINIO";
 
+// The size a database's journal keeps between commits at most: far more than a save needs,
+// so that an ordinary commit writes inside it and never grows it.
+inline constexpr qint64 kLimiteDiario = 1024 * 1024;
+
 // The pattern match of the SQL function coincide_patron: "*" any run of characters, "?" one
 // character, anything else itself; letters match without regard to case, accents count.
 bool CoincidePatron(const QString& texto, const QString& patron);

@@ -345,6 +345,7 @@ protected:
         bd().CerrarBase();
         ASSERT_TRUE(QFile::remove(junta->base()));
         ASSERT_TRUE(QFile::copy(copia, junta->base()));
+        DiarioSinCrecer(junta->base());
         ASSERT_EQ(bd().AbrirBase(junta->base(), false, false), 0);
         pantalla->EstablecerEstadoOpciones(false);
         junta->dialogo().mensajes.clear();

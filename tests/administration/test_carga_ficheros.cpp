@@ -362,6 +362,7 @@ TEST(CargaFicheros, UnDiscoLlenoDejaLaBaseComoEstabaYDiceLaCausa) {
         for (const QString& t : tablas) antes[t] = Filas(junta->base(), t);
         const QString paso =
             "Paso: " + (c.fichero ? modFunciones::DameDescripcionFichero(c.fichero, c.clase) : Msg(458));
+        DiarioSinCrecer(junta->base());
         junta->carga->alPaso = [&] {
             if (junta->carga->lineas.back() == paso) disco.Limitar(c.libres);
         };

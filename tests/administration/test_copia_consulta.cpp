@@ -17,6 +17,7 @@
 #include "shell/pantallas/Pantallas.h"
 #include "shell/pantallas/modPrincipal.h"
 #include "shell/servicios/Mensajes.h"
+#include "support/DiscoLleno.h"
 #include "support/CdPrueba.h"
 
 #include <QApplication>
@@ -430,7 +431,7 @@ TEST_F(CopiaConsulta, UnaBaseQueNoSeReabreTerminaElProgramaSinCopiar) {
     EXPECT_EQ(mensajes()[1].linea2, "Fichero INI no definido.\r");
     EXPECT_TRUE(QDir(Destino()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_TRUE(!App().oBaseDatos || !App().oBaseDatos->Abierta());
-    EXPECT_FALSE(QFileInfo::exists(junta->base() + "-journal"));
+    EXPECT_FALSE(DiarioPorDeshacer(junta->base()));
     EXPECT_EQ(TiposDato(junta->base()), QStringList("P"));
     EXPECT_EQ(Integridad(junta->base()), "ok");
     pantalla.reset();

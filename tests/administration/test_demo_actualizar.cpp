@@ -216,6 +216,7 @@ TEST_F(DemoActualizar, UnDiscoLlenoDejaLaEleccionComoEstabaYDiceLaCausa) {
     auto dialogo = std::make_shared<DialogoConCaptura>(Artefactos() + "actualizacion-disco-lleno-sevilla.png");
     App().dialogoMensaje = dialogo;
     // Room for a part of the run's journal.
+    DiarioSinCrecer(App().sFicheroBaseDatos);
     disco.Limitar(24 * 1024);
     QTest::mouseClick(f->cmdActualizar, Qt::LeftButton);
     disco.Liberar();

@@ -12,6 +12,7 @@
 #include "shell/servicios/Mensajes.h"
 #include "shell/servicios/Progreso.h"
 #include "shell/servicios/Textos.h"
+#include "support/DiscoLleno.h"
 #include "support/Soporte.h"
 
 #include <QApplication>
@@ -137,7 +138,7 @@ TEST(LimiteErrores, UnErrorSinControlarTerminaLimpio) {
         EXPECT_FALSE(salida.contains("el programa siguió")) << salida.toStdString();
         // The database closed with its transaction rolled back: no journal left to recover,
         // nothing of the transaction, the totals still marked as not summed.
-        EXPECT_FALSE(QFileInfo::exists(base + "-journal"));
+        EXPECT_FALSE(DiarioPorDeshacer(base));
         EXPECT_EQ(Valor(base, "SELECT Count(*) FROM LOG_SISTEMA WHERE TRAZA = ?", {kMarca}).toInt(), 0);
         EXPECT_EQ(Valor(base, "SELECT Max(SWDHON) FROM JTOTCO WHERE COMARC = 0 AND CODPRO = 41").toString(), "S");
         EXPECT_EQ(Valor(base, "PRAGMA integrity_check").toString(), "ok");

@@ -6,11 +6,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using platform::AccesoExclusivo;
 using platform::Database;
@@ -327,13 +332,14 @@ TEST_F(BaseTemporal, DefinicionesDeTabla) {
 class DiscoLlenoEnTransaccion : public ::testing::Test {
 protected:
     void SetUp() override {
-        db = Database::Create(dir.path() + "/ESCRUTINIO.MDB");
+        db = Database::Create(Base());
         db->ExecuteScript(
             "CREATE TABLE T (ID INTEGER, NOMBRE TEXT CHECK (length(NOMBRE) < 100));"
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
             "INSERT INTO T SELECT i, printf('fila %04d', i) FROM n;");
     }
     qlonglong Filas() { return db->Scalar("SELECT count(*) FROM T").toLongLong(); }
+    QString Base() const { return dir.path() + "/ESCRUTINIO.MDB"; }
     // The failures a full disk leaves: the engine's own number and text.
     static void EsDiscoLleno(const std::function<void()>& f, const char* que) {
         try {
@@ -422,6 +428,7 @@ TEST_F(DiscoLlenoEnTransaccion, CadaSentenciaFallaConLaCausaHastaDeshacer) {
     for (const bool todas : {true, false}) {
         for (const Caso& c : casos) {
             SCOPED_TRACE(std::string(c.nombre) + (todas ? ", every row" : ", one row"));
+            DiarioSinCrecer(Base());
             db->BeginTrans();
             db->Execute("INSERT INTO T (ID) VALUES (5000)");
             Accion accion = c.preparar(*db);
@@ -462,6 +469,7 @@ TEST_F(DiscoLlenoEnTransaccion, LosNivelesSeCierranUnoAUno) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
+        DiarioSinCrecer(Base());
         db->BeginTrans();
         db->Execute("INSERT INTO T (ID) VALUES (-1)");
         db->BeginTrans();
@@ -517,6 +525,160 @@ TEST(Database, UnDiscoRealLlenoDejaFallarLaTransaccionHastaDeshacerla) {
     EXPECT_EQ(db->Scalar("SELECT count(*) FROM T WHERE ID < 0 OR B <> zeroblob(500)").toInt(), 0);
     db->Execute("UPDATE T SET ID = ID + 1 WHERE ID = 300");  // the journal's room is back
     EXPECT_EQ(db->Scalar("SELECT count(*) FROM T").toInt(), 300);
+}
+
+// --- The journal kept between commits ------------------------------------------------------
+
+// Rows that all hold one generation: every commit raises them all and rewrites their blobs, so
+// a commit left half-way shows two generations or a damaged file.
+class DiarioConservado : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ruta = dir.path() + "/ESCRUTINIO.MDB";
+        Database::Create(ruta)->ExecuteScript(
+            "CREATE TABLE T (ID INTEGER PRIMARY KEY, GEN INTEGER, B BLOB);"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+            "INSERT INTO T SELECT i, 0, zeroblob(300) FROM n;");
+    }
+    static void Confirmar(Database& db) {
+        db.BeginTrans();
+        db.Execute("UPDATE T SET GEN = GEN + 1, B = randomblob(300)");
+        db.CommitTrans();
+    }
+    // A file opened as the program opens it: its generations ("2", or "2,3" for a commit left
+    // half-way), or what the integrity check or the opening says.
+    static QString Estado(const QString& fichero) {
+        try {
+            auto db = Database::Open(fichero, false, false);
+            const QString integridad = db->Scalar("PRAGMA integrity_check").toString();
+            if (integridad != "ok") return integridad;
+            return db->Scalar("SELECT group_concat(GEN) FROM (SELECT DISTINCT GEN FROM T ORDER BY GEN)").toString();
+        } catch (const DbError& e) {
+            return e.descripcion();
+        }
+    }
+    qint64 Diario() const { return QFileInfo(ruta + "-journal").size(); }
+    QString Carpeta(const QString& nombre) const {
+        QDir(dir.path()).mkpath(nombre);
+        return dir.path() + "/" + nombre + "/";
+    }
+
+    QTemporaryDir dir;
+    QString ruta;
+};
+
+TEST_F(DiarioConservado, ElFicheroSoloEstaEnteroEntreConfirmaciones) {
+    auto db = Database::Open(ruta, false, false);
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        Confirmar(*db);
+        ASSERT_GT(Diario(), 0) << "the journal is kept between commits";
+        // The database file alone, as a board copies it; and with its journal, as a copy of the
+        // whole folder takes it.
+        const QString solo = Carpeta(QString("solo%1").arg(i)) + "ESCRUTINIO.MDB";
+        const QString conDiario = Carpeta(QString("carpeta%1").arg(i)) + "ESCRUTINIO.MDB";
+        ASSERT_TRUE(QFile::copy(ruta, solo));
+        ASSERT_TRUE(QFile::copy(ruta, conDiario));
+        ASSERT_TRUE(QFile::copy(ruta + "-journal", conDiario + "-journal"));
+        EXPECT_EQ(Estado(solo), QString::number(i));
+        EXPECT_EQ(Estado(conDiario), QString::number(i));
+    }
+}
+
+TEST_F(DiarioConservado, UnaMuerteConLaBaseAMedioEscribirSeDeshaceAlAbrir) {
+    int tubo[2];
+    ASSERT_EQ(::pipe(tubo), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::close(tubo[0]);
+        try {
+            auto db = Database::Open(ruta, false, false);
+            // Two whole commits grow the journal; the one that dies writes fewer pages over it,
+            // so the journal still holds older pages past its own.
+            Confirmar(*db);
+            Confirmar(*db);
+            // A cache of four pages: the update writes most of its pages into the file before
+            // any commit.
+            db->ExecuteScript("PRAGMA cache_size = 4;");
+            db->BeginTrans();
+            db->Execute("UPDATE T SET GEN = GEN + 1 WHERE ID <= 250");
+            if (::write(tubo[1], "1", 1) == 1) ::pause();
+        } catch (...) {}
+        ::_exit(1);
+    }
+    ::close(tubo[1]);
+    char c = 0;
+    const bool escrito = ::read(tubo[0], &c, 1) == 1;
+    ::close(tubo[0]);
+    // The file alone now holds the half-written transaction.
+    const QString copia = Carpeta("copia") + "ESCRUTINIO.MDB";
+    if (escrito) QFile::copy(ruta, copia);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    ASSERT_TRUE(escrito) << "the child did not reach the update";
+    EXPECT_NE(Estado(copia), "2") << "the update never reached the file";
+
+    EXPECT_EQ(Estado(ruta), "2");
+    // And the next commit is whole.
+    auto db = Database::Open(ruta, false, false);
+    Confirmar(*db);
+    db->Close();
+    EXPECT_EQ(Estado(ruta), "3");
+}
+
+TEST_F(DiarioConservado, UnaMuerteEnCualquierMomentoDejaUnaGeneracionEntera) {
+    // Each child commits without end until killed, a little later each time after its first
+    // commit; each opening rolls back what the last child left.
+    int generacion = 0;
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        int tubo[2];
+        ASSERT_EQ(::pipe(tubo), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(tubo[0]);
+            try {
+                auto db = Database::Open(ruta, false, false);
+                Confirmar(*db);
+                if (::write(tubo[1], "1", 1) == 1)
+                    for (;;) Confirmar(*db);
+            } catch (...) {}
+            ::_exit(1);
+        }
+        ::close(tubo[1]);
+        char c = 0;
+        const bool confirmado = ::read(tubo[0], &c, 1) == 1;
+        ::close(tubo[0]);
+        ::usleep(static_cast<useconds_t>(1000 + 3000 * i));
+        ::kill(pid, SIGKILL);
+        int estado = 0;
+        ::waitpid(pid, &estado, 0);
+        ASSERT_TRUE(confirmado) << "the child made no commit";
+        ASSERT_TRUE(WIFSIGNALED(estado)) << "the child stopped by itself";
+        const QString e = Estado(ruta);
+        bool numero = false;
+        const int g = e.toInt(&numero);
+        ASSERT_TRUE(numero) << e.toStdString();
+        EXPECT_GT(g, generacion);
+        generacion = g;
+    }
+}
+
+TEST_F(DiarioConservado, UnaTransaccionGrandeDevuelveElSitioDeSuDiario) {
+    auto db = Database::Open(ruta, false, false);
+    db->ExecuteScript(
+        "WITH RECURSIVE n(i) AS (SELECT 401 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+        "INSERT INTO T SELECT i, 0, zeroblob(150) FROM n;");
+    db->BeginTrans();
+    db->Execute("UPDATE T SET GEN = GEN + 1");  // every page of the table into the journal
+    EXPECT_GT(Diario(), 2 * platform::kLimiteDiario);
+    db->CommitTrans();
+    EXPECT_GT(Diario(), 0);
+    EXPECT_LE(Diario(), platform::kLimiteDiario);
+    db->Close();
+    EXPECT_EQ(Estado(ruta), "1");
 }
 
 TEST(Database, AbrirUnFicheroQueNoExisteOQueNoEsUnaBaseFalla) {

@@ -728,9 +728,10 @@ TEST_P(PantallaActasFallida, DiceSuCausaYConservaLoTecleado) {
         EXPECT_EQ(f->txtPresidente->text(), "Presidenta");
         EXPECT_EQ(f->txtInterventores[11]->text(), "Interventor 12");
     };
-    if (c.bDisco)
+    if (c.bDisco) {
+        DiarioSinCrecer(App().sFicheroBaseDatos);
         disco.Limitar(0);
-    else
+    } else
         Sql("CREATE TRIGGER rechazar BEFORE INSERT ON JMIEMBROSACTA BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
     const QString sCausa = *c.sCausa ? QString::fromUtf8(c.sCausa) : platform::DescripcionMotor(c.nError);
     const auto fallo = [&](const MensajeMostrado& m) {

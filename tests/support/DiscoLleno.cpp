@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <QFile>
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -149,3 +151,12 @@ void DiscoLleno::Limitar(qint64 n) {
 void DiscoLleno::Liberar() { limitado = false; }
 
 int DiscoLleno::Rechazos() const { return rechazos; }
+
+void DiarioSinCrecer(const QString& base) { QFile::remove(base + QStringLiteral("-journal")); }
+
+bool DiarioPorDeshacer(const QString& base) {
+    QFile diario(base + QStringLiteral("-journal"));
+    if (!diario.open(QIODevice::ReadOnly)) return false;
+    const QByteArray cabecera = diario.read(28);
+    return cabecera.count('\0') != cabecera.size();
+}

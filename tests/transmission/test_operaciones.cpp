@@ -92,8 +92,8 @@ TEST_F(Operaciones, SendCompressesUploadsAndGivesTheFilesBack) {
         EXPECT_EQ(LeerFichero(datos() + "1" + nombre + ".DAT"), contenido);
     }
     EXPECT_EQ(Ficheros(remota() + "Envios/DE2801"), (QStringList{"JMESCO.dat.gz", "JMESPA.dat.gz"}));
-    EXPECT_EQ(Ficheros(datos()),
-              (QStringList{"1JMESCO.DAT", "1JMESPA.DAT", "ESCRUTINIO.MDB", "JMESCO.DAT", "JMESPA.DAT"}));
+    EXPECT_EQ(Ficheros(datos()), (QStringList{"1JMESCO.DAT", "1JMESPA.DAT", "ESCRUTINIO.MDB", "ESCRUTINIO.MDB-journal",
+                                              "JMESCO.DAT", "JMESPA.DAT"}));
     ASSERT_EQ(mensajes().size(), 1u);
     EXPECT_EQ(mensajes()[0].titulo, Msg(33));
     EXPECT_EQ(mensajes()[0].linea1, Msg(34));
@@ -293,8 +293,8 @@ TEST_F(Operaciones, ANoServerSendRestoresTheFiles) {
         << mensajes()[0].linea2.toStdString();
     EXPECT_EQ(LeerFichero(datos() + "JMESCO.DAT"), kJmesco);
     EXPECT_EQ(LeerFichero(datos() + "JMESPA.DAT"), kJmespa);
-    EXPECT_EQ(Ficheros(datos()), (QStringList{"1JMESCO.DAT", "1JMESPA.DAT", "ESCRUTINIO.MDB", "JMESCO.DAT",
-                                              "JMESCO.DAZ", "JMESPA.DAT", "JMESPA.DAZ"}));
+    EXPECT_EQ(Ficheros(datos()), (QStringList{"1JMESCO.DAT", "1JMESPA.DAT", "ESCRUTINIO.MDB", "ESCRUTINIO.MDB-journal",
+                                              "JMESCO.DAT", "JMESCO.DAZ", "JMESPA.DAT", "JMESPA.DAZ"}));
     // The hang-up lines wait in the hidden window.
     EXPECT_TRUE(FPVTransmissionStatus::VentanaCargada());
     EXPECT_FALSE(FPVTransmissionStatus::Instancia().isVisible());
@@ -325,8 +325,9 @@ TEST_F(Operaciones, ASendFailingAfterConnectingGivesTheFilesBack) {
         raiz.entorno.dialogo().mensajes.clear();
         c.fallar(*this, true);
         EXPECT_FALSE(FPVTransmissionStatus::Instancia().EnviaDatosViaFTP(false));
-        EXPECT_EQ(Ficheros(datos()), (QStringList{"1JMESCO.DAT", "1JMESPA.DAT", "ESCRUTINIO.MDB", "JMESCO.DAT",
-                                                  "JMESCO.DAZ", "JMESPA.DAT", "JMESPA.DAZ"}));
+        EXPECT_EQ(Ficheros(datos()),
+                  (QStringList{"1JMESCO.DAT", "1JMESPA.DAT", "ESCRUTINIO.MDB", "ESCRUTINIO.MDB-journal", "JMESCO.DAT",
+                               "JMESCO.DAZ", "JMESPA.DAT", "JMESPA.DAZ"}));
         EXPECT_EQ(LeerFichero(datos() + "JMESCO.DAT"), kJmesco);
         EXPECT_EQ(LeerFichero(datos() + "JMESPA.DAT"), kJmespa);
         c.fallar(*this, false);
