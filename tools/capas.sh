@@ -27,10 +27,10 @@ done
 prohibido graphics '(results|consultation|export|records|transmission|administration)/|reports/[^/"]*"'
 prohibido shell/pantallas '(results|consultation|export|records|transmission|administration)/|reports/[^/"]*"'
 # No screen folder reaches into another's files. The pieces still shared from a screen folder
-# are named here one by one: the candidature grid and the results' figures (consultation), the
-# folder chooser, CD recording and transmission state (administration).
+# are named here one by one: the folder chooser, CD recording and transmission state
+# (administration).
 pantallas=(results consultation export records transmission administration)
-compartidos='results/(RejillaCandidaturas|DatosResultados)\.h|export/(frmSelectFolderCopy|GrabacionCD)\.h|transmission/(AvisosTransmision|FPVTransmissionStatus)\.h'
+compartidos='export/(frmSelectFolderCopy|GrabacionCD)\.h|transmission/(AvisosTransmision|FPVTransmissionStatus)\.h'
 for capa in "${pantallas[@]}"; do
   otras=$(printf '%s\n' "${pantallas[@]}" | grep -vx "$capa" | paste -sd'|')
   if salida=$(grep -rnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"($otras)/" "$capa" --include='*.h' --include='*.cpp' |
@@ -43,12 +43,15 @@ done
 if grep -E 'esc_(database|datafiles|graphics|shell|reports|records)' shell/servicios/CMakeLists.txt; then
   fallos=1
 fi
-# The charts link the page layout, not the printed reports; the results screens link no other
-# screen folder's library.
+# The charts link the page layout, not the printed reports; the results and consultation screens
+# link no other screen folder's library.
 if grep -E 'esc_reports' graphics/CMakeLists.txt; then
   fallos=1
 fi
 if grep -E 'esc_(consultation|export|records|transmission|administration)' results/CMakeLists.txt; then
+  fallos=1
+fi
+if grep -E 'esc_(results|export|records|transmission|administration)' consultation/CMakeLists.txt; then
   fallos=1
 fi
 if [ "$fallos" -ne 0 ]; then

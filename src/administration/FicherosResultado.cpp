@@ -1,39 +1,21 @@
 #include "administration/FicherosResultado.h"
 
-#include "administration/Internos.h"
 #include "administration/frmAdministracion.h"
 #include "datafiles/CargaDatos.h"
 #include "export/GrabacionCD.h"
 #include "platform/BinaryFile.h"
 #include "platform/ConjuntoFicheros.h"
 #include "platform/NumerosError.h"
+#include "shell/pantallas/RelojDeArena.h"
 #include "shell/servicios/Auxiliares.h"
 #include "shell/servicios/Mensajes.h"
 #include "shell/servicios/Globales.h"
 #include "shell/servicios/Progreso.h"
 #include "shell/servicios/Textos.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QPointer>
 #include <QSet>
-
-namespace administracion::interno {
-
-EsperaPantalla::EsperaPantalla(QWidget* pantalla) : pantalla_(pantalla) {
-    if (pantalla_) pantalla_->setEnabled(false);
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        cursor_ = true;
-    }
-}
-
-EsperaPantalla::~EsperaPantalla() {
-    if (cursor_) QApplication::restoreOverrideCursor();
-    if (pantalla_) pantalla_->setEnabled(true);
-}
-
-}  // namespace administracion::interno
 
 namespace modFicherosDat {
 
@@ -81,7 +63,7 @@ void CargarFichero(const QString& sFichero, bool& bError) {
 void GenerarFicheros(frmAdministracion* pantalla) {
     RellenarListaFicheros();
     const std::vector<QString> lista = App().aFicherosDat;
-    administracion::interno::EsperaPantalla espera(pantalla);
+    RelojDeArena espera(pantalla);
     IProgreso& carga = modFunciones::VentanaCarga();
     carga.Abrir();
     carga.Ceder();

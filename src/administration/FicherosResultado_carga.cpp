@@ -1,13 +1,13 @@
 // The load of a whole set of result files into the election database.
 #include "administration/FicherosResultado.h"
 
-#include "administration/Internos.h"
 #include "administration/frmAdministracion.h"
 #include "database/NivelDeTransaccion.h"
 #include "database/clsBaseDatos.h"
 #include "platform/NumerosError.h"
 #include "datafiles/CargaDatos.h"
 #include "shell/pantallas/modPrincipal.h"
+#include "shell/pantallas/RelojDeArena.h"
 #include "shell/servicios/Auxiliares.h"
 #include "shell/servicios/Globales.h"
 #include "shell/servicios/Mensajes.h"
@@ -150,7 +150,7 @@ bool CargarDatosDesdeFicheros(frmAdministracion* pantalla) {
     clsBaseDatos& bd = *a.oBaseDatos;
     RellenarListaFicheros();
     {
-        administracion::interno::EsperaPantalla espera(pantalla);
+        RelojDeArena espera(pantalla);
         IProgreso& carga = modFunciones::VentanaCarga();
         carga.Abrir();
         carga.Ceder();

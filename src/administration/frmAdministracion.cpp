@@ -20,7 +20,6 @@ using namespace controles;
 
 namespace {
 
-constexpr int kGranate = 0x030366;
 constexpr int kAzulOscuro = 0x5E2C08;
 constexpr int kAzulVineta = 0x8E692B;
 constexpr int kBlanco = 0xFFFFFF;
@@ -103,20 +102,11 @@ struct Fila {
 
 frmAdministracion::frmAdministracion(QWidget* parent) : PantallaPrincipal(Marco::Administracion(), parent) {
     setObjectName(QStringLiteral("frmAdministracion"));
-    SitiosMarco sitios;
-    sitios.barra = QPoint(2205, 1425);
-    sitios.salir = QPoint(15000, 0);
-    sitios.minimizar = QPoint(14685, 0);
-    sitios.idioma = QRect(13875, 1425, 1275, 210);
-    CrearMarco(QSize(15360, 11520), sitios);
+    CrearMarco(QSize(15360, 11520), SitiosMarco::BajoElBanner());
     ColorFondo(this, kBlanco);
     setFont(Verdana(8.25));
 
-    lblNombreJunta =
-        Etiqueta(this, "lblNombreJunta", RectTwips(60, 0, 15255, 345), Arial(15.75), kGranate, Qt::AlignCenter);
-    pctTipoDatos = Caja(this, QStringLiteral("pctTipoDatos"), RectTwips(-75, 1425, 2460, 450));
-    lblTipoDatos = Etiqueta(pctTipoDatos, "lblTipoDatos", QRect(QPoint(0, 0), pctTipoDatos->size()), Arial(9, true),
-                            kGranate, Qt::AlignCenter);
+    CrearCabecera(this, RectTwips(60, 0, 15255, 345));
 
     pctFondo = Caja(this, QStringLiteral("pctFondo"), RectTwips(300, 1755, 14760, 9765));
     Shape1 = Caja(pctFondo, QStringLiteral("Shape1"), QRect(QPoint(0, 0), pctFondo->size()));

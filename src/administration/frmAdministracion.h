@@ -20,9 +20,6 @@ class frmAdministracion : public PantallaPrincipal {
 public:
     explicit frmAdministracion(QWidget* parent = nullptr);
 
-    QLabel* lblNombreJunta;
-    QWidget* pctTipoDatos;
-    QLabel* lblTipoDatos;
     QWidget* pctFondo;
     QWidget* Shape1;
     QLabel* lblTitulo;

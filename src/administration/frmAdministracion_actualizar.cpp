@@ -1,9 +1,9 @@
 // The recomputation of every total and seat of the database, and the conversion of the
 // constituencies into municipalities.
-#include "administration/Internos.h"
 #include "administration/frmAdministracion.h"
 #include "database/clsBaseDatos.h"
 #include "shell/pantallas/modPrincipal.h"
+#include "shell/pantallas/RelojDeArena.h"
 #include "shell/servicios/Auxiliares.h"
 #include "shell/servicios/Globales.h"
 #include "shell/servicios/Mensajes.h"
@@ -55,7 +55,7 @@ void frmAdministracion::cmdActualizar_Click() {
 
     bool bCorrecto = true;
     {
-        administracion::interno::EsperaPantalla espera(this);
+        RelojDeArena espera(this);
         a.bReabriendoBase = true;
         IProgreso& progreso = modFunciones::VentanaProgreso();
         progreso.Abrir();

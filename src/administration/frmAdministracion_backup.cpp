@@ -2,7 +2,6 @@
 // folder chosen by the user or recorded on a CD.
 #include "administration/CopiaSeguridad.h"
 #include "administration/FicherosResultado.h"
-#include "administration/Internos.h"
 #include "administration/frmAdministracion.h"
 #include "database/clsBaseDatos.h"
 #include "export/GrabacionCD.h"
@@ -10,6 +9,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/Cd.h"
 #include "platform/Volumes.h"
+#include "shell/pantallas/RelojDeArena.h"
 #include "shell/servicios/Auxiliares.h"
 #include "shell/servicios/Globales.h"
 #include "shell/servicios/Mensajes.h"
@@ -109,7 +109,7 @@ void frmAdministracion::cmdBackupAlDiscoDuro_Click() {
                 int numero = 0;
                 bool copiado = false;
                 {
-                    administracion::interno::EsperaPantalla espera(this);
+                    RelojDeArena espera(this);
                     modFicherosDat::RellenarListaFicheros();
                     copiado = modCopiaSeguridad::CopiarConjunto(a.sRutaFicheros, a.sRutaExportacion, true, &fallido,
                                                                 &causa, &numero);

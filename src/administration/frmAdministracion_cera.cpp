@@ -1,12 +1,12 @@
 // The panel of the database of voters abroad: import of its electors, unlock, initialise and
 // the two resets. Every operation opens that database afresh and closes it at its end, except
 // the import, which leaves it open until the next operation or the end of the program.
-#include "administration/Internos.h"
 #include "administration/frmAdministracion.h"
 #include "database/clsBaseDatos.h"
 #include "datafiles/ImportacionCERA.h"
 #include "shell/pantallas/BarraPestanas.h"
 #include "shell/pantallas/modPrincipal.h"
+#include "shell/pantallas/RelojDeArena.h"
 #include "shell/servicios/Auxiliares.h"
 #include "shell/servicios/Globales.h"
 #include "shell/servicios/Mensajes.h"
@@ -15,7 +15,6 @@
 
 #include <exception>
 
-using administracion::interno::EsperaPantalla;
 using modFunciones::MostrarMensaje;
 using Operacion = clsBaseDatos::MantenimientoCERA;
 
@@ -144,7 +143,7 @@ bool frmAdministracion::ImportarDatosCERA() {
 
 void frmAdministracion::cmdImportarCERA_Click() {
     {
-        EsperaPantalla espera(this);
+        RelojDeArena espera(this);
         if (ImportarDatosCERA()) {
             App().bHayElectores = true;
             try {
@@ -160,7 +159,7 @@ void frmAdministracion::cmdImportarCERA_Click() {
 void frmAdministracion::cmdDesbloquear_Click() {
     EstadoAplicacion& a = App();
     {
-        EsperaPantalla espera(this);
+        RelojDeArena espera(this);
         if (AbrirBaseDatosCERA(563)) {
             if (MostrarMensaje(Msg(589), Msg(575), Msg(576), Msg(588), modFunciones::kAceptarCancelar,
                                modFunciones::kIconoPregunta, 0)) {
@@ -189,7 +188,7 @@ void frmAdministracion::ReiniciarCERA(QPushButton* boton) {
     const TextosReinicio t = Textos(op);
     bool abierta = false;
     {
-        EsperaPantalla espera(this);
+        RelojDeArena espera(this);
         abierta = AbrirBaseDatosCERA(t.sinBase);
         QStringList primera;
         for (int n : t.primera) primera << Msg(n);

@@ -76,8 +76,7 @@ frmVerTraza::frmVerTraza(QWidget* parent) : QDialog(parent) {
     setFont(Arial(8.25));
     setWindowTitle(a.sTituloAplicacion);
 
-    lblNombreJunta =
-        Etiqueta(this, "lblNombreJunta", RectTwips(60, 105, 15255, 345), Arial(15.75), kGranate, Qt::AlignCenter);
+    lblNombreJunta = modFunciones::CrearNombreJunta(this, RectTwips(60, 105, 15255, 345));
     for (int i = 0; i < 2; ++i) {
         QLabel* l = Etiqueta(this, NombreElemento("lblIdioma", i), RectTwips(13950, 1425, 1275, 225),
                              Verdana(9, false, true), kGranate, Qt::AlignCenter);
@@ -142,11 +141,7 @@ frmVerTraza::frmVerTraza(QWidget* parent) : QDialog(parent) {
     bPrimeraActivacion = true;
 }
 
-void frmVerTraza::MostrarIdiomas() {
-    const EstadoAplicacion& a = App();
-    lblIdioma[0]->setVisible(a.bBilingue && a.nIdioma != 1);
-    lblIdioma[1]->setVisible(a.bBilingue && a.nIdioma != a.nIdiomaRegional);
-}
+void frmVerTraza::MostrarIdiomas() { modFunciones::MostrarIdiomas(lblIdioma); }
 
 void frmVerTraza::PonerTextosIdioma() {
     lblTitulo->setText(Msg(715));
@@ -281,14 +276,7 @@ void frmVerTraza::vsScrollFecha_Change() {
 }
 
 void frmVerTraza::lblIdioma_Click(int i) {
-    EstadoAplicacion& a = App();
-    const int nIdiomaAnterior = a.nIdioma;
-    const auto aMensajesAnteriores = a.aMensajes;
-    a.nIdioma = i == 0 ? 1 : a.nIdiomaRegional;
-    if (a.oBaseDatos->CargarMensajes() != 0) {
-        a.nIdioma = nIdiomaAnterior;
-        a.aMensajes = aMensajesAnteriores;
-    } else {
+    if (modFunciones::CambiarIdioma(i)) {
         PonerTextosIdioma();
         modFunciones::ConfigurarCabecera(this);
     }

@@ -97,20 +97,8 @@ void frmConAutonomicas::Disenar() {
 }
 
 void frmConAutonomicas::DisenarCabecera() {
-    lblNombreJunta =
-        Etiqueta(this, "lblNombreJunta", RectTwips(1500, 555, 12360, 480), Arial(15.75), kGranate, Qt::AlignCenter);
-    pctTipoDatos = Caja(this, QStringLiteral("pctTipoDatos"), RectTwips(-75, 1425, 2460, 450));
-    lblTipoDatos = Etiqueta(pctTipoDatos, "lblTipoDatos", QRect(QPoint(0, 0), pctTipoDatos->size()), Arial(9, true),
-                            kGranate, Qt::AlignCenter);
-    lnSup = Linea(this, QStringLiteral("lnSup"), RectTwips(2460, 1395, 12630, 15), kAzulTexto);
-    lnInf = Linea(this, QStringLiteral("lnInf"), RectTwips(2460, 1860, 12630, 15), kAzulTexto);
-    lblEleccion = Etiqueta(this, "lblEleccion", RectTwips(2550, 1455, 6000, 360), Arial(9.75, true), kAzulTexto);
-    cmdEleccion = BotonGris(this, QStringLiteral("cmdEleccion"), QStringLiteral("▼"), RectTwips(8700, 1470, 330, 330),
-                            Arial(8.25));
-    lblCircunscripcion =
-        Etiqueta(this, "lblCircunscripcion", RectTwips(10000, 1455, 4500, 360), Arial(9.75, true), kAzulTexto);
-    cmdCircunscripcion = BotonGris(this, QStringLiteral("cmdCircunscripcion"), QStringLiteral("▼"),
-                                   RectTwips(14700, 1470, 330, 330), Arial(8.25));
+    CrearCabecera(this, RectTwips(1500, 555, 12360, 480));
+    CrearLineaEleccion(this);
     // The comarca of a comarca board, above the title line.
     etiProvincia = Etiqueta(this, "etiProvincia", RectTwips(2550, 1065, 1500, 300), Arial(9.75, true), kAzulTexto);
     lblProvincia = Etiqueta(this, "lblProvincia", RectTwips(4080, 1065, 6000, 300), Arial(9.75, true), kAzulTexto);
@@ -220,18 +208,7 @@ void frmConAutonomicas::Cargar() {
     for (QPushButton* b : findChildren<QPushButton*>()) ColoresBotonGris(b, a.nColorTextoBoton, a.nColorBoton);
     ColorTexto(lblTipoDatos, a.nColorPrincipal);
 
-    if (a.aElecciones.size() == 1) {
-        lblEleccion->hide();
-        cmdEleccion->hide();
-    }
-    if (a.aCircunscripciones.size() == 1) {
-        lblCircunscripcion->hide();
-        cmdCircunscripcion->hide();
-    }
-    if (a.aElecciones.size() == 1 && a.aCircunscripciones.size() == 1) {
-        lnSup->hide();
-        lnInf->hide();
-    }
+    OcultarSelectoresUnicos();
     for (QLineEdit* t : {txtMunicipio, txtDistrito, txtSeccion, txtMesa}) ColoresCampo(t, kBlanco, kAzulTexto);
     for (int k = 0; k < consulta::kCondiciones; ++k)
         ColoresCampo(txtDatosComunes[static_cast<size_t>(k)], kBlanco, kAzulTexto);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "database/ConsultaMesas.h"
+#include "shell/pantallas/LineaEleccion.h"
 #include "shell/pantallas/PantallaPrincipal.h"
 
 #include <QString>
@@ -20,22 +21,13 @@ class QLineEdit;
 class QPushButton;
 class QScrollBar;
 
-class frmConAutonomicas : public PantallaPrincipal {
+class frmConAutonomicas : public PantallaPrincipal, public LineaEleccion {
     Q_OBJECT
 public:
     explicit frmConAutonomicas(QWidget* parent = nullptr);
     ~frmConAutonomicas() override;
 
     // --- Header -------------------------------------------------------------------
-    QLabel* lblNombreJunta;
-    QWidget* pctTipoDatos;
-    QLabel* lblTipoDatos;
-    QLabel* lblEleccion;
-    QPushButton* cmdEleccion;
-    QLabel* lblCircunscripcion;
-    QPushButton* cmdCircunscripcion;
-    QWidget* lnSup;
-    QWidget* lnInf;
     QLabel* etiProvincia;
     QLabel* lblProvincia;
     QWidget* pctFondo;

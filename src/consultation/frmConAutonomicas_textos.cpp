@@ -39,11 +39,6 @@ void frmConAutonomicas::PonerTextosIdioma() {
     QSeccion->setText(Msg(67));
     QMesa->setText(Msg(68));
     etiProvincia->setText(ConDosPuntos(bd.Comarca == 0 ? 147 : 63));
-    if (a.aCircunscripciones.size() <= 1 || a.nDisEleSel != 0)
-        lblCircunscripcion->setText(Msg(714) + QLatin1Char(' ') +
-                                    bd.DameNombreCircunscripcion(a.nTipEleSel, a.nDisEleSel).trimmed().toUpper());
-    else
-        lblCircunscripcion->setText(Msg(713));
     if (lblRegistros->isVisibleTo(this)) {
         // A run without rows keeps its own line; a failed one reads as a count of 0.
         lblRegistros->setText(bSinRegistros ? Msg(303)
@@ -53,8 +48,7 @@ void frmConAutonomicas::PonerTextosIdioma() {
     if (lblMensaje->isVisibleTo(this)) lblMensaje->setText(Msg(305));
 
     // The title line follows the new widths.
-    for (QLabel* l : {etiProvincia, lblEleccion, lblCircunscripcion}) l->adjustSize();
+    etiProvincia->adjustSize();
     lblProvincia->move(etiProvincia->x() + etiProvincia->width() + 10, lblProvincia->y());
-    lblCircunscripcion->move(cmdCircunscripcion->x() - lblCircunscripcion->width() - 10, lblCircunscripcion->y());
-    cmdEleccion->move(lblEleccion->x() + lblEleccion->width() + 10, cmdEleccion->y());
+    PonerCircunscripcion();
 }

@@ -2,17 +2,17 @@
 
 #include "database/clsBaseDatos.h"
 #include "reports/modInformes.h"
-#include "results/RejillaCandidaturas.h"
-#include "shell/pantallas/Paneles.h"
 #include "shell/pantallas/Controles.h"
 #include "shell/pantallas/Decoracion.h"
+#include "shell/pantallas/Paneles.h"
+#include "shell/pantallas/RejillaCandidaturas.h"
+#include "shell/pantallas/RelojDeArena.h"
 #include "shell/servicios/Colores.h"
 #include "shell/servicios/Formato.h"
 #include "shell/servicios/Globales.h"
 #include "shell/servicios/Textos.h"
 #include "shell/servicios/Twips.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,8 +20,6 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
-
-#include <cmath>
 
 using namespace controles;
 using namespace paneles;
@@ -68,11 +66,7 @@ void frmTotalComunidad::Disenar() {
     ColorFondo(this, kBlanco);
     setFont(Verdana(8.25));
 
-    lblNombreJunta =
-        Etiqueta(this, "lblNombreJunta", RectTwips(60, 105, 15255, 450), Arial(15.75), kGranate, Qt::AlignCenter);
-    pctTipoDatos = Caja(this, QStringLiteral("pctTipoDatos"), RectTwips(-75, 1425, 2460, 450));
-    lblTipoDatos = Etiqueta(pctTipoDatos, "lblTipoDatos", QRect(QPoint(0, 0), pctTipoDatos->size()), Arial(9, true),
-                            kGranate, Qt::AlignCenter);
+    CrearCabecera(this, RectTwips(60, 105, 15255, 450));
 
     pctFondo = Caja(this, QStringLiteral("pctFondo"), RectTwips(300, 1755, 14760, 9765));
     DisenarComunes();
@@ -116,34 +110,13 @@ void frmTotalComunidad::DisenarComunes() {
 }
 
 void frmTotalComunidad::DisenarRejilla() {
-    const PanelRejilla r = CrearPanelRejilla(pctFondo, QRect(1500, 3570, 11760, 5525), kLineaImparComunidad);
-    pctGrid = r.pctGrid;
-    etiVotosCandidatura = r.etiVotosCandidatura;
+    CrearRejilla(pctFondo, QRect(1500, 3570, 11760, 5525), kLineaImparComunidad);
     etiVotosCandidatura->setText(QStringLiteral("VOTOS A CANDIDATURA"));
-    lblOrdenDatos = r.lblOrdenDatos;
     lblOrdenDatos->setText(QStringLiteral("Orden:"));
-    optOrdenDatos = r.optOrdenDatos;
     optOrdenDatos[0]->setText(QString::fromUtf8("Número de Votos"));
     optOrdenDatos[1]->setText(QString::fromUtf8("Orden de Presentación"));
-    QSiglas = r.QSiglas;
-    QPartido = r.QPartido;
-    QElectos = r.QElectos;
-    QVotos = r.QVotos;
-    QPctje = r.QPctje;
     QPctje->setText(QStringLiteral("%"));
-    pctFijo = r.pctFijo;
-    pctMovil = r.pctMovil;
-    VScroll1 = r.VScroll1;
     connect(VScroll1, &QScrollBar::valueChanged, this, &frmTotalComunidad::VScroll1_Change);
-    PLine.push_back(r.PLine);
-    VOrden.push_back(r.VOrden);
-    VSiglas.push_back(r.VSiglas);
-    VPartido.push_back(r.VPartido);
-    VElectos.push_back(r.VElectos);
-    VVotos.push_back(r.VVotos);
-    VPctje.push_back(r.VPctje);
-    TVotos.push_back(r.TVotos);
-    lnFila.push_back(r.lnFila);
 }
 
 // --- Load ----------------------------------------------------------------------------------
@@ -307,16 +280,8 @@ void frmTotalComunidad::CargarCandidaturas() {
 void frmTotalComunidad::DibujarRejilla(int) {
     const bool bSenado = App().nTipEleSel == 3;
     bDibujandoRejilla = true;
-    for (auto* v : {&VOrden, &VSiglas, &VPartido, &VElectos, &VVotos, &VPctje}) Destruir(*v);
-    Destruir(TVotos);
-    Destruir(lnFila);
-    Destruir(PLine);
-    VScroll1->setValue(0);
-    VScroll1->hide();
-    nPrimeraLinea = 0;
-    int nLineas = 0;
-    aPlazas.clear();
-    aArribaLinea.clear();
+    DestruirLineas();
+    EmpezarDibujo();
 
     // Names end at the seats heading for the regional election, else at the votes heading.
     const int origenLinea = pctFijo->x() + pctMovil->x() + Px(kIzquierdaLinea);
@@ -326,10 +291,7 @@ void frmTotalComunidad::DibujarRejilla(int) {
     const int n = aCandidaturas.size();
     for (int j = 1; j <= n; ++j) {
         const Candidatura& c = aCandidaturas(j);
-        ++nLineas;
-        const int arriba = kPaso * (nLineas - 1);
-        aPlazas.push_back(nLineas);
-        aArribaLinea.push_back(arriba);
+        const int arriba = SiguientePlaza();
 
         QWidget* linea = Panel(pctMovil, "PLine", RectTwips(kIzquierdaLinea, arriba, kAnchoLinea, kAltoLinea),
                                j % 2 == 0 ? kLineaParComunidad : kLineaImparComunidad);
@@ -346,10 +308,8 @@ void frmTotalComunidad::DibujarRejilla(int) {
         VSiglas.push_back(siglas);
 
         QLabel* partido = EtiquetaDeLinea(linea, VPartido[0], "VPartido", j, QString());
-        const int lineasNombre = AjustarATexto(partido, c.sNombre, limiteNombre);
+        const int lineasNombre = PonerNombre(linea, partido, c.sNombre, limiteNombre);
         VPartido.push_back(partido);
-        nLineas = static_cast<int>(std::nearbyint(static_cast<double>(lineasNombre) - 1 + nLineas));
-        linea->resize(linea->width(), std::max(linea->height(), partido->height()));
 
         QLabel* electos = EtiquetaDeLinea(linea, VElectos[0], "VElectos", j,
                                           c.nCanPar == 0 ? QStringLiteral(" ") : QString::number(c.nCanPar));
@@ -384,15 +344,11 @@ void frmTotalComunidad::DibujarRejilla(int) {
             w->show();
     }
 
-    const int arribaUltimo = n > 0 ? lnFila.back()->property("arriba").toInt() : kArribaSeparador;
-    nAltoMovil = rejilla::AjustarPaneles(pctGrid, pctFijo, pctMovil, VScroll1, arribaUltimo, nLineas);
-    nPrimeraLinea = VScroll1->value() + 1;
-    bDibujandoRejilla = false;
+    AcabarDibujo();
 }
 
 void frmTotalComunidad::VScroll1_Change() {
-    if (bRefrescando || bDibujandoRejilla) return;
-    if (const int j = rejilla::DesplazarMovil(pctMovil, VScroll1, aPlazas, aArribaLinea, nAltoMovil)) nPrimeraLinea = j;
+    if (!bRefrescando) Desplazar();
 }
 
 // --- Buttons, value boxes -----------------------------------------------------------------------
@@ -403,11 +359,8 @@ void frmTotalComunidad::cmdSelProv_Click() {
 }
 
 void frmTotalComunidad::cmdImprimirTot_Click() {
-    setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    RelojDeArena reloj(this);
     modInformes::ImprimirTotales(nTipEle, 0, App().nOrdenPresentacion == 1);
-    QApplication::restoreOverrideCursor();
-    setEnabled(true);
 }
 
 bool frmTotalComunidad::eventFilter(QObject* o, QEvent* e) {

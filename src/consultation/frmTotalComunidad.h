@@ -5,8 +5,9 @@
 // the chooser without a question.
 #pragma once
 
-#include "results/DatosResultados.h"
+#include "shell/pantallas/Paneles.h"
 #include "shell/pantallas/PantallaPrincipal.h"
+#include "shell/pantallas/RejillaCandidaturas.h"
 
 #include <vector>
 
@@ -16,14 +17,11 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 
-class frmTotalComunidad : public PantallaPrincipal {
+class frmTotalComunidad : public PantallaPrincipal, public RejillaCandidaturas {
     Q_OBJECT
 public:
     explicit frmTotalComunidad(QWidget* parent = nullptr);
 
-    QLabel* lblNombreJunta;
-    QWidget* pctTipoDatos;
-    QLabel* lblTipoDatos;
     QWidget* pctFondo;
     QPushButton* cmdSelProv;
     QPushButton* cmdImprimirTot;
@@ -36,38 +34,12 @@ public:
     std::vector<QLineEdit*> txtDatosComunesPct;  // 0 to 7
     std::vector<QLabel*> lblDatosComunesPct;     // 0 to 7, the "%" signs
 
-    // --- Candidature grid ---------------------------------------------------------
-    QWidget* pctGrid;
-    QLabel* etiVotosCandidatura;
-    QLabel* lblOrdenDatos;
-    std::vector<QRadioButton*> optOrdenDatos;  // 0 "Número de Votos", 1 "Orden de Presentación"
-    QLabel* QSiglas;
-    QLabel* QPartido;
-    QLabel* QElectos;
-    QLabel* QVotos;
-    QLabel* QPctje;
-    QWidget* pctFijo;
-    QWidget* pctMovil;
-    QScrollBar* VScroll1;
-    // Control arrays: element 0 is the hidden template, 1 to n the lines.
-    std::vector<QWidget*> PLine;
-    std::vector<QLabel*> VOrden;
-    std::vector<QLabel*> VSiglas;
-    std::vector<QLabel*> VPartido;
-    std::vector<QLabel*> VElectos;
-    std::vector<QLabel*> VVotos;
-    std::vector<QLabel*> VPctje;
-    std::vector<QLineEdit*> TVotos;
-    std::vector<QWidget*> lnFila;
-
     // --- State ----------------------------------------------------------------------
     // The election shown, taken from nTipEleSel at load.
     int nTipEle = 0;
     bool bEleccionAutonomica = false;
     bool bRefrescando = false;
     std::vector<DatoComun> aDatosComunes;
-    Lista1<Candidatura> aCandidaturas;
-    int nPrimeraLinea = 0;
 
     // Fills the whole screen; the level is always 3, a totals row.
     void RefrescarNivel(int nNivel);
@@ -95,10 +67,5 @@ private:
     void MostrarDatosComunes();
     void CargarCandidaturas();
 
-    bool bDibujandoRejilla = false;
     bool bHayDatosComunes = false;
-    // Line place (from 1) and top (twips) of each line, and the moving panel's height.
-    std::vector<int> aPlazas;
-    std::vector<int> aArribaLinea;
-    int nAltoMovil = 0;
 };

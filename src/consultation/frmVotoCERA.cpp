@@ -1,7 +1,8 @@
 #include "consultation/frmVotoCERA.h"
 
 #include "database/clsBaseDatos.h"
-#include "results/RejillaCandidaturas.h"
+#include "shell/pantallas/RejillaCandidaturas.h"
+#include "shell/pantallas/RelojDeArena.h"
 #include "shell/pantallas/Paneles.h"
 #include "shell/pantallas/Controles.h"
 #include "shell/pantallas/Decoracion.h"
@@ -85,11 +86,7 @@ void frmVotoCERA::Disenar() {
     // open constituency list loses it and closes.
     setFocusPolicy(Qt::ClickFocus);
 
-    lblNombreJunta =
-        Etiqueta(this, "lblNombreJunta", RectTwips(1500, 555, 12360, 480), Arial(15.75), kGranate, Qt::AlignCenter);
-    pctTipoDatos = Caja(this, QStringLiteral("pctTipoDatos"), RectTwips(-75, 1425, 2460, 450));
-    lblTipoDatos = Etiqueta(pctTipoDatos, "lblTipoDatos", QRect(QPoint(0, 0), pctTipoDatos->size()), Arial(9, true),
-                            kGranate, Qt::AlignCenter);
+    CrearCabecera(this, RectTwips(1500, 555, 12360, 480));
 
     lnSup = Linea(this, QStringLiteral("lnSup"), RectTwips(2460, 1395, 12630, 15), kAzulTexto);
     lnInf = Linea(this, QStringLiteral("lnInf"), RectTwips(2460, 1860, 12630, 15), kAzulTexto);
@@ -387,11 +384,8 @@ void frmVotoCERA::PonerTextosIdioma() {
 void frmVotoCERA::ImprimirListado() {
     const QListWidgetItem* entrada = cmbCircunscripcion->currentItem();
     const QString sCircunscripcion = !lblCircunscripcion->isHidden() && entrada ? entrada->text() : QString();
-    setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    RelojDeArena reloj(this);
     votocera::ImprimirListado(aPaises, sCircunscripcion);
-    QApplication::restoreOverrideCursor();
-    setEnabled(true);
 }
 
 bool frmVotoCERA::eventFilter(QObject* o, QEvent* e) {

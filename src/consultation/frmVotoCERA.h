@@ -20,9 +20,6 @@ class frmVotoCERA : public PantallaPrincipal {
 public:
     explicit frmVotoCERA(QWidget* parent = nullptr);
 
-    QLabel* lblNombreJunta;
-    QWidget* pctTipoDatos;
-    QLabel* lblTipoDatos;
     QWidget* pctFondo;
 
     // --- Constituency chooser -------------------------------------------------------

@@ -19,7 +19,6 @@ using namespace controles;
 
 namespace {
 
-constexpr int kGranate = 0x030366;
 constexpr int kBanda = 0x1C28B6;
 
 // Icon 1 of the status rows: a small arrow in the band's colour.
@@ -62,13 +61,11 @@ frmDataCDPrg::frmDataCDPrg() : QWidget(nullptr) {
     a.nFactorEscalaX = a.nFactorEscalaY = 1;
     a.nOffsetFisicoX = a.nOffsetFisicoY = 0;
 
-    lblNombreJunta = Etiqueta(this, QStringLiteral("lblNombreJunta"), RectTwips(60, 105, 15240, 345), Arial(15.75),
-                              kGranate, Qt::AlignCenter);
-    pctTipoDatos = Caja(this, QStringLiteral("pctTipoDatos"), RectTwips(-75, 1425, 2460, 450));
+    CrearCabecera(this, RectTwips(60, 105, 15240, 345));
     ColorFondo(pctTipoDatos, 0xA36D26);
     // The box's width: the longest kind ("DATOS DEFINITIVOS") is wider than its design box here.
-    lblTipoDatos = Etiqueta(pctTipoDatos, QStringLiteral("lblTipoDatos"), RectTwips(0, 120, 2460, 240),
-                            Arial(9.75, true), kGranate, Qt::AlignCenter);
+    lblTipoDatos->setGeometry(RectTwips(0, 120, 2460, 240));
+    lblTipoDatos->setFont(Arial(9.75, true));
 
     pctFondo = new Fondo(this);
     pctFondo->setObjectName(QStringLiteral("pctFondo"));

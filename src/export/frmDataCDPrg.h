@@ -2,6 +2,8 @@
 // a panel with the status rows of the write and its progress bar. It has nothing to act on.
 #pragma once
 
+#include "shell/pantallas/Cabecera.h"
+
 #include <QWidget>
 
 class QGroupBox;
@@ -9,14 +11,11 @@ class QLabel;
 class QTreeWidget;
 class XP_ProgressBar;
 
-class frmDataCDPrg : public QWidget {
+class frmDataCDPrg : public QWidget, public CabeceraJunta {
     Q_OBJECT
 public:
     frmDataCDPrg();
 
-    QLabel* lblNombreJunta;
-    QWidget* pctTipoDatos;
-    QLabel* lblTipoDatos;
     QWidget* pctFondo;
     QWidget* pctProgreso;
     QWidget* Shape1;  // the header band

@@ -29,7 +29,6 @@ namespace {
 
 constexpr int kBlanco = 0xFFFFFF;
 constexpr int kAzulTexto = 0x5E2C08;
-constexpr int kGranate = 0x030366;
 constexpr int kGrisPanel = 0xF1F1F1;
 constexpr int kGrisTitulo = 0x808080;
 constexpr int kGrisOrden = 0x404040;
@@ -109,19 +108,13 @@ frmInfAutonomicas::frmInfAutonomicas(QWidget* parent) : PantallaPrincipal(Marco:
 
 void frmInfAutonomicas::Disenar() {
     setObjectName(QStringLiteral("frmInfAutonomicas"));
-    SitiosMarco sitios;
-    sitios.barra = QPoint(2205, 1425);
-    sitios.minimizar = QPoint(14685, 0);
+    SitiosMarco sitios = SitiosMarco::BajoElBanner();
     sitios.idioma = QRect(13950, 1425, 1275, 210);
     CrearMarco(QSize(15360, 11520), sitios);
     ColorFondo(this, kBlanco);
     setFont(Arial(9));
 
-    lblNombreJunta =
-        Etiqueta(this, "lblNombreJunta", RectTwips(60, 0, 15255, 345), Arial(15.75), kGranate, Qt::AlignCenter);
-    pctTipoDatos = Caja(this, QStringLiteral("pctTipoDatos"), RectTwips(-75, 1425, 2460, 450));
-    lblTipoDatos = Etiqueta(pctTipoDatos, "lblTipoDatos", QRect(QPoint(0, 0), pctTipoDatos->size()), Arial(9, true),
-                            kGranate, Qt::AlignCenter);
+    CrearCabecera(this, RectTwips(60, 0, 15255, 345));
     pctFondo = Caja(this, QStringLiteral("pctFondo"), RectTwips(0, 1740, 15360, 9555));
     ColorFondo(pctFondo, kBlanco);
 
@@ -327,14 +320,7 @@ void frmInfAutonomicas::Cargar() {
         Frame2->hide();
         pctInfResultados->move(pctInfResultados->x(), 132);
     }
-    const bool bUnaEleccion = a.aElecciones.size() == 1;
-    const bool bUnaCircunscripcion = a.aCircunscripciones.size() == 1;
-    lblEleccion->setVisible(!bUnaEleccion);
-    cmdEleccion->setVisible(!bUnaEleccion);
-    lblCircunscripcion->setVisible(!bUnaCircunscripcion);
-    cmdCircunscripcion->setVisible(!bUnaCircunscripcion);
-    lnSup->setVisible(!(bUnaEleccion && bUnaCircunscripcion));
-    lnInf->setVisible(!(bUnaEleccion && bUnaCircunscripcion));
+    OcultarSelectoresUnicos();
 
     Decorar();
     HabilitarPestanas({Pantalla::Administracion}, !a.bUnidadJ);
@@ -387,8 +373,6 @@ void frmInfAutonomicas::Decorar() {
 // --- Captions ----------------------------------------------------------------------------
 
 void frmInfAutonomicas::PonerTextosIdioma() {
-    const EstadoAplicacion& a = App();
-    clsBaseDatos& bd = *a.oBaseDatos;
     modFunciones::ConfigurarCabecera(this);
     cmdImprimir->setText(Msg(130));
     lblSeleccion->setText(ConDosPuntos(453));
@@ -419,22 +403,8 @@ void frmInfAutonomicas::PonerTextosIdioma() {
     optInfMunicipios[1]->setText(Msg(506));
     for (QLabel* l : {lblTipoInforme, lblResultados, lblFormaInforme, lblSeleccion, lblOrdenDatos}) l->adjustSize();
 
-    if (a.aCircunscripciones.size() <= 1 || a.nDisEleSel != 0)
-        lblCircunscripcion->setText(Msg(714) + QLatin1Char(' ') +
-                                    bd.DameNombreCircunscripcion(a.nTipEleSel, a.nDisEleSel).trimmed().toUpper());
-    else
-        lblCircunscripcion->setText(Msg(713));
     lblEleccion->setText(modFunciones::DameNombreEleccion(0, 0, 0));
-    ColocarSelectores();
-}
-
-// The election's button 10 pixels after its title; the constituency's title ending 10 pixels
-// before its button.
-void frmInfAutonomicas::ColocarSelectores() {
-    lblEleccion->adjustSize();
-    cmdEleccion->move(lblEleccion->x() + lblEleccion->width() + 10, cmdEleccion->y());
-    lblCircunscripcion->adjustSize();
-    lblCircunscripcion->move(cmdCircunscripcion->x() - lblCircunscripcion->width() - 10, lblCircunscripcion->y());
+    PonerCircunscripcion();
 }
 
 int frmInfAutonomicas::TipoSeleccionado() const {

@@ -6,6 +6,7 @@
 // (the export and its delivery).
 #pragma once
 
+#include "shell/pantallas/LineaEleccion.h"
 #include "shell/pantallas/PantallaPrincipal.h"
 #include "shell/servicios/Globales.h"
 
@@ -23,22 +24,13 @@ class QPushButton;
 class QRadioButton;
 class QTimeEdit;
 
-class frmInfAutonomicas : public PantallaPrincipal {
+class frmInfAutonomicas : public PantallaPrincipal, public LineaEleccion {
     Q_OBJECT
 public:
     explicit frmInfAutonomicas(QWidget* parent = nullptr);
 
     // --- Header -----------------------------------------------------------------------
-    QLabel* lblNombreJunta;
-    QWidget* pctTipoDatos;
-    QLabel* lblTipoDatos;
     QWidget* pctFondo;
-    QLabel* lblEleccion;
-    QPushButton* cmdEleccion;
-    QLabel* lblCircunscripcion;
-    QPushButton* cmdCircunscripcion;
-    QWidget* lnSup;
-    QWidget* lnInf;
     QLabel* lblTitulo;
     QLabel* etiProvincia;
     QLabel* lblProvincia;
@@ -147,7 +139,6 @@ private:
     void MarcarOrdenMunicipios(int nOrden);
     void OrdenMunicipios_Click(int nOrden);
     void QuitarMesaGuardada();
-    void ColocarSelectores();
     bool TeclaEnBusqueda(QEvent* e);
     void lstMunicipios_ItemCheck(QListWidgetItem* item);
     // The exported workbook recorded on the first recorder, asked again after every failed

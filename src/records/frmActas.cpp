@@ -4,6 +4,7 @@
 #include "database/clsBaseDatos.h"
 #include "shell/pantallas/Controles.h"
 #include "shell/pantallas/Decoracion.h"
+#include "shell/pantallas/RelojDeArena.h"
 #include "shell/servicios/Colores.h"
 #include "shell/servicios/Globales.h"
 #include "shell/servicios/Twips.h"
@@ -20,7 +21,6 @@ using Pantallas::Pantalla;
 namespace {
 
 constexpr int kBlanco = 0xFFFFFF;
-constexpr int kGranate = 0x030366;
 constexpr int kGrisGrupo = 0xEBEBEB;
 constexpr int kAltoBanda = 360;
 constexpr int kMaxCaracteres = 60;
@@ -32,14 +32,6 @@ constexpr int kAltoCaja = 330;
 constexpr int kAnchoGrupo = 4400;
 
 constexpr int AltoGrupo(int nCajas) { return kArribaCajas + (nCajas - 1) * kPasoCajas + kAltoCaja + 30; }
-
-class RelojDeArena {
-public:
-    RelojDeArena() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~RelojDeArena() { QApplication::restoreOverrideCursor(); }
-    RelojDeArena(const RelojDeArena&) = delete;
-    RelojDeArena& operator=(const RelojDeArena&) = delete;
-};
 
 QLineEdit* CajaEntrada(QWidget* padre, const QString& nombre, const QRect& sitio, int nMax) {
     auto* t = new QLineEdit(padre);
@@ -103,20 +95,11 @@ frmActas::~frmActas() = default;
 
 void frmActas::Disenar() {
     setObjectName(QStringLiteral("frmActas"));
-    SitiosMarco sitios;
-    sitios.barra = QPoint(2205, 1425);
-    sitios.salir = QPoint(15000, 0);
-    sitios.minimizar = QPoint(14685, 0);
-    sitios.idioma = QRect(13875, 1425, 1275, 210);
-    CrearMarco(QSize(15360, 11520), sitios);
+    CrearMarco(QSize(15360, 11520), SitiosMarco::BajoElBanner());
     ColorFondo(this, kBlanco);
     setFont(Verdana(8.25));
 
-    lblNombreJunta =
-        Etiqueta(this, "lblNombreJunta", RectTwips(60, 0, 15255, 345), Arial(15.75), kGranate, Qt::AlignCenter);
-    pctTipoDatos = Caja(this, QStringLiteral("pctTipoDatos"), RectTwips(-75, 1425, 2460, 450));
-    lblTipoDatos = Etiqueta(pctTipoDatos, "lblTipoDatos", QRect(QPoint(0, 0), pctTipoDatos->size()), Arial(9, true),
-                            kGranate, Qt::AlignCenter);
+    CrearCabecera(this, RectTwips(60, 0, 15255, 345));
 
     pctFondo = Caja(this, QStringLiteral("pctFondo"), RectTwips(15, 1740, 15375, 9555));
     lnSup = Caja(pctFondo, QStringLiteral("lnSup"), RectTwips(0, 135, 15350, 15));
@@ -300,18 +283,7 @@ void frmActas::Cargar() {
     HabilitarPestanas({Pantalla::Administracion}, !a.bUnidadJ);
     Dibujar();
 
-    if (a.aElecciones.size() == 1) {
-        lblEleccion->hide();
-        cmdEleccion->hide();
-    }
-    if (a.aCircunscripciones.size() == 1) {
-        lblCircunscripcion->hide();
-        cmdCircunscripcion->hide();
-    }
-    if (a.aElecciones.size() == 1 && a.aCircunscripciones.size() == 1) {
-        lnSup->hide();
-        lnInf->hide();
-    }
+    OcultarSelectoresUnicos();
     BotonesSegunEleccion();
     CargarDatosActa();
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "records/RellenoActas.h"
+#include "shell/pantallas/LineaEleccion.h"
 #include "shell/pantallas/PantallaPrincipal.h"
 
 #include <QString>
@@ -20,7 +21,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class frmActas : public PantallaPrincipal, public DatosPantallaActas {
+class frmActas : public PantallaPrincipal, public DatosPantallaActas, public LineaEleccion {
     Q_OBJECT
 public:
     explicit frmActas(QWidget* parent = nullptr);
@@ -34,16 +35,7 @@ public:
     static constexpr int kPosicionDelegado = 126;
 
     // Header and election line
-    QLabel* lblNombreJunta;
-    QWidget* pctTipoDatos;
-    QLabel* lblTipoDatos;
     QWidget* pctFondo;
-    QLabel* lblEleccion;
-    QPushButton* cmdEleccion;
-    QLabel* lblCircunscripcion;
-    QPushButton* cmdCircunscripcion;
-    QWidget* lnSup;
-    QWidget* lnInf;
     QLabel* etiProvincia;
     QLabel* etiCircunscripcion;
 
@@ -152,8 +144,6 @@ private:
     void Dibujar();
     // The buttons that follow the election: type 5 shows them, type 6 hides them.
     void BotonesSegunEleccion();
-    void ColocarLineaEleccion();
-    void PonerCircunscripcion();
     void OlvidarMesa();
     void AlSalirDeCaja(QLineEdit* caja);
     // sNombreActa = the template's file name of the button.

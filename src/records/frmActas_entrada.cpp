@@ -148,22 +148,3 @@ void frmActas::PonerTextosIdioma() {
     lblEleccion->setText(modFunciones::DameNombreEleccion(a.nTipEleSel, 0, a.nIdioma));
     ColocarLineaEleccion();
 }
-
-void frmActas::PonerCircunscripcion() {
-    const EstadoAplicacion& a = App();
-    if (a.aCircunscripciones.size() <= 1 || a.nDisEleSel != 0)
-        lblCircunscripcion->setText(
-            Msg(714) + QLatin1Char(' ') +
-            a.oBaseDatos->DameNombreCircunscripcion(a.nTipEleSel, a.nDisEleSel).trimmed().toUpper());
-    else
-        lblCircunscripcion->setText(Msg(713));
-    ColocarLineaEleccion();
-}
-
-// The constituency ends 10 pixels before its chooser; the election's chooser follows its title.
-void frmActas::ColocarLineaEleccion() {
-    lblCircunscripcion->adjustSize();
-    lblCircunscripcion->move(cmdCircunscripcion->x() - lblCircunscripcion->width() - 10, lblCircunscripcion->y());
-    lblEleccion->adjustSize();
-    cmdEleccion->move(lblEleccion->x() + lblEleccion->width() + 10, cmdEleccion->y());
-}

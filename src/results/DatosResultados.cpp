@@ -25,13 +25,6 @@ int MensajeEstado(int nLetra) {
     }
 }
 
-int LineaDePlaza(const std::vector<int>& plazas, int nValor) {
-    int linea = 0;
-    for (size_t j = 0; j < plazas.size(); ++j)
-        if (plazas[j] <= nValor + 1) linea = static_cast<int>(j) + 1;
-    return linea;
-}
-
 int ValorCifra(const QString& texto) {
     QString numero;
     bool punto = false;
@@ -77,12 +70,6 @@ QString TrazaValor(const QString& sTitulo, int nValor, int nProvisional) {
 QString TrazaVotos(const QString& sSiglas, int nVotos, int nVotosOriginal) {
     return QStringLiteral("%1. Modificación de votos (%2 por %3)")
         .arg(sSiglas, QString::number(nVotos), QString::number(nVotosOriginal));
-}
-
-int ArribaPanelMovil(int nArribaLinea, int nAltoMovil, int nAltoFijo, bool bAlFinal) {
-    const int arriba = -nArribaLinea;
-    if (nAltoMovil + arriba < nAltoFijo || bAlFinal) return -(nAltoMovil - nAltoFijo) - 30;
-    return arriba;
 }
 
 }  // namespace resultados

@@ -2,6 +2,7 @@
 
 #include "database/clsBaseDatos.h"
 #include "results/frmEscAutonomicas_interno.h"
+#include "shell/pantallas/RelojDeArena.h"
 #include "shell/pantallas/Cabecera.h"
 #include "shell/pantallas/Controles.h"
 #include "shell/pantallas/Decoracion.h"
@@ -21,7 +22,6 @@ using namespace controles;
 namespace {
 
 constexpr int kBlanco = 0xFFFFFF;
-constexpr int kGranate = 0x030366;
 constexpr int kAzulTexto = 0x5E2C08;
 
 }  // namespace
@@ -36,20 +36,8 @@ PantallaCocientes::PantallaCocientes(const char* nombre, QWidget* parent) : QDia
     setFont(Arial(8.25));
     setWindowTitle(a.sTituloAplicacion);
 
-    lblNombreJunta =
-        Etiqueta(this, "lblNombreJunta", RectTwips(1500, 555, 12360, 480), Arial(15.75), kGranate, Qt::AlignCenter);
-    pctTipoDatos = Caja(this, QStringLiteral("pctTipoDatos"), RectTwips(-75, 1425, 2460, 450));
-    lblTipoDatos = Etiqueta(pctTipoDatos, "lblTipoDatos", QRect(QPoint(0, 0), pctTipoDatos->size()), Arial(9, true),
-                            kGranate, Qt::AlignCenter);
-    for (int i = 0; i < 2; ++i) {
-        QLabel* l = Etiqueta(this, NombreElemento("lblIdioma", i), RectTwips(13050, 60, 1275, 225),
-                             Verdana(8.25, false, true), kGranate, Qt::AlignRight | Qt::AlignVCenter);
-        l->setCursor(Qt::PointingHandCursor);
-        l->installEventFilter(this);
-        l->hide();
-        lblIdioma.push_back(l);
-    }
-    lblIdioma[0]->setText(QStringLiteral("Castellano"));
+    CrearCabecera(this, RectTwips(1500, 555, 12360, 480));
+    lblIdioma = modFunciones::CrearIdiomas(this, RectTwips(13050, 60, 1275, 225));
     lblTitulo = Etiqueta(this, "lblTitulo", RectTwips(2550, 1455, 9000, 360), Arial(12, true), kAzulTexto);
 
     pctFondo = Caja(this, QStringLiteral("pctFondo"), RectTwips(300, 1905, 14760, 9615));
@@ -116,11 +104,7 @@ void PantallaCocientes::CargarCabecera() {
     }
 }
 
-void PantallaCocientes::MostrarIdiomas() {
-    const EstadoAplicacion& a = App();
-    lblIdioma[0]->setVisible(a.bBilingue && a.nIdioma != 1);
-    lblIdioma[1]->setVisible(a.bBilingue && a.nIdioma != a.nIdiomaRegional);
-}
+void PantallaCocientes::MostrarIdiomas() { modFunciones::MostrarIdiomas(lblIdioma); }
 
 void PantallaCocientes::PonerTextosCabecera(bool bDosPuntos) {
     modFunciones::ConfigurarCabecera(this);
@@ -133,18 +117,8 @@ void PantallaCocientes::PonerTextosCabecera(bool bDosPuntos) {
 }
 
 void PantallaCocientes::lblIdioma_Click(int i) {
-    EstadoAplicacion& a = App();
     bCargando = true;
-    const int nIdiomaAnterior = a.nIdioma;
-    // A load that fails half-way must not leave the table in two languages.
-    const auto aMensajesAnteriores = a.aMensajes;
-    a.nIdioma = i == 0 ? 1 : a.nIdiomaRegional;
-    if (a.oBaseDatos->CargarMensajes() != 0) {
-        a.nIdioma = nIdiomaAnterior;
-        a.aMensajes = aMensajesAnteriores;
-    } else {
-        PonerTextosIdioma();
-    }
+    if (modFunciones::CambiarIdioma(i)) PonerTextosIdioma();
     MostrarIdiomas();
     bCargando = false;
 }
@@ -173,11 +147,9 @@ void PantallaCocientes::Cargar(int nTipEleCoc, int nCodMunCoc, int nDisEleCoc) {
 }
 
 void PantallaCocientes::Imprimir(const std::function<void()>& imprimir, QWidget* foco) {
-    setEnabled(false);
     {
-        results::interno::RelojDeArena reloj;
+        RelojDeArena reloj(this);
         imprimir();
     }
-    setEnabled(true);
     foco->setFocus();
 }

@@ -3,6 +3,8 @@
 // the header figures of the constituency (or municipality) they show.
 #pragma once
 
+#include "shell/pantallas/Cabecera.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -10,12 +12,9 @@
 
 class QLabel;
 
-class PantallaCocientes : public QDialog {
+class PantallaCocientes : public QDialog, public CabeceraJunta {
     Q_OBJECT
 public:
-    QLabel* lblNombreJunta;
-    QWidget* pctTipoDatos;
-    QLabel* lblTipoDatos;
     std::vector<QLabel*> lblIdioma;  // 0 "Castellano", 1 the regional language
     QLabel* lblTitulo;
     QLabel* lblCircunscripcion;

@@ -2,7 +2,7 @@
 
 #include "database/clsBaseDatos.h"
 #include "reports/ImpresionInformes.h"
-#include "results/RejillaCandidaturas.h"
+#include "shell/pantallas/RejillaCandidaturas.h"
 #include "results/frmEscAutonomicas_interno.h"
 #include "shell/pantallas/Controles.h"
 #include "shell/pantallas/Decoracion.h"

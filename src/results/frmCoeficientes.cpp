@@ -3,7 +3,7 @@
 #include "database/clsBaseDatos.h"
 #include "reports/ImpresionInformes.h"
 #include "results/ListaCocientes.h"
-#include "results/RejillaCandidaturas.h"
+#include "shell/pantallas/RejillaCandidaturas.h"
 #include "results/frmCoefPartidos.h"
 #include "results/frmDeshacerEmpate.h"
 #include "results/frmEscAutonomicas_interno.h"

@@ -54,21 +54,9 @@ void frmEscAutonomicas::Disenar() {
 }
 
 void frmEscAutonomicas::DisenarCabecera() {
-    lblNombreJunta =
-        Etiqueta(this, "lblNombreJunta", RectTwips(1500, 555, 12360, 480), Arial(15.75), kGranate, Qt::AlignCenter);
-    pctTipoDatos = Caja(this, QStringLiteral("pctTipoDatos"), RectTwips(-75, 1425, 2460, 450));
-    lblTipoDatos = Etiqueta(pctTipoDatos, "lblTipoDatos", QRect(QPoint(0, 0), pctTipoDatos->size()), Arial(9, true),
-                            kGranate, Qt::AlignCenter);
+    CrearCabecera(this, RectTwips(1500, 555, 12360, 480));
 
-    lnSup = Linea(this, QStringLiteral("lnSup"), RectTwips(2460, 1395, 12630, 15), kAzulTexto);
-    lnInf = Linea(this, QStringLiteral("lnInf"), RectTwips(2460, 1860, 12630, 15), kAzulTexto);
-    lblEleccion = Etiqueta(this, "lblEleccion", RectTwips(2550, 1455, 6000, 360), Arial(9.75, true), kAzulTexto);
-    cmdEleccion = BotonGris(this, QStringLiteral("cmdEleccion"), QStringLiteral("▼"), RectTwips(8700, 1470, 330, 330),
-                            Arial(8.25));
-    lblCircunscripcion =
-        Etiqueta(this, "lblCircunscripcion", RectTwips(10000, 1455, 4500, 360), Arial(9.75, true), kAzulTexto);
-    cmdCircunscripcion = BotonGris(this, QStringLiteral("cmdCircunscripcion"), QStringLiteral("▼"),
-                                   RectTwips(14700, 1470, 330, 330), Arial(8.25));
+    CrearLineaEleccion(this);
     etiProvincia = Etiqueta(this, "etiProvincia", RectTwips(2550, 1455, 1500, 360), Arial(9.75, true), kAzulTexto);
     etiProvincia->hide();
     connect(cmdEleccion, &QPushButton::clicked, this, &frmEscAutonomicas::cmdEleccion_Click);
@@ -277,18 +265,7 @@ void frmEscAutonomicas::Cargar() {
     ColorTexto(lblTipoDatos, a.nColorPrincipal);
     modFunciones::DibujarMarco(pctBaseObservaciones, pctObservaciones, 135, 135, 135, 255, 255, 255);
 
-    if (a.aElecciones.size() == 1) {
-        lblEleccion->hide();
-        cmdEleccion->hide();
-    }
-    if (a.aCircunscripciones.size() == 1) {
-        lblCircunscripcion->hide();
-        cmdCircunscripcion->hide();
-    }
-    if (a.aElecciones.size() == 1 && a.aCircunscripciones.size() == 1) {
-        lnSup->hide();
-        lnInf->hide();
-    }
+    OcultarSelectoresUnicos();
 
     modFunciones::ConfigurarCabecera(this);
 

@@ -9,7 +9,9 @@
 
 #include "results/DatosResultados.h"
 #include "results/ImpresionMesa.h"
+#include "shell/pantallas/LineaEleccion.h"
 #include "shell/pantallas/PantallaPrincipal.h"
+#include "shell/pantallas/RejillaCandidaturas.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,22 +30,13 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 
-class frmEscAutonomicas : public PantallaPrincipal {
+class frmEscAutonomicas : public PantallaPrincipal, public RejillaCandidaturas, public LineaEleccion {
     Q_OBJECT
 public:
     explicit frmEscAutonomicas(QWidget* parent = nullptr);
     ~frmEscAutonomicas() override;
 
     // --- Header -------------------------------------------------------------------
-    QLabel* lblNombreJunta;
-    QWidget* pctTipoDatos;
-    QLabel* lblTipoDatos;
-    QLabel* lblEleccion;
-    QPushButton* cmdEleccion;
-    QLabel* lblCircunscripcion;
-    QPushButton* cmdCircunscripcion;
-    QWidget* lnSup;
-    QWidget* lnInf;
     QLabel* etiProvincia;  // captioned by level; no Part gives it a value beside it, so it stays hidden
 
     QWidget* pctFondo;
@@ -97,31 +90,8 @@ public:
     QPushButton* cmdImprimirTot;
     QPushButton* cmdImprimirTotPro;
 
-    // --- Candidature grid -----------------------------------------------------------
-    QWidget* pctGrid;
-    QLabel* etiVotosCandidatura;
-    QLabel* lblOrdenDatos;
-    std::vector<QRadioButton*> optOrdenDatos;  // 0 by votes, 1 in presentation order
-    QLabel* QSiglas;
-    QLabel* QPartido;
-    QLabel* QElectos;
-    QLabel* QVotos;
-    QLabel* QPctje;
-    QWidget* pctFijo;
-    QWidget* pctMovil;
-    QScrollBar* VScroll1;
-    // Control arrays: element 0 is the hidden template, 1 to n the lines of the last drawing.
-    std::vector<QWidget*> PLine;
-    std::vector<QLabel*> VOrden;
-    std::vector<QCheckBox*> VMarca;
-    std::vector<QLabel*> VSiglas;
-    std::vector<QLabel*> VPartido;
-    std::vector<QLabel*> VElectos;
-    std::vector<QLabel*> VVotos;
-    std::vector<QLabel*> VVotosProv;
-    std::vector<QLabel*> VPctje;
-    std::vector<QLineEdit*> TVotos;
-    std::vector<QWidget*> lnFila;
+    // --- Candidature grid (the grid's own) -------------------------------------------
+    std::vector<QCheckBox*> VMarca;  // 0 the hidden template
 
     // --- Observations panel (hidden) ------------------------------------------------
     QWidget* pctBaseObservaciones;
@@ -146,8 +116,6 @@ public:
     bool bHayTotalProvincial = false;
     std::vector<DatoComun> aDatosComunes;
     std::vector<DatoComun> aDatosComunesProv;
-    Lista1<Candidatura> aCandidaturas;
-    int nPrimeraLinea = 0;
 
     int nIndiceMunicipio = 0;
     int nIndiceMesa = 0;
@@ -319,12 +287,7 @@ private:
     std::vector<std::pair<QWidget*, bool>> aSalidasObservaciones_;
 
     std::function<void()> duranteRefresco_;
-    bool bDibujandoRejilla = false;
     bool bHayDatosComunes = false;
-    // Line place (from 1) and top (twips) of each line of the grid, and the moving panel's height.
-    std::vector<int> aPlazas;
-    std::vector<int> aArribaLinea;
-    int nAltoMovil = 0;
     // Backspace or Delete pressed and its own change not yet handled (key fields).
     bool bTeclaBorrarMunicipio = false;
     bool bTeclaBorrarMesa = false;

@@ -5,6 +5,7 @@
 #include "database/NivelDeTransaccion.h"
 #include "database/clsBaseDatos.h"
 #include "results/frmEscAutonomicas_interno.h"
+#include "shell/pantallas/RelojDeArena.h"
 #include "shell/servicios/Auxiliares.h"
 #include "shell/servicios/Globales.h"
 #include "shell/servicios/Mensajes.h"
@@ -16,7 +17,6 @@
 #include <exception>
 
 using namespace modFunciones;
-using results::interno::RelojDeArena;
 
 int frmEscAutonomicas::LineasQueCuentan() const {
     return App().nTipEleSel == 1 ? std::min(2, aCandidaturas.size()) : aCandidaturas.size();

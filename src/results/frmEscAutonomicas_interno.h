@@ -3,8 +3,7 @@
 #pragma once
 
 #include "shell/pantallas/Paneles.h"
-
-#include <QApplication>
+#include "shell/pantallas/RejillaCandidaturas.h"
 
 namespace results::interno {
 
@@ -35,29 +34,14 @@ constexpr int kGranateError = 0x000080;
 constexpr int kLineaImpar = 0xF1F1F1;
 constexpr int kLineaPar = 0xE6E6E6;
 constexpr int kFondoVotos = 0xF8F8F8;
-constexpr int kSeparador = 0xC0C0C0;
 
-// Grid: headings, the fixed panel and the lines.
-constexpr int kArribaCabeceras = 370;
-constexpr int kArribaFijo = 700;
-constexpr int kArribaScroll = 690;
-constexpr int kAltoTexto = 195;
-constexpr int kFinSeparador = 11450;
-constexpr int kLineasVisibles = 16;
-constexpr int kAltoFijo = kArribaSeparador + (kLineasVisibles - 1) * kPaso + 15;
-
-constexpr int kIzquierdaQVotos = 9330;
-constexpr int kAnchoQVotos = 975;
-constexpr int kAnchoTVotos = 980;
-constexpr int kAltoTVotos = 315;
-
-// The hourglass pointer while the screen rebuilds itself or saves.
-class RelojDeArena {
-public:
-    RelojDeArena() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~RelojDeArena() { QApplication::restoreOverrideCursor(); }
-    RelojDeArena(const RelojDeArena&) = delete;
-    RelojDeArena& operator=(const RelojDeArena&) = delete;
-};
+// The grid's places.
+using rejilla::kAltoFijo;
+using rejilla::kAltoTexto;
+using rejilla::kArribaFijo;
+using rejilla::kArribaScroll;
+using rejilla::kIzquierdaQVotos;
+using rejilla::kLineasVisibles;
+using rejilla::kSeparador;
 
 }  // namespace results::interno

@@ -3,7 +3,6 @@
 #include "results/frmEscAutonomicas.h"
 
 #include "database/clsBaseDatos.h"
-#include "results/RejillaCandidaturas.h"
 #include "results/frmEscAutonomicas_interno.h"
 #include "shell/pantallas/Controles.h"
 #include "shell/servicios/Colores.h"
@@ -19,48 +18,22 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
-#include <algorithm>
-#include <cmath>
-
 using namespace controles;
 using namespace results::interno;
 
 using namespace rejilla;
 
 void frmEscAutonomicas::DisenarRejilla() {
-    const PanelRejilla r = CrearPanelRejilla(pctFondo, QRect(2880, 3570, 11760, 5525), kLineaImpar);
-    pctGrid = r.pctGrid;
-    etiVotosCandidatura = r.etiVotosCandidatura;
-    lblOrdenDatos = r.lblOrdenDatos;
-    optOrdenDatos = r.optOrdenDatos;
+    CrearRejilla(pctFondo, QRect(2880, 3570, 11760, 5525), kLineaImpar);
     for (int i = 0; i < 2; ++i)
         connect(optOrdenDatos[static_cast<size_t>(i)], &QRadioButton::clicked, this,
                 [this, i] { optOrdenDatos_Click(i); });
-    QSiglas = r.QSiglas;
-    QPartido = r.QPartido;
-    QElectos = r.QElectos;
-    QVotos = r.QVotos;
-    QPctje = r.QPctje;
-    pctFijo = r.pctFijo;
-    pctMovil = r.pctMovil;
-    VScroll1 = r.VScroll1;
     connect(VScroll1, &QScrollBar::valueChanged, this, &frmEscAutonomicas::VScroll1_Change);
-
-    PLine.push_back(r.PLine);
-    VOrden.push_back(r.VOrden);
-    auto* marca = new QCheckBox(r.PLine);
+    auto* marca = new QCheckBox(PLine[0]);
     marca->setObjectName(NombreElemento("VMarca", 0));
     marca->setGeometry(RectTwips(50, 0, 255, kAltoTexto));
     marca->hide();
     VMarca.push_back(marca);
-    VSiglas.push_back(r.VSiglas);
-    VPartido.push_back(r.VPartido);
-    VElectos.push_back(r.VElectos);
-    VVotos.push_back(r.VVotos);
-    VVotosProv.push_back(r.VVotosProv);
-    VPctje.push_back(r.VPctje);
-    TVotos.push_back(r.TVotos);
-    lnFila.push_back(r.lnFila);
 }
 
 void frmEscAutonomicas::MostrarCabecerasRejilla(int nNivelRejilla) {
@@ -105,17 +78,8 @@ void frmEscAutonomicas::CargarCandidaturas(int nNivelRejilla) {
 }
 
 void frmEscAutonomicas::DestruirLineas() {
-    Destruir(VOrden);
     Destruir(VMarca);
-    Destruir(VSiglas);
-    Destruir(VPartido);
-    Destruir(VElectos);
-    Destruir(VVotos);
-    Destruir(VVotosProv);
-    Destruir(VPctje);
-    Destruir(TVotos);
-    Destruir(lnFila);
-    Destruir(PLine);
+    RejillaCandidaturas::DestruirLineas();
 }
 
 void frmEscAutonomicas::CrearLinea(int j) {
@@ -160,12 +124,7 @@ void frmEscAutonomicas::DibujarRejilla(int nNivelRejilla) {
         DestruirLineas();
         for (int j = 1; j <= n; ++j) CrearLinea(j);
     }
-    VScroll1->setValue(0);
-    VScroll1->hide();
-    nPrimeraLinea = 0;
-    int nLineas = 0;
-    aPlazas.clear();
-    aArribaLinea.clear();
+    EmpezarDibujo();
 
     const bool bEscanos =
         bHayCalculoDHont && (nNivelRejilla == 2 || nNivelRejilla == 3 || (nNivelRejilla == 1 && EleccionMunicipal()));
@@ -184,10 +143,7 @@ void frmEscAutonomicas::DibujarRejilla(int nNivelRejilla) {
     for (int j = 1; j <= n; ++j) {
         const Candidatura& c = aCandidaturas(j);
         const size_t k = static_cast<size_t>(j);
-        ++nLineas;
-        const int arriba = 300 * (nLineas - 1);
-        aPlazas.push_back(nLineas);
-        aArribaLinea.push_back(arriba);
+        const int arriba = SiguientePlaza();
 
         // Every property a drawing or the entry may have changed is set again.
         QWidget* linea = PLine[k];
@@ -219,10 +175,7 @@ void frmEscAutonomicas::DibujarRejilla(int nNivelRejilla) {
 
         // The name sizes itself to its text and is cut at the next heading shown, with its whole text as tooltip.
         QLabel* partido = etiqueta(VPartido, QString());
-        const int lineasNombre = AjustarATexto(partido, c.sNombre, limiteNombre);
-        const int altoNombre = kAltoTexto * lineasNombre;
-        nLineas = static_cast<int>(std::nearbyint(static_cast<double>(altoNombre) / kAltoTexto - 1 + nLineas));
-        linea->resize(linea->width(), std::max(linea->height(), partido->height()));
+        const int lineasNombre = PonerNombre(linea, partido, c.sNombre, limiteNombre);
 
         QLabel* electos = etiqueta(VElectos, c.nCanPar == 0 ? QStringLiteral(" ") : QString::number(c.nCanPar));
         electos->adjustSize();
@@ -243,7 +196,7 @@ void frmEscAutonomicas::DibujarRejilla(int nNivelRejilla) {
         caja->setGeometry(finQVotos - t0->width(), Px(arriba) + (altoTexto - Px(kPaso)) / 2, t0->width(), Px(kPaso));
         caja->setText(nNivelRejilla == 0 ? QString::number(c.nVotos) : QString());
         caja->setPalette(QPalette());
-        FijarTag(caja, QString::number(nLineas));
+        FijarTag(caja, QString::number(PlazasOcupadas()));
         caja->setVisible(nNivelRejilla == 0);
 
         if (nNivelRejilla == 0) {
@@ -268,13 +221,9 @@ void frmEscAutonomicas::DibujarRejilla(int nNivelRejilla) {
         for (QLabel* l : {siglas, partido}) l->show();
     }
 
-    const int arribaUltimo = n > 0 ? lnFila.back()->property("arriba").toInt() : kArribaSeparador;
-    nAltoMovil = rejilla::AjustarPaneles(pctGrid, pctFijo, pctMovil, VScroll1, arribaUltimo, nLineas);
-    nPrimeraLinea = VScroll1->value() + 1;
-    bDibujandoRejilla = false;
+    AcabarDibujo();
 }
 
 void frmEscAutonomicas::VScroll1_Change() {
-    if (bRefrescando || bDibujandoRejilla) return;
-    if (const int j = rejilla::DesplazarMovil(pctMovil, VScroll1, aPlazas, aArribaLinea, nAltoMovil)) nPrimeraLinea = j;
+    if (!bRefrescando) Desplazar();
 }

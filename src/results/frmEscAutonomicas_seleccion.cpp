@@ -4,6 +4,7 @@
 
 #include "database/clsBaseDatos.h"
 #include "results/frmEscAutonomicas_interno.h"
+#include "shell/pantallas/RelojDeArena.h"
 #include "shell/pantallas/BarraPestanas.h"
 #include "shell/pantallas/Decoracion.h"
 #include "shell/pantallas/FiltrosPantalla.h"
@@ -19,8 +20,6 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QRegularExpression>
-
-using results::interno::RelojDeArena;
 
 namespace {
 

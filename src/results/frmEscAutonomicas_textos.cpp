@@ -38,17 +38,7 @@ void frmEscAutonomicas::PonerTextosIdioma(int nNivelTextos) {
             lblDatosComunes[i]->setText(ConDosPuntos(kTitulosTotal[i]));
     }
 
-    // The constituency line ends 10 pixels before its chooser button.
-    auto colocarCircunscripcion = [this] {
-        lblCircunscripcion->adjustSize();
-        lblCircunscripcion->move(cmdCircunscripcion->x() - lblCircunscripcion->width() - 10, lblCircunscripcion->y());
-    };
-    if (a.aCircunscripciones.size() <= 1 || a.nDisEleSel != 0)
-        lblCircunscripcion->setText(Msg(714) + QLatin1Char(' ') +
-                                    bd.DameNombreCircunscripcion(a.nTipEleSel, a.nDisEleSel).trimmed().toUpper());
-    else
-        lblCircunscripcion->setText(Msg(713));
-    colocarCircunscripcion();
+    PonerCircunscripcion();
 
     cmdObservaciones->setText(Msg(703));
     lblTitObservaciones->setText(Msg(729));
@@ -58,9 +48,7 @@ void frmEscAutonomicas::PonerTextosIdioma(int nNivelTextos) {
     cmdCerrarObs->setText(Msg(731));
 
     lblEleccion->setText(modFunciones::DameNombreEleccion(0, 0, 0));
-    lblEleccion->adjustSize();
-    colocarCircunscripcion();
-    cmdEleccion->move(lblEleccion->x() + lblEleccion->width() + 10, cmdEleccion->y());
+    ColocarLineaEleccion();
 
     for (QPushButton* b : {cmdImprimirTotPro, cmdImprimirTot, cmdImprimirMun, cmdImprimirMes}) b->setText(Msg(130));
     lblCabecOrden->setText(ConDosPuntos(369));

@@ -5,12 +5,14 @@
 #include "results/frmCoeficientes.h"
 #include "results/frmEscAutonomicas.h"
 #include "results/frmEscAutonomicas_interno.h"
+#include "shell/pantallas/RelojDeArena.h"
 #include "shell/pantallas/modPrincipal.h"
 #include "shell/servicios/Globales.h"
 #include "shell/servicios/Mensajes.h"
 #include "shell/servicios/Progreso.h"
 #include "shell/servicios/Textos.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
@@ -20,7 +22,6 @@
 #include <exception>
 
 using namespace modFunciones;
-using results::interno::RelojDeArena;
 
 namespace {
 

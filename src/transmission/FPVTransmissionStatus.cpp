@@ -64,11 +64,7 @@ FPVTransmissionStatus::FPVTransmissionStatus() : QDialog(nullptr) {
     setFont(Verdana(8.25));
     setWindowTitle(App().sTituloAplicacion);
 
-    lblNombreJunta =
-        Etiqueta(this, "lblNombreJunta", RectTwips(60, 0, 15210, 345), Arial(15.75), kGranate, Qt::AlignCenter);
-    pctTipoDatos = Caja(this, QStringLiteral("pctTipoDatos"), RectTwips(-75, 1425, 2460, 450));
-    lblTipoDatos = Etiqueta(pctTipoDatos, "lblTipoDatos", QRect(QPoint(0, 0), pctTipoDatos->size()), Arial(9, true),
-                            kGranate, Qt::AlignCenter);
+    CrearCabecera(this, RectTwips(60, 0, 15210, 345));
 
     Shape1 = new Contorno(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));

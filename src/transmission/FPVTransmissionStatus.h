@@ -5,6 +5,8 @@
 // discards the instance, so that the next exchange starts afresh.
 #pragma once
 
+#include "shell/pantallas/Cabecera.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -16,7 +18,7 @@ class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 
-class FPVTransmissionStatus : public QDialog {
+class FPVTransmissionStatus : public QDialog, public CabeceraJunta {
     Q_OBJECT
 public:
     // The one instance, created hidden and not loaded when there is none.
@@ -24,9 +26,6 @@ public:
     // True while the instance's window is loaded, shown or not.
     static bool VentanaCargada();
 
-    QLabel* lblNombreJunta;
-    QWidget* pctTipoDatos;
-    QLabel* lblTipoDatos;
     QWidget* pctFondo;
     QGroupBox* Frame1;
     QPlainTextEdit* txtStatus;

@@ -294,13 +294,6 @@ TEST_F(RejillaRedibujada, ComoSiSeDibujaraEnUnaPantallaNueva) {
     Iguales(deMesaATotal, Lineas(AbrirEn(kAlfa)));
 }
 
-TEST(LineaDePlaza, CadaPlazaEsDeLaUltimaLineaQueEmpiezaAntes) {
-    const std::vector<int> plazas = {1, 2, 4, 5};  // the second line takes places 2 and 3
-    const int esperadas[] = {1, 2, 2, 3, 4, 4};
-    for (int v = 0; v < 6; ++v) EXPECT_EQ(resultados::LineaDePlaza(plazas, v), esperadas[v]) << v;
-    EXPECT_EQ(resultados::LineaDePlaza({}, 0), 0);
-}
-
 TEST_F(Rejilla, CasillasDeMarcaSoloEnCircunscripcionDeLaComunidad17EnFase2) {
     Preparar(false, "UPDATE JCONTR SET CODCOM = 17; UPDATE JTOTPA SET MARCA = 1 WHERE CODPAR <= 2;");
     ASSERT_EQ(App().oBaseDatos->Comunidad, 17);

@@ -1,5 +1,5 @@
 // The panels that the results screen and the consultation screens share: their colours, the
-// places of their grid lines and the title bands. Places are in twips.
+// places of their grid lines, the title bands and the rows of common data. Places are in twips.
 #pragma once
 
 #include <QFont>
@@ -9,6 +9,19 @@
 class QLabel;
 class QLineEdit;
 class QWidget;
+
+// One row of common data: census, certifications, votes ... of the level shown.
+struct DatoComun {
+    QString sTitulo;  // the caption, the message text followed by ":"
+    bool bBloqueado = false;
+    int nAlineacion = 1;  // 1 right, 2 centre
+    QString sCampo;
+    int nValor = 0;  // for ESTADO and SWDHON the character code of the letter
+    int nValorOriginal = 0;
+    bool bPorcentaje = false;
+    QString sCampoPorcentaje;
+    float nPorcentaje = 0;
+};
 
 namespace paneles {
 

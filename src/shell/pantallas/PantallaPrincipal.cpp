@@ -23,8 +23,6 @@ using Pantallas::Pantalla;
 
 namespace {
 
-constexpr int kGranate = 0x030366;
-
 constexpr Pantalla kPestanas[] = {Pantalla::EscAutonomicas, Pantalla::Informes,       Pantalla::ConAutonomicas,
                                   Pantalla::Actas,          Pantalla::Administracion, Pantalla::VotoCERA};
 
@@ -142,16 +140,8 @@ void PantallaPrincipal::CrearMarco(QSize tamanoTwips, const SitiosMarco& sitios)
         connect(pctOpciones, &BarraPestanas::pestanaPulsada, this, &PantallaPrincipal::pestana_Click);
     }
 
-    for (int i = 0; i < 2; ++i) {
-        const QRect& r = sitios.idioma;
-        QLabel* l = Etiqueta(this, NombreElemento("lblIdioma", i), RectTwips(r.x(), r.y(), r.width(), r.height()),
-                             Verdana(8.25, false, true), kGranate, Qt::AlignRight | Qt::AlignVCenter);
-        l->setCursor(Qt::PointingHandCursor);
-        l->installEventFilter(this);
-        l->hide();
-        lblIdioma.push_back(l);
-    }
-    lblIdioma[0]->setText(QStringLiteral("Castellano"));
+    const QRect& r = sitios.idioma;
+    lblIdioma = modFunciones::CrearIdiomas(this, RectTwips(r.x(), r.y(), r.width(), r.height()));
 
     CrearBotonImagen(this, QStringLiteral("cmdSalir"), RectTwips(sitios.salir.x(), sitios.salir.y(), 315, 315),
                      QStringLiteral(":/img/Salir.png"), cmdSalir, cmdSalirActivo, cmdSalirDesactivo);
@@ -209,11 +199,7 @@ void PantallaPrincipal::HabilitarPestanas(const std::vector<Pantalla>& pestanas,
     }
 }
 
-void PantallaPrincipal::MostrarIdiomas() {
-    const EstadoAplicacion& a = App();
-    lblIdioma[0]->setVisible(a.bBilingue && a.nIdioma != 1);
-    lblIdioma[1]->setVisible(a.bBilingue && a.nIdioma != a.nIdiomaRegional);
-}
+void PantallaPrincipal::MostrarIdiomas() { modFunciones::MostrarIdiomas(lblIdioma); }
 
 // --- Tabs, language, exit, minimise ----------------------------------------------------------
 
@@ -237,16 +223,8 @@ void PantallaPrincipal::pestana_Click(Pantalla destino) {
 }
 
 void PantallaPrincipal::lblIdioma_Click(int i) {
-    EstadoAplicacion& a = App();
     FijarOcupado(true);
-    const int nIdiomaAnterior = a.nIdioma;
-    // A load that fails half-way must not leave the table in two languages.
-    const auto aMensajesAnteriores = a.aMensajes;
-    a.nIdioma = i == 0 ? 1 : a.nIdiomaRegional;
-    if (a.oBaseDatos->CargarMensajes() != 0) {
-        a.nIdioma = nIdiomaAnterior;
-        a.aMensajes = aMensajesAnteriores;
-    } else {
+    if (modFunciones::CambiarIdioma(i)) {
         AplicarTextosIdioma();
         PonerTextosMarco();
     }

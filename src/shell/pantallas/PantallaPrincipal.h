@@ -21,6 +21,7 @@
 // screen is closed; nothing is asked on the way.
 #pragma once
 
+#include "shell/pantallas/Cabecera.h"
 #include "shell/pantallas/Pantallas.h"
 
 #include <QPoint>
@@ -78,9 +79,19 @@ struct SitiosMarco {
     QPoint salir{15000, 0};
     QPoint minimizar{14625, 0};
     QRect idioma{13050, 60, 1275, 225};
+
+    // The tab bar under the banner, right of the data-kind box, with the language switch at its
+    // end (administration, board records, reports).
+    static SitiosMarco BajoElBanner() {
+        SitiosMarco s;
+        s.barra = QPoint(2205, 1425);
+        s.minimizar = QPoint(14685, 0);
+        s.idioma = QRect(13875, 1425, 1275, 210);
+        return s;
+    }
 };
 
-class PantallaPrincipal : public QWidget {
+class PantallaPrincipal : public QWidget, public CabeceraJunta {
     Q_OBJECT
 public:
     explicit PantallaPrincipal(Marco marco, QWidget* parent = nullptr);

@@ -91,7 +91,6 @@ XP_ProgressBar* Barra(QWidget* padre, const char* nombre, const QRect& sitio) {
     return b;
 }
 
-constexpr int kGranate = 0x030366;  // &H030366
 constexpr int kAzulOscuro = 0x5E2C08;
 constexpr int kBlanco = 0xFFFFFF;
 
@@ -104,11 +103,7 @@ VentanaProgresoBase::VentanaProgresoBase(bool carga) : QWidget(nullptr) {
     Fondo(this, kBlanco);
     if (QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
 
-    lblNombreJunta =
-        Etiqueta(this, "lblNombreJunta", Twips(60, 105, 15255, 450), kGranate, Arial(15.75, false), Qt::AlignCenter);
-    pctTipoDatos = Caja(this, "pctTipoDatos", Twips(-75, 1425, 2460, 450));
-    lblTipoDatos = Etiqueta(pctTipoDatos, "lblTipoDatos", QRect(QPoint(0, 0), pctTipoDatos->size()), kGranate,
-                            Arial(9, true), Qt::AlignCenter);
+    CrearCabecera(this, Twips(60, 105, 15255, 450));
     lblTipoDatos->setText(QStringLiteral("Datos Provisionales"));
 
     pctFondo = Caja(this, "pctFondo", Twips(300, 1710, 14760, 9765));

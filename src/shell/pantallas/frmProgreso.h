@@ -4,6 +4,8 @@
 // Both show the region's banner, the board header and a panel with a ballot-box animation.
 #pragma once
 
+#include "shell/pantallas/Cabecera.h"
+
 #include <QPixmap>
 #include <QWidget>
 
@@ -14,15 +16,12 @@ class QLabel;
 class QTimer;
 class XP_ProgressBar;
 
-class VentanaProgresoBase : public QWidget {
+class VentanaProgresoBase : public QWidget, public CabeceraJunta {
     Q_OBJECT
 public:
     static constexpr int kFotogramas = 17;
     static constexpr int kIntervaloAnimacion = 120;  // ms
 
-    QLabel* lblNombreJunta;
-    QWidget* pctTipoDatos;
-    QLabel* lblTipoDatos;
     QWidget* pctFondo;
     QWidget* pctProgreso;  // pctCarga in frmCarga
     QWidget* pctCabecera;

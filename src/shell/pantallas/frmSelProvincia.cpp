@@ -2,6 +2,7 @@
 
 #include "database/clsBaseDatos.h"
 #include "shell/servicios/Colores.h"
+#include "shell/pantallas/Cabecera.h"
 #include "shell/pantallas/Controles.h"
 #include "shell/pantallas/Decoracion.h"
 #include "shell/servicios/Globales.h"
@@ -59,9 +60,7 @@ frmSelProvincia::frmSelProvincia(QWidget* parent) : QWidget(parent) {
     auto* altF4 = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
     connect(altF4, &QShortcut::activated, this, &frmSelProvincia::cmdSalir_Click);
 
-    pctTipoDatos = Caja(this, QStringLiteral("pctTipoDatos"), RectTwips(-75, 1425, 2460, 510));
-    lblTipoDatos = Etiqueta(pctTipoDatos, "lblTipoDatos", QRect(QPoint(0, 0), pctTipoDatos->size()), Arial(9, true),
-                            kGranate, Qt::AlignCenter);
+    lblTipoDatos = modFunciones::CrearTipoDatos(this, pctTipoDatos, 510);
     // Its background colour is the highlight of the entries; the label itself is transparent.
     QPalette p = lblTipoDatos->palette();
     p.setColor(QPalette::Window, ColorQt(kGrisClaro));

@@ -1,7 +1,5 @@
-#include "results/RejillaCandidaturas.h"
+#include "shell/pantallas/RejillaCandidaturas.h"
 
-#include "results/DatosResultados.h"
-#include "results/frmEscAutonomicas_interno.h"
 #include "shell/pantallas/Controles.h"
 #include "shell/servicios/Colores.h"
 #include "shell/servicios/Twips.h"
@@ -14,9 +12,10 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace controles;
-using namespace results::interno;
+using namespace paneles;
 
 namespace rejilla {
 
@@ -37,6 +36,33 @@ protected:
 };
 
 }  // namespace
+
+namespace {
+
+struct PanelRejilla {
+    QWidget* pctGrid = nullptr;
+    QLabel* etiVotosCandidatura = nullptr;
+    QLabel* lblOrdenDatos = nullptr;
+    std::vector<QRadioButton*> optOrdenDatos;
+    QLabel* QSiglas = nullptr;
+    QLabel* QPartido = nullptr;
+    QLabel* QElectos = nullptr;
+    QLabel* QVotos = nullptr;
+    QLabel* QPctje = nullptr;
+    QWidget* pctFijo = nullptr;
+    QWidget* pctMovil = nullptr;
+    QScrollBar* VScroll1 = nullptr;
+    QWidget* PLine = nullptr;
+    QLabel* VOrden = nullptr;
+    QLabel* VSiglas = nullptr;
+    QLabel* VPartido = nullptr;
+    QLabel* VElectos = nullptr;
+    QLabel* VVotos = nullptr;
+    QLabel* VVotosProv = nullptr;
+    QLabel* VPctje = nullptr;
+    QLineEdit* TVotos = nullptr;
+    QWidget* lnFila = nullptr;
+};
 
 PanelRejilla CrearPanelRejilla(QWidget* padre, const QRect& sitio, int colorLinea) {
     PanelRejilla r;
@@ -102,6 +128,8 @@ PanelRejilla CrearPanelRejilla(QWidget* padre, const QRect& sitio, int colorLine
     return r;
 }
 
+}  // namespace
+
 QWidget* CrearSeparador(QWidget* padre, const QString& nombre, int arriba) {
     auto* s = new Separador(padre);
     s->setObjectName(nombre);
@@ -153,7 +181,6 @@ void EscribirCortado(QLabel* etiqueta, const QString& texto, const QString& sCol
 
 int AjustarPaneles(QWidget* pctGrid, QWidget* pctFijo, QWidget* pctMovil, QScrollBar* VScroll1, int arribaUltimo,
                    int lineas) {
-    using namespace results::interno;
     const int altoMovil = arribaUltimo + 15;
     pctMovil->setGeometry(pctMovil->x(), 0, pctMovil->width(), Px(altoMovil));
     pctFijo->resize(pctFijo->width(), Px(kAltoFijo));
@@ -169,15 +196,104 @@ int AjustarPaneles(QWidget* pctGrid, QWidget* pctFijo, QWidget* pctMovil, QScrol
     return altoMovil;
 }
 
+int LineaDePlaza(const std::vector<int>& plazas, int nValor) {
+    int linea = 0;
+    for (size_t j = 0; j < plazas.size(); ++j)
+        if (plazas[j] <= nValor + 1) linea = static_cast<int>(j) + 1;
+    return linea;
+}
+
+int ArribaPanelMovil(int nArribaLinea, int nAltoMovil, int nAltoFijo, bool bAlFinal) {
+    const int arriba = -nArribaLinea;
+    if (nAltoMovil + arriba < nAltoFijo || bAlFinal) return -(nAltoMovil - nAltoFijo) - 30;
+    return arriba;
+}
+
 int DesplazarMovil(QWidget* pctMovil, const QScrollBar* VScroll1, const std::vector<int>& plazas,
                    const std::vector<int>& arribaLinea, int altoMovil) {
-    const int j = resultados::LineaDePlaza(plazas, VScroll1->value());
+    const int j = LineaDePlaza(plazas, VScroll1->value());
     if (j == 0) return 0;
-    const int arriba =
-        resultados::ArribaPanelMovil(arribaLinea[static_cast<size_t>(j - 1)], altoMovil, results::interno::kAltoFijo,
-                                     VScroll1->value() == VScroll1->maximum());
+    const int arriba = ArribaPanelMovil(arribaLinea[static_cast<size_t>(j - 1)], altoMovil, kAltoFijo,
+                                        VScroll1->value() == VScroll1->maximum());
     pctMovil->move(pctMovil->x(), -Px(-arriba));
     return j;
 }
 
 }  // namespace rejilla
+
+using namespace rejilla;
+
+void RejillaCandidaturas::CrearRejilla(QWidget* padre, const QRect& sitio, int colorLinea) {
+    const PanelRejilla r = CrearPanelRejilla(padre, sitio, colorLinea);
+    pctGrid = r.pctGrid;
+    etiVotosCandidatura = r.etiVotosCandidatura;
+    lblOrdenDatos = r.lblOrdenDatos;
+    optOrdenDatos = r.optOrdenDatos;
+    QSiglas = r.QSiglas;
+    QPartido = r.QPartido;
+    QElectos = r.QElectos;
+    QVotos = r.QVotos;
+    QPctje = r.QPctje;
+    pctFijo = r.pctFijo;
+    pctMovil = r.pctMovil;
+    VScroll1 = r.VScroll1;
+    PLine = {r.PLine};
+    VOrden = {r.VOrden};
+    VSiglas = {r.VSiglas};
+    VPartido = {r.VPartido};
+    VElectos = {r.VElectos};
+    VVotos = {r.VVotos};
+    VVotosProv = {r.VVotosProv};
+    VPctje = {r.VPctje};
+    TVotos = {r.TVotos};
+    lnFila = {r.lnFila};
+}
+
+void RejillaCandidaturas::DestruirLineas() {
+    Destruir(VOrden);
+    Destruir(VSiglas);
+    Destruir(VPartido);
+    Destruir(VElectos);
+    Destruir(VVotos);
+    Destruir(VVotosProv);
+    Destruir(VPctje);
+    Destruir(TVotos);
+    Destruir(lnFila);
+    Destruir(PLine);
+}
+
+void RejillaCandidaturas::EmpezarDibujo() {
+    VScroll1->setValue(0);
+    VScroll1->hide();
+    nPrimeraLinea = 0;
+    nLineas_ = 0;
+    aPlazas_.clear();
+    aArribaLinea_.clear();
+}
+
+int RejillaCandidaturas::SiguientePlaza() {
+    ++nLineas_;
+    const int arriba = kPaso * (nLineas_ - 1);
+    aPlazas_.push_back(nLineas_);
+    aArribaLinea_.push_back(arriba);
+    return arriba;
+}
+
+int RejillaCandidaturas::PonerNombre(QWidget* linea, QLabel* partido, const QString& sNombre, int limite) {
+    const int lineasNombre = AjustarATexto(partido, sNombre, limite);
+    nLineas_ = static_cast<int>(std::nearbyint(static_cast<double>(lineasNombre) - 1 + nLineas_));
+    linea->resize(linea->width(), std::max(linea->height(), partido->height()));
+    return lineasNombre;
+}
+
+void RejillaCandidaturas::AcabarDibujo() {
+    const int arribaUltimo = lnFila.size() > 1 ? lnFila.back()->property("arriba").toInt() : kArribaSeparador;
+    nAltoMovil_ = AjustarPaneles(pctGrid, pctFijo, pctMovil, VScroll1, arribaUltimo, nLineas_);
+    nPrimeraLinea = VScroll1->value() + 1;
+    bDibujandoRejilla = false;
+}
+
+void RejillaCandidaturas::Desplazar() {
+    if (bDibujandoRejilla) return;
+    if (const int j = DesplazarMovil(pctMovil, VScroll1, aPlazas_, aArribaLinea_, nAltoMovil_)) nPrimeraLinea = j;
+}
