@@ -99,7 +99,7 @@ public:
             {
                 frmMensaje ventana;
                 ventana.show();
-                QTest::qWaitForWindowExposed(&ventana);
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(&ventana));
                 ventana.grab().save(fichero_);
             }
             modPrincipal::FijarCarpetaAplicacion(carpeta);

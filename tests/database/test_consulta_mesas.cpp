@@ -341,9 +341,9 @@ TEST_F(ConsultaMesas, LaUnionConLasCandidaturasEsLaDelMotor) {
         esperado.sort();
         EXPECT_EQ(ordenado, esperado) << nombre.toStdString();
         EXPECT_FALSE(esperado.isEmpty()) << nombre.toStdString();
-        for (int i = 1; i < r.aFilas.size(); ++i) {
-            const auto& a = r.aFilas[static_cast<size_t>(i - 1)];
-            const auto& b = r.aFilas[static_cast<size_t>(i)];
+        for (std::size_t i = 1; i < r.aFilas.size(); ++i) {
+            const auto& a = r.aFilas[i - 1];
+            const auto& b = r.aFilas[i];
             EXPECT_LE(platform::CompararTextos(a.NomMun, b.NomMun), 0) << nombre.toStdString();
         }
     }
