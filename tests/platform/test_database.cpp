@@ -558,6 +558,26 @@ protected:
         }
     }
     qint64 Diario() const { return QFileInfo(ruta + "-journal").size(); }
+    // Runs `hijo` in a child process, which writes a byte to `aviso` once it stands where it is
+    // to be killed; returns the child's pid when that byte came or the child ended.
+    static pid_t Hijo(const std::function<void(int aviso)>& hijo, bool& avisado) {
+        avisado = false;
+        int tubo[2];
+        if (::pipe(tubo) != 0) return -1;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(tubo[0]);
+            try {
+                hijo(tubo[1]);
+            } catch (...) {}
+            ::_exit(1);
+        }
+        ::close(tubo[1]);
+        char c = 0;
+        avisado = pid > 0 && ::read(tubo[0], &c, 1) == 1;
+        ::close(tubo[0]);
+        return pid;
+    }
     QString Carpeta(const QString& nombre) const {
         QDir(dir.path()).mkpath(nombre);
         return dir.path() + "/" + nombre + "/";
@@ -586,13 +606,9 @@ TEST_F(DiarioConservado, ElFicheroSoloEstaEnteroEntreConfirmaciones) {
 }
 
 TEST_F(DiarioConservado, UnaMuerteConLaBaseAMedioEscribirSeDeshaceAlAbrir) {
-    int tubo[2];
-    ASSERT_EQ(::pipe(tubo), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::close(tubo[0]);
-        try {
+    bool escrito = false;
+    const pid_t pid = Hijo(
+        [this](int aviso) {
             auto db = Database::Open(ruta, false, false);
             // Two whole commits grow the journal; the one that dies writes fewer pages over it,
             // so the journal still holds older pages past its own.
@@ -603,14 +619,10 @@ TEST_F(DiarioConservado, UnaMuerteConLaBaseAMedioEscribirSeDeshaceAlAbrir) {
             db->ExecuteScript("PRAGMA cache_size = 4;");
             db->BeginTrans();
             db->Execute("UPDATE T SET GEN = GEN + 1 WHERE ID <= 250");
-            if (::write(tubo[1], "1", 1) == 1) ::pause();
-        } catch (...) {}
-        ::_exit(1);
-    }
-    ::close(tubo[1]);
-    char c = 0;
-    const bool escrito = ::read(tubo[0], &c, 1) == 1;
-    ::close(tubo[0]);
+            if (::write(aviso, "1", 1) == 1) ::pause();
+        },
+        escrito);
+    ASSERT_GE(pid, 0);
     // The file alone now holds the half-written transaction.
     const QString copia = Carpeta("copia") + "ESCRUTINIO.MDB";
     if (escrito) QFile::copy(ruta, copia);
@@ -633,24 +645,16 @@ TEST_F(DiarioConservado, UnaMuerteEnCualquierMomentoDejaUnaGeneracionEntera) {
     int generacion = 0;
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);
-        int tubo[2];
-        ASSERT_EQ(::pipe(tubo), 0);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(tubo[0]);
-            try {
+        bool confirmado = false;
+        const pid_t pid = Hijo(
+            [this](int aviso) {
                 auto db = Database::Open(ruta, false, false);
                 Confirmar(*db);
-                if (::write(tubo[1], "1", 1) == 1)
+                if (::write(aviso, "1", 1) == 1)
                     for (;;) Confirmar(*db);
-            } catch (...) {}
-            ::_exit(1);
-        }
-        ::close(tubo[1]);
-        char c = 0;
-        const bool confirmado = ::read(tubo[0], &c, 1) == 1;
-        ::close(tubo[0]);
+            },
+            confirmado);
+        ASSERT_GE(pid, 0);
         ::usleep(static_cast<useconds_t>(1000 + 3000 * i));
         ::kill(pid, SIGKILL);
         int estado = 0;

@@ -37,99 +37,6 @@ protected:
 
 }  // namespace
 
-namespace {
-
-struct PanelRejilla {
-    QWidget* pctGrid = nullptr;
-    QLabel* etiVotosCandidatura = nullptr;
-    QLabel* lblOrdenDatos = nullptr;
-    std::vector<QRadioButton*> optOrdenDatos;
-    QLabel* QSiglas = nullptr;
-    QLabel* QPartido = nullptr;
-    QLabel* QElectos = nullptr;
-    QLabel* QVotos = nullptr;
-    QLabel* QPctje = nullptr;
-    QWidget* pctFijo = nullptr;
-    QWidget* pctMovil = nullptr;
-    QScrollBar* VScroll1 = nullptr;
-    QWidget* PLine = nullptr;
-    QLabel* VOrden = nullptr;
-    QLabel* VSiglas = nullptr;
-    QLabel* VPartido = nullptr;
-    QLabel* VElectos = nullptr;
-    QLabel* VVotos = nullptr;
-    QLabel* VVotosProv = nullptr;
-    QLabel* VPctje = nullptr;
-    QLineEdit* TVotos = nullptr;
-    QWidget* lnFila = nullptr;
-};
-
-PanelRejilla CrearPanelRejilla(QWidget* padre, const QRect& sitio, int colorLinea) {
-    PanelRejilla r;
-    r.pctGrid = Panel(padre, "pctGrid", RectTwips(sitio.x(), sitio.y(), sitio.width(), sitio.height()), kBlanco);
-    r.etiVotosCandidatura = TituloPanel(r.pctGrid, "etiVotosCandidatura", 4200);
-    r.lblOrdenDatos = Etiqueta(r.pctGrid, "lblOrdenDatos", RectTwips(5500, 60, 1500, 255), Arial(9), kBlanco,
-                               Qt::AlignRight | Qt::AlignVCenter);
-    for (int i = 0; i < 2; ++i) {
-        auto* o = new QRadioButton(r.pctGrid);
-        o->setObjectName(NombreElemento("optOrdenDatos", i));
-        o->setGeometry(i == 0 ? RectTwips(7080, 45, 2000, 285) : RectTwips(9120, 45, 2550, 285));
-        o->setFont(Arial(9));
-        ColorTexto(o, kBlanco);
-        // White caption on the band; the mark inside the round box stays dark.
-        QPalette p = o->palette();
-        p.setColor(QPalette::Text, ColorQt(kAzulTexto));
-        o->setPalette(p);
-        r.optOrdenDatos.push_back(o);
-    }
-
-    auto cabecera = [&r](const char* nombre, int izquierda, int ancho, Qt::Alignment alineacion) {
-        return Etiqueta(r.pctGrid, QLatin1String(nombre), RectTwips(izquierda, kArribaCabeceras, ancho, 240),
-                        Arial(9, true), kAzulTexto, alineacion);
-    };
-    r.QSiglas = cabecera("QSiglas", 30, 1800, Qt::AlignLeft | Qt::AlignVCenter);
-    r.QPartido = cabecera("QPartido", 2325, 3000, Qt::AlignLeft | Qt::AlignVCenter);
-    r.QElectos = cabecera("QElectos", 8325, 700, Qt::AlignRight | Qt::AlignVCenter);
-    r.QVotos = cabecera("QVotos", kIzquierdaQVotos, kAnchoQVotos, Qt::AlignCenter);
-    r.QPctje = cabecera("QPctje", 10755, 900, Qt::AlignLeft | Qt::AlignVCenter);
-    Linea(r.pctGrid, NombreElemento("lnCabecera", 0), RectTwips(30, 610, 11700, 15), kReglaOscura);
-    Linea(r.pctGrid, NombreElemento("lnCabecera", 1), RectTwips(30, 625, 11700, 15), kReglaClara);
-
-    r.pctFijo = Panel(r.pctGrid, "pctFijo", RectTwips(0, kArribaFijo, kFinSeparador + 15, kAltoFijo), kBlanco);
-    r.pctMovil = Panel(r.pctFijo, "pctMovil", RectTwips(0, 0, kFinSeparador + 15, kAltoFijo), kBlanco);
-    r.VScroll1 = new QScrollBar(Qt::Vertical, r.pctGrid);
-    r.VScroll1->setObjectName(QStringLiteral("VScroll1"));
-    r.VScroll1->setGeometry(RectTwips(kFinSeparador + 45, kArribaScroll, kAnchoScroll, kAltoFijo));
-    r.VScroll1->hide();
-
-    // The templates fix the columns of every line.
-    r.PLine = Panel(r.pctMovil, "PLine(0)", RectTwips(kIzquierdaLinea, 0, kAnchoLinea, kAltoLinea), colorLinea);
-    r.PLine->hide();
-    auto plantilla = [&r](const char* nombre, int izquierda, int ancho, Qt::Alignment alineacion) {
-        QLabel* l = Etiqueta(r.PLine, NombreElemento(nombre, 0), RectTwips(izquierda, 0, ancho, kAltoTexto), Arial(9),
-                             kAzulTexto, alineacion);
-        l->hide();
-        return l;
-    };
-    r.VOrden = plantilla("VOrden", 0, 300, Qt::AlignLeft | Qt::AlignVCenter);
-    r.VSiglas = plantilla("VSiglas", 400, 1700, Qt::AlignLeft | Qt::AlignVCenter);
-    r.VPartido = plantilla("VPartido", 2265, 300, Qt::AlignLeft | Qt::AlignVCenter);
-    r.VElectos = plantilla("VElectos", 8925, 300, Qt::AlignRight | Qt::AlignVCenter);
-    r.VVotos = plantilla("VVotos", 9330, 980, Qt::AlignRight | Qt::AlignVCenter);
-    r.VVotosProv = plantilla("VVotosProv", 10260, 975, Qt::AlignRight | Qt::AlignVCenter);
-    r.VPctje = plantilla("VPctje", 10470, 300, Qt::AlignRight | Qt::AlignVCenter);
-    r.TVotos = CajaTexto(r.pctMovil, NombreElemento("TVotos", 0), RectTwips(0, 0, kAnchoTVotos, kAltoTVotos), Arial(9),
-                         Qt::AlignRight | Qt::AlignVCenter);
-    r.TVotos->setFrame(false);
-    r.TVotos->setMaxLength(5);
-    r.TVotos->hide();
-    r.lnFila = CrearSeparador(r.pctMovil, NombreElemento("lnFila", 0), kArribaSeparador);
-    r.lnFila->hide();
-    return r;
-}
-
-}  // namespace
-
 QWidget* CrearSeparador(QWidget* padre, const QString& nombre, int arriba) {
     auto* s = new Separador(padre);
     s->setObjectName(nombre);
@@ -224,29 +131,69 @@ int DesplazarMovil(QWidget* pctMovil, const QScrollBar* VScroll1, const std::vec
 using namespace rejilla;
 
 void RejillaCandidaturas::CrearRejilla(QWidget* padre, const QRect& sitio, int colorLinea) {
-    const PanelRejilla r = CrearPanelRejilla(padre, sitio, colorLinea);
-    pctGrid = r.pctGrid;
-    etiVotosCandidatura = r.etiVotosCandidatura;
-    lblOrdenDatos = r.lblOrdenDatos;
-    optOrdenDatos = r.optOrdenDatos;
-    QSiglas = r.QSiglas;
-    QPartido = r.QPartido;
-    QElectos = r.QElectos;
-    QVotos = r.QVotos;
-    QPctje = r.QPctje;
-    pctFijo = r.pctFijo;
-    pctMovil = r.pctMovil;
-    VScroll1 = r.VScroll1;
-    PLine = {r.PLine};
-    VOrden = {r.VOrden};
-    VSiglas = {r.VSiglas};
-    VPartido = {r.VPartido};
-    VElectos = {r.VElectos};
-    VVotos = {r.VVotos};
-    VVotosProv = {r.VVotosProv};
-    VPctje = {r.VPctje};
-    TVotos = {r.TVotos};
-    lnFila = {r.lnFila};
+    pctGrid = Panel(padre, "pctGrid", RectTwips(sitio.x(), sitio.y(), sitio.width(), sitio.height()), kBlanco);
+    etiVotosCandidatura = TituloPanel(pctGrid, "etiVotosCandidatura", 4200);
+    lblOrdenDatos = Etiqueta(pctGrid, "lblOrdenDatos", RectTwips(5500, 60, 1500, 255), Arial(9), kBlanco,
+                             Qt::AlignRight | Qt::AlignVCenter);
+    optOrdenDatos.clear();
+    for (int i = 0; i < 2; ++i) {
+        auto* o = new QRadioButton(pctGrid);
+        o->setObjectName(NombreElemento("optOrdenDatos", i));
+        o->setGeometry(i == 0 ? RectTwips(7080, 45, 2000, 285) : RectTwips(9120, 45, 2550, 285));
+        o->setFont(Arial(9));
+        ColorTexto(o, kBlanco);
+        // White caption on the band; the mark inside the round box stays dark.
+        QPalette p = o->palette();
+        p.setColor(QPalette::Text, ColorQt(kAzulTexto));
+        o->setPalette(p);
+        optOrdenDatos.push_back(o);
+    }
+
+    auto cabecera = [this](const char* nombre, int izquierda, int ancho, Qt::Alignment alineacion) {
+        return Etiqueta(pctGrid, QLatin1String(nombre), RectTwips(izquierda, kArribaCabeceras, ancho, 240),
+                        Arial(9, true), kAzulTexto, alineacion);
+    };
+    QSiglas = cabecera("QSiglas", 30, 1800, Qt::AlignLeft | Qt::AlignVCenter);
+    QPartido = cabecera("QPartido", 2325, 3000, Qt::AlignLeft | Qt::AlignVCenter);
+    QElectos = cabecera("QElectos", 8325, 700, Qt::AlignRight | Qt::AlignVCenter);
+    QVotos = cabecera("QVotos", kIzquierdaQVotos, kAnchoQVotos, Qt::AlignCenter);
+    QPctje = cabecera("QPctje", 10755, 900, Qt::AlignLeft | Qt::AlignVCenter);
+    Linea(pctGrid, NombreElemento("lnCabecera", 0), RectTwips(30, 610, 11700, 15), kReglaOscura);
+    Linea(pctGrid, NombreElemento("lnCabecera", 1), RectTwips(30, 625, 11700, 15), kReglaClara);
+
+    pctFijo = Panel(pctGrid, "pctFijo", RectTwips(0, kArribaFijo, kFinSeparador + 15, kAltoFijo), kBlanco);
+    pctMovil = Panel(pctFijo, "pctMovil", RectTwips(0, 0, kFinSeparador + 15, kAltoFijo), kBlanco);
+    VScroll1 = new QScrollBar(Qt::Vertical, pctGrid);
+    VScroll1->setObjectName(QStringLiteral("VScroll1"));
+    VScroll1->setGeometry(RectTwips(kFinSeparador + 45, kArribaScroll, kAnchoScroll, kAltoFijo));
+    VScroll1->hide();
+
+    // The templates fix the columns of every line.
+    QWidget* linea = Panel(pctMovil, "PLine(0)", RectTwips(kIzquierdaLinea, 0, kAnchoLinea, kAltoLinea), colorLinea);
+    linea->hide();
+    auto plantilla = [linea](const char* nombre, int izquierda, int ancho, Qt::Alignment alineacion) {
+        QLabel* l = Etiqueta(linea, NombreElemento(nombre, 0), RectTwips(izquierda, 0, ancho, kAltoTexto), Arial(9),
+                             kAzulTexto, alineacion);
+        l->hide();
+        return l;
+    };
+    VOrden = {plantilla("VOrden", 0, 300, Qt::AlignLeft | Qt::AlignVCenter)};
+    VSiglas = {plantilla("VSiglas", 400, 1700, Qt::AlignLeft | Qt::AlignVCenter)};
+    VPartido = {plantilla("VPartido", 2265, 300, Qt::AlignLeft | Qt::AlignVCenter)};
+    VElectos = {plantilla("VElectos", 8925, 300, Qt::AlignRight | Qt::AlignVCenter)};
+    VVotos = {plantilla("VVotos", 9330, 980, Qt::AlignRight | Qt::AlignVCenter)};
+    VVotosProv = {plantilla("VVotosProv", 10260, 975, Qt::AlignRight | Qt::AlignVCenter)};
+    VPctje = {plantilla("VPctje", 10470, 300, Qt::AlignRight | Qt::AlignVCenter)};
+    QLineEdit* caja = CajaTexto(pctMovil, NombreElemento("TVotos", 0), RectTwips(0, 0, kAnchoTVotos, kAltoTVotos),
+                                Arial(9), Qt::AlignRight | Qt::AlignVCenter);
+    caja->setFrame(false);
+    caja->setMaxLength(5);
+    caja->hide();
+    QWidget* fila = CrearSeparador(pctMovil, NombreElemento("lnFila", 0), kArribaSeparador);
+    fila->hide();
+    PLine = {linea};
+    TVotos = {caja};
+    lnFila = {fila};
 }
 
 void RejillaCandidaturas::DestruirLineas() {
