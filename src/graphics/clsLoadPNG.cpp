@@ -49,7 +49,8 @@ public:
     void LeerEn(uint8_t* destino, int64_t n) {
         const int64_t hay = std::clamp<int64_t>(longitud_ - posicion_, 0, n);
         if (hay > 0) std::memcpy(destino, datos_ + posicion_, static_cast<size_t>(hay));
-        std::memset(destino + hay, 0, static_cast<size_t>(n - hay));
+        // An empty read may have no buffer at all: nothing to clear then.
+        if (n > hay) std::memset(destino + hay, 0, static_cast<size_t>(n - hay));
         posicion_ += n;
     }
     void Saltar(int64_t n) { posicion_ += n; }
