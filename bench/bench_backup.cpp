@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
 
     const auto copiaBackup = [&] {
         QString fallido;
-        ok = modCopiaSeguridad::CopiarConjunto(a.sRutaBackup, destino, true, &fallido) && ok;
+        ok = modCopiaSeguridad::CopiarConjunto(a.sRutaBackup, destino, &fallido) && ok;
     };
     // The plain copy overwrites files that exist, as the backup's does.
     const auto copiaPlana = [&] {

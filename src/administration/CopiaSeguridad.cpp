@@ -75,19 +75,16 @@ bool CopiarFichero(const QString& sOrigen, const QString& sDestino, QString* err
     return true;
 }
 
-bool CopiarConjunto(const QString& sOrigen, const QString& sDestino, bool bSaltarAusentes, QString* sFallido,
-                    QString* error, int* numero) {
+bool CopiarConjunto(const QString& sOrigen, const QString& sDestino, QString* sFallido, QString* error, int* numero) {
     platform::ConjuntoNuevo conjunto(sDestino);
     QStringList copiados;
     for (const QString& stem : App().aFicherosDat) {
         const QString nombre = stem + QStringLiteral(".DAT");
         const QFileInfo origen(sOrigen + nombre);
-        if (bSaltarAusentes && !(origen.exists() && !origen.isDir())) continue;
+        if (!origen.exists() || origen.isDir()) continue;
         auto nuevo = CopiaNueva(sOrigen + nombre, sDestino + nombre, error, numero);
         if (!nuevo) {
             if (sFallido) *sFallido = sDestino + nombre;
-            // Without the skip, the files copied before the failure stay, as one set.
-            if (!bSaltarAusentes) conjunto.Reemplazar();
             return false;
         }
         conjunto.Anadir(std::move(nuevo));

@@ -18,12 +18,11 @@ bool CopiarFichero(const QString& sOrigen, const QString& sDestino, QString* err
 
 // Copies the files of aFicherosDat (as it stands) from one folder to another, each ending in
 // "/", as one set (platform::ConjuntoNuevo): every copy is written whole beside its place
-// before any is put in place. A file missing in the source is skipped when bSaltarAusentes;
-// otherwise it is a failure, and the files copied before it go in place. False at the first
+// before any is put in place. A file missing in the source is skipped. False at the first
 // failure, with the path that failed (a file, or the destination folder when the set could not
-// be put in place) in *sFallido, the system's text in *error and the errno in *numero; with
-// bSaltarAusentes, a failure before the renames leaves every old file.
-bool CopiarConjunto(const QString& sOrigen, const QString& sDestino, bool bSaltarAusentes, QString* sFallido,
-                    QString* error = nullptr, int* numero = nullptr);
+// be put in place) in *sFallido, the system's text in *error and the errno in *numero; a
+// failure before the renames leaves every old file.
+bool CopiarConjunto(const QString& sOrigen, const QString& sDestino, QString* sFallido, QString* error = nullptr,
+                    int* numero = nullptr);
 
 }  // namespace modCopiaSeguridad

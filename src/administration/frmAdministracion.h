@@ -157,9 +157,6 @@ public:
     // --- Backup of the result files (frmAdministracion_backup.cpp) --------------------
     // A fresh set into the backup folder, then copied to the chosen folder or recorded on CD.
     void cmdBackupAlDiscoDuro_Click();
-    // The eleven files of aFicherosDat from one folder to another; false at the first that
-    // cannot be copied (those copied before stay).
-    bool CopiarFicheros(const QString& sOrigen, const QString& sDestino);
     // The backup straight onto the first recorder, without a choice of destination.
     void BackupEnCD();
 

@@ -111,8 +111,8 @@ void frmAdministracion::cmdBackupAlDiscoDuro_Click() {
                 {
                     RelojDeArena espera(this);
                     modFicherosDat::RellenarListaFicheros();
-                    copiado = modCopiaSeguridad::CopiarConjunto(a.sRutaFicheros, a.sRutaExportacion, true, &fallido,
-                                                                &causa, &numero);
+                    copiado = modCopiaSeguridad::CopiarConjunto(a.sRutaFicheros, a.sRutaExportacion, &fallido, &causa,
+                                                                &numero);
                 }
                 if (!copiado)
                     MostrarMensaje(Msg(28), Msg(740), QStringLiteral("(") + a.sRutaExportacion + QStringLiteral(")."),
@@ -127,10 +127,6 @@ void frmAdministracion::cmdBackupAlDiscoDuro_Click() {
     // The chooser and the recording (which hides the screen) leave another window active.
     activateWindow();
     cmdBackupAlDiscoDuro->setFocus();
-}
-
-bool frmAdministracion::CopiarFicheros(const QString& sOrigen, const QString& sDestino) {
-    return modCopiaSeguridad::CopiarConjunto(sOrigen, sDestino, false, nullptr);
 }
 
 void frmAdministracion::BackupEnCD() {

@@ -433,24 +433,7 @@ TEST_F(Backup, SinCapaDeGrabacionSoloQuedaElBackup) {
     ComprobarPantalla();
 }
 
-// --- The two procedures that nothing calls ---------------------------------------------------
-
-TEST_F(Backup, CopiarFicherosSeDetieneEnElPrimeroQueFalta) {
-    modFicherosDat::RellenarListaFicheros();
-    const QString destino = junta->Ruta("copia/");
-    QDir().mkpath(destino);
-    EXPECT_TRUE(pantalla->CopiarFicheros(esperado, destino));
-    ComprobarConjunto(destino);
-
-    QDir(destino).removeRecursively();
-    QDir().mkpath(destino);
-    QFile::remove(esperado + "JMESCO.DAT");
-    EXPECT_FALSE(pantalla->CopiarFicheros(esperado, destino));
-    QStringList copiados;
-    for (const QString& s : kStems.mid(0, kStems.indexOf("JMESCO"))) copiados << s + ".DAT";
-    copiados.sort();
-    EXPECT_EQ(Ficheros(destino), copiados);
-}
+// --- The procedure that nothing calls --------------------------------------------------------
 
 TEST_F(Backup, BackupEnCDGrabaEnLaPrimeraGrabadora) {
     auto cd = std::make_shared<CdPrueba>();
