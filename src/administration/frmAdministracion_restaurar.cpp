@@ -22,6 +22,16 @@
 
 using modFunciones::MostrarMensaje;
 
+namespace {
+
+// The refusal of a folder whose set a cut copy may have left mixed: which case, and what
+// makes the folder whole again.
+int NumeroMensajeConjunto(platform::EstadoConjunto estado) {
+    return estado == platform::EstadoConjunto::MarcaIlegible ? 745 : 742;
+}
+
+}  // namespace
+
 void frmAdministracion::cmdRecuperar_Click() {
     EstadoAplicacion& a = App();
     if (modRestauracion::ConfirmarRecuperacion()) {
@@ -42,10 +52,13 @@ void frmAdministracion::cmdRecuperar_Click() {
                 // A set a copy left halfway is refused like a missing file: the user may put
                 // a whole one in and try again.
                 const bool faltan = modFicherosDat::FaltanFicheros(a.sRutaFicheros);
-                const bool incompleto = !faltan && platform::ConjuntoIncompleto(a.sRutaFicheros);
-                if (!faltan && !incompleto) {
+                const auto estado =
+                    faltan ? platform::EstadoConjunto::Entero : platform::ComprobarConjunto(a.sRutaFicheros);
+                if (!faltan && estado == platform::EstadoConjunto::Entero) {
                     // A set the check refuses has said why; the board stays as it was.
                     if (!modFicherosDat::CargarDatosDesdeFicheros(this)) break;
+                    // A marker a cut copy left there has nothing more to tell.
+                    platform::QuitarMarcaConjunto(a.sRutaFicheros);
                     if (a.oBaseDatos->Provincia != 0) {
                         modFunciones::ConfigurarCabecera(this);
                     } else {
@@ -56,7 +69,7 @@ void frmAdministracion::cmdRecuperar_Click() {
                     EstablecerEstadoOpciones(false);
                     break;
                 }
-                if (!MostrarMensaje(Msg(1), Msg(incompleto ? 742 : 479), QString(), Msg(480),
+                if (!MostrarMensaje(Msg(1), Msg(faltan ? 479 : NumeroMensajeConjunto(estado)), QString(), Msg(480),
                                     modFunciones::kAceptarCancelar, modFunciones::kIconoPregunta, 0))
                     break;
             }
@@ -124,9 +137,10 @@ bool frmAdministracion::RecuperarDesdeHost() {
     modRestauracion::DescomprimirFicherosRecibidos();
     lblIntentarConexion->hide();
     const bool faltan = modFicherosDat::FaltanFicheros(a.sRutaFicheros);
-    if (faltan || platform::ConjuntoIncompleto(a.sRutaFicheros)) {
-        MostrarMensaje(Msg(1), Msg(faltan ? 2 : 742), Msg(3), Msg(4), modFunciones::kSoloAceptar,
-                       modFunciones::kIconoError, 0);
+    const auto estado = faltan ? platform::EstadoConjunto::Entero : platform::ComprobarConjunto(a.sRutaFicheros);
+    if (faltan || estado != platform::EstadoConjunto::Entero) {
+        MostrarMensaje(Msg(1), Msg(faltan ? 2 : NumeroMensajeConjunto(estado)), Msg(3), Msg(4),
+                       modFunciones::kSoloAceptar, modFunciones::kIconoError, 0);
         return false;
     }
     // A set that its check or a reader refuses has said why.

@@ -146,26 +146,30 @@ bool ConjuntoNuevo::Reemplazar() {
     return true;
 }
 
-bool ConjuntoIncompleto(const QString& carpeta) {
+EstadoConjunto ComprobarConjunto(const QString& carpeta) {
     const QString ruta = QDir(carpeta).filePath(QLatin1String(kMarcaConjunto));
-    if (!QFileInfo::exists(ruta)) return false;
+    if (!QFileInfo::exists(ruta)) return EstadoConjunto::Entero;
     Marca m;
-    if (!Leer(ruta, &m)) return true;
-    bool todosNuevos = true, todosAnteriores = true, algunoSoloNuevo = false;
+    if (!Leer(ruta, &m)) return EstadoConjunto::MarcaIlegible;
+    bool soloNuevo = false, soloAnterior = false;
     for (const Entrada& e : m.entradas) {
         QByteArray h;
         int numero = 0;
-        if (!Huella(BuscarSinMayusculas(carpeta, e.nombre), &h, &numero)) return true;
-        const bool nuevo = h == e.nueva, anterior = h == e.anterior;
-        todosNuevos &= nuevo;
-        todosAnteriores &= anterior;
-        algunoSoloNuevo |= nuevo && !anterior;
+        // A file that cannot be read is the loader's to refuse, naming it.
+        if (!Huella(BuscarSinMayusculas(carpeta, e.nombre), &h, &numero)) continue;
+        soloNuevo |= h == e.nueva && h != e.anterior;
+        soloAnterior |= h == e.anterior && h != e.nueva;
     }
-    if (m.nuevoEntero && todosNuevos) return false;
-    // With no file of the new set in place, the marker speaks of files that are no longer
-    // here (a set put in by hand since): the folder is what it holds.
-    if (m.anteriorEntero && (todosAnteriores || !algunoSoloNuevo)) return false;
-    return true;
+    // Files equal to neither side are of a set put in since, which may share files with either.
+    if ((soloNuevo && soloAnterior) || (soloNuevo && !m.nuevoEntero) || (soloAnterior && !m.anteriorEntero))
+        return EstadoConjunto::Mezcla;
+    return EstadoConjunto::Entero;
+}
+
+bool ConjuntoIncompleto(const QString& carpeta) { return ComprobarConjunto(carpeta) != EstadoConjunto::Entero; }
+
+void QuitarMarcaConjunto(const QString& carpeta) {
+    QFile::remove(QDir(carpeta).filePath(QLatin1String(kMarcaConjunto)));
 }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include "export/ListaCarpetas.h"
 #include "export/frmSelectFolderCopy.h"
 #include "platform/Cd.h"
+#include "platform/ConjuntoFicheros.h"
 #include "platform/Ficheros.h"
 #include "platform/UserSettings.h"
 #include "shell/pantallas/BarraPestanas.h"
@@ -249,7 +250,7 @@ TEST_F(Restaurar, UnConjuntoAMedioSustituirSeRechazaHastaQueEsteEntero) {
             if (++renombres == 10) throw std::runtime_error("cut");  // the marker, then nine files
         });
         modFicherosDat::RellenarListaFicheros();
-        EXPECT_THROW(modCopiaSeguridad::CopiarConjunto(otro, carpeta, true, nullptr), std::runtime_error);
+        EXPECT_THROW(modCopiaSeguridad::CopiarConjunto(otro, carpeta, nullptr), std::runtime_error);
         platform::FijarAntesDeColocar({});
 
         int preguntas = 0;
@@ -279,6 +280,83 @@ TEST_F(Restaurar, UnConjuntoAMedioSustituirSeRechazaHastaQueEsteEntero) {
         pantalla.reset();
         junta.reset();
     }
+}
+
+// A whole set put in by hand beside the marker of a cut copy (here the cut copy's own new set
+// with JCONTR.DAT changed) loads, and the marker goes with the load; a folder that cannot be
+// written keeps it without a word.
+TEST_F(Restaurar, UnConjuntoEnteroJuntoALaMarcaDeUnaCopiaCortadaCargaYLaMarcaSeVa) {
+    for (const bool soloLectura : {false, true}) {
+        SCOPED_TRACE(soloLectura ? "solo lectura" : "escribible");
+        Junta(false);
+        std::unique_ptr<DiscoPequeno> disco;
+        if (soloLectura) {
+            disco = std::make_unique<DiscoPequeno>(8192, junta->Ruta("disco/Entero"));
+            if (!disco->Montado())
+                GTEST_SKIP() << "the read-only case needs a small file system: " << disco->Motivo().toStdString();
+        }
+        Mostrar();
+        const QString carpeta = CopiarSet("Entero");
+        const QString otro = junta->Ruta("otro/");
+        QDir().mkpath(otro);
+        for (const QString& f : Ficheros(SetSevilla())) QFile::copy(SetSevilla() + f, otro + f);
+        Parchear(otro, "JMESPA", "VOTPAR", "00007");
+        Parchear(otro, "JMUNPA", "VOTPAR", "00007");
+        int renombres = 0;
+        platform::FijarAntesDeColocar([&](const QString&) {
+            if (++renombres == 10) throw std::runtime_error("cut");  // the marker, then nine files
+        });
+        modFicherosDat::RellenarListaFicheros();
+        EXPECT_THROW(modCopiaSeguridad::CopiarConjunto(otro, carpeta, nullptr), std::runtime_error);
+        platform::FijarAntesDeColocar({});
+        ASSERT_TRUE(platform::ConjuntoIncompleto(carpeta));
+        // The cut copy's new set by hand, its data kind changed since.
+        for (const QString& f : Ficheros(otro)) {
+            QFile::remove(carpeta + f);
+            QFile::copy(otro + f, carpeta + f);
+        }
+        Parchear(carpeta, "JCONTR", "TIPDAT", "P");
+        if (soloLectura) {
+            const int r =
+                ::mount(nullptr, QFile::encodeName(carpeta).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr);
+            ASSERT_EQ(r, 0) << std::strerror(errno);
+        }
+        Responder({true, false});  // a refusal is not asked again
+        ElegirCarpeta("Entero");
+        QTest::mouseClick(pantalla->cmdRecuperar, Qt::LeftButton);
+
+        ASSERT_EQ(mensajes().size(), 1u) << mensajes().back().linea1.toStdString();  // the confirmation only
+        EXPECT_EQ(Valor(junta->base(), "SELECT MAX(VOTPAR) FROM JMESPA").toInt(), 7);
+        EXPECT_EQ(Valor(junta->base(), "SELECT MAX(TIPDAT) FROM JCONTR").toString(), "P");
+        EXPECT_TRUE(pantalla->bDatosCargados);
+        EXPECT_EQ(QFile::exists(carpeta + platform::kMarcaConjunto), soloLectura);
+        pantalla.reset();
+        disco.reset();
+        junta.reset();
+    }
+}
+
+// A marker that cannot be read refuses the folder, whole set or not, and says that it is the
+// marker and what makes the folder whole again.
+TEST_F(Restaurar, UnaMarcaIlegibleRechazaLaCarpetaYLoDice) {
+    Junta(false);
+    Mostrar();
+    const QString antes = Volcado(junta->base());
+    const QString carpeta = CopiarSet("Marca");
+    EscribirFichero(carpeta + platform::kMarcaConjunto, "conjunto 9\n");
+    Responder({true, false});
+    ElegirCarpeta("Marca");
+    QTest::mouseClick(pantalla->cmdRecuperar, Qt::LeftButton);
+
+    ASSERT_EQ(mensajes().size(), 2u);
+    const MensajeMostrado& m = mensajes()[1];
+    EXPECT_EQ(m.titulo, Msg(1));
+    EXPECT_EQ(m.linea1, Msg(745));
+    EXPECT_NE(Msg(745), Msg(742));
+    EXPECT_TRUE(Msg(745).contains(platform::kMarcaConjunto)) << Msg(745).toStdString();
+    EXPECT_EQ(m.linea3, Msg(480));
+    EXPECT_EQ(Volcado(junta->base()), antes);
+    EXPECT_FALSE(pantalla->bDatosCargados);
 }
 
 TEST_F(Restaurar, UnaCarpetaDelCDQueYaNoEstaNombraLaGrabadora) {

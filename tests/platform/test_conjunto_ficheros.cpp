@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -167,6 +168,100 @@ TEST(ConjuntoFicheros, LoQueLaComprobacionAceptaYRechaza) {
         c.preparar(carpeta);
         EXPECT_EQ(platform::ConjuntoIncompleto(carpeta), c.rechazado);
     }
+}
+
+// Each of JCONTR, JMESCO and JMESPA (JERROR is the same in every set) of the set named in
+// turn by `conjuntos`, as a set put in by hand leaves them: "nuevo antiguo ajeno".
+void PonerPorFichero(const QString& carpeta, const QString& conjuntos) {
+    const QStringList de = conjuntos.split(' ');
+    const QStringList nombres = {"JCONTR.DAT", "JMESCO.DAT", "JMESPA.DAT"};
+    for (int i = 0; i < nombres.size(); ++i) {
+        QFile f(carpeta + nombres[i]);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(Contenido(de[i], nombres[i]));
+    }
+}
+
+const char* Texto(platform::EstadoConjunto e) {
+    switch (e) {
+        case platform::EstadoConjunto::Entero: return "entero";
+        case platform::EstadoConjunto::Mezcla: return "mezcla";
+        case platform::EstadoConjunto::MarcaIlegible: return "marca ilegible";
+    }
+    return "?";
+}
+
+// A folder is refused only when it may be a mix of the cut copy: files that only its new set
+// has beside files that only its old set has, or, when a side was itself cut, any file of that
+// side only. Sets whole, sets from elsewhere and sets put in by hand that share files with
+// one side load.
+TEST(ConjuntoFicheros, SoloSeRechazaLaCarpetaQuePuedeSerUnaMezcla) {
+    using platform::EstadoConjunto;
+    // One cut copy of "nuevo" over "antiguo", the marker and JCONTR.DAT renamed.
+    const auto unCorte = [](const QString& c) { MatarEnElPaso(c, "nuevo", 2); };
+    // Then a second cut copy, of "tercero", with nothing renamed: its old side is the mix.
+    const auto dosCortes = [](const QString& c) {
+        MatarEnElPaso(c, "nuevo", 2);
+        MatarEnElPaso(c, "tercero", 1);
+    };
+    struct Caso {
+        std::string nombre;
+        std::function<void(const QString&)> cortar;
+        QString ficheros;  // JCONTR JMESCO JMESPA afterwards; empty: as the cut left them
+        EstadoConjunto esperado;
+    };
+    std::vector<Caso> casos = {
+        {"el antiguo entero", [](const QString& c) { MatarEnElPaso(c, "nuevo", 1); }, "", EstadoConjunto::Entero},
+        {"el nuevo entero, puesto a mano", unCorte, "nuevo nuevo nuevo", EstadoConjunto::Entero},
+        {"uno ajeno entero", unCorte, "ajeno ajeno ajeno", EstadoConjunto::Entero},
+        {"a: otro posterior con ficheros iguales a los nuevos", unCorte, "nuevo nuevo tercero", EstadoConjunto::Entero},
+        {"b: uno ajeno tras dos cortes", dosCortes, "ajeno ajeno ajeno", EstadoConjunto::Entero},
+        {"c: el nuevo con JCONTR cambiado", unCorte, "tercero nuevo nuevo", EstadoConjunto::Entero},
+        {"un fichero solo del antiguo entre ajenos", unCorte, "ajeno antiguo ajeno", EstadoConjunto::Entero},
+        {"un fichero solo del antiguo entre ajenos tras dos cortes", dosCortes, "ajeno antiguo ajeno",
+         EstadoConjunto::Mezcla},
+        {"el antiguo de dos cortes, tal cual", dosCortes, "", EstadoConjunto::Mezcla},
+        {"d: una marca ilegible junto a uno entero",
+         [](const QString& c) {
+             QFile f(c + platform::kMarcaConjunto);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("basura");
+         },
+         "ajeno ajeno ajeno", EstadoConjunto::MarcaIlegible},
+        {"medio conjunto pasado entero", [](const QString& c) { ASSERT_TRUE(Reemplazar(c, "nuevo", false)); }, "",
+         EstadoConjunto::Mezcla},
+    };
+    // Every mix of the new and the old set after one cut copy: refused but the two whole ones.
+    for (int bits = 0; bits < 8; ++bits) {
+        QStringList de;
+        for (int i = 0; i < 3; ++i) de << ((bits >> i & 1) ? "nuevo" : "antiguo");
+        casos.push_back({"mezcla " + de.join(' ').toStdString(), unCorte, de.join(' '),
+                         bits == 0 || bits == 7 ? EstadoConjunto::Entero : EstadoConjunto::Mezcla});
+    }
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QTemporaryDir dir;
+        const QString carpeta = dir.path() + "/";
+        Poner(carpeta, "antiguo");
+        c.cortar(carpeta);
+        if (!c.ficheros.isEmpty()) PonerPorFichero(carpeta, c.ficheros);
+        EXPECT_STREQ(Texto(platform::ComprobarConjunto(carpeta)), Texto(c.esperado));
+        EXPECT_EQ(platform::ConjuntoIncompleto(carpeta), c.esperado != EstadoConjunto::Entero);
+    }
+}
+
+// A loaded set's stale marker goes; a folder that cannot be written keeps it without a word.
+TEST(ConjuntoFicheros, LaMarcaSeQuitaDondeSePuede) {
+    QTemporaryDir dir;
+    const QString carpeta = dir.path() + "/";
+    Poner(carpeta, "antiguo");
+    MatarEnElPaso(carpeta, "nuevo", 2);
+    PonerPorFichero(carpeta, "ajeno ajeno ajeno");
+    ASSERT_TRUE(QFile::exists(carpeta + platform::kMarcaConjunto));
+    platform::QuitarMarcaConjunto(carpeta);
+    EXPECT_FALSE(QFile::exists(carpeta + platform::kMarcaConjunto));
+    EXPECT_EQ(Nombres(carpeta).filter(QRegularExpression("^[^.]")), kNombres);
+    platform::QuitarMarcaConjunto(carpeta + "no existe/");
 }
 
 }  // namespace
