@@ -82,7 +82,8 @@ QStringList Grabadoras(const QStringList& aGrabadoras) { return aGrabadoras.mid(
 
 void frmAdministracion::cmdBackupAlDiscoDuro_Click() {
     EstadoAplicacion& a = App();
-    if (!NegadoSinSumar() && ConfirmarBackup()) {
+    // A damaged database is not written out.
+    if (a.oBaseDatos->BaseSanaParaSalida() && !NegadoSinSumar() && ConfirmarBackup()) {
         {
             frmSelectFolderCopy selector(this);
             selector.exec();
@@ -130,7 +131,7 @@ void frmAdministracion::cmdBackupAlDiscoDuro_Click() {
 }
 
 void frmAdministracion::BackupEnCD() {
-    if (NegadoSinSumar() || !ConfirmarBackup()) return;
+    if (!App().oBaseDatos->BaseSanaParaSalida() || NegadoSinSumar() || !ConfirmarBackup()) return;
     setEnabled(false);
     if (!modFunciones::ComprobarGrabadoraCD()) {
         CerrarCD();

@@ -38,6 +38,11 @@ void FijarReintentoPorModem(std::function<bool()> reintento) { Sustituto() = std
 
 void frmAdministracion::cmdEnvio_Click() {
     EstadoAplicacion& a = App();
+    // A damaged database is not written out, not even into the data folder.
+    if (!a.oBaseDatos->BaseSanaParaSalida()) {
+        cmdEnvio->setFocus();
+        return;
+    }
     if (a.oBaseDatos->HayMesasSinSumar(a.nTipEleSel)) {
         MostrarMensaje(Msg(120), Msg(210), QString(), QString(), modFunciones::kSoloAceptar, modFunciones::kIconoError,
                        0);

@@ -108,6 +108,25 @@ public:
     // False when the file could not be compacted (it is left as it was), with the cause in
     // *causa when asked; shows nothing.
     bool CompactarBaseDatos(const QString& sFichDatos, std::optional<platform::DbError>* causa = nullptr);
+    // The file a compaction of sFichDatos writes before it takes the database's place.
+    static QString FicheroCompactacion(const QString& sFichDatos);
+    // Removes what a compaction killed before its end left beside sFichDatos: only while no
+    // other copy of the program can be compacting it.
+    static void BorrarCompactacionAbandonada(const QString& sFichDatos);
+
+    // --- The engine's check of the database (clsBaseDatos_sql.cpp) ---------------------
+    // The first line of the engine's check of a database file (the quick one, or the whole one
+    // with bCompleta), or an empty text when it passes. A file that cannot be opened at all is
+    // the opening's to report: empty too.
+    static QString ComprobarFichero(const QString& sFichDatos, bool bCompleta = false);
+    // The quick check of the open database: empty when it passes, its first line otherwise.
+    QString ComprobarBase();
+    // The data-access box of a database that fails the check: the check's line and the way
+    // back to a sound database.
+    static void MostrarBaseDanada(const QString& sLinea);
+    // In the full mode, the quick check before anything is written from the database to the
+    // outside: false, after the box above, when it fails. The consultation mode writes nothing out.
+    bool BaseSanaParaSalida();
 
     // --- Election and territory lists (clsBaseDatos_listas.cpp) ----------------------
     // Record sets come back open, also when empty; nullptr only after a failure.

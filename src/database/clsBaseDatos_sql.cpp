@@ -5,6 +5,8 @@
 #include "database/TransaccionPropia.h"
 #include "database/clsBaseDatos.h"
 #include "platform/Ficheros.h"
+#include "shell/servicios/Globales.h"
+#include "shell/servicios/Mensajes.h"
 
 #include <QFile>
 
@@ -103,8 +105,52 @@ bool clsBaseDatos::ExisteTabla(const QString& NombreTabla) {
     return false;
 }
 
+QString clsBaseDatos::FicheroCompactacion(const QString& sFichDatos) {
+    return sFichDatos.left(sFichDatos.size() - 4) + QStringLiteral(".tmp.mdb");
+}
+
+void clsBaseDatos::BorrarCompactacionAbandonada(const QString& sFichDatos) {
+    const QString temporal = FicheroCompactacion(sFichDatos);
+    QFile::remove(temporal);
+    QFile::remove(temporal + QStringLiteral("-journal"));
+}
+
+QString clsBaseDatos::ComprobarFichero(const QString& sFichDatos, bool bCompleta) {
+    const QString linea = platform::Database::ComprobarFichero(sFichDatos, bCompleta);
+    return linea == QLatin1String("ok") ? QString() : linea;
+}
+
+QString clsBaseDatos::ComprobarBase() {
+    EnsureAbierta();
+    const QString linea = db_->Comprobar(false);
+    return linea == QLatin1String("ok") ? QString() : linea;
+}
+
+void clsBaseDatos::MostrarBaseDanada(const QString& sLinea) {
+    modFunciones::MostrarMensaje(
+        QStringLiteral("Error de Acceso a Datos - 0-CB"), QString::number(kBaseDanada) + QStringLiteral(": ") + sLinea,
+        QStringLiteral("La base de datos está dañada. Con el programa cerrado, ponga en su lugar la base vacía que "
+                       "acompaña al programa (BaseVacia/ESCRUTINIO.MDB) o una copia entera, arranque el programa y "
+                       "recupere la última copia de seguridad (Administración, Recuperación de Datos)."),
+        QStringLiteral("Contacte con Mesa de Ayuda, indicando este mensaje."), modFunciones::kSoloAceptar,
+        modFunciones::kIconoError, 0);
+}
+
+bool clsBaseDatos::BaseSanaParaSalida() {
+    if (App().bSoloConsulta) return true;
+    QString linea;
+    try {
+        linea = ComprobarBase();
+    } catch (const DbError& e) {
+        linea = e.descripcion();
+    }
+    if (linea.isEmpty()) return true;
+    MostrarBaseDanada(linea);
+    return false;
+}
+
 bool clsBaseDatos::CompactarBaseDatos(const QString& sFichDatos, std::optional<DbError>* causa) {
-    const QString temporal = sFichDatos.left(sFichDatos.size() - 4) + QStringLiteral(".tmp.mdb");
+    const QString temporal = FicheroCompactacion(sFichDatos);
     // Nobody else may have the file open: another copy would go on writing to the old one.
     std::optional<platform::AccesoExclusivo> exclusivo;
     auto fallo = Intentar([&] {

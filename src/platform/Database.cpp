@@ -461,6 +461,30 @@ QVariant Database::Scalar(const QString& sql, const Parametros& parametros) {
     return rs->EOF_() ? QVariant() : rs->Field(0);
 }
 
+QString Database::Comprobar(bool completa) {
+    try {
+        // The engine breaks its line after the name of the database: one line for the staff.
+        return Scalar(completa ? QStringLiteral("PRAGMA integrity_check(1)") : QStringLiteral("PRAGMA quick_check(1)"))
+            .toString()
+            .simplified();
+    } catch (const DbError& e) {
+        const int primario = e.numero() & 0xff;
+        if (primario == SQLITE_CORRUPT || primario == SQLITE_NOTADB) return e.descripcion();
+        throw;
+    }
+}
+
+QString Database::ComprobarFichero(const QString& ruta, bool completa) {
+    std::unique_ptr<Database> db;
+    try {
+        db = Open(ruta, false, false);
+    } catch (const DbError& e) {
+        const int primario = e.numero() & 0xff;
+        return primario == SQLITE_CORRUPT || primario == SQLITE_NOTADB ? e.descripcion() : QString();
+    }
+    return db->Comprobar(completa);
+}
+
 void Database::BeginTrans() {
     if (nivel_ == 0) {
         Execute(QStringLiteral("BEGIN"));

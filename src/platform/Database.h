@@ -229,6 +229,14 @@ public:
     // True while the open transaction has been ended by a failure and is waiting to be rolled back.
     bool TransaccionPerdida() const;
 
+    // The first line of the engine's check of the database: "ok" when it passes. The quick
+    // check reads every page and row; the whole one also compares every index with its table.
+    // A file too damaged to be checked gives the engine's own text.
+    QString Comprobar(bool completa);
+    // The same check of a database file, opened for it; an empty text when the file cannot be
+    // opened for another reason than damage (that is the program's opening to report).
+    static QString ComprobarFichero(const QString& ruta, bool completa);
+
     QStringList TableNames();
     bool HasColumn(const QString& tabla, const QString& columna);
     void CreateTable(const QString& nombre, const std::vector<DefinicionCampo>& campos);

@@ -168,6 +168,17 @@ static void Arrancar(EstadoAplicacion& a) {
     if (!(QFile::permissions(a.sFicheroBaseDatos) & QFileDevice::WriteOwner))
         QFile::setPermissions(a.sFicheroBaseDatos, QFile::permissions(a.sFicheroBaseDatos) | QFileDevice::WriteOwner);
 
+    if (!a.bSoloConsulta) {
+        // With the lock above held no other copy can be compacting: a compaction's file is one
+        // that a killed run left.
+        clsBaseDatos::BorrarCompactacionAbandonada(a.sFicheroBaseDatos);
+        // A damaged database is not worked on: nothing is written, and the box says the way back.
+        if (const QString linea = clsBaseDatos::ComprobarFichero(a.sFicheroBaseDatos); !linea.isEmpty()) {
+            clsBaseDatos::MostrarBaseDanada(linea);
+            FinalizarAplicacion();
+        }
+    }
+
     // 14, 15, 16, 17.
     if (a.oBaseDatos->AbrirBase(a.sFicheroBaseDatos, false, false) != 0) FinalizarAplicacion();
     a.oBaseDatos->InsertaLog(QStringLiteral("Entrada al Sistema."));

@@ -191,4 +191,27 @@ TEST_F(Arranque, UnaBaseDeSoloLecturaSeHaceEscribible) {
     EXPECT_NE(PantallaVisible(), nullptr);
 }
 
+// What a compaction killed before its end left beside the database goes when the full mode
+// starts; the consultation mode, which may run beside a compacting full mode, leaves it.
+TEST_F(Arranque, LoQueDejoUnaCompactacionMatadaSeQuitaEnModoCompleto) {
+    PrepararJunta(kJuntaSevilla);
+    for (const bool soloConsulta : {true, false}) {
+        SCOPED_TRACE(soloConsulta ? "consulta" : "completo");
+        const QString temporal = entorno.carpeta() + "Datos/ESCRUTINIO.tmp.mdb";
+        for (const QString& f : {temporal, temporal + "-journal"}) {
+            QFile q(f);
+            ASSERT_TRUE(q.open(QIODevice::WriteOnly));
+            q.write(QByteArray(4096, 'x'));
+        }
+        modPrincipal::Main(soloConsulta);
+        ASSERT_NE(PantallaVisible(), nullptr);
+        EXPECT_EQ(QFileInfo::exists(temporal), soloConsulta);
+        EXPECT_EQ(QFileInfo::exists(temporal + "-journal"), soloConsulta);
+        EXPECT_TRUE(QFileInfo::exists(entorno.carpeta() + "Datos/ESCRUTINIO.MDB"));
+        // The program ends: the database closed, the instance lock let go.
+        QApplication::closeAllWindows();
+        EXPECT_THROW(modPrincipal::FinalizarAplicacion(), ProgramaTerminado);
+    }
+}
+
 }  // namespace
