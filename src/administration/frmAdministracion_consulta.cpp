@@ -23,9 +23,12 @@
 #include <QPushButton>
 
 #include <cerrno>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <optional>
+
+#include <unistd.h>
 
 using modFunciones::kAceptarCancelar;
 using modFunciones::kIconoAviso;
@@ -76,6 +79,28 @@ void Copiar(const QString& origen, const QString& destino) {
     if (!platform::CopiarFichero(origen, destino, &numero, &texto)) throw FalloCopia{NumeroDeErrno(numero), texto};
 }
 
+// An earlier copy killed while it was being changed left its journal beside it, and the engine
+// would roll that journal into the next file of the name: both go before a new copy takes it.
+void QuitarCopiaAnterior(const QString& copia) {
+    for (const QString& f : {copia + QStringLiteral("-journal"), copia}) {
+        if (::unlink(QFile::encodeName(f).constData()) != 0 && errno != ENOENT) {
+            const int e = errno;
+            throw FalloCopia{NumeroDeErrno(e),
+                             QStringLiteral("%1: %2").arg(QString::fromLocal8Bit(std::strerror(e)), f)};
+        }
+    }
+}
+
+// What is handed out passes the engine's whole check; a copy that fails it goes.
+void ComprobarCopia(const QString& copia) {
+    const QString linea = clsBaseDatos::ComprobarFichero(copia, true);
+    if (linea.isEmpty()) return;
+    QFile::remove(copia + QStringLiteral("-journal"));
+    QFile::remove(copia);
+    throw FalloCopia{platform::errores::kBaseDanada,
+                     QStringLiteral("La copia no pasa la comprobación de la base de datos (%1): %2").arg(copia, linea)};
+}
+
 void Ceder() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 QString CarpetaInstalador() { return App().sRutaRaiz + QStringLiteral("Instalador/"); }
@@ -118,6 +143,7 @@ void PrepararCopia(clsBaseDatos& bd, BaseTrabajo& base, IProgreso* carga) {
     {
         // No other copy of the program may write to the file while it is copied.
         platform::AccesoExclusivo exclusivo(a.sFicheroBaseDatos);
+        QuitarCopiaAnterior(CarpetaInstalador() + kCopia);
         Copiar(a.sFicheroBaseDatos, CarpetaInstalador() + kCopia);
     }
     if (carga) modFunciones::FijarAvance(*carga, 1, 100, 100);
@@ -180,8 +206,12 @@ void Intentar(const std::function<void()>& cuerpo, const std::function<void(int,
     }
 }
 
-void MostrarFallo(int numero, const QString& descripcion) {
-    MostrarMensaje(Msg(125), Msg(568), "(" + App().sRutaExportacion + "). " + Msg(569) + "\r",
+// A failure while the copy is prepared in the data root names the data root; one while it is
+// copied out names the destination.
+void MostrarFallo(int numero, const QString& descripcion, bool bEnRaiz) {
+    const EstadoAplicacion& a = App();
+    MostrarMensaje(Msg(125), Msg(bEnRaiz ? 746 : 568),
+                   "(" + (bEnRaiz ? a.sRutaRaiz : a.sRutaExportacion) + "). " + Msg(569) + "\r",
                    Msg(184) + ": " + QString::number(numero) + ". " + descripcion, kSoloAceptar, kIconoError, 0);
 }
 
@@ -193,11 +223,12 @@ void frmAdministracion::cmdGenerarConsulta_Click() {
     BaseTrabajo base{BaseAbierta::Trabajo, bd.DameSeleccion()};
     // Files this run put at a folder destination, removed again after a failure.
     QStringList escritos;
+    bool enRaiz = true;
 
     setEnabled(false);
     Intentar(
         [&] {
-            if (!ConfirmarCopia(bd)) return;
+            if (!bd.BaseSanaParaSalida() || !ConfirmarCopia(bd)) return;
             {
                 frmSelectFolderCopy selector(this);
                 selector.exec();
@@ -211,6 +242,8 @@ void frmAdministracion::cmdGenerarConsulta_Click() {
             if (!optica) a.sRutaExportacion = ConBarra(a.sRutaExportacion);
             PrepararCopia(bd, base, nullptr);
             TerminarCopia(bd, base, !chkIncluirCERA->isChecked() && a.bHayElectores);
+            ComprobarCopia(CarpetaInstalador() + kCopia);
+            enRaiz = false;
 
             if (optica) {
                 if (PedirDiscoConsulta(125)) FijarDatosDefinitivos(bd);
@@ -227,7 +260,7 @@ void frmAdministracion::cmdGenerarConsulta_Click() {
         [&](int numero, const QString& descripcion) {
             RecuperarBaseTrabajo(bd, base);
             if (!isVisible()) show();
-            MostrarFallo(numero, descripcion);
+            MostrarFallo(numero, descripcion, enRaiz);
             for (const QString& f : escritos) QFile::remove(f);
             a.sRutaExportacion.clear();
         });
@@ -244,7 +277,7 @@ void frmAdministracion::cmdGenerarConsultaCERA_Click() {
 
     Intentar(
         [&] {
-            if (!ConfirmarCopia(bd)) return;
+            if (!bd.BaseSanaParaSalida() || !ConfirmarCopia(bd)) return;
             setEnabled(false);
             setCursor(Qt::WaitCursor);
             carga.Abrir();
@@ -253,6 +286,7 @@ void frmAdministracion::cmdGenerarConsultaCERA_Click() {
             carga.Ceder();
             PrepararCopia(bd, base, &carga);
             TerminarCopia(bd, base, false);
+            ComprobarCopia(CarpetaInstalador() + kCopia);
             carga.Cerrar();
             if (PedirDiscoConsulta(28)) FijarDatosDefinitivos(bd);
         },
@@ -260,7 +294,7 @@ void frmAdministracion::cmdGenerarConsultaCERA_Click() {
             RecuperarBaseTrabajo(bd, base);
             carga.Cerrar();
             if (!isVisible()) show();
-            MostrarFallo(numero, descripcion);
+            MostrarFallo(numero, descripcion, true);
             a.sRutaExportacion.clear();
         });
     carga.Cerrar();

@@ -12,6 +12,7 @@
 #include "export/frmSelectFolderCopy.h"
 #include "platform/Cd.h"
 #include "platform/Database.h"
+#include "platform/Ficheros.h"
 #include "platform/UserSettings.h"
 #include "results/frmEscAutonomicas.h"
 #include "shell/pantallas/Pantallas.h"
@@ -19,6 +20,7 @@
 #include "shell/servicios/Mensajes.h"
 #include "support/DiscoLleno.h"
 #include "support/CdPrueba.h"
+#include "support/DiscoPequeno.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -39,6 +41,9 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
+
+#include <sqlite3.h>
 
 #include <signal.h>
 
@@ -394,8 +399,9 @@ TEST_F(CopiaConsulta, UnaCompactacionFallidaRechazaLaCopia) {
 
         ASSERT_EQ(mensajes().size(), 2u) << mensajes().back().linea1.toStdString();
         const MensajeMostrado& m = mensajes()[1];
-        EXPECT_EQ(m.linea1, Msg(568));
-        EXPECT_EQ(m.linea2, "(" + Destino() + "). " + Msg(569) + "\r");
+        // It failed in the data root, which the box names.
+        EXPECT_EQ(m.linea1, Msg(746));
+        EXPECT_EQ(m.linea2, "(" + App().sRutaRaiz + "). " + Msg(569) + "\r");
         EXPECT_TRUE(m.linea3.startsWith(Msg(184) + ": ")) << m.linea3.toStdString();
         EXPECT_TRUE(m.linea3.contains(junta->Ruta(c.temporal))) << m.linea3.toStdString();
         EXPECT_EQ(m.icono, kIconoError);
@@ -405,6 +411,56 @@ TEST_F(CopiaConsulta, UnaCompactacionFallidaRechazaLaCopia) {
         EXPECT_EQ(TiposDato(junta->base()), QStringList("P"));
         EXPECT_EQ(Electores(junta->base()), 2);
         EsperarPantallaDevuelta();
+    }
+}
+
+// A data root with no room fails the copy while it is prepared there: the box names the data
+// root, not the destination, and nothing is handed out.
+TEST_F(CopiaConsulta, UnaRaizDeDatosLlenaNombraLaRaiz) {
+    struct Caso {
+        const char* nombre;
+        bool motor;         // the engine's files have no room; otherwise the installer folder
+        const char* causa;  // the number in the box's third line
+    };
+    const Caso casos[] = {
+        {"la compactación de la base de trabajo", true, "13. "},
+        {"la copia en la carpeta del instalador", false, "61. "},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Reiniciar();
+        Sql("UPDATE JCONTR SET TIPDAT = 'P'");
+        App().sTipoDato = "P";
+        std::unique_ptr<DiscoLleno> motor;
+        std::unique_ptr<DiscoPequeno> disco;
+        if (c.motor) {
+            motor = std::make_unique<DiscoLleno>();
+        } else {
+            // Room for the installer, which goes in first, then none.
+            disco = std::make_unique<DiscoPequeno>(4096, junta->Ruta("Instalador"));
+            if (!disco->Montado())
+                GTEST_SKIP() << "the full disk case needs a small file system: " << disco->Motivo().toStdString();
+            ASSERT_TRUE(QFile::copy(CarpetaAplicacionConstruida() + "Instalador/" + kInstalador, instalador));
+            disco->Llenar(0);
+        }
+        Mostrar();
+        ElegirCarpeta("Copia");
+        if (motor) motor->Limitar(0);
+        Generar();
+        if (motor) motor->Liberar();
+
+        ASSERT_EQ(mensajes().size(), 2u) << mensajes().back().linea1.toStdString();
+        const MensajeMostrado& m = mensajes()[1];
+        EXPECT_EQ(m.titulo, Msg(125));
+        EXPECT_EQ(m.linea1, Msg(746));
+        EXPECT_EQ(m.linea2, "(" + App().sRutaRaiz + "). " + Msg(569) + "\r");
+        EXPECT_TRUE(m.linea3.startsWith(Msg(184) + ": " + c.causa)) << m.linea3.toStdString();
+        EXPECT_EQ(m.icono, kIconoError);
+        EXPECT_TRUE(QDir(Destino()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_EQ(TiposDato(junta->base()), QStringList("P"));
+        EsperarPantallaDevuelta();
+        pantalla.reset();
+        disco.reset();
     }
 }
 
@@ -469,7 +525,7 @@ TEST_F(CopiaConsulta, UnaBaseAbiertaPorOtroProgramaNoSeCopiaYLaBaseVuelve) {
     otra.reset();
 
     ASSERT_EQ(mensajes().size(), 2u);
-    EXPECT_EQ(mensajes()[1].linea1, Msg(568));
+    EXPECT_EQ(mensajes()[1].linea1, Msg(746));
     EXPECT_TRUE(mensajes()[1].linea3.startsWith(Msg(184) + ": 3045. ")) << mensajes()[1].linea3.toStdString();
     EXPECT_FALSE(QFileInfo::exists(CopiaInstalador()));
     EXPECT_TRUE(QDir(Destino()).entryList(QDir::Files).isEmpty());
@@ -503,7 +559,7 @@ TEST_F(CopiaConsulta, LaBaseVuelveConLaProvinciaElegida) {
         otra.reset();
 
         ASSERT_EQ(mensajes().size(), 2u);
-        EXPECT_EQ(mensajes()[1].linea1, Msg(bFalla ? 568 : 570));
+        EXPECT_EQ(mensajes()[1].linea1, Msg(bFalla ? 746 : 570));
         EsperarPantallaDevuelta();
         EXPECT_EQ(bd.Provincia, 41);
         EXPECT_EQ(bd.NombreProvincia, bd.NombresProvincias(2));
@@ -871,6 +927,165 @@ TEST(CopiaConsultaInterrumpida, MatadaEnCualquierMomento) {
         }
         EXPECT_EQ(Integridad(raiz + "Datos/ESCRUTINIO.MDB"), "ok");
     }
+}
+
+// --- An earlier copy's journal ------------------------------------------------------------
+
+constexpr const char* kVariableDiario = "ESCRUTINIO_PRUEBA_COPIA_DIARIO";
+// Set: the child dies at its first write into the installer folder's copy, its journal hot.
+constexpr const char* kVariableMatar = "ESCRUTINIO_PRUEBA_COPIA_DIARIO_MATAR";
+// A journal the child puts beside the installer folder's copy just before a new one takes its name.
+constexpr const char* kVariablePlantar = "ESCRUTINIO_PRUEBA_COPIA_DIARIO_PLANTAR";
+
+// The engine's file layer with the writes into the copy ending the process, as a kill there would.
+sqlite3_vfs* vfsReal = nullptr;
+sqlite3_vfs vfsMatar;
+sqlite3_io_methods metodosMatar;
+
+int EscribirYMorir(sqlite3_file*, const void*, int, sqlite3_int64) {
+    ::raise(SIGKILL);
+    return SQLITE_IOERR;
+}
+
+int AbrirParaMatar(sqlite3_vfs*, const char* nombre, sqlite3_file* f, int flags, int* salida) {
+    const int rc = vfsReal->xOpen(vfsReal, nombre, f, flags, salida);
+    if (rc == SQLITE_OK && f->pMethods && (flags & SQLITE_OPEN_MAIN_DB) && nombre &&
+        QByteArray(nombre).endsWith("/Instalador/ESCRUTINIO.MDB")) {
+        metodosMatar = *f->pMethods;
+        metodosMatar.xWrite = EscribirYMorir;
+        f->pMethods = &metodosMatar;
+    }
+    return rc;
+}
+
+void MatarAlEscribirEnLaCopia() {
+    vfsReal = sqlite3_vfs_find(nullptr);
+    vfsMatar = *vfsReal;
+    vfsMatar.zName = "matar_copia";
+    vfsMatar.xOpen = AbrirParaMatar;
+    sqlite3_vfs_register(&vfsMatar, 1);
+}
+
+// The child: the copy of the board of the root named by the environment to its folder
+// "Copia"; the last message's number and third line go into "resultado.txt" of the root.
+TEST(CopiaConsultaDiario, Hijo) {
+    const QString raiz = qEnvironmentVariable(kVariableDiario);
+    if (raiz.isEmpty()) GTEST_SKIP() << "only as the child of CopiaConsultaDiario.UnDiarioAnteriorNoLlegaALaCopia";
+    if (qEnvironmentVariableIsSet(kVariableMatar)) MatarAlEscribirEnLaCopia();
+    EntornoPrueba entorno;
+    const QString plantar = qEnvironmentVariable(kVariablePlantar);
+    if (!plantar.isEmpty())
+        platform::FijarAntesDeColocar([plantar](const QString& destino) {
+            if (destino.endsWith("/Instalador/ESCRUTINIO.MDB")) QFile::copy(plantar, destino + "-journal");
+        });
+    EstadoAplicacion& a = App();
+    a.sRutaRaiz = raiz;
+    a.sRutaDatos = raiz + "Datos/";
+    a.sFicheroIni = raiz + "Quelmar.Ini";
+    a.sFicheroBaseDatos = a.sRutaDatos + "ESCRUTINIO.MDB";
+    a.sRutaImagenes = CarpetaAplicacionConstruida() + "Img/";
+    a.nTipEleSel = 5;
+    a.oBaseDatos = std::make_shared<clsBaseDatos>();
+    ASSERT_EQ(a.oBaseDatos->AbrirBase(a.sFicheroBaseDatos, false, false), 0);
+    a.sTipoDato = a.oBaseDatos->TipoDato();
+    a.bHayElectores = a.oBaseDatos->ExisteTabla("ELECTORES");
+    modPrincipal::AplicarAspectoComunidad();
+    auto volumenes = std::make_shared<VolumenesPrueba>();
+    volumenes->volumenes = {{raiz + "disco", "/dev/vda", "", 3}};
+    platform::SetVolumes(volumenes);
+    platform::SetCd(std::make_shared<CdPrueba>());
+    {
+        frmAdministracion pantalla;
+        pantalla.show();
+        ElegirCarpeta("Copia");
+        QTest::mouseClick(pantalla.cmdGenerarConsulta, Qt::LeftButton);
+    }
+    platform::SetVolumes(nullptr);
+    platform::SetCd(nullptr);
+    platform::FijarAntesDeColocar({});
+    ASSERT_FALSE(entorno.dialogo().mensajes.empty());
+    const MensajeMostrado& m = entorno.dialogo().mensajes.back();
+    int numero = 0;
+    for (int n : {568, 570, 746})
+        if (m.linea1 == Msg(n)) numero = n;
+    EscribirFichero(raiz + "resultado.txt", (QString::number(numero) + "\n" + m.linea3).toUtf8());
+}
+
+// A copy killed while it changes the installer folder's copy leaves that file's journal hot.
+// The next copy, made after the board went on working, never gets that journal rolled into
+// it: what it hands out passes the engine's whole check. A journal that reaches the copy all
+// the same fails the copy with its cause, before the data become definitive.
+TEST(CopiaConsultaDiario, UnDiarioAnteriorNoLlegaALaCopia) {
+    QTemporaryDir trabajo;
+    const QString raiz = trabajo.path() + "/raiz/";
+    {
+        auto sevilla = JuntaPrueba::Sevilla();
+        for (const char* c : {"Datos", "Instalador", "disco/Copia"}) QDir().mkpath(raiz + c);
+        ASSERT_TRUE(QFile::copy(sevilla->base(), raiz + "Datos/ESCRUTINIO.MDB"));
+        ASSERT_TRUE(QFile::copy(App().sFicheroIni, raiz + "Quelmar.Ini"));
+        ASSERT_TRUE(QFile::copy(CarpetaAplicacionConstruida() + "Instalador/" + kInstalador,
+                                raiz + "Instalador/" + kInstalador));
+    }
+    const QString trabajoBase = raiz + "Datos/ESCRUTINIO.MDB", copia = raiz + "Instalador/ESCRUTINIO.MDB",
+                  destino = raiz + "disco/Copia/ESCRUTINIO.MDB";
+    auto provisional = [&] {
+        platform::Database::Open(trabajoBase, false, false)->Execute("UPDATE JCONTR SET TIPDAT = 'P'");
+    };
+    auto lanzar = [&](const char* variable, const QString& valor) {
+        QProcess hijo;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kVariableDiario, raiz);
+        if (variable) env.insert(variable, valor);
+        hijo.setProcessEnvironment(env);
+        hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        hijo.setStandardOutputFile(QProcess::nullDevice());
+        hijo.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=CopiaConsultaDiario.Hijo"});
+        EXPECT_TRUE(hijo.waitForFinished(180000));
+        return std::make_pair(hijo.exitStatus(), hijo.exitCode());
+    };
+    provisional();
+
+    // Killed with the copy's journal hot.
+    const auto matado = lanzar(kVariableMatar, "1");
+    ASSERT_EQ(matado.first, QProcess::CrashExit);
+    ASSERT_TRUE(DiarioPorDeshacer(copia));
+    const QString diario = trabajo.path() + "/diario-caliente";
+    ASSERT_TRUE(QFile::copy(copia + "-journal", diario));
+    EXPECT_FALSE(QFileInfo::exists(destino));
+
+    // The board works on: the next copy differs from the killed one.
+    {
+        auto db = platform::Database::Open(trabajoBase, false, false);
+        db->BeginTrans();
+        for (int i = 0; i < 20000; ++i)
+            db->Execute(
+                "INSERT INTO LOG_SISTEMA (MAQUINA, FECHA, HORA, TRAZA) VALUES ('puesto', '15/12/2026', "
+                "'10:00', ?)",
+                {QStringLiteral("Traza de trabajo %1").arg(i)});
+        db->CommitTrans();
+    }
+    const auto segunda = lanzar(nullptr, {});
+    ASSERT_EQ(segunda, std::make_pair(QProcess::NormalExit, 0));
+    EXPECT_EQ(QString::fromUtf8(LeerFichero(raiz + "resultado.txt")).section('\n', 0, 0), "570");
+    ASSERT_TRUE(QFileInfo::exists(destino));
+    EXPECT_EQ(Integridad(destino), "ok");
+    EXPECT_EQ(TiposDato(destino), QStringList("D"));
+    EXPECT_EQ(TiposDato(trabajoBase), QStringList("D"));
+    EXPECT_EQ(Valor(destino, "SELECT Count(*) FROM LOG_SISTEMA WHERE TRAZA LIKE 'Traza de trabajo %'").toInt(), 20000);
+
+    // That journal beside the copy all the same, just as the new file takes its name.
+    provisional();
+    QFile::remove(destino);
+    const auto plantada = lanzar(kVariablePlantar, diario);
+    ASSERT_EQ(plantada, std::make_pair(QProcess::NormalExit, 0));
+    const QStringList resultado = QString::fromUtf8(LeerFichero(raiz + "resultado.txt")).split('\n');
+    ASSERT_EQ(resultado.size(), 2);
+    EXPECT_EQ(resultado[0], "746");
+    EXPECT_TRUE(resultado[1].contains(copia)) << resultado[1].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(destino));
+    EXPECT_FALSE(QFileInfo::exists(copia));
+    EXPECT_EQ(TiposDato(trabajoBase), QStringList("P"));
+    EXPECT_EQ(Integridad(trabajoBase), "ok");
 }
 
 }  // namespace
