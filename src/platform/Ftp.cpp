@@ -1,5 +1,6 @@
 #include "platform/Ftp.h"
 
+#include <QElapsedTimer>
 #include <QUrl>
 
 #include <curl/curl.h>
@@ -7,6 +8,12 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -46,6 +53,26 @@ bool EsCodigo(const QByteArray& linea, int desde) {
     return true;
 }
 
+// The port of "name", "name:port" or "[v6]:port" (21 when none is given).
+int PuertoDe(const QString& host) {
+    const qsizetype corchete = host.lastIndexOf(']');
+    const qsizetype dosPuntos = host.lastIndexOf(':');
+    if (dosPuntos < 0 || dosPuntos < corchete || (corchete < 0 && host.count(':') > 1)) return 21;
+    bool ok = false;
+    const int puerto = host.mid(dosPuntos + 1).toInt(&ok);
+    return ok ? puerto : 21;
+}
+
+// Whether a socket is connected to that port of its peer: the control connection, not a data one.
+bool ConectadoAlPuerto(curl_socket_t s, int puerto) {
+    sockaddr_storage a{};
+    socklen_t largo = sizeof a;
+    if (::getpeername(s, reinterpret_cast<sockaddr*>(&a), &largo) != 0) return false;
+    if (a.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(a).sin_port) == puerto;
+    if (a.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(a).sin6_port) == puerto;
+    return false;
+}
+
 QDateTime FechaMlsd(const QByteArray& valor) {
     QDateTime t = QDateTime::fromString(QString::fromLatin1(valor.left(14)), QStringLiteral("yyyyMMddHHmmss"));
     if (t.isValid()) t.setTimeSpec(Qt::UTC);
@@ -80,7 +107,12 @@ struct FtpSession::Impl {
     QStringList lineas;  // of the reply being read
     int codigoMultilinea = 0;
     int codigoUltima = 0;
+    int respuestas = 0;  // whole replies read
     QString ultimaRespuesta;
+    int puertoServidor = 21;
+    // While an upload runs: the library drops the control connection after a broken data
+    // connection without reading the reply the server sent about it, which is read here.
+    bool leerAlCerrar = false;
 
     Impl() {
         IniciarBiblioteca();
@@ -116,6 +148,7 @@ struct FtpSession::Impl {
         lineas.clear();
         codigoMultilinea = 0;
         codigoUltima = codigo;
+        ++respuestas;
         ultimaRespuesta = texto;
         if (intercambios.empty() || intercambios.back().codigo != 0) intercambios.push_back({});
         intercambios.back().codigo = codigo;
@@ -141,12 +174,43 @@ struct FtpSession::Impl {
         return 0;
     }
 
+    static int CerrarSocket(void* usuario, curl_socket_t s) {
+        auto* d = static_cast<Impl*>(usuario);
+        if (d->leerAlCerrar && ConectadoAlPuerto(s, d->puertoServidor)) d->LeerRespuestaPendiente(s);
+        return ::close(s);
+    }
+
+    // The reply waiting on the control connection, or on its way: a server closes the data
+    // connection first and replies after (RFC 959). Within the reply time limit.
+    void LeerRespuestaPendiente(curl_socket_t s) {
+        const int antes = respuestas;
+        QByteArray pendiente;
+        QElapsedTimer reloj;
+        reloj.start();
+        const qint64 limite = static_cast<qint64>(limites.reply.count()) * 1000;
+        while (respuestas == antes && reloj.elapsed() < limite) {
+            pollfd p{s, POLLIN, 0};
+            if (::poll(&p, 1, static_cast<int>(limite - reloj.elapsed())) <= 0) break;
+            char bloque[4096];
+            const ssize_t n = ::recv(s, bloque, sizeof bloque, MSG_DONTWAIT);
+            if (n <= 0) break;
+            pendiente.append(bloque, n);
+            for (qsizetype fin; (fin = pendiente.indexOf('\n')) >= 0;) {
+                QByteArray linea = pendiente.left(fin);
+                pendiente.remove(0, fin + 1);
+                if (linea.endsWith('\r')) linea.chop(1);
+                if (!linea.isEmpty()) Linea(linea);
+            }
+        }
+    }
+
     // Options every request carries; the request's own come after.
     void Preparar(const QByteArray& ruta) {
         curl_easy_reset(curl);
         intercambios.clear();
         lineas.clear();
         codigoMultilinea = codigoUltima = 0;
+        respuestas = 0;
         ultimaRespuesta.clear();
         errbuf[0] = '\0';
         errbufAlFluir.clear();
@@ -171,6 +235,9 @@ struct FtpSession::Impl {
         curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
         curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, &Impl::Depuracion);
         curl_easy_setopt(curl, CURLOPT_DEBUGDATA, this);
+        // A connection keeps the closing hook of the request that opened it.
+        curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, &Impl::CerrarSocket);
+        curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, this);
     }
 };
 
@@ -287,6 +354,7 @@ bool FtpSession::open(const QString& host, const QString& user, const QString& p
         return false;
     }
     d_->base = "ftp://" + host.toUtf8() + "/";
+    d_->puertoServidor = PuertoDe(host);
     d_->usuario = user.toUtf8();
     d_->clave = password.toUtf8();
     FtpRequest p(*this, QByteArray());
@@ -379,7 +447,10 @@ bool FtpSession::upload(const QString& path, const std::function<qint64(char*, q
     curl_easy_setopt(d_->curl, CURLOPT_READFUNCTION, &Leer);
     curl_easy_setopt(d_->curl, CURLOPT_READDATA, &l);
     curl_easy_setopt(d_->curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
-    return p.Ejecutar();
+    d_->leerAlCerrar = true;
+    const bool ok = p.Ejecutar();
+    d_->leerAlCerrar = false;
+    return ok;
 }
 
 bool FtpSession::download(const QString& path, const std::function<bool(const char*, qint64)>& sink, bool* started) {

@@ -200,6 +200,32 @@ TEST_F(Ftp, RefusedTransfersAreTheServersReply) {
     EXPECT_TRUE(QFile::exists(raiz() + "SoloLectura/f.txt"));
 }
 
+// A server whose disk fills while it takes a file closes the data connection and says why on
+// the control one: that reply is the failure, whether the file was sent whole before it came
+// or the closed connection broke the sending off.
+TEST_F(Ftp, UnaSubidaCortadaPorElServidorDiceSuRespuesta) {
+    Iniciar();
+    for (const char* codigo : {"426", "451", "452", "552"}) {
+        for (const int largo : {200, 8 << 20})
+            for (const bool pasivo : {false, true}) {
+                SCOPED_TRACE(std::string(codigo) + " " + std::to_string(largo) + (pasivo ? " pasivo" : " activo"));
+                servidor->Marcar(QStringLiteral("sin-sitio-%1").arg(QLatin1String(codigo)), true);
+                FtpSession s;
+                s.setPassive(pasivo);
+                ASSERT_TRUE(Abrir(s));
+                bool empezada = false;
+                EXPECT_FALSE(Subir(s, "lleno.bin", QByteArray(largo, 'x'), &empezada));
+                EXPECT_TRUE(empezada);
+                EXPECT_EQ(s.lastError(), ftp_error::kServerReply) << s.lastErrorText().toStdString();
+                EXPECT_TRUE(s.lastReply().startsWith(QLatin1String(codigo) + " ")) << s.lastReply().toStdString();
+                EXPECT_EQ(s.lastErrorText(), s.lastReply());
+                servidor->Marcar(QStringLiteral("sin-sitio-%1").arg(QLatin1String(codigo)), false);
+                // The session goes on, on a new connection.
+                EXPECT_TRUE(Subir(s, "despues.bin", "abc", &empezada));
+            }
+    }
+}
+
 TEST_F(Ftp, ListingsWithAndWithoutMlsd) {
     for (bool sinMlsd : {false, true}) {
         SCOPED_TRACE(sinMlsd ? "sin MLSD" : "con MLSD");

@@ -10,6 +10,9 @@ While a file of these names exists in the control folder, the server behaves so:
   rechazar-ocultos          refuses to store a file whose name starts with "." (553)
   renombrar-sin-reemplazar  refuses RNTO onto an existing file (550), as some servers do
   truncar                   keeps only the first half of every file it receives, and says nothing
+  sin-sitio-<código>        its disk fills with the first bytes of a file it receives: it stops
+                            taking the file, closes the data connection and replies with that
+                            code (426, 451, 452 or 552) and the text a server gives for it
   sin-escritura             its lines name folders under the root in which nothing may be
                             written, created, renamed or deleted
 With --sin-mlsd the server answers MLSD and MLST as commands it does not know, as older
@@ -21,7 +24,7 @@ import os
 import sys
 
 from pyftpdlib.authorizers import AuthenticationFailed, DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import DTPHandler, FTPHandler
 from pyftpdlib.log import config_logging
 from pyftpdlib.servers import FTPServer
 
@@ -90,6 +93,26 @@ def main():
             if marcada("truncar"):
                 os.truncate(file, os.path.getsize(file) // 2)
 
+    sin_sitio = {
+        "426": "426 No space left on device; transfer aborted.",
+        "451": "451 Failure writing to local file.",
+        "452": "452 Insufficient storage space in system.",
+        "552": "552 Exceeded storage allocation.",
+    }
+
+    class Datos(DTPHandler):
+        def handle_read(self):
+            super().handle_read()
+            if self.receive and self.tot_bytes_received > 0 and not self._closed:
+                for codigo, respuesta in sin_sitio.items():
+                    if marcada("sin-sitio-" + codigo):
+                        self._resp = (respuesta, logging.getLogger("pyftpdlib").debug)
+                        self.close()
+                        return
+
+        handle_read_event = handle_read
+
+    Manejador.dtp_handler = Datos
     if a.sin_mlsd:
         Manejador.proto_cmds = {k: v for k, v in FTPHandler.proto_cmds.items() if k not in ("MLSD", "MLST")}
 
