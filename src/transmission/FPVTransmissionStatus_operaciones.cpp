@@ -106,6 +106,20 @@ QString BorrarIncompleto(cFTP& ftp, const QString& remoto, const QString& nombre
     return llegado + QStringLiteral(" y no se ha podido borrar: ") + ftp.GetLastErrorMessage();
 }
 
+// Why an upload failed. A server that could not store the file says so by its reply, which is
+// shown with what it means (a full disk for 452 and 552); a reply that is itself a cut (426)
+// stays a cut.
+QString CausaSubida(const cFTP& ftp) {
+    const QString causa = ftp.GetLastErrorMessage();
+    if (ftp.GetLastErrorNumber() != platform::ftp_error::kServerReply) return causa;
+    switch (causa.left(3).toInt()) {
+        case 426: return causa + QStringLiteral(" (la conexión con el servidor se ha interrumpido)");
+        case 452:
+        case 552: return causa + QStringLiteral(" (el servidor no tiene sitio en su disco para guardar el fichero)");
+        default: return causa + QStringLiteral(" (el servidor no ha podido guardar el fichero)");
+    }
+}
+
 // Uploads a file so that its own name never holds part of it: under a hidden name in the same
 // folder (one the central system never takes), renamed once the server has it whole. A server
 // that refuses the hidden name or the rename gets it under its own name, as before, and a copy
@@ -127,7 +141,7 @@ void Subir(cFTP& ftp, const QString& local, const QString& remoto, int numero) {
         ftp.DeleteFTPFile(oculto);
     } else if (ftp.SubidaEmpezada() || ftp.GetLastErrorNumber() != platform::ftp_error::kServerReply) {
         // Cut or lost on the way: what arrived goes, where the server allows it.
-        const QString causa = ftp.GetLastErrorMessage();
+        const QString causa = CausaSubida(ftp);
         ftp.DeleteFTPFile(oculto);
         throw ErrorTransmision(numero, causa);
     }
@@ -135,7 +149,7 @@ void Subir(cFTP& ftp, const QString& local, const QString& remoto, int numero) {
     l = local;
     r = remoto;
     const bool subido = ftp.FTPUploadFile(l, r);
-    const QString causa = subido ? QString() : ftp.GetLastErrorMessage();
+    const QString causa = subido ? QString() : CausaSubida(ftp);
     const qint64 recibido = ftp.SubidaEmpezada() ? ftp.DameTamanoRemoto(remoto) : -1;
     if (recibido >= 0 && recibido != largo) {
         const QString borrado = BorrarIncompleto(ftp, remoto, nombre, recibido, largo);

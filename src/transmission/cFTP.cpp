@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -33,6 +34,14 @@ int TextoDeFichero(const QString& nombre) {
     for (const auto& f : tabla)
         if (nombre == QLatin1String(f.nombre)) return f.texto;
     return 0;
+}
+
+// A file of this computer that could not be written: a full disk said as such, with the
+// system's own words.
+QString CausaEscritura(const platform::FicheroNuevo& f) {
+    if (f.Errno() == ENOSPC || f.Errno() == EDQUOT)
+        return QStringLiteral("La carpeta de datos de este equipo está llena (%1)").arg(f.Error());
+    return f.Error();
 }
 
 [[noreturn]] void ErrorLocal(const QString& ruta, const QString& motivo) {
@@ -124,20 +133,23 @@ bool cFTP::SimpleFTPPutFile(const QString& sLocal, const QString& sRemote) {
 
 bool cFTP::SimpleFTPGetFile(const QString& sLocal, const QString& sRemote) {
     platform::FicheroNuevo f(sLocal);
-    if (!f.Abrir()) {
-        SetLastErrorMessage(QFileInfo(sLocal).absoluteDir().exists() ? kErrorAcceso : kErrorSinRuta,
-                            QStringLiteral("SimpleFtpGetFile"), f.Error());
+    // A file that cannot be written here is this computer's failure, told in the system's words.
+    auto falloLocal = [&](int nError) {
+        nLastError_ = nError;
+        sLastError_ = CausaEscritura(f);
         return false;
-    }
-    if (!sesion_.download(Ruta(sRemote),
-                          [&f](const char* d, qint64 n) { return f.Escribir(QByteArray::fromRawData(d, n)); })) {
+    };
+    if (!f.Abrir()) return falloLocal(QFileInfo(sLocal).absoluteDir().exists() ? kErrorAcceso : kErrorSinRuta);
+    bool fallaEscritura = false;
+    if (!sesion_.download(Ruta(sRemote), [&](const char* d, qint64 n) {
+            fallaEscritura = !f.Escribir(QByteArray::fromRawData(d, n));
+            return !fallaEscritura;
+        })) {
+        if (fallaEscritura) return falloLocal(kErrorAcceso);
         SetLastErrorMessage(QStringLiteral("SimpleFtpGetFile"));
         return false;
     }
-    if (!f.Cerrar() || !f.Reemplazar()) {
-        SetLastErrorMessage(kErrorAcceso, QStringLiteral("SimpleFtpGetFile"), f.Error());
-        return false;
-    }
+    if (!f.Cerrar() || !f.Reemplazar()) return falloLocal(kErrorAcceso);
     return true;
 }
 
@@ -227,7 +239,7 @@ bool cFTP::FTPDownloadFile(QString& sLocal, QString& sRemote) {
     if (total <= 0) return false;
 
     platform::FicheroNuevo f(sLocal);
-    if (!f.Abrir()) ErrorLocal(sLocal, f.Error());
+    if (!f.Abrir()) ErrorLocal(sLocal, CausaEscritura(f));
     const qint64 completos = total / kBloque * kBloque;
     qint64 recibidos = 0, contados = 0;
     bool fallaEscritura = false, empezada = false;
@@ -245,13 +257,13 @@ bool cFTP::FTPDownloadFile(QString& sLocal, QString& sRemote) {
         return true;
     };
     if (!sesion_.download(Ruta(sRemote), sumidero, &empezada)) {
-        if (fallaEscritura) ErrorLocal(sLocal, f.Error());
+        if (fallaEscritura) ErrorLocal(sLocal, CausaEscritura(f));
         SetLastErrorMessage(!empezada               ? QStringLiteral("FtpOpenFile:GetFile")
                             : recibidos < completos ? QStringLiteral("InternetReadFile")
                                                     : QStringLiteral("InternetReadFile2"));
         return false;
     }
-    if (!f.Cerrar() || !f.Reemplazar()) ErrorLocal(sLocal, f.Error());
+    if (!f.Cerrar() || !f.Reemplazar()) ErrorLocal(sLocal, CausaEscritura(f));
     emit FileTransferProgress(total, total);
     return true;
 }

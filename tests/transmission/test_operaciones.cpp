@@ -3,6 +3,8 @@
 // folder, and no password in any output.
 #include "EntornoTransmision.h"
 
+#include "support/DiscoPequeno.h"
+
 #include "administration/frmAdministracion.h"
 #include "platform/Sistema.h"
 #include "shell/servicios/Mensajes.h"
@@ -15,6 +17,8 @@
 #include <QTemporaryFile>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <unistd.h>
 
@@ -337,6 +341,71 @@ TEST_F(Operaciones, ASendFailingAfterConnectingGivesTheFilesBack) {
         EXPECT_EQ(Gunzip(LeerFichero(remota() + "Envios/DE2801/JMESCO.dat.gz")), kJmesco);
         EXPECT_EQ(Gunzip(LeerFichero(remota() + "Envios/DE2801/JMESPA.dat.gz")), kJmespa);
         CerrarVentanaTransmision();
+    }
+}
+
+// A server whose disk fills while it takes the file stops the send with its reply, which the
+// box shows with what it means: that the server could not store the file, that its disk is full
+// for 452 and 552; a 426 stays a cut connection. The data folder keeps its files.
+TEST_F(Operaciones, UnServidorQueNoPuedeGuardarElFicheroLoDice) {
+    struct Caso {
+        const char* codigo;
+        const char* dice;
+    };
+    const Caso casos[] = {
+        {"451", "(el servidor no ha podido guardar el fichero)"},
+        {"452", "(el servidor no tiene sitio en su disco para guardar el fichero)"},
+        {"552", "(el servidor no tiene sitio en su disco para guardar el fichero)"},
+        {"426", "(la conexión con el servidor se ha interrumpido)"},
+    };
+    IniciarServidor();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        QDir(remota() + "Envios").removeRecursively();
+        EscribirResultados();
+        raiz.entorno.dialogo().mensajes.clear();
+        servidor->Marcar(QStringLiteral("sin-sitio-%1").arg(QLatin1String(c.codigo)), true);
+        EXPECT_FALSE(FPVTransmissionStatus::Instancia().EnviaDatosViaFTP(true));
+        servidor->Marcar(QStringLiteral("sin-sitio-%1").arg(QLatin1String(c.codigo)), false);
+
+        ASSERT_EQ(mensajes().size(), 1u);
+        EXPECT_EQ(mensajes()[0].titulo, "Envío de Ficheros.");
+        EXPECT_EQ(mensajes()[0].linea1, Msg(18) + " JMESCO.DAT");
+        EXPECT_TRUE(mensajes()[0].linea2.startsWith(QLatin1String(c.codigo) + " "))
+            << mensajes()[0].linea2.toStdString();
+        EXPECT_TRUE(mensajes()[0].linea2.endsWith(QString::fromUtf8(c.dice))) << mensajes()[0].linea2.toStdString();
+        EXPECT_EQ(LeerFichero(datos() + "JMESCO.DAT"), kJmesco);
+        EXPECT_EQ(LeerFichero(datos() + "JMESPA.DAT"), kJmespa);
+        EXPECT_TRUE(Ficheros(remota() + "Envios/DE2801").isEmpty())
+            << Ficheros(remota() + "Envios/DE2801").join(' ').toStdString();
+        CerrarVentanaTransmision();
+    }
+}
+
+// A fetch whose files find no room in this computer's data folder says that the folder is full,
+// in the system's words.
+TEST_F(Operaciones, UnaRecepcionSinSitioAquiDiceQueLaCarpetaEstaLlena) {
+    DiscoPequeno disco(256);
+    if (!disco.Montado())
+        GTEST_SKIP() << "the full disk case needs a small file system: " << disco.Motivo().toStdString();
+    IniciarServidor();
+    FicherosJunta("P2801");
+    disco.Llenar(0);
+    App().sRutaFicheros = disco.Carpeta();
+    EXPECT_FALSE(FPVTransmissionStatus::Instancia().TraeDatosViaFTP(true));
+
+    ASSERT_EQ(mensajes().size(), 1u);
+    EXPECT_EQ(mensajes()[0].titulo, "Recepción de Ficheros.");
+    EXPECT_EQ(mensajes()[0].linea1, Msg(40));
+    const QString causa = mensajes()[0].linea2;
+    EXPECT_TRUE(causa.startsWith("La carpeta de datos de este equipo está llena (")) << causa.toStdString();
+    EXPECT_TRUE(causa.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << causa.toStdString();
+    EXPECT_FALSE(causa.contains("Failed writing")) << causa.toStdString();
+    // What came before is whole; nothing of the file that found no room is left.
+    for (const QString& f : QDir(disco.Carpeta()).entryList(QDir::Files | QDir::Hidden)) {
+        if (f == ".lastre") continue;
+        EXPECT_EQ(LeerFichero(disco.Carpeta() + f), LeerFichero(remota() + "DatosProvisionales/P2801/" + f))
+            << f.toStdString();
     }
 }
 
