@@ -1,7 +1,9 @@
 // The FTP layer against a real server on loopback: login and its failures, commands and
 // their refusals, transfers both ways in either mode, listings with and without MLSD.
 #include "platform/Ftp.h"
+#include "support/DiscoPequeno.h"
 #include "support/ServidorFtp.h"
+#include "support/ServidorVsftpd.h"
 
 #include <QDir>
 #include <QFile>
@@ -223,6 +225,26 @@ TEST_F(Ftp, UnaSubidaCortadaPorElServidorDiceSuRespuesta) {
                 // The session goes on, on a new connection.
                 EXPECT_TRUE(Subir(s, "despues.bin", "abc", &empezada));
             }
+    }
+}
+
+// The same with a real server on a full disk: vsftpd stops taking the file and says why.
+TEST_F(Ftp, UnVsftpdSinSitioDiceSuRespuesta) {
+    const QString clave = QStringLiteral("Lleno-5523");
+    ServidorVsftpd vsftpd(clave);
+    if (!vsftpd.Iniciar()) GTEST_SKIP() << "sin vsftpd: " << vsftpd.error().toStdString();
+    DiscoPequeno disco(256, vsftpd.raiz() + "Lleno");
+    if (!disco.Montado())
+        GTEST_SKIP() << "the full disk case needs a small file system: " << disco.Motivo().toStdString();
+    disco.Llenar(0);
+    FtpSession s;
+    ASSERT_TRUE(s.open(vsftpd.host(), vsftpd.usuario(), clave)) << s.lastErrorText().toStdString();
+    for (const int largo : {200, 8 << 20}) {
+        SCOPED_TRACE(largo);
+        bool empezada = false;
+        EXPECT_FALSE(Subir(s, "Lleno/f.bin", QByteArray(largo, 'x'), &empezada));
+        EXPECT_EQ(s.lastError(), ftp_error::kServerReply) << s.lastErrorText().toStdString();
+        EXPECT_TRUE(s.lastReply().startsWith("451 ")) << s.lastReply().toStdString();
     }
 }
 
