@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -72,9 +73,41 @@ QLabel* Etiqueta(QWidget* padre, const QString& nombre, const QRect& sitio, cons
     return l;
 }
 
+namespace {
+
+// The grey button takes Enter as it takes Space: down on the press, clicked on the release.
+// What the click opens (a question) thus never gets the same key, nor its repeats.
+class BotonGrisTeclado final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (!EsIntro(e)) return QPushButton::keyPressEvent(e);
+        QKeyEvent espacio = ComoEspacio(*e);
+        QPushButton::keyPressEvent(&espacio);
+        e->accept();  // its repeats too: the key belongs to the button
+    }
+    void keyReleaseEvent(QKeyEvent* e) override {
+        if (!EsIntro(e)) return QPushButton::keyReleaseEvent(e);
+        QKeyEvent espacio = ComoEspacio(*e);
+        QPushButton::keyReleaseEvent(&espacio);
+        e->accept();
+    }
+
+private:
+    static bool EsIntro(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+    static QKeyEvent ComoEspacio(const QKeyEvent& e) {
+        return QKeyEvent(e.type(), Qt::Key_Space, e.modifiers() & ~Qt::KeypadModifier, QStringLiteral(" "),
+                         e.isAutoRepeat(), static_cast<quint16>(e.count()));
+    }
+};
+
+}  // namespace
+
 QPushButton* BotonGris(QWidget* padre, const QString& nombre, const QString& titulo, const QRect& sitio,
                        const QFont& letra) {
-    auto* b = new QPushButton(titulo, padre);
+    auto* b = new BotonGrisTeclado(titulo, padre);
     b->setObjectName(nombre);
     b->setGeometry(sitio);
     b->setFont(letra);

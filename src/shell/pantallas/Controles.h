@@ -43,7 +43,8 @@ QString Tag(const QWidget* w);
 QWidget* Caja(QWidget* padre, const QString& nombre, const QRect& sitio);
 QLabel* Etiqueta(QWidget* padre, const QString& nombre, const QRect& sitio, const QFont& letra, int colorTexto,
                  Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignVCenter);
-// A grey button (caption and face colours of the region's look).
+// A grey button (caption and face colours of the region's look). With the focus it clicks on
+// Enter as on Space: the key's release clicks it.
 QPushButton* BotonGris(QWidget* padre, const QString& nombre, const QString& titulo, const QRect& sitio,
                        const QFont& letra);
 void ColoresBotonGris(QPushButton* b, int colorTexto, int colorBoton);
