@@ -269,6 +269,13 @@ void PantallaPrincipal::QuitarResaltadoMenu() {
 }
 
 bool PantallaPrincipal::eventFilter(QObject* o, QEvent* e) {
+    // A tab that locks drops the highlighting the mouse left on it (the pointer may have gone
+    // into a dialog and never come back over the bar).
+    if (e->type() == QEvent::EnabledChange && pctOpciones) {
+        for (Pantalla p : kPestanas)
+            if (QLabel* titulo = pctOpciones->Titulo(p); o == titulo && !titulo->isEnabled()) Negrita(titulo, false);
+        return QWidget::eventFilter(o, e);
+    }
     // Moves are kept from reaching the parents, whose own move would reset the highlighting.
     if (e->type() == QEvent::MouseMove) {
         if (o == cmdSalir) {
