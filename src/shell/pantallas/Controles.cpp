@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QVariant>
 
 namespace controles {
@@ -120,6 +122,50 @@ void ColoresBotonGris(QPushButton* b, int colorTexto, int colorBoton) {
     b->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; }"
                                     " QPushButton:disabled { color: #808080; }")
                          .arg(ColorQt(colorBoton).name(), ColorQt(colorTexto).name()));
+}
+
+ListaConMarca::ListaConMarca(QWidget* padre) : QComboBox(padre) {
+    connect(this, &QComboBox::currentTextChanged, this, [this] { PonerAyuda(); });
+}
+
+int ListaConMarca::AnchoTexto() const {
+    QStyleOptionComboBox opcion;
+    initStyleOption(&opcion);
+    // The label is drawn a pixel inside each side of the edit field.
+    return style()->subControlRect(QStyle::CC_ComboBox, &opcion, QStyle::SC_ComboBoxEditField, this).width() - 2;
+}
+
+namespace {
+// The blanks that pad a fixed-width field show nothing and cut nothing.
+QString SinBlancosFinales(QString texto) {
+    while (texto.endsWith(u' ')) texto.chop(1);
+    return texto;
+}
+}  // namespace
+
+QString ListaConMarca::TextoMostrado() const {
+    return fontMetrics().elidedText(SinBlancosFinales(currentText()), Qt::ElideRight, AnchoTexto());
+}
+
+void ListaConMarca::PonerAyuda() {
+    const QString entero = SinBlancosFinales(currentText());
+    setToolTip(TextoMostrado() == entero ? QString() : entero);
+}
+
+void ListaConMarca::paintEvent(QPaintEvent*) {
+    // As the list paints itself, with the shown entry cut with its mark.
+    QStylePainter p(this);
+    p.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox opcion;
+    initStyleOption(&opcion);
+    p.drawComplexControl(QStyle::CC_ComboBox, opcion);
+    opcion.currentText = TextoMostrado();
+    p.drawControl(QStyle::CE_ComboBoxLabel, opcion);
+}
+
+void ListaConMarca::resizeEvent(QResizeEvent* e) {
+    QComboBox::resizeEvent(e);
+    PonerAyuda();
 }
 
 void DibujarRecuadroEnCaja(QWidget* caja, float x1, float x2, float y1, float y2, int colorBorde, int colorRelleno) {
