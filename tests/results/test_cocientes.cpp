@@ -2,7 +2,7 @@
 // board: Norte (constituency 1) has its last seat tied between P01's second quotient and P03's.
 #include "database/clsBaseDatos.h"
 #include "results/InformesRegistro.h"
-#include "results/JuntaPrueba.h"
+#include "support/JuntaResultados.h"
 #include "shell/servicios/Mensajes.h"
 #include "results/frmCoefPartidos.h"
 #include "results/frmCoeficientes.h"
@@ -27,10 +27,10 @@ using controles::Tag;
 constexpr int kRojo = 0x0000FF;
 constexpr int kNegro = 0x000000;
 
-class Cocientes : public JuntaPrueba {
+class Cocientes : public JuntaResultados {
 protected:
     void SetUp() override {
-        JuntaPrueba::SetUp();
+        JuntaResultados::SetUp();
         registro = std::make_shared<InformesRegistro>();
         impresion::FijarInformes(registro);
     }
@@ -38,7 +38,7 @@ protected:
         coef.reset();
         tabla.reset();
         impresion::FijarInformes(nullptr);
-        JuntaPrueba::TearDown();
+        JuntaResultados::TearDown();
     }
     frmCoeficientes* AbrirCocientes(int disele) {
         coef = std::make_unique<frmCoeficientes>();

@@ -3,7 +3,7 @@
 #include "database/clsBaseDatos.h"
 #include "results/DatosResultados.h"
 #include "results/EntradaPrueba.h"
-#include "results/JuntaPrueba.h"
+#include "support/JuntaResultados.h"
 #include "shell/pantallas/Controles.h"
 #include "shell/servicios/Colores.h"
 #include "shell/servicios/Twips.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-class Rejilla : public JuntaPrueba {
+class Rejilla : public JuntaResultados {
 protected:
     // Index of the line with that acronym; 0 when none.
     static size_t Linea(const frmEscAutonomicas* f, const QString& siglas) {
@@ -63,9 +63,9 @@ TEST_F(Rejilla, UnaMesaMuestraCajasDeVotosYSoloLosProvisionalesDistintos) {
 void VotosSinCajasNiProvisionales(const frmEscAutonomicas* f) {
     ASSERT_EQ(f->aCandidaturas.size(), 16);
     for (size_t j = 1; j <= 16; ++j) {
-        EXPECT_FALSE(JuntaPrueba::Visible(f->TVotos[j])) << j;
-        EXPECT_TRUE(JuntaPrueba::Visible(f->VVotos[j])) << j;
-        EXPECT_FALSE(JuntaPrueba::Visible(f->VVotosProv[j])) << j;
+        EXPECT_FALSE(JuntaResultados::Visible(f->TVotos[j])) << j;
+        EXPECT_TRUE(JuntaResultados::Visible(f->VVotos[j])) << j;
+        EXPECT_FALSE(JuntaResultados::Visible(f->VVotosProv[j])) << j;
     }
     EXPECT_EQ(f->VVotos[3]->text(), "6");
 }
@@ -217,13 +217,13 @@ QStringList Lineas(const frmEscAutonomicas* f) {
             .arg(w->y())
             .arg(w->width())
             .arg(w->height())
-            .arg(JuntaPrueba::Visible(w) ? "visible" : "oculto")
+            .arg(JuntaResultados::Visible(w) ? "visible" : "oculto")
             .arg(controles::ColorTextoDe(w))
             .arg(w->toolTip());
     };
     QStringList r{QStringLiteral("movil %1 barra %2 max %3 primera %4")
                       .arg(f->pctMovil->height())
-                      .arg(JuntaPrueba::Visible(f->VScroll1))
+                      .arg(JuntaResultados::Visible(f->VScroll1))
                       .arg(f->VScroll1->maximum())
                       .arg(f->nPrimeraLinea)};
     for (size_t j = 1; j < f->PLine.size(); ++j) {
