@@ -8,10 +8,13 @@ function(esc_library name)
   target_link_libraries(${name} PUBLIC ${A_LIBS})
 endfunction()
 
-# esc_test(<name> SOURCES ... LIBS ... [GUI]): one GoogleTest binary, one CTest entry.
-# GUI tests run on Qt's offscreen platform with a 1280x1024 screen.
+# esc_test(<name> SOURCES ... LIBS ... [GUI] [LABELS ...]): one GoogleTest binary, one CTest
+# entry. GUI tests drive the screens on Qt's offscreen platform with a 1280x1024 screen. The
+# labels pick groups ("ctest -L <label>", "ctest -LE <label>"): gui (added with GUI), ftp
+# (starts FTP servers on loopback), interrupciones (kills a child at moments of its work) and
+# lentas (the slow programs).
 function(esc_test name)
-  cmake_parse_arguments(A "GUI" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "GUI" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
@@ -26,7 +29,13 @@ function(esc_test name)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
+  if(A_GUI)
+    list(APPEND A_LABELS gui)
+  endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${A_TIMEOUT})
+  if(A_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${A_LABELS}")
+  endif()
   if(TARGET escrutinio_plantilla)
     add_dependencies(${name} escrutinio_plantilla)
   endif()

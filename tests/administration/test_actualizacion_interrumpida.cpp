@@ -5,20 +5,16 @@
 #include "JuntaPrueba.h"
 
 #include "administration/frmAdministracion.h"
+#include "support/HijoDePrueba.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <random>
-
-#include <signal.h>
 
 namespace {
 
@@ -47,14 +43,7 @@ TEST(ActualizacionInterrumpida, Hijo) {
     ASSERT_EQ(entorno.dialogo().mensajes.back().linea1, Msg(42));
 }
 
-void Lanzar(QProcess& hijo, const QString& raiz) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kVariableHijo, raiz);
-    hijo.setProcessEnvironment(env);
-    hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    hijo.setStandardOutputFile(QProcess::nullDevice());
-    hijo.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ActualizacionInterrumpida.Hijo"});
-}
+HijoDePrueba Hijo() { return HijoDePrueba("ActualizacionInterrumpida.Hijo", kVariableHijo); }
 
 void EjecutarEn(const QString& base, const QStringList& sentencias) {
     auto db = platform::Database::Open(base, false, false);
@@ -118,13 +107,13 @@ TEST(ActualizacionInterrumpida, MatadaEnCualquierMomento) {
 
     // One whole run gives the recomputed totals and the time a run takes.
     const QString entera = copiar("entera");
-    QProcess hijo;
+    HijoDePrueba hijo = Hijo();
     QElapsedTimer reloj;
     reloj.start();
-    Lanzar(hijo, entera);
-    ASSERT_TRUE(hijo.waitForFinished(180000));
+    hijo.Lanzar(entera, false);
+    ASSERT_TRUE(hijo.EsperarFin(180000));
     const qint64 duracion = reloj.elapsed();
-    ASSERT_EQ(hijo.exitCode(), 0);
+    ASSERT_EQ(hijo.CodigoSalida(), 0);
     for (int t : elecciones) {
         QString integridad;
         despues[t] = Totales(entera + "Datos/ESCRUTINIO.MDB", t, &integridad);
@@ -138,14 +127,11 @@ TEST(ActualizacionInterrumpida, MatadaEnCualquierMomento) {
     for (int i = 0; i < 20; ++i) {
         SCOPED_TRACE(i);
         const QString raiz = copiar(QStringLiteral("corte%1").arg(i));
-        QProcess p;
-        Lanzar(p, raiz);
-        ASSERT_TRUE(p.waitForStarted());
-        QThread::msleep(static_cast<unsigned long>(momento(azar)));
+        HijoDePrueba p = Hijo();
+        p.Lanzar(raiz, false);
+        ASSERT_TRUE(p.proceso().waitForStarted());
         // Some moments fall after the end: the run then went through whole.
-        if (const qint64 pid = p.processId(); pid > 0 && p.state() != QProcess::NotRunning)
-            ::kill(static_cast<pid_t>(pid), SIGKILL);
-        p.waitForFinished(30000);
+        p.MatarTras(static_cast<unsigned long>(momento(azar)));
         for (int t : elecciones) {
             QString integridad;
             const QString estado = Totales(raiz + "Datos/ESCRUTINIO.MDB", t, &integridad);

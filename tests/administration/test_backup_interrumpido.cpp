@@ -11,23 +11,19 @@
 #include "platform/ConjuntoFicheros.h"
 #include "platform/Volumes.h"
 #include "support/CdPrueba.h"
+#include "support/HijoDePrueba.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <random>
-
-#include <signal.h>
 
 namespace {
 
@@ -66,23 +62,7 @@ TEST(BackupInterrumpido, Hijo) {
     platform::SetVolumes(nullptr);
 }
 
-void Lanzar(QProcess& hijo, const QString& raiz) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kVariableHijo, raiz);
-    hijo.setProcessEnvironment(env);
-    hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    hijo.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=BackupInterrumpido.Hijo"});
-}
-
-// Waits for the child to reach the click; false when it ended or said nothing in time.
-bool EsperarInicio(QProcess& hijo) {
-    QByteArray salida;
-    while (!salida.contains(kInicio)) {
-        if (!hijo.waitForReadyRead(60000)) return false;
-        salida += hijo.readAllStandardOutput();
-    }
-    return true;
-}
+HijoDePrueba Hijo() { return HijoDePrueba("BackupInterrumpido.Hijo", kVariableHijo); }
 
 TEST(BackupInterrumpido, MatadoEnCualquierMomento) {
     QTemporaryDir trabajo;
@@ -144,14 +124,14 @@ TEST(BackupInterrumpido, MatadoEnCualquierMomento) {
 
     // One whole run: the new set in both folders, and the time a backup takes.
     const QString entera = copiar("entera");
-    QProcess hijo;
-    Lanzar(hijo, entera);
-    ASSERT_TRUE(EsperarInicio(hijo));
+    HijoDePrueba hijo = Hijo();
+    hijo.Lanzar(entera);
+    ASSERT_TRUE(hijo.Esperar(kInicio));
     QElapsedTimer reloj;
     reloj.start();
-    ASSERT_TRUE(hijo.waitForFinished(120000));
+    ASSERT_TRUE(hijo.EsperarFin(120000));
     const qint64 duracion = reloj.elapsed();
-    ASSERT_EQ(hijo.exitCode(), 0);
+    ASSERT_EQ(hijo.CodigoSalida(), 0);
     ASSERT_EQ(estados(entera), std::vector<int>(2, 1));
 
     std::mt19937 azar(20261214);
@@ -164,13 +144,10 @@ TEST(BackupInterrumpido, MatadoEnCualquierMomento) {
     for (int i = 0; i < cortes; ++i) {
         SCOPED_TRACE(i);
         const QString raiz = copiar(QStringLiteral("corte%1").arg(i));
-        QProcess p;
-        Lanzar(p, raiz);
-        ASSERT_TRUE(EsperarInicio(p));
-        QThread::msleep(static_cast<unsigned long>(momento(azar)));
-        if (const qint64 pid = p.processId(); pid > 0 && p.state() != QProcess::NotRunning)
-            ::kill(static_cast<pid_t>(pid), SIGKILL);
-        p.waitForFinished(30000);
+        HijoDePrueba p = Hijo();
+        p.Lanzar(raiz);
+        ASSERT_TRUE(p.Esperar(kInicio));
+        p.MatarTras(static_cast<unsigned long>(momento(azar)));
         {
             auto db = platform::Database::Open(raiz + "Datos/ESCRUTINIO.MDB", false, false);
             EXPECT_EQ(db->Scalar("PRAGMA integrity_check").toString(), "ok");
@@ -185,10 +162,10 @@ TEST(BackupInterrumpido, MatadoEnCualquierMomento) {
         restos += static_cast<int>(!ocultos(raiz).isEmpty());
         // Every fourth root is backed up again: a whole new set, and nothing of the killed run.
         if (i % 4 == 0) {
-            QProcess otra;
-            Lanzar(otra, raiz);
-            ASSERT_TRUE(EsperarInicio(otra));
-            ASSERT_TRUE(otra.waitForFinished(120000));
+            HijoDePrueba otra = Hijo();
+            otra.Lanzar(raiz);
+            ASSERT_TRUE(otra.Esperar(kInicio));
+            ASSERT_TRUE(otra.EsperarFin(120000));
             EXPECT_EQ(estados(raiz), std::vector<int>(2, 1));
             EXPECT_EQ(ocultos(raiz), QStringList());
             EXPECT_FALSE(QFileInfo::exists(raiz + "Backup/" + platform::kMarcaConjunto));

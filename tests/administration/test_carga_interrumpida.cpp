@@ -4,20 +4,16 @@
 #include "JuntaPrueba.h"
 
 #include "administration/FicherosResultado.h"
+#include "support/HijoDePrueba.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <random>
-
-#include <signal.h>
 
 namespace {
 
@@ -42,15 +38,7 @@ TEST(CargaInterrumpida, Hijo) {
     modFicherosDat::CargarDatosDesdeFicheros(nullptr);
 }
 
-// Starts the child on the copy in `raiz`.
-void Lanzar(QProcess& hijo, const QString& raiz) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kVariableHijo, raiz);
-    hijo.setProcessEnvironment(env);
-    hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    hijo.setStandardOutputFile(QProcess::nullDevice());
-    hijo.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=CargaInterrumpida.Hijo"});
-}
+HijoDePrueba Hijo() { return HijoDePrueba("CargaInterrumpida.Hijo", kVariableHijo); }
 
 // The dump of a database that a killed program may have left: opening it for writing first
 // rolls an unfinished transaction back, as the program's next start would.
@@ -92,13 +80,13 @@ TEST(CargaInterrumpida, MatadaEnCualquierMomento) {
 
     // One whole run gives the new board and the time a load takes.
     const QString entera = copiar("entera");
-    QProcess hijo;
+    HijoDePrueba hijo = Hijo();
     QElapsedTimer reloj;
     reloj.start();
-    Lanzar(hijo, entera);
-    ASSERT_TRUE(hijo.waitForFinished(120000));
+    hijo.Lanzar(entera, false);
+    ASSERT_TRUE(hijo.EsperarFin(120000));
     const qint64 duracion = reloj.elapsed();
-    ASSERT_EQ(hijo.exitCode(), 0);
+    ASSERT_EQ(hijo.CodigoSalida(), 0);
     QString integridad;
     const QString nuevo = Estado(entera + "Datos/ESCRUTINIO.MDB", &integridad);
     ASSERT_EQ(integridad, "ok");
@@ -110,14 +98,11 @@ TEST(CargaInterrumpida, MatadaEnCualquierMomento) {
     for (int i = 0; i < 20; ++i) {
         SCOPED_TRACE(i);
         const QString raiz = copiar(QStringLiteral("corte%1").arg(i));
-        QProcess p;
-        Lanzar(p, raiz);
-        ASSERT_TRUE(p.waitForStarted());
-        QThread::msleep(static_cast<unsigned long>(momento(azar)));
+        HijoDePrueba p = Hijo();
+        p.Lanzar(raiz, false);
+        ASSERT_TRUE(p.proceso().waitForStarted());
         // Some moments fall after the end: the load then ran whole.
-        if (const qint64 pid = p.processId(); pid > 0 && p.state() != QProcess::NotRunning)
-            ::kill(static_cast<pid_t>(pid), SIGKILL);
-        p.waitForFinished(30000);
+        p.MatarTras(static_cast<unsigned long>(momento(azar)));
         const QString estado = Estado(raiz + "Datos/ESCRUTINIO.MDB", &integridad);
         EXPECT_EQ(integridad, "ok");
         EXPECT_TRUE(estado == anterior || estado == nuevo);

@@ -21,6 +21,7 @@
 #include "support/DiscoLleno.h"
 #include "support/CdPrueba.h"
 #include "support/DiscoPequeno.h"
+#include "support/HijoDePrueba.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,17 +36,15 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <random>
 #include <utility>
 
 #include <sqlite3.h>
-
-#include <signal.h>
 
 namespace {
 
@@ -879,14 +878,6 @@ TEST(CopiaConsultaInterrumpida, MatadaEnCualquierMomento) {
         cp.start("cp", {"-a", molde, raiz});
         cp.waitForFinished();
     };
-    auto lanzar = [](QProcess& hijo, const QString& raiz) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kVariableHijo, raiz);
-        hijo.setProcessEnvironment(env);
-        hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        hijo.setStandardOutputFile(QProcess::nullDevice());
-        hijo.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=CopiaConsultaInterrumpida.Hijo"});
-    };
 
     // One whole run gives the span to kill within.
     const QString raiz = trabajo.path() + "/raiz/";
@@ -894,10 +885,10 @@ TEST(CopiaConsultaInterrumpida, MatadaEnCualquierMomento) {
     QElapsedTimer reloj;
     reloj.start();
     {
-        QProcess hijo;
-        lanzar(hijo, raiz);
-        ASSERT_TRUE(hijo.waitForFinished(120000));
-        ASSERT_EQ(hijo.exitCode(), 0);
+        HijoDePrueba hijo("CopiaConsultaInterrumpida.Hijo", kVariableHijo);
+        hijo.Lanzar(raiz, false);
+        ASSERT_TRUE(hijo.EsperarFin(120000));
+        ASSERT_EQ(hijo.CodigoSalida(), 0);
     }
     const qint64 duracion = reloj.elapsed();
     const QByteArray nueva = LeerFichero(raiz + "disco/Copia/ESCRUTINIO.MDB");
@@ -909,12 +900,10 @@ TEST(CopiaConsultaInterrumpida, MatadaEnCualquierMomento) {
     for (int vuelta = 0; vuelta < 20; ++vuelta) {
         SCOPED_TRACE(vuelta);
         copiar(raiz);
-        QProcess hijo;
-        lanzar(hijo, raiz);
-        ASSERT_TRUE(hijo.waitForStarted());
-        QThread::msleep(static_cast<unsigned long>(momento(azar)));
-        ::kill(static_cast<pid_t>(hijo.processId()), SIGKILL);
-        hijo.waitForFinished();
+        HijoDePrueba hijo("CopiaConsultaInterrumpida.Hijo", kVariableHijo);
+        hijo.Lanzar(raiz, false);
+        ASSERT_TRUE(hijo.proceso().waitForStarted());
+        hijo.MatarTras(static_cast<unsigned long>(momento(azar)));
 
         const QString destino = raiz + "disco/Copia/ESCRUTINIO.MDB";
         if (QFileInfo::exists(destino)) {

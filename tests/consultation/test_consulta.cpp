@@ -3,7 +3,7 @@
 #include "consultation/ColumnasConsulta.h"
 #include "consultation/frmConAutonomicas.h"
 #include "database/clsBaseDatos.h"
-#include "results/JuntaPrueba.h"
+#include "support/JuntaResultados.h"
 #include "shell/pantallas/BarraPestanas.h"
 #include "shell/pantallas/Controles.h"
 #include "shell/pantallas/Pantallas.h"
@@ -31,16 +31,16 @@ namespace {
 
 using Pantallas::Pantalla;
 
-class Consulta : public JuntaPrueba {
+class Consulta : public JuntaResultados {
 protected:
     void SetUp() override {
-        JuntaPrueba::SetUp();
+        JuntaResultados::SetUp();
         Pantallas::Registrar(Pantalla::EscAutonomicas, [] { return new frmEscAutonomicas; });
         Pantallas::Registrar(Pantalla::ConAutonomicas, [] { return new frmConAutonomicas; });
     }
     void TearDown() override {
         consulta.reset();
-        JuntaPrueba::TearDown();
+        JuntaResultados::TearDown();
     }
 
     frmConAutonomicas* AbrirConsulta() {
@@ -548,7 +548,7 @@ TEST_F(Consulta, ElCambioDeCircunscripcionRepiteLaConsulta) {
 
 void CambiarIdioma(Consulta& t, frmConAutonomicas* f, bool bSoloConsulta) {
     EXPECT_EQ(f->pctOpciones->Titulo(Pantalla::EscAutonomicas)->text(), Msg(bSoloConsulta ? 253 : 229));
-    ASSERT_TRUE(JuntaPrueba::Visible(f->lblIdioma[1]));
+    ASSERT_TRUE(JuntaResultados::Visible(f->lblIdioma[1]));
     QTest::mouseClick(f->lblIdioma[1], Qt::LeftButton);
     EXPECT_EQ(App().nIdioma, 2);
     EXPECT_EQ(f->lblRegistros->text(), QString::fromUtf8("Meses trobades: 5"));

@@ -6,13 +6,11 @@
 #include "FicherosPrueba.h"
 #include "platform/ConjuntoFicheros.h"
 #include "platform/Ficheros.h"
+#include "support/HijoDePrueba.h"
 
 #include <cerrno>
 #include <cstring>
 #include <map>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace modCargaDatos;
 
@@ -319,18 +317,7 @@ TEST_F(Generacion, UnConjuntoCortadoEnCadaRenombradoQuedaEnteroORechazado) {
                  {GenerarJCONTR, GenerarJERROR, GenerarJNOMMU, GenerarJPARTI, GenerarJCANDI, GenerarJMESCO,
                   GenerarJMESPA, GenerarJMUNCO, GenerarJMUNPA, GenerarJTOTCO, GenerarJTOTPA})
                 generar();
-            const pid_t pid = ::fork();
-            if (pid == 0) {
-                int visto = 0;
-                platform::FijarAntesDeColocar([&](const QString&) {
-                    if (visto++ == paso) ::_exit(0);
-                });
-                lote.Confirmar();
-                ::_exit(1);
-            }
-            int estado = 0;
-            ::waitpid(pid, &estado, 0);
-            ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+            ASSERT_TRUE(TerminarEnElPaso([&] { lote.Confirmar(); }, paso));
         }
         int anteriores = 0, nuevos = 0;
         for (const FicheroResultados& f : Ficheros()) {

@@ -10,7 +10,7 @@
 #include "platform/Ficheros.h"
 #include "platform/UserSettings.h"
 #include "platform/WorkbookWriter.h"
-#include "results/JuntaPrueba.h"
+#include "support/JuntaResultados.h"
 #include "shell/servicios/Auxiliares.h"
 #include "shell/servicios/Mensajes.h"
 #include "shell/servicios/Progreso.h"
@@ -77,10 +77,10 @@ public:
     QString porcentaje[3];
 };
 
-class Exportacion : public JuntaPrueba {
+class Exportacion : public JuntaResultados {
 protected:
     void SetUp() override {
-        JuntaPrueba::SetUp();
+        JuntaResultados::SetUp();
         destino = entorno.carpeta() + "Destino/";
         QDir().mkpath(destino);
         modExcel::FijarSelectorDestino([this] {
@@ -100,7 +100,7 @@ protected:
         modGrabacionCD::FijarCajaAviso({});
         modFunciones::FijarBuscadorInterfacesCD({});
         informes.reset();
-        JuntaPrueba::TearDown();
+        JuntaResultados::TearDown();
     }
 
     // The board of the results screen's tests with its municipalities, stations and

@@ -6,7 +6,7 @@
 #include "reports/ImpresionInformes.h"
 #include "export/frmInfAutonomicas.h"
 #include "platform/Sistema.h"
-#include "results/JuntaPrueba.h"
+#include "support/JuntaResultados.h"
 #include "shell/pantallas/BarraPestanas.h"
 #include "shell/servicios/Mensajes.h"
 #include "shell/servicios/Progreso.h"
@@ -120,13 +120,13 @@ private:
     }
 };
 
-class PantallaInformes : public JuntaPrueba {
+class PantallaInformes : public JuntaResultados {
 protected:
     // The present moment of every test.
     static QDateTime Ahora() { return QDateTime(QDate(2018, 6, 2), QTime(12, 30)); }
 
     void SetUp() override {
-        JuntaPrueba::SetUp();
+        JuntaResultados::SetUp();
         platform::FijarReloj([] { return Ahora(); });
         registro = std::make_shared<InformesRegistro>();
         registro->ventana = ventana.get();
@@ -135,7 +135,7 @@ protected:
     }
     void TearDown() override {
         informes.reset();
-        JuntaPrueba::TearDown();
+        JuntaResultados::TearDown();
     }
 
     frmInfAutonomicas* AbrirInformes() {

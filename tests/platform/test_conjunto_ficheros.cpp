@@ -3,6 +3,7 @@
 // folder the check refuses; the next replacement mends it and takes the killed writer's
 // temporary files away.
 #include "platform/ConjuntoFicheros.h"
+#include "support/HijoDePrueba.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,9 +14,6 @@
 
 #include <functional>
 #include <memory>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -68,19 +66,7 @@ QStringList Nombres(const QString& carpeta) {
 // The replacement by `conjunto` in a child process that ends itself at its paso-th rename
 // (0 is the marker's), as a kill there would.
 void MatarEnElPaso(const QString& carpeta, const QString& conjunto, int paso) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        int visto = 0;
-        platform::FijarAntesDeColocar([&](const QString&) {
-            if (visto++ == paso) ::_exit(0);
-        });
-        Reemplazar(carpeta, conjunto);
-        ::_exit(1);
-    }
-    int estado = 0;
-    ::waitpid(pid, &estado, 0);
-    ASSERT_TRUE(WIFEXITED(estado));
-    ASSERT_EQ(WEXITSTATUS(estado), 0) << "the child did not reach its step";
+    ASSERT_TRUE(TerminarEnElPaso([&] { Reemplazar(carpeta, conjunto); }, paso)) << "the child did not reach its step";
 }
 
 TEST(ConjuntoFicheros, MatadoEnCadaPasoDejaElAntiguoElNuevoOUnoRechazado) {

@@ -1,4 +1,4 @@
-#include "LibroPrueba.h"
+#include "support/LibroPrueba.h"
 #include "platform/Workbook.h"
 
 #include <QDir>

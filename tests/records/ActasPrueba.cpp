@@ -1,6 +1,6 @@
 #include "ActasPrueba.h"
 
-#include "platform/LibroPrueba.h"
+#include "support/LibroPrueba.h"
 
 #include <QDir>
 

@@ -9,25 +9,22 @@
 #include "platform/Sistema.h"
 #include "shell/pantallas/Pantallas.h"
 #include "shell/pantallas/modPrincipal.h"
+#include "support/HijoDePrueba.h"
 #include "support/Soporte.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <random>
-
-#include <signal.h>
 
 namespace {
 
@@ -66,24 +63,7 @@ TEST(ActaInterrumpida, Hijo) {
     Pantallas::Limpiar();
 }
 
-void Lanzar(QProcess& hijo, const QString& raiz) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kVariableHijo, raiz);
-    hijo.setProcessEnvironment(env);
-    hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    hijo.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ActaInterrumpida.Hijo"});
-}
-
-// Waits for the child to say the text; false when it ended or said nothing in time.
-bool Esperar(QProcess& hijo, const char* texto) {
-    QByteArray salida;
-    while (!salida.contains(texto)) {
-        if (!hijo.waitForReadyRead(60000)) return false;
-        salida += hijo.readAllStandardOutput();
-    }
-    return true;
-}
-bool EsperarInicio(QProcess& hijo) { return Esperar(hijo, kInicio); }
+HijoDePrueba Hijo() { return HijoDePrueba("ActaInterrumpida.Hijo", kVariableHijo); }
 
 QStringList Visibles(const QString& carpeta) { return QDir(carpeta).entryList(QDir::Files, QDir::Name); }
 QStringList Ocultos(const QString& carpeta) {
@@ -114,15 +94,15 @@ TEST(ActaInterrumpida, MatadaEnCualquierMomento) {
 
     // One whole run: the record it makes, and the time the making takes.
     const QString entera = copiar("entera");
-    QProcess hijo;
-    Lanzar(hijo, entera);
-    ASSERT_TRUE(EsperarInicio(hijo));
+    HijoDePrueba hijo = Hijo();
+    hijo.Lanzar(entera);
+    ASSERT_TRUE(hijo.Esperar(kInicio));
     QElapsedTimer reloj;
     reloj.start();
-    ASSERT_TRUE(Esperar(hijo, kFin));
+    ASSERT_TRUE(hijo.Esperar(kFin));
     const qint64 duracion = reloj.elapsed();
-    ASSERT_TRUE(hijo.waitForFinished(120000));
-    ASSERT_EQ(hijo.exitCode(), 0);
+    ASSERT_TRUE(hijo.EsperarFin(120000));
+    ASSERT_EQ(hijo.CodigoSalida(), 0);
     ASSERT_EQ(Visibles(entera + "Actas").size(), 1);
     const QString nombre = Visibles(entera + "Actas").first();
     const QByteArray nueva = Leer(entera + "Actas/" + nombre);
@@ -144,13 +124,10 @@ TEST(ActaInterrumpida, MatadaEnCualquierMomento) {
         const bool conAnterior = i % 2 == 0;
         const QString raiz = conAnterior ? copiar(QStringLiteral("corte%1").arg(i), nombre, "acta anterior")
                                          : copiar(QStringLiteral("corte%1").arg(i));
-        QProcess p;
-        Lanzar(p, raiz);
-        ASSERT_TRUE(EsperarInicio(p));
-        QThread::msleep(static_cast<unsigned long>(momento(azar)));
-        if (const qint64 pid = p.processId(); pid > 0 && p.state() != QProcess::NotRunning)
-            ::kill(static_cast<pid_t>(pid), SIGKILL);
-        p.waitForFinished(30000);
+        HijoDePrueba p = Hijo();
+        p.Lanzar(raiz);
+        ASSERT_TRUE(p.Esperar(kInicio));
+        p.MatarTras(static_cast<unsigned long>(momento(azar)));
 
         const QString acta = raiz + "Actas/" + nombre;
         EXPECT_EQ(Visibles(raiz + "Actas"), QFile::exists(acta) ? QStringList{nombre} : QStringList{});
@@ -169,10 +146,10 @@ TEST(ActaInterrumpida, MatadaEnCualquierMomento) {
         restos += static_cast<int>(!Ocultos(raiz + "Actas").isEmpty());
         // Every third root makes its record again: whole, and nothing hidden left.
         if (i % 3 == 0) {
-            QProcess otra;
-            Lanzar(otra, raiz);
-            ASSERT_TRUE(EsperarInicio(otra));
-            ASSERT_TRUE(otra.waitForFinished(120000));
+            HijoDePrueba otra = Hijo();
+            otra.Lanzar(raiz);
+            ASSERT_TRUE(otra.Esperar(kInicio));
+            ASSERT_TRUE(otra.EsperarFin(120000));
             EXPECT_TRUE(Leer(acta) == nueva);
             EXPECT_EQ(Ocultos(raiz + "Actas"), QStringList());
         }

@@ -6,7 +6,7 @@
 #include "database/clsBaseDatos.h"
 #include "platform/Database.h"
 #include "platform/Escritorio.h"
-#include "platform/LibroPrueba.h"
+#include "support/LibroPrueba.h"
 #include "platform/Sistema.h"
 #include "platform/Workbook.h"
 #include "records/frmActas.h"

@@ -2,13 +2,13 @@
 #pragma once
 
 #include "database/clsBaseDatos.h"
-#include "results/JuntaPrueba.h"
+#include "support/JuntaResultados.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
-class EntradaPrueba : public JuntaPrueba {
+class EntradaPrueba : public JuntaResultados {
 protected:
     // Station 1-001 -A of Alfa made consistent: 16 lines of 2, 4 ... 32 votes (272), 3 null and
     // 2 blank against 272 electors and 5 interventors; census 500 and 1 certification.

@@ -2,7 +2,7 @@
 // board: Norte (constituency 1) has its last seat tied between P01's second quotient and P03's.
 #include "database/clsBaseDatos.h"
 #include "results/InformesRegistro.h"
-#include "results/JuntaPrueba.h"
+#include "support/JuntaResultados.h"
 #include "shell/servicios/Mensajes.h"
 #include "results/frmCoefPartidos.h"
 #include "results/frmCoeficientes.h"
@@ -27,10 +27,10 @@ using controles::Tag;
 constexpr int kRojo = 0x0000FF;
 constexpr int kNegro = 0x000000;
 
-class Cocientes : public JuntaPrueba {
+class Cocientes : public JuntaResultados {
 protected:
     void SetUp() override {
-        JuntaPrueba::SetUp();
+        JuntaResultados::SetUp();
         registro = std::make_shared<InformesRegistro>();
         impresion::FijarInformes(registro);
     }
@@ -38,7 +38,7 @@ protected:
         coef.reset();
         tabla.reset();
         impresion::FijarInformes(nullptr);
-        JuntaPrueba::TearDown();
+        JuntaResultados::TearDown();
     }
     frmCoeficientes* AbrirCocientes(int disele) {
         coef = std::make_unique<frmCoeficientes>();
@@ -336,6 +336,21 @@ TEST_F(TablaCocientes, CincoEscanosRepartidosTresUnoUnoCero) {
     EXPECT_FALSE(t->VScroll1->isVisible());
     EXPECT_EQ(t->lblVotosMinimos->text(), Msg(133));  // no colon on this screen
     EXPECT_EQ(t->lblVotMin->text(), "525");
+}
+
+TEST_F(TablaCocientes, UnasSiglasLargasSeCortanConMarcaYSeVenEnterasEnLaAyuda) {
+    const QString largas = QString::fromUtf8("COALICIÓN DE SIGLAS DEMASIADO LARGAS");
+    Preparar(false, "UPDATE JPARTI SET SIGLAS = '" + largas + "' WHERE CODPAR = 2;");
+    Sur(5, {9000, 4000, 3500, 1000});
+    frmCoefPartidos* t = AbrirTabla(2);
+    ASSERT_EQ(t->VSiglas.size(), 5u);
+    const QLabel* cortadas = t->VSiglas[2];
+    EXPECT_TRUE(cortadas->text().endsWith(QChar(0x2026))) << cortadas->text().toStdString();
+    EXPECT_TRUE(largas.startsWith(cortadas->text().chopped(1)));
+    EXPECT_LE(QFontMetrics(cortadas->font()).horizontalAdvance(cortadas->text()), cortadas->width());
+    EXPECT_EQ(cortadas->toolTip(), largas);
+    EXPECT_EQ(t->VSiglas[1]->text(), "P01");
+    EXPECT_TRUE(t->VSiglas[1]->toolTip().isEmpty());
 }
 
 TEST_F(TablaCocientes, UnaCandidaturaConTodosLosEscanos) {

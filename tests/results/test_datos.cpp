@@ -2,7 +2,7 @@
 // number formats, the state, the error and the notices, the change snapshot and the language.
 #include "database/clsBaseDatos.h"
 #include "results/DatosResultados.h"
-#include "results/JuntaPrueba.h"
+#include "support/JuntaResultados.h"
 #include "shell/pantallas/Controles.h"
 
 #include <QLabel>
@@ -12,7 +12,7 @@
 
 namespace {
 
-class Datos : public JuntaPrueba {};
+class Datos : public JuntaResultados {};
 
 TEST_F(Datos, TitulosDeLasFilasPorNivel) {
     Preparar();

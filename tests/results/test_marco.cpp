@@ -3,7 +3,7 @@
 #include "database/clsBaseDatos.h"
 #include "export/frmInfAutonomicas.h"
 #include "records/frmActas.h"
-#include "results/JuntaPrueba.h"
+#include "support/JuntaResultados.h"
 #include "shell/pantallas/BarraPestanas.h"
 #include "shell/pantallas/Pantallas.h"
 #include "shell/servicios/Mensajes.h"
@@ -26,10 +26,10 @@ namespace {
 
 using Pantallas::Pantalla;
 
-class MarcoResultados : public JuntaPrueba {
+class MarcoResultados : public JuntaResultados {
 protected:
     void SetUp() override {
-        JuntaPrueba::SetUp();
+        JuntaResultados::SetUp();
         Pantallas::Registrar(Pantalla::Actas, [] { return new frmActas; });
         Pantallas::Registrar(Pantalla::Informes, [] { return new frmInfAutonomicas; });
     }

@@ -1,7 +1,7 @@
 // The levels of the results screen: which buttons each level shows and enables, by mode,
 // data kind and data root, and the choosers that change the constituency and the election.
 #include "database/clsBaseDatos.h"
-#include "results/JuntaPrueba.h"
+#include "support/JuntaResultados.h"
 #include "shell/pantallas/BarraPestanas.h"
 #include "shell/pantallas/Controles.h"
 #include "shell/pantallas/Pantallas.h"
@@ -19,7 +19,7 @@ namespace {
 
 using Pantallas::Pantalla;
 
-class Niveles : public JuntaPrueba {
+class Niveles : public JuntaResultados {
 protected:
     // Opens the screen at a level: 0 station 1-001 -A of Alfa, 1 Alfa, 2 Norte, 3 all constituencies.
     frmEscAutonomicas* AbrirNivel(int nivel) {

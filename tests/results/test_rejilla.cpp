@@ -3,7 +3,7 @@
 #include "database/clsBaseDatos.h"
 #include "results/DatosResultados.h"
 #include "results/EntradaPrueba.h"
-#include "results/JuntaPrueba.h"
+#include "support/JuntaResultados.h"
 #include "shell/pantallas/Controles.h"
 #include "shell/servicios/Colores.h"
 #include "shell/servicios/Twips.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-class Rejilla : public JuntaPrueba {
+class Rejilla : public JuntaResultados {
 protected:
     // Index of the line with that acronym; 0 when none.
     static size_t Linea(const frmEscAutonomicas* f, const QString& siglas) {
@@ -63,9 +63,9 @@ TEST_F(Rejilla, UnaMesaMuestraCajasDeVotosYSoloLosProvisionalesDistintos) {
 void VotosSinCajasNiProvisionales(const frmEscAutonomicas* f) {
     ASSERT_EQ(f->aCandidaturas.size(), 16);
     for (size_t j = 1; j <= 16; ++j) {
-        EXPECT_FALSE(JuntaPrueba::Visible(f->TVotos[j])) << j;
-        EXPECT_TRUE(JuntaPrueba::Visible(f->VVotos[j])) << j;
-        EXPECT_FALSE(JuntaPrueba::Visible(f->VVotosProv[j])) << j;
+        EXPECT_FALSE(JuntaResultados::Visible(f->TVotos[j])) << j;
+        EXPECT_TRUE(JuntaResultados::Visible(f->VVotos[j])) << j;
+        EXPECT_FALSE(JuntaResultados::Visible(f->VVotosProv[j])) << j;
     }
     EXPECT_EQ(f->VVotos[3]->text(), "6");
 }
@@ -124,7 +124,9 @@ TEST_F(Rejilla, UnNombreLargoSeCortaEnLaSiguienteCabeceraConSuTextoEnLaAyuda) {
         const QWidget* tope = c.escanos ? f->QElectos : f->QVotos;
         EXPECT_EQ(FinEnRejilla(f, f->VPartido[largo]), tope->mapTo(f->pctGrid, QPoint(0, 0)).x());
         EXPECT_EQ(f->VPartido[largo]->toolTip(), kNombreLargo);
-        EXPECT_EQ(f->VPartido[largo]->text(), kNombreLargo);
+        const QString cortado = f->VPartido[largo]->text();
+        EXPECT_TRUE(cortado.endsWith(QChar(0x2026))) << cortado.toStdString();
+        EXPECT_TRUE(kNombreLargo.startsWith(cortado.chopped(1))) << cortado.toStdString();
         EXPECT_TRUE(f->VPartido[corto]->toolTip().isEmpty());
         EXPECT_LT(FinEnRejilla(f, f->VPartido[corto]), tope->x());
     }
@@ -215,13 +217,13 @@ QStringList Lineas(const frmEscAutonomicas* f) {
             .arg(w->y())
             .arg(w->width())
             .arg(w->height())
-            .arg(JuntaPrueba::Visible(w) ? "visible" : "oculto")
+            .arg(JuntaResultados::Visible(w) ? "visible" : "oculto")
             .arg(controles::ColorTextoDe(w))
             .arg(w->toolTip());
     };
     QStringList r{QStringLiteral("movil %1 barra %2 max %3 primera %4")
                       .arg(f->pctMovil->height())
-                      .arg(JuntaPrueba::Visible(f->VScroll1))
+                      .arg(JuntaResultados::Visible(f->VScroll1))
                       .arg(f->VScroll1->maximum())
                       .arg(f->nPrimeraLinea)};
     for (size_t j = 1; j < f->PLine.size(); ++j) {

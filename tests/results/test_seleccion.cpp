@@ -1,7 +1,7 @@
 // Choosing what the results screen shows: the key fields with their search and completion,
 // the arrow keys, the steps, the orders and the municipal election.
 #include "database/clsBaseDatos.h"
-#include "results/JuntaPrueba.h"
+#include "support/JuntaResultados.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,7 +14,7 @@
 
 namespace {
 
-class Seleccion : public JuntaPrueba {
+class Seleccion : public JuntaResultados {
 protected:
     static QString Actual(const QListWidget* l) { return l->currentItem() ? l->currentItem()->text() : QString(); }
     static QStringList Textos(const QListWidget* l) {

@@ -3,7 +3,7 @@
 #include "database/clsBaseDatos.h"
 #include "platform/Database.h"
 #include "results/InformesRegistro.h"
-#include "results/JuntaPrueba.h"
+#include "support/JuntaResultados.h"
 #include "shell/servicios/Mensajes.h"
 #include "shell/servicios/Progreso.h"
 #include "results/frmCoeficientes.h"
@@ -27,16 +27,16 @@ const char* kOtrasFilas =
     "INSERT INTO JTOTCO VALUES (5, 1, 42, 1, 0, 0, 'Otra', 'N', 1, 0, 0, 0, 0, 0, 0, 0, 18, 5, 0, 0, 0, 0);"
     "INSERT INTO JTOTCO VALUES (5, 1, 99, 1, 0, 0, 'Otra', 'N', 1, 0, 0, 0, 0, 0, 0, 0, 18, 5, 0, 0, 0, 0);";
 
-class Totales : public JuntaPrueba {
+class Totales : public JuntaResultados {
 protected:
     void SetUp() override {
-        JuntaPrueba::SetUp();
+        JuntaResultados::SetUp();
         registro = std::make_shared<InformesRegistro>();
         impresion::FijarInformes(registro);
     }
     void TearDown() override {
         impresion::FijarInformes(nullptr);
-        JuntaPrueba::TearDown();
+        JuntaResultados::TearDown();
     }
     // Opens the screen at a level: 0 station 1-001 -A of Alfa, 1 Alfa, 2 Norte (or Sur), 3 the province.
     frmEscAutonomicas* AbrirNivel(int nivel, int disele = 1) {

@@ -1,4 +1,4 @@
-#include "results/JuntaPrueba.h"
+#include "support/JuntaResultados.h"
 
 #include "database/clsBaseDatos.h"
 #include "platform/Database.h"
@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QTimer>
 
-const QString JuntaPrueba::kNombreLargo = QStringLiteral(
+const QString JuntaResultados::kNombreLargo = QStringLiteral(
     "Candidatura de nombre tan largo que no cabe en su columna de la rejilla de resultados y se corta antes de "
     "llegar a la columna de los votos");
 
@@ -25,13 +25,13 @@ QString VotosEscanosPorcentaje(int c, int escala) {
 
 }  // namespace
 
-void JuntaPrueba::SetUp() {
+void JuntaResultados::SetUp() {
     Pantallas::Limpiar();
     modPrincipal::FijarCarpetaAplicacion(entorno.carpeta());
     modPrincipal::FijarTamanoPantalla(QSize(1280, 1024));
 }
 
-void JuntaPrueba::TearDown() {
+void JuntaResultados::TearDown() {
     pantalla.reset();
     QApplication::closeAllWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -40,7 +40,7 @@ void JuntaPrueba::TearDown() {
     Pantallas::Limpiar();
 }
 
-void JuntaPrueba::Preparar(bool bSoloConsulta, const QString& extra) {
+void JuntaResultados::Preparar(bool bSoloConsulta, const QString& extra) {
     QString sql =
         "INSERT INTO JCONTR (TIPELE, CODCOM, CODPRO, CODZON, NOMPRO, TIPDAT, INDVAL, INDIMP, INDHON, POREXC) "
         "VALUES (5, 1, 41, 0, 'Sevilla', 'P', 'S', 'N', 'S', 3);"
@@ -137,16 +137,16 @@ void JuntaPrueba::Preparar(bool bSoloConsulta, const QString& extra) {
     ASSERT_TRUE(App().oBaseDatos && App().oBaseDatos->Abierta());
 }
 
-void JuntaPrueba::Sql(const QString& sql) { App().oBaseDatos->Motor()->ExecuteScript(sql); }
+void JuntaResultados::Sql(const QString& sql) { App().oBaseDatos->Motor()->ExecuteScript(sql); }
 
-frmEscAutonomicas* JuntaPrueba::Abrir() {
+frmEscAutonomicas* JuntaResultados::Abrir() {
     pantalla.reset();
     pantalla = std::make_unique<frmEscAutonomicas>();
     pantalla->show();
     return pantalla.get();
 }
 
-frmEscAutonomicas* JuntaPrueba::AbrirEn(int nCodMun, int nDisMun, const QString& sCodSec, const QString& sCodMes) {
+frmEscAutonomicas* JuntaResultados::AbrirEn(int nCodMun, int nDisMun, const QString& sCodSec, const QString& sCodMes) {
     EstadoAplicacion& a = App();
     a.nCodMunSel = nCodMun;
     a.nDisMunSel = nDisMun;
@@ -155,7 +155,7 @@ frmEscAutonomicas* JuntaPrueba::AbrirEn(int nCodMun, int nDisMun, const QString&
     return Abrir();
 }
 
-void JuntaPrueba::AlAbrirseDialogo(std::function<void(QWidget*)> respuesta) {
+void JuntaResultados::AlAbrirseDialogo(std::function<void(QWidget*)> respuesta) {
     // Runs inside the dialog's own event loop.
     QTimer::singleShot(0, [respuesta] {
         QWidget* d = QApplication::activeModalWidget();
@@ -164,4 +164,4 @@ void JuntaPrueba::AlAbrirseDialogo(std::function<void(QWidget*)> respuesta) {
     });
 }
 
-bool JuntaPrueba::Visible(const QWidget* w) { return w->isVisibleTo(w->window()) && !w->isHidden(); }
+bool JuntaResultados::Visible(const QWidget* w) { return w->isVisibleTo(w->window()) && !w->isHidden(); }

@@ -17,7 +17,7 @@
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
-class JuntaPrueba : public ::testing::Test {
+class JuntaResultados : public ::testing::Test {
 public:
     // The widget is shown on its screen (itself and every parent up to the screen).
     static bool Visible(const QWidget* w);
