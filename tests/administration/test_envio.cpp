@@ -245,7 +245,7 @@ TEST_F(Envio, ElMarcadoReintentaTrasUnEnvioQueFalloYaConectado) {
     ASSERT_EQ(mensajes().size(), 4u);
     EXPECT_EQ(mensajes()[1].titulo, "Envío de Ficheros.");
     EXPECT_EQ(mensajes()[1].linea1, Msg(18) + " JMESCO.DAT");
-    EXPECT_EQ(mensajes()[1].linea2, "550 Subida rechazada.");
+    EXPECT_EQ(mensajes()[1].linea2, "550 Subida rechazada. (el servidor no ha podido guardar el fichero)");
     ComprobarMensaje(mensajes()[2], 33, 34, modFunciones::kSoloAceptar, modFunciones::kIconoExito);
     ComprobarMensaje(mensajes()[3], 311, 313, modFunciones::kSoloAceptar, modFunciones::kIconoExito);
     ComprobarDatosNuevos();
