@@ -1,6 +1,7 @@
 // The load of a whole set of result files into the election database.
 #include "administration/FicherosResultado.h"
 
+#include "administration/Restauracion.h"
 #include "administration/frmAdministracion.h"
 #include "database/NivelDeTransaccion.h"
 #include "database/clsBaseDatos.h"
@@ -41,6 +42,29 @@ void Paso(clsBaseDatos& bd, F&& f) {
     if (int r = nivel.Guardar(); r != 0) throw platform::DbError(r, nivel.Causa());
 }
 
+// The quotients of every province the loaded board holds, each as the working province: the
+// chosen one with its comarca, the others without one. The working selection is put back.
+void RecalcularCocientesDeCadaProvincia(clsBaseDatos& bd) {
+    const clsBaseDatos::Seleccion seleccion = bd.DameSeleccion();
+    struct Reponer {
+        clsBaseDatos& bd;
+        clsBaseDatos::Seleccion seleccion;
+        ~Reponer() {
+            bd.Provincia = seleccion.nProvincia;
+            bd.Comarca = seleccion.nComarca;
+        }
+    } reponer{bd, seleccion};
+    std::vector<int> provincias;
+    for (const clsBaseDatos::ProvinciaCargada& p : bd.DameProvinciasCargadas()) provincias.push_back(p.nCodPro);
+    if (provincias.empty()) provincias.push_back(seleccion.nProvincia);
+    for (int provincia : provincias) {
+        if (bd.TransaccionPerdida()) return;
+        bd.Provincia = provincia;
+        bd.Comarca = provincia == seleccion.nProvincia ? seleccion.nComarca : 0;
+        if (HayCalculoDHontEnElecciones()) RecalcularCocientes();
+    }
+}
+
 // Emptying, files, totals, quotients and board-record rows, all in the caller's level, on a
 // set that has passed its check.
 void CargarEnTransaccion(clsBaseDatos& bd, IProgreso& carga) {
@@ -69,9 +93,7 @@ void CargarEnTransaccion(clsBaseDatos& bd, IProgreso& carga) {
     });
 
     if (bd.Comunidad > 17) Paso(bd, [&] { bd.CreaTotalesDesdeMunicipios(); });
-    Paso(bd, [&] {
-        if (HayCalculoDHontEnElecciones()) RecalcularCocientes();
-    });
+    Paso(bd, [&] { RecalcularCocientesDeCadaProvincia(bd); });
     Paso(bd, [&] {
         bd.CreaActasDesdeTotales();
         bd.ReponeActasTecleadas(tecleadas);
@@ -145,7 +167,7 @@ void RecalcularCocientes() {
     }
 }
 
-bool CargarDatosDesdeFicheros(frmAdministracion* pantalla) {
+bool CargarDatosDesdeFicheros(frmAdministracion* pantalla, bool bPreguntar) {
     EstadoAplicacion& a = App();
     clsBaseDatos& bd = *a.oBaseDatos;
     RellenarListaFicheros();
@@ -156,7 +178,7 @@ bool CargarDatosDesdeFicheros(frmAdministracion* pantalla) {
         carga.Ceder();
         carga.Titulo(Msg(321));
         // A damaged or foreign set is refused before the database is touched.
-        if (!modCargaDatos::ComprobarConjunto()) {
+        if (!modCargaDatos::ComprobarConjunto() || (bPreguntar && !modRestauracion::ConfirmarLoQueSeQuita())) {
             carga.Cerrar();
             return false;
         }

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -82,6 +83,33 @@ bool CopiarConjunto(const QString& origen, const QString& destino, QString* erro
 bool ConfirmarRecuperacion() {
     const bool hayJunta = App().oBaseDatos && App().oBaseDatos->Provincia != 0;
     return modFunciones::MostrarMensaje(Msg(1), hayJunta ? Msg(5) : QString(), hayJunta ? Msg(209) : QString(), Msg(7),
+                                        modFunciones::kAceptarCancelar, modFunciones::kIconoPregunta, 0);
+}
+
+QStringList LoQueQuitaLaCarga(const std::vector<clsBaseDatos::ProvinciaCargada>& base, bool bTotalComunidadBase,
+                              const modCargaDatos::ContenidoConjunto& conjunto) {
+    QStringList quitado;
+    for (const clsBaseDatos::ProvinciaCargada& p : base)
+        if (std::find(conjunto.provincias.begin(), conjunto.provincias.end(), p.nCodPro) == conjunto.provincias.end())
+            quitado << p.sNombre;
+    if (bTotalComunidadBase && !conjunto.bTotalComunidad) quitado << Msg(27);
+    return quitado;
+}
+
+bool ConfirmarLoQueSeQuita() {
+    clsBaseDatos* bd = App().oBaseDatos.get();
+    if (!bd) return true;
+    std::vector<clsBaseDatos::ProvinciaCargada> provincias;
+    try {
+        provincias = bd->DameProvinciasCargadas();
+    } catch (const platform::DbError& e) {
+        clsBaseDatos::MostrarErrorAccesoDatos(e.numero(), e.descripcion(), QStringLiteral("37-DPC"), false);
+        return false;
+    }
+    const QStringList quitado =
+        LoQueQuitaLaCarga(provincias, bd->HayTotalComunidad(), modCargaDatos::DameContenidoConjunto());
+    if (quitado.isEmpty()) return true;
+    return modFunciones::MostrarMensaje(Msg(1), Msg(750), quitado.join(QStringLiteral(", ")), Msg(7),
                                         modFunciones::kAceptarCancelar, modFunciones::kIconoPregunta, 0);
 }
 

@@ -3,13 +3,29 @@
 // fetched from the server.
 #pragma once
 
+#include "database/clsBaseDatos.h"
+#include "datafiles/CargaDatos.h"
+
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 namespace modRestauracion {
 
 // Asks before the database is replaced: with a board, messages 5 and 209 and then 7; without
 // one, 7 alone. True for Aceptar.
 bool ConfirmarRecuperacion();
+
+// What a load of the set takes away from the database: the names of the provinces the
+// database holds and the set does not, in code order, then the region's rows (message 27) when
+// the database has them and the set has none.
+QStringList LoQueQuitaLaCarga(const std::vector<clsBaseDatos::ProvinciaCargada>& base, bool bTotalComunidadBase,
+                              const modCargaDatos::ContenidoConjunto& conjunto);
+// On a set in sRutaFicheros that has passed its check: when its load would take something
+// away from the database, asks (message 750 and what goes, then 7; Aceptar and Cancelar). True
+// for Aceptar, and when nothing would go.
+bool ConfirmarLoQueSeQuita();
 
 // The folder beside the data folder that a server restore fetches into ("Recibidos/").
 QString CarpetaRecepcion();

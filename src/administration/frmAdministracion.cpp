@@ -118,6 +118,10 @@ frmAdministracion::frmAdministracion(QWidget* parent) : PantallaPrincipal(Marco:
     pctDatos = Caja(pctFondo, QStringLiteral("pctDatos"), RectTwips(360, 1400, 13920, 7665));
     lblBBDD = Etiqueta(pctDatos, "lblBBDD", RectTwips(300, 150, 9000, 330), Arial(12, true), kBlanco);
     CrearPaneles();
+    lblOtraProvincia =
+        Etiqueta(pctDatos, "lblOtraProvincia", RectTwips(300, 6300, 13320, 600), Arial(11.25, true), kBlanco);
+    lblOtraProvincia->setWordWrap(true);
+    lblOtraProvincia->hide();
 
     // The operations connect their own buttons: backup, recomputation, sending, the
     // voters-abroad database and the consultation copy.

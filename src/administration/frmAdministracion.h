@@ -27,6 +27,9 @@ public:
     QLabel* lblIntentarConexion;
     QWidget* pctDatos;
     QLabel* lblBBDD;
+    // Under the panels, on another province of this workstation's board: why its operations
+    // are closed (the settings file's province). Hidden otherwise.
+    QLabel* lblOtraProvincia;
 
     QWidget* pctRecuperar;
     QLabel* lblTitRecuperar;
@@ -87,7 +90,8 @@ public:
     QString sUnidadCD;
 
     // True disables every option; False enables them when the database holds the board of
-    // this workstation (the settings file's province).
+    // this workstation and its province (the settings file's) is the working one. On another
+    // province of that board the tabs work and lblOtraProvincia says why the rest does not.
     void EstablecerEstadoOpciones(bool bDeshabilitar);
     void CargarTextos();
     // Button colours, panel bands and the banner; again after the region's look changes.
@@ -170,6 +174,8 @@ protected:
     void AplicarTextosIdioma() override { CargarTextos(); }
 
 private:
+    // The line of lblOtraProvincia in the interface language.
+    QString TextoOtraProvincia() const;
     void CrearPaneles();
     void SubirFilaVotantes();
     void AsentarPestanas();

@@ -37,6 +37,17 @@ void Habilitar(std::initializer_list<QWidget*> controles, bool b) {
     for (QWidget* w : controles) w->setEnabled(b);
 }
 
+// The database holds the settings file's province beside others: the board of this workstation.
+bool TieneLaProvinciaINI(clsBaseDatos& bd) {
+    try {
+        for (const clsBaseDatos::ProvinciaCargada& p : bd.DameProvinciasCargadas())
+            if (p.nCodPro == bd.ProvinciaINI()) return true;
+    } catch (const std::exception&) {
+        // An unreadable board counts as another workstation's.
+    }
+    return false;
+}
+
 }  // namespace
 
 void frmAdministracion::PintarPaneles() {
@@ -60,13 +71,20 @@ void frmAdministracion::PintarPaneles() {
 void frmAdministracion::EstablecerEstadoOpciones(bool bDeshabilitar) {
     const EstadoAplicacion& a = App();
     clsBaseDatos& bd = *a.oBaseDatos;
-    const bool habilitado = !bDeshabilitar && bd.Provincia == bd.ProvinciaINI() && bDatosCargados;
+    const bool bProvinciaINI = bd.Provincia == bd.ProvinciaINI();
+    const bool habilitado = !bDeshabilitar && bProvinciaINI && bDatosCargados;
+    // Another province of this workstation's board: its screens stay at hand, the board's
+    // operations stay with its own province, and the screen says so.
+    const bool bOtraProvincia = !bDeshabilitar && !bProvinciaINI && bDatosCargados && TieneLaProvinciaINI(bd);
+    const bool pestanas = habilitado || bOtraProvincia;
+    lblOtraProvincia->setVisible(bOtraProvincia);
+    if (bOtraProvincia) lblOtraProvincia->setText(TextoOtraProvincia());
 
     Habilitar({lblRecuperarDesdeHost, cmdRecuperarDesdeHost, cmdRecuperar, lblRecuperar}, true);
     // The voters-abroad tab keeps its picture's state; only its caption follows.
     HabilitarPestanas({Pantalla::EscAutonomicas, Pantalla::Informes, Pantalla::Actas, Pantalla::ConAutonomicas},
-                      habilitado);
-    pctOpciones->Titulo(Pantalla::VotoCERA)->setEnabled(habilitado);
+                      pestanas);
+    pctOpciones->Titulo(Pantalla::VotoCERA)->setEnabled(pestanas);
     pctOpciones->Pestana(Pantalla::Administracion)->setEnabled(!a.bUnidadJ);
 
     cmdBackupAlDiscoDuro->setEnabled(habilitado);
@@ -131,6 +149,7 @@ void frmAdministracion::CargarTextos() {
         {chkImpresion, 121},
         {chkValidacion, 122},
     };
+    if (!lblOtraProvincia->isHidden()) lblOtraProvincia->setText(TextoOtraProvincia());
     for (const auto& [control, nMensaje] : textos) {
         if (auto* l = qobject_cast<QLabel*>(control)) {
             l->setText(Msg(nMensaje));
@@ -143,6 +162,10 @@ void frmAdministracion::CargarTextos() {
             c->setText(Msg(nMensaje));
         }
     }
+}
+
+QString frmAdministracion::TextoOtraProvincia() const {
+    return Msg(752) + QStringLiteral(" ") + App().oBaseDatos->DameNombreProvinciaINI() + QStringLiteral(".");
 }
 
 void frmAdministracion::cmdAplicar_Click() {

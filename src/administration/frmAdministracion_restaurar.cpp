@@ -129,11 +129,12 @@ bool frmAdministracion::RecuperarDesdeHost() {
                        modFunciones::kIconoError, 0);
         return false;
     }
-    // A set that its check or a reader refuses has said why.
-    if (!modCargaDatos::ComprobarConjunto()) return false;
+    // A set that its check or a reader refuses has said why; one that would take provinces
+    // away asks before the folders change.
+    if (!modCargaDatos::ComprobarConjunto() || !modRestauracion::ConfirmarLoQueSeQuita()) return false;
 
     if (!modRestauracion::GuardarDatosEnBackup(&motivo, &numero)) return fallo(741, numero, motivo);
     if (!modRestauracion::PasarRecibidosADatos(&motivo, &numero)) return fallo(744, numero, motivo);
     a.sRutaFicheros = a.sRutaDatos;
-    return modFicherosDat::CargarDatosDesdeFicheros(this);
+    return modFicherosDat::CargarDatosDesdeFicheros(this, false);
 }

@@ -65,8 +65,8 @@ void ColoresCampo(QLineEdit* t, int fondo, int texto) {
 
 int FondoCampo(const QLineEdit* t) { return ColorBGR(t->palette().color(QPalette::Base)); }
 
-QComboBox* Lista(QWidget* padre, const QString& nombre, const QRect& sitio) {
-    auto* c = new QComboBox(padre);
+QComboBox* Lista(QWidget* padre, const QString& nombre, const QRect& sitio, QComboBox* c = nullptr) {
+    if (!c) c = new QComboBox(padre);
     c->setObjectName(nombre);
     c->setGeometry(sitio);
     c->setFont(Arial(9));
@@ -136,10 +136,13 @@ void frmConAutonomicas::DisenarCriterios() {
 
     pctPartidos = Panel(pctFondo, "pctPartidos", RectTwips(4490, 0, 4400, 3330), kGrisPanel);
     lblPVotosSI = Etiqueta(pctPartidos, "lblPVotosSI", RectTwips(90, 150, 4200, 285), Arial(9, true), kAzulTexto);
-    cmbSiglasP1 = Lista(pctPartidos, QStringLiteral("cmbSiglasP1"), RectTwips(90, 480, 1980, 330));
+    // The candidature lists show a long acronym cut with its mark.
+    cmbSiglasP1 = Lista(pctPartidos, QStringLiteral("cmbSiglasP1"), RectTwips(90, 480, 1980, 330),
+                        new ListaConMarca(pctPartidos));
     DisenarCondicion(pctPartidos, 0, 2130, 480);
     lblPVotosNO = Etiqueta(pctPartidos, "lblPVotosNO", RectTwips(90, 1080, 4200, 285), Arial(9, true), kAzulTexto);
-    cmbSiglasP2 = Lista(pctPartidos, QStringLiteral("cmbSiglasP2"), RectTwips(90, 1410, 1980, 330));
+    cmbSiglasP2 = Lista(pctPartidos, QStringLiteral("cmbSiglasP2"), RectTwips(90, 1410, 1980, 330),
+                        new ListaConMarca(pctPartidos));
     DisenarCondicion(pctPartidos, 1, 2130, 1410);
     cmdLimpiarCampos = BotonGris(pctPartidos, QStringLiteral("cmdLimpiarCampos"), QString(),
                                  RectTwips(300, 2640, 1800, 420), Verdana(8.25));

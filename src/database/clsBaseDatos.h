@@ -126,6 +126,9 @@ public:
     int DameTipoMunicipio(int nCodMun);
     QString DameNombreMunicipio(int nCodMun);
     QString DameNombreProvincia(int nCodPro);
+    // The settings file's province (ProvinciaINI) by the name JCONTR gives it, or its totals'
+    // when JCONTR has none; a failure shows the data-access box and gives an empty name.
+    QString DameNombreProvinciaINI();
     QString DameNombreCircunscripcion(int nTipEle, int nDisEle);
     QString DameNombreProcesoElectoral(int nTipEle);
     int DameCandidatosaElegir(int nTipEle, int nDisEle);
@@ -323,6 +326,13 @@ public:
     // JACTA row of each key the new rows also have, and JMIEMBROSACTA stays; for another board
     // JMIEMBROSACTA is emptied.
     void ReponeActasTecleadas(const ActasTecleadas& antes);
+    // The provinces of the board's rows (JCONTR) by code, named as the province chooser names
+    // them. Its failure reaches the caller as a platform::DbError.
+    struct ProvinciaCargada {
+        int nCodPro = 0;
+        QString sNombre;
+    };
+    std::vector<ProvinciaCargada> DameProvinciasCargadas();
 
     // --- Quotient and party lists (clsBaseDatos_cocientes.cpp) -----------------------
     // Open record sets, also when empty; nullptr only after a failure.

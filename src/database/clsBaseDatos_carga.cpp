@@ -97,3 +97,14 @@ void clsBaseDatos::ReponeActasTecleadas(const ActasTecleadas& antes) {
         db_->Execute(sql, p);
     }
 }
+
+std::vector<clsBaseDatos::ProvinciaCargada> clsBaseDatos::DameProvinciasCargadas() {
+    EnsureAbierta();
+    std::vector<ProvinciaCargada> provincias;
+    auto rs = db_->OpenRecordset(
+        QStringLiteral("SELECT CODPRO, Max(NOMPRO) AS CNOMPRO FROM JCONTR GROUP BY CODPRO ORDER BY CODPRO"),
+        TipoRecordset::ForwardOnly);
+    for (; !rs->EOF_(); rs->MoveNext())
+        provincias.push_back({static_cast<int>(rs->Int("CODPRO")), rs->Text("CNOMPRO").trimmed()});
+    return provincias;
+}

@@ -200,6 +200,16 @@ QString clsBaseDatos::DameNombreProvincia(int nCodPro) {
     });
 }
 
+QString clsBaseDatos::DameNombreProvinciaINI() {
+    const QString nombre = Frontera(QStringLiteral("19-DNPI"), false, [&] {
+        EnsureAbierta();
+        return db_->Scalar(QStringLiteral("SELECT Max(NOMPRO) FROM JCONTR WHERE CODPRO = ?"), {provinciaIni_})
+            .toString()
+            .trimmed();
+    });
+    return nombre.isEmpty() ? DameNombreProvincia(provinciaIni_) : nombre;
+}
+
 QString clsBaseDatos::DameNombreCircunscripcion(int nTipEle, int nDisEle) {
     return Frontera(QStringLiteral("20-DNC"), false, [&] {
         EnsureAbierta();

@@ -1,6 +1,7 @@
 // Loading of the result files into their tables, in the caller's transaction.
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -151,7 +152,11 @@ int CargarRegistros(const FicheroResultados& f, clsBaseDatos& bd, bool bSoloComp
         return region17 && bd.FaseEscrutinio != 2 ? 0 : static_cast<double>(Entero16(v));
     };
     auto otraProvincia = [&](const char* registro) {
-        if (Valor(registro, ranuras[static_cast<size_t>(codpro)]) == bd.Provincia) return false;
+        const double provincia = Valor(registro, ranuras[static_cast<size_t>(codpro)]);
+        const std::vector<int>& admitidas = e.nProvinciasAdmitidas;
+        if (admitidas.empty() ? provincia == bd.Provincia
+                              : std::any_of(admitidas.begin(), admitidas.end(), [&](int p) { return p == provincia; }))
+            return false;
         modFunciones::MostrarMensaje(Msg(9) + Msg(414), Msg(609), Msg(610), QString(), modFunciones::kSoloAceptar,
                                      modFunciones::kIconoError, 0);
         return true;
@@ -263,6 +268,27 @@ void Cargar(const FicheroResultados& f, clsBaseDatos* bd, int& nError, bool bSol
     }
 }
 
+// The numeric values of one field over the records of a file of the set, in record order;
+// none when the file is missing.
+std::vector<double> ValoresDeCampo(const FicheroResultados& f, const char* campo) {
+    std::vector<double> valores;
+    QFile fichero(RutaFichero(f));
+    if (!fichero.open(QIODevice::ReadOnly)) return valores;
+    const QByteArray datos = fichero.readAll();
+    int desde = 0, ancho = 0;
+    for (const Campo& c : f.campos) {
+        if (QLatin1String(c.nombre) == QLatin1String(campo)) {
+            ancho = c.ancho;
+            break;
+        }
+        desde += c.ancho;
+    }
+    const int paso = f.longitud + Estado().nFinLinea;
+    for (qint64 p = 0; p + f.longitud <= datos.size(); p += paso)
+        valores.push_back(LeerNumero(datos.constData() + p + desde, ancho));
+    return valores;
+}
+
 // A loader called on its own works on the application's database object.
 void CargarTabla(const char* tabla, int& nError) {
     Cargar(*BuscarFichero(QLatin1String(tabla)), App().oBaseDatos.get(), nError);
@@ -290,12 +316,37 @@ bool ComprobarConjunto() {
                                      modFunciones::kIconoError, 0);
         return false;
     }
+    // A board's own backup holds every province of its database: any of them is admitted, as
+    // the database holds them now, before a load empties it. Without a board, the province the
+    // identification left.
+    if (clsBaseDatos* bd = App().oBaseDatos.get()) {
+        try {
+            for (const clsBaseDatos::ProvinciaCargada& p : bd->DameProvinciasCargadas())
+                Estado().nProvinciasAdmitidas.push_back(p.nCodPro);
+        } catch (const DbError& e) {
+            App().sMsgLinea1 = Msg(9) + QStringLiteral("JCONTR");
+            MostrarErrorActual(e);
+            return false;
+        }
+    }
     for (const FicheroResultados& f : Ficheros()) {
         int nError = 0;
         Cargar(f, App().oBaseDatos.get(), nError, true);
         if (nError != 0) return false;
     }
     return true;
+}
+
+ContenidoConjunto DameContenidoConjunto() {
+    ContenidoConjunto c;
+    for (double v : ValoresDeCampo(*BuscarFichero(QStringLiteral("JCONTR")), "CODPRO")) {
+        const int provincia = static_cast<int>(v);
+        if (std::find(c.provincias.begin(), c.provincias.end(), provincia) == c.provincias.end())
+            c.provincias.push_back(provincia);
+    }
+    std::sort(c.provincias.begin(), c.provincias.end());
+    for (double v : ValoresDeCampo(*BuscarFichero(QStringLiteral("JTOTCO")), "CODPRO")) c.bTotalComunidad |= v == 99;
+    return c;
 }
 
 bool CargarFicheros() {

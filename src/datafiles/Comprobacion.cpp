@@ -103,6 +103,7 @@ int ComprobarFicheroDat(const QString& nombre, int& finDoble) {
 bool ComprobarFicherosDat() {
     EstadoFicheros& e = Estado();
     e.sFallo.clear();
+    e.nProvinciasAdmitidas.clear();
     const auto& ficheros = Ficheros();
 
     int doble = e.nFinDoble;

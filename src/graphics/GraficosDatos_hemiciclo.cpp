@@ -38,15 +38,19 @@ private:
 
 bool EsCorteNombre(QChar c) { return c == u' ' || c == u'-' || c == u'/'; }
 
-// The longest start of the text that fits the width.
+// The text, or the longest start of it that fits the width with "…" after it: a name is never
+// cut without a mark.
 QString CortarAlAncho(platform::DrawingTarget& d, QString texto, double ancho) {
-    while (!texto.isEmpty() && d.TextWidth(texto) > ancho) texto.chop(1);
-    return texto;
+    if (d.TextWidth(texto) <= ancho) return texto;
+    const QChar marca(0x2026);
+    while (!texto.isEmpty() && d.TextWidth(texto + marca) > ancho) texto.chop(1);
+    while (texto.endsWith(u' ')) texto.chop(1);
+    return texto + marca;
 }
 
 // The lines of a legend's name within the width of its cell (twips of the target): one line
 // in Arial 6 or smaller down to 4.5 points, else two lines down to 4 points, cut at the width
-// when even that is too long. The target keeps the font of the lines.
+// with its mark when even that is too long. The target keeps the font of the lines.
 QStringList AjustarNombre(platform::DrawingTarget& d, const QString& nombre, double ancho) {
     const auto fuente = [&](float puntos) {
         modFuncionesInformes::EstablecerFuente(d, QStringLiteral("Arial"), puntos, false, false);

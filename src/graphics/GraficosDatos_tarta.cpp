@@ -85,8 +85,12 @@ void GraficosDatos::PintaTarta() {
             const auto ty = [&](float cm) { return double(cm) * kCm * fY - app.nOffsetFisicoY; };
             d.FillBox(tx(bx), ty(by), tx(bx + lado), ty(by + lado), s.Color());
             d.DrawBox(tx(bx), ty(by), tx(bx + lado), ty(by + lado), 0);
-            modFuncionesInformes::ImprimirTexto(d, modFuncionesInformes::kIzquierda, by, bx + lado + 0.1f,
-                                                float((R / 3 * 2) / kCm), texto);
+            // The name gives way to the percentage, cut with its mark.
+            const float ancho = float((R / 3 * 2) / kCm);
+            modFuncionesInformes::ImprimirTexto(
+                d, modFuncionesInformes::kIzquierda, by, bx + lado + 0.1f, ancho,
+                modFuncionesInformes::CortarNombre(d, s.NOMBRE(), ancho,
+                                                   QStringLiteral(" - ") + ValorEnTexto(s.PorcenEti())));
         }
 
         if (mostrarValores_) {

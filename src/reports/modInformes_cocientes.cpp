@@ -80,6 +80,15 @@ QStringList LineasImpresas(const QString& texto) {
     return lineas;
 }
 
+// A name's lines in its cell of the list, in the printer's current font: its own line breaks
+// and the cell's width break it; a row holds two lines, the second ending in "…" when the name
+// goes on past it.
+QStringList LineasEnCelda(platform::DrawingTarget& imp, const QString& texto, float ancho) {
+    QStringList lineas;
+    for (const QString& parte : LineasImpresas(texto)) lineas += PartirEnLineas(imp, parte, ancho, false);
+    return LineasDeNombre(imp, lineas, ancho, 2);
+}
+
 }  // namespace
 
 void ImprimirMarcoCocientes(int TIPELE, int CODMUN, int DISELE, int nPagina) {
@@ -142,8 +151,8 @@ void ImprimirCocientes(int TIPELE, int CODMUN, int DISELE) {
         int nLinea = 0, nEscano = 0;
         for (; !r.EOF_(); r.MoveNext()) {
             ++nEscano;
-            const QStringList siglas = LineasImpresas(r.Text("SIGLAS").trimmed());
-            const QStringList nombre = LineasImpresas(r.Text("NOMBRE").trimmed());
+            const QStringList siglas = LineasEnCelda(imp, r.Text("SIGLAS").trimmed(), 2.9f);
+            const QStringList nombre = LineasEnCelda(imp, r.Text("NOMBRE").trimmed(), 9.2f);
             const int nLineas = std::max(siglas.size(), nombre.size());
             // A row of two printed lines never starts on the last line of a page.
             if (nLinea + nLineas > kLineasLista) {
@@ -272,7 +281,7 @@ void ImprimirCocientesPartidos(int TIPELE, int CODMUN, int DISELE) {
                         const float y = 4.9f + 0.5f * float(i - nDesde + 1);
                         if (k == 1) {
                             paso([&] { Fuente(7, true); });
-                            paso([&] { ImprimirTexto(imp, kIzquierda, y, 1.2f, 8.3f, f.sSiglas); });
+                            paso([&] { ImprimirNombre(imp, kIzquierda, y, 1.2f, 8.3f, f.sSiglas); });
                         }
                         if (d <= f.nEscanos + 1) {
                             paso([&] { Fuente(7, d <= f.nEscanos); });

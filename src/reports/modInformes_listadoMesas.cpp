@@ -220,10 +220,10 @@ void ImprimirVotosMesa(Listado& l, Columna& c, Bloque& b, const std::vector<info
             ++b.nLinea;
             if (b.pos.bPrimeraDeBanda) {
                 if (bDosLineas)
-                    ImprimirTextoVariasLineasAlineado(imp, kDerecha, b.Y(float(b.nLinea)), 0.8f, b.nInicioX - 0.9f,
-                                                      kSaltoLineaMesas, titulo, 2);
+                    ImprimirNombreVariasLineas(imp, kDerecha, b.Y(float(b.nLinea)), 0.8f, b.nInicioX - 0.9f,
+                                               kSaltoLineaMesas, titulo, 2);
                 else
-                    ImprimirTexto(imp, kDerecha, b.Y(float(b.nLinea)), 0.8f, b.nInicioX - 0.9f, titulo);
+                    ImprimirNombre(imp, kDerecha, b.Y(float(b.nLinea)), 0.8f, b.nInicioX - 0.9f, titulo);
             }
             if (l.nTipEle == 7) PonerFuenteNormal(b.nTamFuente);
             if (bSombra)

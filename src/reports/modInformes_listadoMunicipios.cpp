@@ -193,10 +193,9 @@ void ImprimirBloqueCandidaturas(ListadoMunicipios& l, Columna& c, const std::vec
             const float yL = l.Y(l.nLinea);
             if (l.bPrimera()) {
                 if (bAncha)
-                    ImprimirTextoVariasLineasAlineado(imp, kDerecha, yL, 0.3f, l.x - 0.4f, kSaltoLineaMunicipios,
-                                                      etiqueta, 2);
+                    ImprimirNombreVariasLineas(imp, kDerecha, yL, 0.3f, l.x - 0.4f, kSaltoLineaMunicipios, etiqueta, 2);
                 else
-                    ImprimirTexto(imp, kDerecha, yL, 0.3f, l.x - 0.4f, etiqueta);
+                    ImprimirNombre(imp, kDerecha, yL, 0.3f, l.x - 0.4f, etiqueta);
             }
             Fuente(7.5f);
             if (bSombra)

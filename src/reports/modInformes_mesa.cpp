@@ -45,10 +45,10 @@ void FilasMesa(Pasos& paso, int TIPELE, int DISELE, int CODMUN, int DISMUN, cons
         if (nCandidatura % 2 == 0)
             paso([&] { DibujarRecuadro(2.9f, 18.5f, y - 0.05f, y + (bDosLineas ? 0.75f : 0.35f), kSombra, kSombra); });
         if (TIPELE == 3) {
-            paso([&] { ImprimirTextoVariasLineasAlineado(imp, kIzquierda, y, 2.9f, 9, 0.4f, sNombre, 2); });
-            paso([&] { ImprimirTextoVariasLineasAlineado(imp, kIzquierda, y, 11.95f, 5, 0.4f, sSiglas, 2); });
+            paso([&] { ImprimirNombreVariasLineas(imp, kIzquierda, y, 2.9f, 9, 0.4f, sNombre, 2); });
+            paso([&] { ImprimirNombreVariasLineas(imp, kIzquierda, y, 11.95f, 5, 0.4f, sSiglas, 2); });
         } else {
-            paso([&] { ImprimirTextoVariasLineas(imp, y, 2.9f, 14, 0.4f, sNombre, 2); });
+            paso([&] { ImprimirNombreVariasLineas(imp, kIzquierda, y, 2.9f, 14, 0.4f, sNombre, 2); });
         }
         paso([&] { ImprimirTexto(imp, kDerecha, y, 16.75f, 1.6f, Cifra(r, "VOTPAR")); });
         ++nCandidatura;

@@ -140,10 +140,10 @@ bool ImprimirMunicipio(int TIPELE, int DISELE, int CODMUN, bool bPrimero, bool b
                     DibujarRecuadro(2.4f, 19.5f, y - 0.05f, y + (bDosLineas ? 0.81f : 0.40f), kSombra, kSombra);
                 });
             if (bCandidatos) {
-                paso([&] { ImprimirTextoVariasLineasAlineado(imp, kIzquierda, y, 2.4f, 8.5f, 0.41f, sNombre, 2); });
-                paso([&] { ImprimirTextoVariasLineasAlineado(imp, kIzquierda, y, 11.15f, 4.9f, 0.41f, sSiglas, 2); });
+                paso([&] { ImprimirNombreVariasLineas(imp, kIzquierda, y, 2.4f, 8.5f, 0.41f, sNombre, 2); });
+                paso([&] { ImprimirNombreVariasLineas(imp, kIzquierda, y, 11.15f, 4.9f, 0.41f, sSiglas, 2); });
             } else {
-                paso([&] { ImprimirTextoVariasLineasAlineado(imp, kIzquierda, y, 2.4f, 13.5f, 0.41f, sNombre, 2); });
+                paso([&] { ImprimirNombreVariasLineas(imp, kIzquierda, y, 2.4f, 13.5f, 0.41f, sNombre, 2); });
             }
             const QString sPorcentaje = modFunciones::FormatearPorcentaje(float(r.Real(QStringLiteral("PVOPAR"))), 3);
             if (bEscanos) {

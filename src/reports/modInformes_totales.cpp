@@ -210,9 +210,8 @@ void ImprimirTotales(int TIPELE, int DISELE, bool bOrdenPresentacion) {
                     paso([&] { DibujarRecuadro(2.4f, 19.5f, y - 0.05f, y + 0.4f, kSombra, kSombra); });
             }
             const float fAncho = TIPELE == 3 ? 8.5f : 12.5f;
-            paso([&] { ImprimirTextoVariasLineasAlineado(imp, kIzquierda, y, 2.4f, fAncho, 0.5f, sNombre, 2); });
-            if (TIPELE == 3)
-                paso([&] { ImprimirTextoVariasLineasAlineado(imp, kIzquierda, y, 10.9f, 4, 0.5f, sSiglas, 2); });
+            paso([&] { ImprimirNombreVariasLineas(imp, kIzquierda, y, 2.4f, fAncho, 0.5f, sNombre, 2); });
+            if (TIPELE == 3) paso([&] { ImprimirNombreVariasLineas(imp, kIzquierda, y, 10.9f, 4, 0.5f, sSiglas, 2); });
             paso([&] { ImprimirTexto(imp, kDerecha, y, 14.1f, 2.6f, Cifra(r, "VOTPAR")); });
             paso([&] {
                 ImprimirTexto(imp, kDerecha, y, 16.1f, 2,

@@ -170,7 +170,7 @@ void frmCoefPartidos::DibujarCocientesPartidos() {
         const int arriba = s0->y() + Px((j - 1) * kPaso);
         QLabel* siglas = Etiqueta(pctSiglas, NombreElemento("VSiglas", j),
                                   QRect(s0->x(), arriba, s0->width(), s0->height()), s0->font(), kNegro);
-        siglas->setText(p.sSiglas);
+        rejilla::EscribirCortado(siglas, p.sSiglas);
         siglas->show();
         VSiglas.push_back(siglas);
         const int y = lnFilaSiglas[0]->y() + (arriba - s0->y());

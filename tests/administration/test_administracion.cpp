@@ -88,7 +88,8 @@ TEST_F(Administracion, LaJuntaDeOtroPuestoSoloPuedeRecuperar) {
     Abrir(kJuntaSevilla + QString("INSERT INTO JCONTR (TIPELE, CODCOM, CODPRO, CODZON) VALUES (5, 5, 35, 0);"), 35);
     App().oBaseDatos->Provincia = 41;
     frmAdministracion f;
-    EsperarRestauracionSola(f, false);
+    // Another province of this workstation's board: its tabs still lead to the other screens.
+    EsperarRestauracionSola(f, true);
 }
 
 // Every option by the state of the database: which board it holds and whether a total waits.

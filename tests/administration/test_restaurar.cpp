@@ -733,6 +733,33 @@ TEST_F(RestaurarDesdeHost, UnConjuntoRechazadoPorSuComprobacionNoTocaNada) {
     ComprobarSinCarga();
 }
 
+// On a board that also holds Cádiz, a fetched Sevilla set asks before anything moves: Cancelar
+// leaves the folders and the database as they were; Aceptar loads it without asking again.
+TEST_F(RestaurarDesdeHost, UnConjuntoQueQuitaUnaProvinciaPreguntaAntesDeMoverNada) {
+    platform::Database::Open(junta->base(), false, false)
+        ->Execute("INSERT INTO JCONTR (TIPELE, CODCOM, CODPRO, CODZON, NOMPRO) VALUES (5, 1, 11, 0, 'Cádiz')");
+    Fotografiar();
+    SubirConjunto();
+    for (bool aceptar : {false, true}) {
+        SCOPED_TRACE(aceptar);
+        junta->dialogo().mensajes.clear();
+        Responder({true, aceptar});
+        QTest::mouseClick(pantalla->cmdRecuperarDesdeHost, Qt::LeftButton);
+        ASSERT_GE(mensajes().size(), 2u);
+        EXPECT_EQ(mensajes()[1].linea1, Msg(750));
+        EXPECT_EQ(mensajes()[1].linea2, "Cádiz");
+        if (!aceptar) {
+            EXPECT_EQ(mensajes().size(), 2u);
+            ComprobarSinCarga();
+        } else {
+            ASSERT_EQ(mensajes().size(), 3u);
+            EXPECT_EQ(mensajes()[2].linea1, Msg(8));
+            EXPECT_EQ(Valor(junta->base(), "SELECT group_concat(CODPRO) FROM JCONTR").toString(), "41");
+            EXPECT_EQ(Valor(junta->base(), "SELECT MAX(VOTPAR) FROM JMESPA").toInt(), 7);
+        }
+    }
+}
+
 // Only a whole set of the data folder goes to the backup folder. After a cut send (JMESCO and
 // JMESPA only compressed, as ".DAZ") the nine files left are no set: the older backup stays,
 // also when the fetched set then cannot be put into the data folder.

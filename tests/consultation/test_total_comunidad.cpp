@@ -123,9 +123,13 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return f.isNull();
     }
+    // The acronyms of the lines, whole (a cut one reads whole in its tooltip).
     static QStringList Siglas(const frmTotalComunidad* f) {
         QStringList s;
-        for (size_t j = 1; j < f->VSiglas.size(); ++j) s << f->VSiglas[j]->text();
+        for (size_t j = 1; j < f->VSiglas.size(); ++j) {
+            const QLabel* l = f->VSiglas[j];
+            s << (l->toolTip().isEmpty() ? l->text() : l->toolTip());
+        }
         return s;
     }
     // Left and right edges of a control, in the grid panel's pixels.

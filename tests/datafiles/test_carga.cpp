@@ -274,4 +274,54 @@ TEST_F(Carga, UnaCargaRechazadaDejaLaBaseComoEstaba) {
     }
 }
 
+// The province check of a restore takes the provinces the database holds before the load (read
+// before it empties the tables), or, without a board, the province the identification left.
+TEST_F(Carga, LaComprobacionAdmiteLasProvinciasQueTieneLaBase) {
+    struct Caso {
+        const char* nombre;
+        std::vector<int> base, conjunto;
+        bool admitido;
+    };
+    const Caso casos[] = {
+        {"sin junta, la de la identificación", {}, {8}, true},
+        {"sin junta, otra", {}, {9}, false},
+        {"una provincia, la suya", {8}, {8}, true},
+        {"una provincia, otra", {8}, {9}, false},
+        {"dos provincias, la otra", {8, 9}, {9}, true},
+        {"dos provincias, las dos", {8, 9}, {8, 9}, true},
+        {"dos provincias y una tercera", {8, 9}, {8, 7}, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        dialogo().mensajes.clear();
+        for (const char* t : {"JCONTR", "JTOTCO", "JMIEMBROSACTA"}) bd().BorraTabla(t);
+        for (int p : c.base)
+            bd().Ejecutar("INSERT INTO JCONTR (TIPELE, CODCOM, CODPRO, CODZON) VALUES (5, 10, ?, 0)", {p});
+        const QString carpeta = Carpeta(QString("conjunto-%1").arg(&c - casos));
+        Generar(carpeta);
+        // One control record per province of the set.
+        const QByteArray registro = Leer(carpeta + "JCONTR.DAT").left(171);
+        QByteArray jcontr;
+        for (int p : c.conjunto)
+            jcontr += QByteArray(registro).replace(3, 2, QByteArray::number(p).rightJustified(2, '0'));
+        EscribirBytes(carpeta + "JCONTR.DAT", jcontr + "\r\n");
+        const QString antes = Volcado();
+
+        EXPECT_EQ(CargarFicheros(), c.admitido);
+        if (c.admitido) {
+            EXPECT_TRUE(dialogo().mensajes.empty());
+            QStringList cargadas;
+            for (int p : c.conjunto) cargadas << QString::number(p);
+            EXPECT_EQ(Valor("SELECT group_concat(CODPRO) FROM (SELECT CODPRO FROM JCONTR ORDER BY rowid)").toString(),
+                      cargadas.join(','));
+        } else {
+            ASSERT_EQ(dialogo().mensajes.size(), 1u);
+            EXPECT_EQ(dialogo().mensajes[0].titulo, "<9><414>");
+            EXPECT_EQ(dialogo().mensajes[0].linea1, "<609>");
+            EXPECT_EQ(dialogo().mensajes[0].linea2, "<610>");
+            EXPECT_EQ(Volcado(), antes);
+        }
+    }
+}
+
 }  // namespace

@@ -159,6 +159,24 @@ TEST_F(Semicirculo, LeyendaEnFilasDeCuatroEnElOrdenAñadido) {
     EXPECT_EQ(Cajas(cinco, 0x93A93D).at(0).y1, 1215);
 }
 
+// A legend name that does not fit its cell (440 twips: four characters here) even on two lines
+// ends in "…" within it.
+TEST_F(Semicirculo, UnNombreQueNoCabeEnLaLeyendaAcabaEnPuntos) {
+    DestinoRegistro d;
+    g.InicializaGrafico(&d, 0, 0, 3000, 1500, 0);
+    g.SetTipoGrafico(5);
+    g.SetMostrarCajas(true);
+    for (const auto& [nombre, escanos] : {std::pair{"ABCDEFGH", 10}, {"AB CDEFGH", 5}, {"S3", 2}}) {
+        int32_t color = 1;
+        ASSERT_EQ(g.AñadidoDato(QString::fromUtf8(nombre), QString(), escanos, color), 0);
+    }
+    g.SetTotalCandidatos(17);
+    g.PintaPorciones(true);
+    for (const char* impreso : {"ABC…", "AB", "CDE…", "S3"})
+        EXPECT_TRUE(d.Texto(QString::fromUtf8(impreso))) << impreso;
+    for (const auto& t : d.De(Tipo::Texto)) EXPECT_LE(d.TextWidth(t.texto), 440) << t.texto.toStdString();
+}
+
 TEST(Leyenda, TintaDeLaCifraPorElBrilloDeSuCaja) {
     struct Caso {
         int color, tinta;
@@ -392,6 +410,28 @@ TEST_F(Graficos, TartaConEtiquetasATodosLosLados) {
     EXPECT_EQ(ultima->x1, 2750);
     EXPECT_LT(primera->y1, 1500);
     EXPECT_GT(ultima->y1, 1500);
+}
+
+// The legend beside a pie: a name too long for its cell gives way to its percentage, which
+// shows whole after the cut name and its mark.
+TEST_F(Graficos, LaLeyendaDeLaTartaCortaElNombreYDejaLaCifra) {
+    DestinoRegistro d;
+    d.anchoCaracter = 40;  // the cell holds a short name and its figure
+    GraficoPrueba g;
+    g.InicializaGrafico(&d, 0, 0, 3000, 3000, 0);
+    g.SetTipoGrafico(1);
+    g.SetMostrarCajas(true);
+    for (const auto& [nombre, valor] : {std::pair{"UNA CANDIDATURA DE NOMBRE LARGO", 75}, {"S2", 25}}) {
+        int32_t color = 1;
+        ASSERT_EQ(g.AñadidoDato(QString::fromUtf8(nombre), QString(), valor, color), 0);
+    }
+    g.PintaPorciones(true);
+    ASSERT_TRUE(d.Texto("S2 - 25"));
+    const DestinoRegistro::Trazo* cortado = nullptr;
+    for (const auto& t : d.De(Tipo::Texto))
+        if (t.texto.startsWith("UNA")) cortado = d.Texto(t.texto);
+    ASSERT_TRUE(cortado);
+    EXPECT_TRUE(cortado->texto.endsWith(QString::fromUtf8("… - 75"))) << cortado->texto.toStdString();
 }
 
 // --- Bars ------------------------------------------------------------------------------

@@ -270,6 +270,61 @@ TEST_F(Maquetacion, LaCeldaMarcaConPuntosElTextoQueSobra) {
     }
 }
 
+// A candidature's acronym or name wider than its cell ends in "…" within the cell; a tail after
+// it (a figure) stays whole.
+TEST_F(Maquetacion, UnNombreCortadoAcabaEnPuntosDentroDeSuCelda) {
+    const struct {
+        const char* nombre;
+        const char* texto;
+        int caracteres;
+        const char* cola;
+        const char* impreso;
+    } casos[] = {
+        {"cabe justo", "ABCDEFGH", 8, "", "ABCDEFGH"},
+        {"uno de más", "ABCDEFGHI", 8, "", "ABCDEFG…"},
+        {"sin blanco antes de la marca", "ADELANTE ANDALUCÍA", 10, "", "ADELANTE…"},
+        {"la cola entera", "PARTIDO LARGO", 12, " - 12,5", "PART… - 12,5"},
+        {"nombre y cola caben", "PARTIDO", 14, " - 12,5", "PARTIDO - 12,5"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString texto = QString::fromUtf8(c.texto), cola = QString::fromUtf8(c.cola);
+        const QString cortado = CortarNombre(*impresora, texto, Caracteres(c.caracteres), cola);
+        EXPECT_EQ(cortado, QString::fromUtf8(c.impreso));
+        EXPECT_LE(impresora->TextWidth(cortado), c.caracteres * 100);
+        impresora->textos.clear();
+        ImprimirNombre(*impresora, kDerecha, 2, 1, Caracteres(c.caracteres), texto + cola);
+        if (cola.isEmpty()) {
+            ASSERT_EQ(Textos(), std::vector<QString>{QString::fromUtf8(c.impreso)});
+            // Right-aligned, the mark ends at the cell's end.
+            EXPECT_NEAR(impresora->textos[0].x + impresora->TextWidth(Textos()[0]), kCm + c.caracteres * 100, 1);
+        }
+    }
+}
+
+TEST_F(Maquetacion, UnNombreEnVariasLineasMarcaLaUltimaSiSigue) {
+    const struct {
+        const char* nombre;
+        const char* texto;
+        int maximo;
+        std::vector<QString> impresos;
+    } casos[] = {
+        {"sigue tras la segunda", "AAAA BBBB CCCC DDDD", 2, {"AAAA ", "BBBB…"}},
+        {"la marca no cabe tras la línea", "AAAA BBBBBBBB CC", 2, {"AAAA ", "BBBBBBB…"}},
+        {"cabe en dos", "AAAA BBBB", 2, {"AAAA ", "BBBB"}},
+        {"sin máximo, todas", "AAAA BBBB CCCC", 0, {"AAAA ", "BBBB ", "CCCC"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        impresora->textos.clear();
+        ImprimirNombreVariasLineas(*impresora, kIzquierda, 5, 1, Caracteres(8), 0.4f, QString::fromUtf8(c.texto),
+                                   c.maximo);
+        EXPECT_EQ(Textos(), c.impresos);
+        for (size_t i = 0; i < impresora->textos.size(); ++i)
+            EXPECT_NEAR(impresora->textos[i].y, (5 + 0.4 * double(i)) * kCm, 0.01) << i;
+    }
+}
+
 TEST_F(Maquetacion, ElPasoDeLaCeldaSigueALaFuenteYaEscalada) {
     const struct {
         float puntos, factor;

@@ -97,6 +97,27 @@ TEST_F(HojaMesa, MarcoYCabeceraEnSusSitiosYFuentes) {
     EXPECT_EQ(r.documentosTerminados, 1);
 }
 
+// A name that needs more than the two lines of its row: the second ends in "…" within its cell.
+TEST_F(HojaMesa, UnNombreDeMasDeDosLineasAcabaEnPuntos) {
+    Mesa(1, "001", "A", 2);
+    Sql("UPDATE JPARTI SET NOMBRE = 'AGRUPACION DE ELECTORES POR LA COMARCA DEL ALJARAFE Y LA VEGA DEL GUADALQUIVIR'"
+        " WHERE CODPAR = 1");
+    ImpresoraRegistro& r = Registrar();
+    r.anchoCaracter = 567.0 / 2;  // 14 cm hold 28 characters
+    modInformes::ImprimirMesa(5, 0, 1, 1, "001", "A", false);
+    const auto* primera = r.Buscar("AGRUPACION DE ELECTORES POR ");
+    ASSERT_TRUE(primera);
+    EXPECT_NEAR(primera->y / 567, 9.2, 0.01);
+    const auto* segunda = r.Empieza("LA COMARCA DEL ALJARAFE");
+    ASSERT_TRUE(segunda);
+    EXPECT_EQ(segunda->texto, QString::fromUtf8("LA COMARCA DEL ALJARAFE Y…"));
+    EXPECT_NEAR(segunda->y / 567, 9.6, 0.01);
+    EXPECT_FALSE(r.Empieza("VEGA"));
+    // The next candidature after the two lines.
+    ASSERT_TRUE(r.Buscar(Nombre(2)));
+    EXPECT_NEAR(r.Buscar(Nombre(2))->y / 567, 10.0, 0.01);
+}
+
 TEST_F(HojaMesa, SenadoConCandidatosSiglasYDosLineas) {
     App().nTipEleSel = 3;
     Sql("INSERT INTO JCONTR (TIPELE, CODPRO, NOMPRO) VALUES (3, 41, 'Sevilla')");

@@ -176,8 +176,9 @@ TEST_F(InformesSevilla, CocientesDeLaCircunscripcion) {
     auto palabras = pdf::Palabras(f);
     EXPECT_EQ(pdf::Paginas(f), 1);
     EXPECT_TRUE(pdf::Linea(palabras, 1, 6.5).startsWith("1 PSOE-A"));
-    EXPECT_TRUE(pdf::Linea(palabras, 1, 6.5 + 0.49 * 17).startsWith("18 "));
-    EXPECT_TRUE(pdf::Linea(palabras, 1, 6.5 + 0.49 * 18).isEmpty());
+    // Each of the four rows of ADELANTE ANDALUCÍA takes two lines.
+    EXPECT_TRUE(pdf::Linea(palabras, 1, 6.5 + 0.49 * 20).startsWith("18 "));
+    EXPECT_TRUE(pdf::Linea(palabras, 1, 6.5 + 0.49 * 22).isEmpty());
     QFile::remove(f);
 
     modInformes::ImprimirCocientesPartidos(5, 0, 1);
@@ -188,6 +189,23 @@ TEST_F(InformesSevilla, CocientesDeLaCircunscripcion) {
     EXPECT_TRUE(pdf::Linea(palabras, 1, 5.4).startsWith("PSOE-A"));
     EXPECT_TRUE(pdf::Linea(palabras, 1, 4.5).endsWith("/ 7"));
     EXPECT_TRUE(entorno.dialogo().mensajes.empty());
+}
+
+// The acronym too wide for its cell goes on in a second line of its row, whole and with no mark;
+// the divisor and the quotient stand on that second line.
+TEST_F(InformesSevilla, LaListaDeCocientesDaLasSiglasEnterasEnDosLineas) {
+    modInformes::ImprimirCocientes(5, 0, 1);
+    const auto palabras = pdf::Palabras(Pdf());
+    const double paso = 0.49;
+    EXPECT_EQ(pdf::Linea(palabras, 1, 6.5 + paso).toStdString(), "2 ADELANTE ADELANTE ANDALUCÍA");
+    EXPECT_EQ(pdf::Linea(palabras, 1, 6.5 + 2 * paso).toStdString(), "ANDALUCÍA 1 168.290,00");
+    EXPECT_EQ(pdf::Linea(palabras, 1, 6.5 + 3 * paso).toStdString(), "3 Cs Cs 1 158.345,00");
+    // Its four rows each end the acronym inside the Siglas column.
+    int enSiglas = 0;
+    for (const PalabraPdf& p : palabras)
+        enSiglas += p.texto == QString::fromUtf8("ANDALUCÍA") && p.x1 >= 3.0 && p.x2 <= 6.0;
+    EXPECT_EQ(enSiglas, 4);
+    for (const PalabraPdf& p : palabras) EXPECT_FALSE(p.texto.contains(QChar(0x2026))) << p.texto.toStdString();
 }
 
 TEST_F(InformesSevilla, ControlYListados) {

@@ -338,6 +338,21 @@ TEST_F(TablaCocientes, CincoEscanosRepartidosTresUnoUnoCero) {
     EXPECT_EQ(t->lblVotMin->text(), "525");
 }
 
+TEST_F(TablaCocientes, UnasSiglasLargasSeCortanConMarcaYSeVenEnterasEnLaAyuda) {
+    const QString largas = QString::fromUtf8("COALICIÓN DE SIGLAS DEMASIADO LARGAS");
+    Preparar(false, "UPDATE JPARTI SET SIGLAS = '" + largas + "' WHERE CODPAR = 2;");
+    Sur(5, {9000, 4000, 3500, 1000});
+    frmCoefPartidos* t = AbrirTabla(2);
+    ASSERT_EQ(t->VSiglas.size(), 5u);
+    const QLabel* cortadas = t->VSiglas[2];
+    EXPECT_TRUE(cortadas->text().endsWith(QChar(0x2026))) << cortadas->text().toStdString();
+    EXPECT_TRUE(largas.startsWith(cortadas->text().chopped(1)));
+    EXPECT_LE(QFontMetrics(cortadas->font()).horizontalAdvance(cortadas->text()), cortadas->width());
+    EXPECT_EQ(cortadas->toolTip(), largas);
+    EXPECT_EQ(t->VSiglas[1]->text(), "P01");
+    EXPECT_TRUE(t->VSiglas[1]->toolTip().isEmpty());
+}
+
 TEST_F(TablaCocientes, UnaCandidaturaConTodosLosEscanos) {
     Preparar();
     Sur(3, {10000, 400});

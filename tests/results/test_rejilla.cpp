@@ -124,7 +124,9 @@ TEST_F(Rejilla, UnNombreLargoSeCortaEnLaSiguienteCabeceraConSuTextoEnLaAyuda) {
         const QWidget* tope = c.escanos ? f->QElectos : f->QVotos;
         EXPECT_EQ(FinEnRejilla(f, f->VPartido[largo]), tope->mapTo(f->pctGrid, QPoint(0, 0)).x());
         EXPECT_EQ(f->VPartido[largo]->toolTip(), kNombreLargo);
-        EXPECT_EQ(f->VPartido[largo]->text(), kNombreLargo);
+        const QString cortado = f->VPartido[largo]->text();
+        EXPECT_TRUE(cortado.endsWith(QChar(0x2026))) << cortado.toStdString();
+        EXPECT_TRUE(kNombreLargo.startsWith(cortado.chopped(1))) << cortado.toStdString();
         EXPECT_TRUE(f->VPartido[corto]->toolTip().isEmpty());
         EXPECT_LT(FinEnRejilla(f, f->VPartido[corto]), tope->x());
     }

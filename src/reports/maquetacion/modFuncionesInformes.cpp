@@ -35,6 +35,25 @@ bool EsCorte(QChar c, bool bGuion) { return c == u' ' || c == u'/' || c == u'\\'
 
 double AnchoDispositivo(float ancho) { return double(ancho) * kTwipsPorCentimetro * App().nFactorEscalaX; }
 
+constexpr QChar kMarcaCorte(0x2026);
+
+// As much of the text as fits the width with the mark after it (blanks before the mark go).
+QString ConMarca(platform::DrawingTarget& destino, const QString& texto, double ancho) {
+    const double resto = ancho - destino.TextWidth(QString(kMarcaCorte));
+    QString corto = resto > 0 ? texto.left(LargoQueCabe(destino, texto, resto)) : QString();
+    // Measured together, the pair may differ from its parts by a kerning.
+    while (!corto.isEmpty() && destino.TextWidth(corto + kMarcaCorte) > ancho) corto.chop(1);
+    while (corto.endsWith(u' ')) corto.chop(1);
+    return corto + kMarcaCorte;
+}
+
+// A line after which the text goes on: the mark after it, the line shortened when both do not fit.
+QString MarcarFinal(platform::DrawingTarget& destino, QString linea, double ancho) {
+    while (linea.endsWith(u' ')) linea.chop(1);
+    if (destino.TextWidth(linea + kMarcaCorte) <= ancho) return linea + kMarcaCorte;
+    return ConMarca(destino, linea, ancho);
+}
+
 }  // namespace
 
 platform::Printer& Impresora() { return platform::SystemPrinter(); }
@@ -120,6 +139,35 @@ void ImprimirTextoEnCelda(platform::DrawingTarget& destino, float y, float x, fl
         if (i == n - 1 && lineas.size() > n) linea += QStringLiteral("...");
         if (alineacion >= kIzquierda && alineacion <= kDerecha) ImprimirTexto(destino, alineacion, y, x, ancho, linea);
         y += haciaArriba ? -nPaso : nPaso;
+    }
+}
+
+QString CortarNombre(platform::DrawingTarget& destino, const QString& texto, float ancho, const QString& sCola) {
+    const double W = AnchoDispositivo(ancho);
+    if (destino.TextWidth(texto + sCola) <= W) return texto + sCola;
+    return ConMarca(destino, texto, W - destino.TextWidth(sCola)) + sCola;
+}
+
+void ImprimirNombre(platform::DrawingTarget& destino, int alineacion, float y, float x, float ancho,
+                    const QString& texto) {
+    ImprimirTexto(destino, alineacion, y, x, ancho, CortarNombre(destino, texto, ancho));
+}
+
+QStringList LineasDeNombre(platform::DrawingTarget& destino, const QStringList& lineas, float ancho, int nMaxLineas) {
+    const qsizetype n = nMaxLineas > 0 ? std::min<qsizetype>(lineas.size(), nMaxLineas) : lineas.size();
+    QStringList r;
+    for (qsizetype i = 0; i < n; ++i) r << CortarNombre(destino, lineas.at(i), ancho);
+    if (n < lineas.size() && !r.last().endsWith(kMarcaCorte))
+        r.last() = MarcarFinal(destino, lineas.at(n - 1), AnchoDispositivo(ancho));
+    return r;
+}
+
+void ImprimirNombreVariasLineas(platform::DrawingTarget& destino, int alineacion, float y, float x, float ancho,
+                                float nPaso, const QString& texto, int nMaxLineas) {
+    const QStringList lineas = LineasDeNombre(destino, PartirEnLineas(destino, texto, ancho, false), ancho, nMaxLineas);
+    for (const QString& linea : lineas) {
+        ImprimirTexto(destino, alineacion, y, x, ancho, linea);
+        y += nPaso;
     }
 }
 

@@ -69,6 +69,21 @@ void ImprimirTextoEnCelda(platform::DrawingTarget& destino, float y, float x, fl
 // otherwise at the width. A first character wider than the width is a line of its own.
 QStringList PartirEnLineas(platform::DrawingTarget& destino, const QString& texto, float ancho, bool bGuion);
 
+// A candidature's acronym or name is never cut without a mark (figures and headings keep the
+// cut with no mark above): the text, or as much of it as fits the width followed by "…". A tail
+// after the name (a figure) always shows whole: the name is cut so that both fit.
+QString CortarNombre(platform::DrawingTarget& destino, const QString& texto, float ancho,
+                     const QString& sCola = QString());
+// As ImprimirTexto, the text cut by CortarNombre.
+void ImprimirNombre(platform::DrawingTarget& destino, int alineacion, float y, float x, float ancho,
+                    const QString& texto);
+// Lines of a name for a cell of nMaxLineas lines (0: as many as it takes): the last one kept
+// ends in "…" when the name goes on past it, and a line wider than the cell ends in "…" too.
+QStringList LineasDeNombre(platform::DrawingTarget& destino, const QStringList& lineas, float ancho, int nMaxLineas);
+// As ImprimirTextoVariasLineasAlineado, the name's lines marked where it is cut.
+void ImprimirNombreVariasLineas(platform::DrawingTarget& destino, int alineacion, float y, float x, float ancho,
+                                float nPaso, const QString& texto, int nMaxLineas);
+
 // Font of the target; the size is scaled by nFactorEscalaY.
 void EstablecerFuente(platform::DrawingTarget& destino, const QString& nombre, float tamano, bool cursiva,
                       bool negrita);

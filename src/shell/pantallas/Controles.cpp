@@ -9,10 +9,13 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QVariant>
 
 namespace controles {
@@ -72,9 +75,41 @@ QLabel* Etiqueta(QWidget* padre, const QString& nombre, const QRect& sitio, cons
     return l;
 }
 
+namespace {
+
+// The grey button takes Enter as it takes Space: down on the press, clicked on the release.
+// What the click opens (a question) thus never gets the same key, nor its repeats.
+class BotonGrisTeclado final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (!EsIntro(e)) return QPushButton::keyPressEvent(e);
+        QKeyEvent espacio = ComoEspacio(*e);
+        QPushButton::keyPressEvent(&espacio);
+        e->accept();  // its repeats too: the key belongs to the button
+    }
+    void keyReleaseEvent(QKeyEvent* e) override {
+        if (!EsIntro(e)) return QPushButton::keyReleaseEvent(e);
+        QKeyEvent espacio = ComoEspacio(*e);
+        QPushButton::keyReleaseEvent(&espacio);
+        e->accept();
+    }
+
+private:
+    static bool EsIntro(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+    static QKeyEvent ComoEspacio(const QKeyEvent& e) {
+        return QKeyEvent(e.type(), Qt::Key_Space, e.modifiers() & ~Qt::KeypadModifier, QStringLiteral(" "),
+                         e.isAutoRepeat(), static_cast<quint16>(e.count()));
+    }
+};
+
+}  // namespace
+
 QPushButton* BotonGris(QWidget* padre, const QString& nombre, const QString& titulo, const QRect& sitio,
                        const QFont& letra) {
-    auto* b = new QPushButton(titulo, padre);
+    auto* b = new BotonGrisTeclado(titulo, padre);
     b->setObjectName(nombre);
     b->setGeometry(sitio);
     b->setFont(letra);
@@ -87,6 +122,50 @@ void ColoresBotonGris(QPushButton* b, int colorTexto, int colorBoton) {
     b->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; }"
                                     " QPushButton:disabled { color: #808080; }")
                          .arg(ColorQt(colorBoton).name(), ColorQt(colorTexto).name()));
+}
+
+ListaConMarca::ListaConMarca(QWidget* padre) : QComboBox(padre) {
+    connect(this, &QComboBox::currentTextChanged, this, [this] { PonerAyuda(); });
+}
+
+int ListaConMarca::AnchoTexto() const {
+    QStyleOptionComboBox opcion;
+    initStyleOption(&opcion);
+    // The label is drawn a pixel inside each side of the edit field.
+    return style()->subControlRect(QStyle::CC_ComboBox, &opcion, QStyle::SC_ComboBoxEditField, this).width() - 2;
+}
+
+namespace {
+// The blanks that pad a fixed-width field show nothing and cut nothing.
+QString SinBlancosFinales(QString texto) {
+    while (texto.endsWith(u' ')) texto.chop(1);
+    return texto;
+}
+}  // namespace
+
+QString ListaConMarca::TextoMostrado() const {
+    return fontMetrics().elidedText(SinBlancosFinales(currentText()), Qt::ElideRight, AnchoTexto());
+}
+
+void ListaConMarca::PonerAyuda() {
+    const QString entero = SinBlancosFinales(currentText());
+    setToolTip(TextoMostrado() == entero ? QString() : entero);
+}
+
+void ListaConMarca::paintEvent(QPaintEvent*) {
+    // As the list paints itself, with the shown entry cut with its mark.
+    QStylePainter p(this);
+    p.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox opcion;
+    initStyleOption(&opcion);
+    p.drawComplexControl(QStyle::CC_ComboBox, opcion);
+    opcion.currentText = TextoMostrado();
+    p.drawControl(QStyle::CE_ComboBoxLabel, opcion);
+}
+
+void ListaConMarca::resizeEvent(QResizeEvent* e) {
+    QComboBox::resizeEvent(e);
+    PonerAyuda();
 }
 
 void DibujarRecuadroEnCaja(QWidget* caja, float x1, float x2, float y1, float y2, int colorBorde, int colorRelleno) {

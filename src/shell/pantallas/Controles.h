@@ -2,6 +2,7 @@
 // control arrays named "name(i)", the exit picture and the fixed top-level window.
 #pragma once
 
+#include <QComboBox>
 #include <QFont>
 #include <QPixmap>
 #include <QRect>
@@ -43,10 +44,28 @@ QString Tag(const QWidget* w);
 QWidget* Caja(QWidget* padre, const QString& nombre, const QRect& sitio);
 QLabel* Etiqueta(QWidget* padre, const QString& nombre, const QRect& sitio, const QFont& letra, int colorTexto,
                  Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignVCenter);
-// A grey button (caption and face colours of the region's look).
+// A grey button (caption and face colours of the region's look). With the focus it clicks on
+// Enter as on Space: the key's release clicks it.
 QPushButton* BotonGris(QWidget* padre, const QString& nombre, const QString& titulo, const QRect& sitio,
                        const QFont& letra);
 void ColoresBotonGris(QPushButton* b, int colorTexto, int colorBoton);
+
+// A drop-down list whose shown entry, when wider than its box, ends in "…" and reads whole
+// under the mouse (a candidature's acronym is never cut without a mark).
+class ListaConMarca : public QComboBox {
+public:
+    explicit ListaConMarca(QWidget* padre);
+    // The current entry as the box shows it.
+    QString TextoMostrado() const;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    int AnchoTexto() const;
+    void PonerAyuda();
+};
 
 // A filled box drawn by the page-layout service into the picture box's persistent
 // image; corners in centimetres, mapped as the layout state says (unscaled on screens).

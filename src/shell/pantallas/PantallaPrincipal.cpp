@@ -204,6 +204,15 @@ void PantallaPrincipal::MostrarIdiomas() { modFunciones::MostrarIdiomas(lblIdiom
 // --- Tabs, language, exit, minimise ----------------------------------------------------------
 
 void PantallaPrincipal::pestana_Click(Pantalla destino) {
+    // A legal record carries the place, hours and members of the settings file's province:
+    // another province of the database never opens the board records, which have no province.
+    const EstadoAplicacion& a = App();
+    if (destino == Pantalla::Actas && !a.bSoloConsulta && a.oBaseDatos &&
+        a.oBaseDatos->Provincia != a.oBaseDatos->ProvinciaINI()) {
+        modFunciones::MostrarMensaje(Msg(120), Msg(751), a.oBaseDatos->DameNombreProvinciaINI(), QString(),
+                                     modFunciones::kSoloAceptar, modFunciones::kIconoAviso, 0);
+        return;
+    }
     for (const Marco::Rechazo& r : marco_.rechazadas) {
         if (r.pestana != destino) continue;
         bool bSinSumar = true;
@@ -269,6 +278,13 @@ void PantallaPrincipal::QuitarResaltadoMenu() {
 }
 
 bool PantallaPrincipal::eventFilter(QObject* o, QEvent* e) {
+    // A tab that locks drops the highlighting the mouse left on it (the pointer may have gone
+    // into a dialog and never come back over the bar).
+    if (e->type() == QEvent::EnabledChange && pctOpciones) {
+        for (Pantalla p : kPestanas)
+            if (QLabel* titulo = pctOpciones->Titulo(p); o == titulo && !titulo->isEnabled()) Negrita(titulo, false);
+        return QWidget::eventFilter(o, e);
+    }
     // Moves are kept from reaching the parents, whose own move would reset the highlighting.
     if (e->type() == QEvent::MouseMove) {
         if (o == cmdSalir) {

@@ -67,7 +67,12 @@ int AjustarATexto(QLabel* etiqueta, const QString& texto, int limite, int margen
     etiqueta->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     etiqueta->resize(ancho, fm.height() * static_cast<int>(lineas.size()));
     if (etiqueta->x() + etiqueta->width() > limite) {
-        etiqueta->resize(std::max(limite - margen - etiqueta->x(), 0), etiqueta->height());
+        // A cut line ends in "…": a name never reads as whole when it is not.
+        const int cabe = std::max(limite - margen - etiqueta->x(), 0);
+        QStringList cortadas;
+        for (const QString& l : lineas) cortadas << fm.elidedText(l, Qt::ElideRight, cabe);
+        etiqueta->setText(cortadas.join(QLatin1Char('\n')));
+        etiqueta->resize(cabe, etiqueta->height());
         etiqueta->setToolTip(texto);
     }
     return static_cast<int>(lineas.size());

@@ -62,8 +62,8 @@ QLabel* EtiquetaDeLinea(QWidget* linea, const QLabel* plantilla, const char* nom
 QStringList LineasDeTexto(const QString& texto);
 
 // Sizes a line label to its text (one text line per line of the text) and, when it would reach
-// past `limite` (pixels in the line), cuts it `margen` pixels before it with the whole text as
-// its tooltip. Returns the number of text lines.
+// past `limite` (pixels in the line), cuts it `margen` pixels before it, each line too wide
+// ending in "…", with the whole text as its tooltip. Returns the number of text lines.
 int AjustarATexto(QLabel* etiqueta, const QString& texto, int limite, int margen = 0);
 
 // Writes a one-line text into a label of fixed width. A text too wide is cut with "…" before

@@ -294,6 +294,36 @@ TEST_F(Mensaje, ElDialogoDelProgramaEsModalYResponde) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// Keys through the window, as the user types them: Tab moves the focus among the buttons, and
+// Enter stays the window's Aceptar whichever button has it, while Space presses that button.
+TEST_F(Mensaje, IntroAceptaConElFocoMovidoACancelar) {
+    const struct {
+        const char* nombre;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers modificadores;
+        bool respuesta;
+    } casos[] = {
+        {"Intro", Qt::Key_Return, Qt::NoModifier, true},
+        {"Intro del teclado numérico", Qt::Key_Enter, Qt::KeypadModifier, true},
+        {"Espacio", Qt::Key_Space, Qt::NoModifier, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        bool enCancelar = false;
+        const bool r =
+            Mostrar("Pregunta", "¿Grabar la mesa?", "", "", modFunciones::kAceptarCancelar, 1, 0, [&](frmMensaje& f) {
+                f.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+                for (int i = 0; i < 4 && f.focusWidget() != f.btnCancelar; ++i)
+                    QTest::keyClick(f.windowHandle(), Qt::Key_Tab);
+                enCancelar = f.focusWidget() == f.btnCancelar;
+                QTest::keyClick(f.windowHandle(), c.tecla, c.modificadores);
+            });
+        EXPECT_TRUE(enCancelar);
+        EXPECT_EQ(r, c.respuesta);
+    }
+}
+
 TEST_F(Mensaje, ElModoRelojMuestraLaHora) {
     QDateTime ahora(QDate(2011, 6, 13), QTime(9, 5, 7));
     platform::FijarReloj([&] { return ahora; });

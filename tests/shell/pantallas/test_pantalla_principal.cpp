@@ -294,6 +294,32 @@ TEST_F(MarcoPrincipal, LaPestanaDeshabilitadaSeVeApagadaYNoSePoneEnNegrita) {
     }
 }
 
+// The mouse left a caption bold and went elsewhere without crossing the bar (into a dialog):
+// the lock that follows drops the bold, and the tab stays plain once it opens again.
+TEST_F(MarcoPrincipal, UnaPestanaQueSeBloqueaPierdeElResaltado) {
+    Preparar(false);
+    PantallaPrueba* f = Abrir(Marco::Resultados());
+    for (Pantalla p : {Pantalla::Informes, Pantalla::Actas, Pantalla::Administracion}) {
+        SCOPED_TRACE(static_cast<int>(p));
+        QWidget* pestana = f->pctOpciones->Pestana(p);
+        QLabel* titulo = f->pctOpciones->Titulo(p);
+        pestana->setEnabled(false);
+        titulo->setEnabled(false);
+        const QImage bloqueada = pestana->grab().toImage();
+        pestana->setEnabled(true);
+        titulo->setEnabled(true);
+        Encima(titulo);
+        ASSERT_TRUE(titulo->font().bold());
+        pestana->setEnabled(false);
+        titulo->setEnabled(false);
+        EXPECT_FALSE(titulo->font().bold());
+        EXPECT_TRUE(pestana->grab().toImage() == bloqueada);
+        pestana->setEnabled(true);
+        titulo->setEnabled(true);
+        EXPECT_FALSE(titulo->font().bold());
+    }
+}
+
 TEST_F(MarcoPrincipal, ElTipoDeDatosSeVeEnteroJuntoALaBarra) {
     Preparar(false);
     for (const char* tipo : {"P", "D", "S"}) {
