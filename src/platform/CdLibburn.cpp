@@ -29,8 +29,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kKbPorFactor = 176;             // CD 1x in kB/s
-constexpr int kIntentosUnidadOcupada = 1200;  // a minute of asking every 50 ms
+constexpr int kKbPorFactor = 176;     // CD 1x in kB/s
+constexpr int kSondeosMinuto = 1200;  // a minute of looking every 50 ms
 
 burn::burn_source* ComoLibburn(::burn_source* s) { return reinterpret_cast<burn::burn_source*>(s); }
 
@@ -432,7 +432,7 @@ int EscritorLibburn::Write(const QString& direccion, CdEvents* eventos) {
     burn::burn_disc_write(opciones, disco);
     VaciarMensajes(anotar);
     // The end of an earlier write's job is a moment away: the write asks again meanwhile.
-    for (int intento = 1; ocupada && intento < kIntentosUnidadOcupada; ++intento) {
+    for (int intento = 1; ocupada && intento < kSondeosMinuto; ++intento) {
         const auto hasta = std::chrono::steady_clock::now() + 50ms;
         Esperar([&] { return std::chrono::steady_clock::now() >= hasta; });
         ocupada = false;
@@ -450,7 +450,7 @@ int EscritorLibburn::Write(const QString& direccion, CdEvents* eventos) {
         const burn::burn_drive_status s = burn::burn_drive_get_status(d, &p);
         if (terminada) return true;
         // A libburn that does not say the job ended: the drive idle for a minute stands for it.
-        if (s == burn::BURN_DRIVE_IDLE) return ++inactiva >= 1200;
+        if (s == burn::BURN_DRIVE_IDLE) return ++inactiva >= kSondeosMinuto;
         inactiva = 0;
         if (s == burn::BURN_DRIVE_SPAWNING) return false;
         if (s == burn::BURN_DRIVE_WRITING && p.sectors > 0) {
