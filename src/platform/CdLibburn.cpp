@@ -29,17 +29,27 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kKbPorFactor = 176;  // CD 1x in kB/s
+constexpr int kKbPorFactor = 176;     // CD 1x in kB/s
+constexpr int kSondeosMinuto = 1200;  // a minute of looking every 50 ms
 
 burn::burn_source* ComoLibburn(::burn_source* s) { return reinterpret_cast<burn::burn_source*>(s); }
 
-// Discards what the libraries queued; nothing of it reaches the user.
-void VaciarMensajes() {
+// libburn's messages that a write watches for.
+constexpr int kMsgUnidadOcupada = 0x00020102;  // a job still runs on the drive: the new one is refused
+constexpr int kMsgFinTrabajo = 0x00020178;     // the write job's thread has ended
+// What else refuses a write job before it starts: no write type, a null drive, a read-only
+// pseudo-drive, capabilities unknown, unsuitable parameters, an unformatted BD-RE.
+constexpr int kMsgRechazos[] = {0x0002017c, 0x00020146, 0x00020181, 0x00020113, 0x00020139, 0x00020168};
+
+// Discards what the libraries queued (nothing of it reaches the user), telling `visto` the
+// code of each message.
+void VaciarMensajes(const std::function<void(int codigo)>& visto = {}) {
     char minimo[] = "ALL";
     char texto[BURN_MSGS_MESSAGE_LEN];
     char gravedad[80];
     int codigo = 0, errorSistema = 0;
-    while (burn::burn_msgs_obtain(minimo, &codigo, texto, &errorSistema, gravedad) > 0) {}
+    while (burn::burn_msgs_obtain(minimo, &codigo, texto, &errorSistema, gravedad) > 0)
+        if (visto) visto(codigo);
 }
 
 // Runs paso every 50 ms until it answers true; windows repaint meanwhile, without user input.
@@ -139,25 +149,15 @@ bool PerfilGrabable(int perfil) {
     iso_write_opts_set_rockridge(opciones, 1);
     iso_write_opts_set_joliet(opciones, 1);
     iso_write_opts_set_joliet_long_names(opciones, 1);
+    // The image's own ring buffer (4 MiB) is the only queue before the drive: a queue of
+    // libburn's would add a second job thread, whose end can race the writer's in libburn's
+    // unguarded list of jobs and leave the writer listed, and the drive refused, for good.
+    iso_write_opts_set_fifo_size(opciones, 2048);
     ::burn_source* fuente = nullptr;
     const int r = iso_image_create_burn_source(imagen, opciones, &fuente);
     iso_write_opts_free(opciones);
     iso_image_unref(imagen);
     return r < 0 ? nullptr : fuente;
-}
-
-// Stops the queue's reading thread before the queue is freed: a write that ended early
-// leaves it reading.
-void TerminarCola(burn::burn_source* cola) {
-    int tamano = 0, libres = 0;
-    char* texto = nullptr;
-    const int estado = burn::burn_fifo_inquire_status(cola, &tamano, &libres, &texto);
-    if (estado < 0 || (estado & 3) != 1) return;
-    if (cola->version > 0 && cola->cancel) cola->cancel(cola);
-    const auto limite = std::chrono::steady_clock::now() + 30s;
-    while ((burn::burn_fifo_inquire_status(cola, &tamano, &libres, &texto) & 3) == 1 &&
-           std::chrono::steady_clock::now() < limite)
-        std::this_thread::sleep_for(10ms);
 }
 
 class SistemaLibburn;
@@ -379,9 +379,6 @@ int EscritorLibburn::Write(const QString& direccion, CdEvents* eventos) {
     }
     const off_t tamano = datos->get_size(datos);
 
-    burn::burn_source* cola = burn::burn_fifo_source_new(datos, 2048, 2048, 0);
-    burn::burn_source_free(datos);  // the queue holds it now
-    if (!cola) return kCdFalloImagen;
     burn::burn_disc* disco = burn::burn_disc_create();
     burn::burn_session* sesion = burn::burn_session_create();
     burn::burn_track* pista = burn::burn_track_create();
@@ -390,9 +387,8 @@ int EscritorLibburn::Write(const QString& direccion, CdEvents* eventos) {
         std::function<void()> f;
         ~Liberar() { f(); }
     } liberar{[&] {
-        TerminarCola(cola);
         burn::burn_write_opts_free(opciones);
-        burn::burn_source_free(cola);
+        burn::burn_source_free(datos);
         burn::burn_track_free(pista);
         burn::burn_session_free(sesion);
         burn::burn_disc_free(disco);
@@ -401,7 +397,7 @@ int EscritorLibburn::Write(const QString& direccion, CdEvents* eventos) {
     burn::burn_disc_add_session(disco, sesion, BURN_POS_END);
     burn::burn_session_add_track(sesion, pista, BURN_POS_END);
     burn::burn_track_define_data(pista, 0, 0, 1, BURN_MODE1);
-    if (burn::burn_track_set_source(pista, cola) != burn::BURN_SOURCE_OK) return kCdFalloImagen;
+    if (burn::burn_track_set_source(pista, datos) != burn::BURN_SOURCE_OK) return kCdFalloImagen;
 
     // Sessions stay open only where the medium has them.
     burn::burn_multi_caps* caps = nullptr;
@@ -422,14 +418,41 @@ int EscritorLibburn::Write(const QString& direccion, CdEvents* eventos) {
 
     ev.StartWriting();
     u.ExpulsarAlSoltar(expulsar_);
+    // The job runs in a thread of libburn, and only its end makes its result final: on a
+    // pseudo-drive the drive reads idle again before that (the job grabs it anew, and a failed
+    // one then waits half a second), and a drive given back earlier is refused to the next
+    // write, which libburn does not mark failed, while that thread is still listed.
+    bool ocupada = false, rechazada = false, terminada = false;
+    const auto anotar = [&](int codigo) {
+        ocupada |= codigo == kMsgUnidadOcupada;
+        rechazada |= std::find(std::begin(kMsgRechazos), std::end(kMsgRechazos), codigo) != std::end(kMsgRechazos);
+        terminada |= codigo == kMsgFinTrabajo;
+    };
+    VaciarMensajes();
     burn::burn_disc_write(opciones, disco);
+    VaciarMensajes(anotar);
+    // The end of an earlier write's job is a moment away: the write asks again meanwhile.
+    for (int intento = 1; ocupada && intento < kSondeosMinuto; ++intento) {
+        const auto hasta = std::chrono::steady_clock::now() + 50ms;
+        Esperar([&] { return std::chrono::steady_clock::now() >= hasta; });
+        ocupada = false;
+        burn::burn_disc_write(opciones, disco);
+        VaciarMensajes(anotar);
+    }
+    if (ocupada) return kCdNoPreparada;
+    if (rechazada) return kCdFalloInicio;
     int ultimo = -1;
     bool cerrando = false;
+    int inactiva = 0;  // polls with the drive idle and no end said
     Esperar([&] {
+        VaciarMensajes(anotar);
         burn::burn_progress p{};
         const burn::burn_drive_status s = burn::burn_drive_get_status(d, &p);
+        if (terminada) return true;
+        // A libburn that does not say the job ended: the drive idle for a minute stands for it.
+        if (s == burn::BURN_DRIVE_IDLE) return ++inactiva >= kSondeosMinuto;
+        inactiva = 0;
         if (s == burn::BURN_DRIVE_SPAWNING) return false;
-        if (s == burn::BURN_DRIVE_IDLE) return true;
         if (s == burn::BURN_DRIVE_WRITING && p.sectors > 0) {
             const int pct = static_cast<int>(std::min<long long>(100, 100LL * p.sector / p.sectors));
             if (pct != ultimo) ev.WriteProgress(ultimo = pct);

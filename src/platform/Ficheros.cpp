@@ -48,6 +48,13 @@ std::function<void(const QString&)>& AntesDeColocar() {
     return gancho;
 }
 
+std::function<std::vector<ProcesoLocal>()>& ListaProcesos() {
+    static std::function<std::vector<ProcesoLocal>()> lista;
+    static const bool registrada = (RegistrarCostura([] { lista = {}; }), true);
+    (void)registrada;
+    return lista;
+}
+
 // ".<name>.<pid>." beside destino: the pid tells whether the writer is still at work, since
 // the full and the consultation executables may write into one data root at once.
 QString PrefijoTemporal(const QString& destino) {
@@ -252,33 +259,6 @@ QStringList Procesos() {
         .filter(QRegularExpression(QStringLiteral("^[0-9]+$")));
 }
 
-bool ProcesoConFicheroAbierto(const QString& ruta) {
-    const QString canonica = QFileInfo(ruta).canonicalFilePath();
-    if (canonica.isEmpty()) return false;
-    for (const QString& pid : Procesos()) {
-        const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
-        for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
-            if (QFileInfo(fds.filePath(fd)).symLinkTarget() == canonica) return true;
-    }
-    return false;
-}
-
-// LibreOffice's own process run by that user (by anyone when the name is not known here).
-bool OficinaEnMarcha(const QString& usuario) {
-    const struct passwd* pw = usuario.isEmpty() ? nullptr : ::getpwnam(usuario.toLocal8Bit().constData());
-    for (const QString& pid : Procesos()) {
-        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
-        if (!comm.open(QIODevice::ReadOnly)) continue;
-        const QByteArray nombre = comm.readAll().trimmed();
-        if (nombre != "soffice.bin" && nombre != "soffice") continue;
-        struct stat st {};
-        if (!pw || (::stat(QFile::encodeName(QStringLiteral("/proc/") + pid).constData(), &st) == 0 &&
-                    st.st_uid == pw->pw_uid))
-            return true;
-    }
-    return false;
-}
-
 bool EstaMaquina(const QString& maquina) {
     auto corto = [](const QString& n) { return n.section(QLatin1Char('.'), 0, 0); };
     const QString propia = NombreMaquina();
@@ -297,8 +277,39 @@ bool AbiertoEnOtroPrograma(const QString& ruta) {
     // "name,user,computer,date,profile;"
     const QStringList campos = QString::fromUtf8(f.read(4096)).split(QLatin1Char(','));
     if (campos.size() < 3 || campos[2].trimmed().isEmpty() || !EstaMaquina(campos[2].trimmed())) return true;
-    return ProcesoConFicheroAbierto(ruta) || OficinaEnMarcha(campos[1].trimmed());
+    const QString canonica = info.canonicalFilePath();
+    const QString usuario = campos[1].trimmed();
+    const struct passwd* pw = usuario.isEmpty() ? nullptr : ::getpwnam(usuario.toLocal8Bit().constData());
+    for (const ProcesoLocal& p : ProcesosLocales()) {
+        if (!canonica.isEmpty() && p.ficheros.contains(canonica)) return true;
+        // LibreOffice's own process run by that user (by anyone when the name is not known here).
+        if ((p.programa == QLatin1String("soffice.bin") || p.programa == QLatin1String("soffice")) &&
+            (!pw || p.usuario == pw->pw_uid))
+            return true;
+    }
+    return false;
 }
+
+std::vector<ProcesoLocal> ProcesosLocales() {
+    if (ListaProcesos()) return ListaProcesos()();
+    std::vector<ProcesoLocal> r;
+    for (const QString& pid : Procesos()) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(QStringLiteral("/proc/") + pid).constData(), &st) != 0) continue;  // gone
+        ProcesoLocal p;
+        p.pid = pid.toLongLong();
+        p.usuario = st.st_uid;
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+        if (comm.open(QIODevice::ReadOnly)) p.programa = QString::fromLocal8Bit(comm.readAll().trimmed());
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+        for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+            p.ficheros << QFileInfo(fds.filePath(fd)).symLinkTarget();
+        r.push_back(std::move(p));
+    }
+    return r;
+}
+
+void FijarProcesosLocales(std::function<std::vector<ProcesoLocal>()> lista) { ListaProcesos() = std::move(lista); }
 
 QString BuscarSinMayusculas(const QString& carpeta, const QString& nombre) {
     QDir dir(carpeta);

@@ -5,9 +5,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -81,6 +83,17 @@ void FijarAntesDeColocar(std::function<void(const QString& destino)> gancho);
 // computer, no process here has the file open and LibreOffice does not run here for that user)
 // no longer counts; one that names another computer, or nothing readable, still does.
 bool AbiertoEnOtroPrograma(const QString& ruta);
+
+// A process of this computer, as the office-lock check sees it.
+struct ProcesoLocal {
+    qint64 pid = 0;
+    QString programa;      // the name the system gives it ("soffice.bin")
+    uint usuario = 0;      // the user id it runs as
+    QStringList ficheros;  // the files it holds open, by their canonical paths
+};
+// The processes of this computer, from /proc; tests give their own with FijarProcesosLocales.
+std::vector<ProcesoLocal> ProcesosLocales();
+void FijarProcesosLocales(std::function<std::vector<ProcesoLocal>()> lista);  // empty function: /proc
 
 // Path of the entry of carpeta whose name equals nombre ignoring case; the plain join when none does.
 QString BuscarSinMayusculas(const QString& carpeta, const QString& nombre);

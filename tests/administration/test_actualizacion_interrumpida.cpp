@@ -38,9 +38,12 @@ TEST(ActualizacionInterrumpida, Hijo) {
     for (auto rs = a.oBaseDatos->DameListaDeElecciones(); !rs->EOF_(); rs->MoveNext())
         a.aElecciones.push_back(int(rs->Int("TIPELE")));
     a.nTipEleSel = a.aElecciones(1);
+    // The points of its work: each step the progress window is told, and the end.
+    a.frmProgreso = std::make_shared<VentanaDePuntos>();
     frmAdministracion f;
     f.cmdActualizar_Click();
     ASSERT_EQ(entorno.dialogo().mensajes.back().linea1, Msg(42));
+    HijoDePrueba::Punto();
 }
 
 HijoDePrueba Hijo() { return HijoDePrueba("ActualizacionInterrumpida.Hijo", kVariableHijo); }
@@ -110,7 +113,7 @@ TEST(ActualizacionInterrumpida, MatadaEnCualquierMomento) {
     HijoDePrueba hijo = Hijo();
     QElapsedTimer reloj;
     reloj.start();
-    hijo.Lanzar(entera, false);
+    hijo.Lanzar(entera);
     ASSERT_TRUE(hijo.EsperarFin(180000));
     const qint64 duracion = reloj.elapsed();
     ASSERT_EQ(hijo.CodigoSalida(), 0);
@@ -120,18 +123,14 @@ TEST(ActualizacionInterrumpida, MatadaEnCualquierMomento) {
         ASSERT_EQ(integridad, "ok");
         ASSERT_NE(despues[t], antes[t]) << t;
     }
+    const int puntos = hijo.Puntos();
+    ASSERT_GT(puntos, 4);
 
-    std::mt19937 azar(20261214);
-    std::uniform_int_distribution<qint64> momento(0, duracion * 23 / 20);
     std::map<int, int> anteriores, nuevos;
-    for (int i = 0; i < 20; ++i) {
-        SCOPED_TRACE(i);
-        const QString raiz = copiar(QStringLiteral("corte%1").arg(i));
-        HijoDePrueba p = Hijo();
-        p.Lanzar(raiz, false);
-        ASSERT_TRUE(p.proceso().waitForStarted());
-        // Some moments fall after the end: the run then went through whole.
-        p.MatarTras(static_cast<unsigned long>(momento(azar)));
+    // What a killed run left in `raiz`, counted; true when every election is as before, false
+    // when every one is recomputed.
+    auto comprobar = [&](const QString& raiz) {
+        std::map<int, bool> iguales;
         for (int t : elecciones) {
             QString integridad;
             const QString estado = Totales(raiz + "Datos/ESCRUTINIO.MDB", t, &integridad);
@@ -139,10 +138,46 @@ TEST(ActualizacionInterrumpida, MatadaEnCualquierMomento) {
             EXPECT_TRUE(estado == antes[t] || estado == despues[t]) << "elección " << t;
             anteriores[t] += estado == antes[t];
             nuevos[t] += estado == despues[t];
+            iguales[t] = estado == antes[t];
+        }
+        return iguales;
+    };
+
+    // Stopped at points of the work, wherever the load puts the moments: at its first step (every
+    // election as before), among the steps, and once the run is done (every one recomputed).
+    for (int parada : HijoDePrueba::Paradas(puntos)) {
+        SCOPED_TRACE(QStringLiteral("stopped at point %1 of %2").arg(parada).arg(puntos).toStdString());
+        const QString raiz = copiar(QStringLiteral("parada%1").arg(parada));
+        HijoDePrueba p = Hijo();
+        p.Lanzar(raiz, parada);
+        ASSERT_TRUE(p.MatarEnLaParada());
+        const std::map<int, bool> iguales = comprobar(raiz);
+        for (int t : elecciones) {
+            if (parada == 1) {
+                EXPECT_TRUE(iguales.at(t)) << t;
+            }
+            if (parada == puntos) {
+                EXPECT_FALSE(iguales.at(t)) << t;
+            }
         }
         QDir(raiz).removeRecursively();
     }
-    // The moments reached both sides of each election's commit.
+
+    // Killed after a random time: anywhere, between the points too.
+    std::mt19937 azar(20261214);
+    std::uniform_int_distribution<qint64> momento(0, duracion * 23 / 20);
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        const QString raiz = copiar(QStringLiteral("corte%1").arg(i));
+        HijoDePrueba p = Hijo();
+        p.Lanzar(raiz);
+        ASSERT_TRUE(p.proceso().waitForStarted());
+        // Some moments fall after the end: the run then went through whole.
+        p.MatarTras(static_cast<unsigned long>(momento(azar)));
+        comprobar(raiz);
+        QDir(raiz).removeRecursively();
+    }
+    // The kills reached both sides of each election's commit.
     for (int t : elecciones) {
         EXPECT_GT(anteriores[t], 0) << t;
         EXPECT_GT(nuevos[t], 0) << t;

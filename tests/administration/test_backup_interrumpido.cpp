@@ -9,6 +9,7 @@
 #include "administration/FicherosResultado.h"
 #include "administration/frmAdministracion.h"
 #include "platform/ConjuntoFicheros.h"
+#include "platform/Ficheros.h"
 #include "platform/Volumes.h"
 #include "support/CdPrueba.h"
 #include "support/HijoDePrueba.h"
@@ -55,10 +56,13 @@ TEST(BackupInterrumpido, Hijo) {
     frmAdministracion pantalla;
     pantalla.show();
     ElegirCarpeta("Destino");
+    // The points of its work: each file put in place (the markers among them), and the end.
+    platform::FijarAntesDeColocar([](const QString&) { HijoDePrueba::Punto(); });
     // The parent times its cut from here, whatever the start took.
     std::printf("%s\n", kInicio);
     std::fflush(stdout);
     QTest::mouseClick(pantalla.cmdBackupAlDiscoDuro, Qt::LeftButton);
+    HijoDePrueba::Punto();
     platform::SetVolumes(nullptr);
 }
 
@@ -133,10 +137,49 @@ TEST(BackupInterrumpido, MatadoEnCualquierMomento) {
     const qint64 duracion = reloj.elapsed();
     ASSERT_EQ(hijo.CodigoSalida(), 0);
     ASSERT_EQ(estados(entera), std::vector<int>(2, 1));
+    const int puntos = hijo.Puntos();
+    ASSERT_GT(puntos, 4);
 
+    int antiguos = 0, nuevos = 0, rechazados = 0, restos = 0;
+    // What a killed backup left in `raiz`, counted.
+    auto comprobar = [&](const QString& raiz) {
+        {
+            auto db = platform::Database::Open(raiz + "Datos/ESCRUTINIO.MDB", false, false);
+            EXPECT_EQ(db->Scalar("PRAGMA integrity_check").toString(), "ok");
+        }
+        EXPECT_EQ(Volcado(raiz + "Datos/ESCRUTINIO.MDB"), base);
+        const std::vector<int> e = estados(raiz);
+        for (int f : e) {
+            EXPECT_NE(f, -1);
+            antiguos += f == 0;
+            nuevos += f == 1;
+            rechazados += f == 2;
+        }
+        restos += static_cast<int>(!ocultos(raiz).isEmpty());
+        return e;
+    };
+
+    // Stopped at points of the work, wherever the load puts the moments: before the first file is
+    // put in place (both folders old), among the files, and once the backup is done (both new).
+    for (int parada : HijoDePrueba::Paradas(puntos)) {
+        SCOPED_TRACE(QStringLiteral("stopped at point %1 of %2").arg(parada).arg(puntos).toStdString());
+        const QString raiz = copiar(QStringLiteral("parada%1").arg(parada));
+        HijoDePrueba p = Hijo();
+        p.Lanzar(raiz, parada);
+        ASSERT_TRUE(p.MatarEnLaParada());
+        const std::vector<int> e = comprobar(raiz);
+        if (parada == 1) {
+            EXPECT_EQ(e, std::vector<int>(2, 0));
+        }
+        if (parada == puntos) {
+            EXPECT_EQ(e, std::vector<int>(2, 1));
+        }
+        QDir(raiz).removeRecursively();
+    }
+
+    // Killed after a random time: anywhere, between the points too.
     std::mt19937 azar(20261214);
     std::uniform_int_distribution<qint64> momento(0, duracion * 23 / 20);
-    int antiguos = 0, nuevos = 0, rechazados = 0, restos = 0;
     // A longer trial by hand: ESCRUTINIO_PRUEBA_CORTES=100.
     const int cortes = qEnvironmentVariableIntValue("ESCRUTINIO_PRUEBA_CORTES") > 0
                            ? qEnvironmentVariableIntValue("ESCRUTINIO_PRUEBA_CORTES")
@@ -148,18 +191,7 @@ TEST(BackupInterrumpido, MatadoEnCualquierMomento) {
         p.Lanzar(raiz);
         ASSERT_TRUE(p.Esperar(kInicio));
         p.MatarTras(static_cast<unsigned long>(momento(azar)));
-        {
-            auto db = platform::Database::Open(raiz + "Datos/ESCRUTINIO.MDB", false, false);
-            EXPECT_EQ(db->Scalar("PRAGMA integrity_check").toString(), "ok");
-        }
-        EXPECT_EQ(Volcado(raiz + "Datos/ESCRUTINIO.MDB"), base);
-        for (int e : estados(raiz)) {
-            EXPECT_NE(e, -1);
-            antiguos += e == 0;
-            nuevos += e == 1;
-            rechazados += e == 2;
-        }
-        restos += static_cast<int>(!ocultos(raiz).isEmpty());
+        comprobar(raiz);
         // Every fourth root is backed up again: a whole new set, and nothing of the killed run.
         if (i % 4 == 0) {
             HijoDePrueba otra = Hijo();
@@ -172,9 +204,9 @@ TEST(BackupInterrumpido, MatadoEnCualquierMomento) {
         }
         QDir(raiz).removeRecursively();
     }
-    // Where the kills fall depends on the machine's load; the whole new set is checked by the runs
-    // made again above.
-    EXPECT_GT(antiguos + rechazados, 0);
+    // The kills reached both sides of the writing.
+    EXPECT_GT(antiguos, 0);
+    EXPECT_GT(nuevos, 0);
     std::printf("killed backups: %d folders old, %d new, %d refused; %d roots with temporary files left\n", antiguos,
                 nuevos, rechazados, restos);
 }

@@ -35,7 +35,10 @@ TEST(CargaInterrumpida, Hijo) {
     a.sRutaFicheros = raiz + "conjunto/";
     a.oBaseDatos = std::make_shared<clsBaseDatos>();
     ASSERT_EQ(a.oBaseDatos->AbrirBase(a.sFicheroBaseDatos, false, false), 0);
+    // The points of its work: each step the load window is told, and the end.
+    a.frmCarga = std::make_shared<VentanaDePuntos>();
     modFicherosDat::CargarDatosDesdeFicheros(nullptr);
+    HijoDePrueba::Punto();
 }
 
 HijoDePrueba Hijo() { return HijoDePrueba("CargaInterrumpida.Hijo", kVariableHijo); }
@@ -83,7 +86,7 @@ TEST(CargaInterrumpida, MatadaEnCualquierMomento) {
     HijoDePrueba hijo = Hijo();
     QElapsedTimer reloj;
     reloj.start();
-    hijo.Lanzar(entera, false);
+    hijo.Lanzar(entera);
     ASSERT_TRUE(hijo.EsperarFin(120000));
     const qint64 duracion = reloj.elapsed();
     ASSERT_EQ(hijo.CodigoSalida(), 0);
@@ -91,27 +94,55 @@ TEST(CargaInterrumpida, MatadaEnCualquierMomento) {
     const QString nuevo = Estado(entera + "Datos/ESCRUTINIO.MDB", &integridad);
     ASSERT_EQ(integridad, "ok");
     ASSERT_NE(nuevo, anterior);
+    const int puntos = hijo.Puntos();
+    ASSERT_GT(puntos, 4);
 
-    std::mt19937 azar(20261214);
-    std::uniform_int_distribution<qint64> momento(0, duracion * 23 / 20);
-    int anteriores = 0;
-    for (int i = 0; i < 20; ++i) {
-        SCOPED_TRACE(i);
-        const QString raiz = copiar(QStringLiteral("corte%1").arg(i));
-        HijoDePrueba p = Hijo();
-        p.Lanzar(raiz, false);
-        ASSERT_TRUE(p.proceso().waitForStarted());
-        // Some moments fall after the end: the load then ran whole.
-        p.MatarTras(static_cast<unsigned long>(momento(azar)));
+    int anteriores = 0, nuevos = 0;
+    // What a killed load left in `raiz`, counted.
+    auto comprobar = [&](const QString& raiz) {
         const QString estado = Estado(raiz + "Datos/ESCRUTINIO.MDB", &integridad);
         EXPECT_EQ(integridad, "ok");
         EXPECT_TRUE(estado == anterior || estado == nuevo);
         anteriores += estado == anterior;
+        nuevos += estado == nuevo;
+        return estado;
+    };
+
+    // Stopped at points of the work, wherever the load puts the moments: at its first step (the
+    // previous board), among the steps, and once the load is done (the new board).
+    for (int parada : HijoDePrueba::Paradas(puntos)) {
+        SCOPED_TRACE(QStringLiteral("stopped at point %1 of %2").arg(parada).arg(puntos).toStdString());
+        const QString raiz = copiar(QStringLiteral("parada%1").arg(parada));
+        HijoDePrueba p = Hijo();
+        p.Lanzar(raiz, parada);
+        ASSERT_TRUE(p.MatarEnLaParada());
+        const QString estado = comprobar(raiz);
+        if (parada == 1) {
+            EXPECT_TRUE(estado == anterior);
+        }
+        if (parada == puntos) {
+            EXPECT_TRUE(estado == nuevo);
+        }
         QDir(raiz).removeRecursively();
     }
-    // Kills fell during the load. Whether one also falls after its commit depends on the
-    // machine's load, so that side is not demanded.
+
+    // Killed after a random time: anywhere, between the points too.
+    std::mt19937 azar(20261214);
+    std::uniform_int_distribution<qint64> momento(0, duracion * 23 / 20);
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        const QString raiz = copiar(QStringLiteral("corte%1").arg(i));
+        HijoDePrueba p = Hijo();
+        p.Lanzar(raiz);
+        ASSERT_TRUE(p.proceso().waitForStarted());
+        // Some moments fall after the end: the load then ran whole.
+        p.MatarTras(static_cast<unsigned long>(momento(azar)));
+        comprobar(raiz);
+        QDir(raiz).removeRecursively();
+    }
+    // The kills reached both sides of the commit.
     EXPECT_GT(anteriores, 0);
+    EXPECT_GT(nuevos, 0);
 }
 
 }  // namespace

@@ -886,7 +886,7 @@ TEST(CopiaConsultaInterrumpida, MatadaEnCualquierMomento) {
     reloj.start();
     {
         HijoDePrueba hijo("CopiaConsultaInterrumpida.Hijo", kVariableHijo);
-        hijo.Lanzar(raiz, false);
+        hijo.Lanzar(raiz);
         ASSERT_TRUE(hijo.EsperarFin(120000));
         ASSERT_EQ(hijo.CodigoSalida(), 0);
     }
@@ -901,7 +901,7 @@ TEST(CopiaConsultaInterrumpida, MatadaEnCualquierMomento) {
         SCOPED_TRACE(vuelta);
         copiar(raiz);
         HijoDePrueba hijo("CopiaConsultaInterrumpida.Hijo", kVariableHijo);
-        hijo.Lanzar(raiz, false);
+        hijo.Lanzar(raiz);
         ASSERT_TRUE(hijo.proceso().waitForStarted());
         hijo.MatarTras(static_cast<unsigned long>(momento(azar)));
 

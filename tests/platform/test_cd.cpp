@@ -246,4 +246,28 @@ TEST_F(CdLibburn, CadaFalloDaSuCodigo) {
     EXPECT_FALSE(QFileInfo::exists(Ruta("disco3.iso")));
 }
 
+// A drive that refuses every byte, then a sound one, again and again in one program: each
+// failure gives its code and never "Finished", and every disc reported written holds the image.
+TEST_F(CdLibburn, UnaUnidadQueFallaNoEstorbaALasGrabacionesSiguientes) {
+    Fichero("a.xlsx", 5000);
+    const platform::CdImage im = Imagen({"a.xlsx"});
+    for (int vuelta = 0; vuelta < 4; ++vuelta) {
+        SCOPED_TRACE(vuelta);
+        Registro lleno;
+        EXPECT_EQ(Grabar("stdio:/dev/full", im, lleno), platform::kCdFalloEscritura);
+        EXPECT_FALSE(lleno.eventos.contains("Finished"));
+
+        const QString disco = Ruta(QStringLiteral("disco%1.iso").arg(vuelta));
+        Registro bueno;
+        EXPECT_EQ(Grabar("stdio:" + disco, im, bueno), platform::kCdCorrecto);
+        EXPECT_TRUE(bueno.eventos.contains("Finished"));
+        // The primary volume descriptor of an ISO 9660 image, in its sixteenth sector.
+        QFile f(disco);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly) && f.seek(16 * 2048) &&
+                    f.read(6) == QByteArray("\x01"
+                                            "CD001"))
+            << "no image on the disc";
+    }
+}
+
 }  // namespace

@@ -10,13 +10,14 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include <pwd.h>
 #include <sys/wait.h>
@@ -195,45 +196,49 @@ TEST(TemporalesHuerfanos, SoloLosDeEseNombreCuyoEscritorYaNoCorre) {
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(".JCONTR.DAT." + vivo + ".aB3xY9")));
 }
 
-// A child that holds a file open, or a program of LibreOffice's name, until killed.
-class Proceso {
-public:
-    Proceso(const QString& programa, const QStringList& args) {
-        p_.start(programa, args);
-        p_.waitForStarted();
-    }
-    ~Proceso() {
-        p_.kill();
-        p_.waitForFinished();
-    }
-
-private:
-    QProcess p_;
-};
-
+// The office lock over processes the test gives: whatever else runs on this computer, for
+// this user or another, cannot change the answer.
 TEST(BloqueoDeOficina, SoloCuentaMientrasSuDuenoSigueEnMarcha) {
     QTemporaryDir dir;
     const QString acta = dir.filePath("Acta.xlsx"), bloqueo = dir.filePath(".~lock.Acta.xlsx#");
     Escribir(acta, "acta");
+    Escribir(dir.filePath("Otra.xlsx"), "otra");
+    const QString abierta = QFileInfo(acta).canonicalFilePath(),
+                  otra = QFileInfo(dir.filePath("Otra.xlsx")).canonicalFilePath();
+    std::vector<platform::ProcesoLocal> procesos;
+    platform::FijarProcesosLocales([&] { return procesos; });
+    struct Restablecer {
+        ~Restablecer() { platform::FijarProcesosLocales({}); }
+    } restablecer;
     EXPECT_FALSE(platform::AbiertoEnOtroPrograma(acta));
 
-    const QString usuario = QString::fromLocal8Bit(::getpwuid(::getuid())->pw_name);
+    const uint yo = ::getuid();
+    const QString usuario = QString::fromLocal8Bit(::getpwuid(yo)->pw_name);
     const QString aqui = platform::NombreMaquina();
     auto bloquear = [&](const QString& quien, const QString& donde) {
         Escribir(
             bloqueo,
             (" Mesa," + quien + "," + donde + ",15.12.2024 10:30,file:///home/mesa/.config/libreoffice/4;").toUtf8());
     };
+    using Lista = std::vector<platform::ProcesoLocal>;
     struct Caso {
         const char* nombre;
         QString usuario, maquina;
+        Lista procesos;
         bool abierto;
     };
     const Caso casos[] = {
-        {"nothing readable in it", {}, {}, true},
-        {"another computer", "nadie", "otra-maquina", true},
-        {"this computer, its owner gone", "nadie", aqui, false},
-        {"this computer by its long name, its owner gone", "nadie", aqui + ".junta.local", false},
+        {"nothing readable in it", {}, {}, {}, true},
+        {"another computer", "nadie", "otra-maquina", {}, true},
+        {"this computer, its owner gone", "nadie", aqui, {}, false},
+        {"this computer by its long name, its owner gone", "nadie", aqui + ".junta.local", {}, false},
+        {"a process here holds the file", "nadie", aqui, {{41, "sleep", yo, {abierta}}}, true},
+        {"a process here holds another file", "nadie", aqui, {{41, "sleep", yo, {otra}}}, false},
+        {"LibreOffice runs here for the lock's user", usuario, aqui, {{42, "soffice.bin", yo, {}}}, true},
+        {"LibreOffice by its script's name", usuario, aqui, {{42, "soffice", yo, {}}}, true},
+        {"LibreOffice runs here for another user", usuario, aqui, {{42, "soffice.bin", yo + 1, {otra}}}, false},
+        {"another program of the lock's user", usuario, aqui, {{43, "oosplash", yo, {}}}, false},
+        {"a user unknown here: anyone's LibreOffice", "nadie", aqui, {{42, "soffice.bin", yo + 1, {}}}, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -241,27 +246,53 @@ TEST(BloqueoDeOficina, SoloCuentaMientrasSuDuenoSigueEnMarcha) {
             Escribir(bloqueo, "x");
         else
             bloquear(c.usuario, c.maquina);
+        procesos = c.procesos;
         EXPECT_EQ(platform::AbiertoEnOtroPrograma(acta), c.abierto);
     }
+}
 
-    // A process of this computer still holding the file.
-    bloquear("nadie", aqui);
-    {
-        Proceso abierto("/bin/sh", {"-c", "exec 3<\"$0\"; exec sleep 60", acta});
-        QThread::msleep(200);
-        EXPECT_TRUE(platform::AbiertoEnOtroPrograma(acta));
-    }
-    // LibreOffice running here for the user the lock names.
-    bloquear(usuario, aqui);
+// The processes as /proc shows them: a child of this test holding a file, and one of
+// LibreOffice's name, with their user; neither once it has ended.
+TEST(BloqueoDeOficina, LosProcesosDelOrdenadorConSusFicherosYSuUsuario) {
+    QTemporaryDir dir;
+    const QString acta = dir.filePath("Acta.xlsx");
+    Escribir(acta, "acta");
     const QString oficina = dir.filePath("soffice.bin");
     ASSERT_TRUE(QFile::copy("/bin/sleep", oficina));
     QFile::setPermissions(oficina, QFile::permissions(oficina) | QFileDevice::ExeOwner);
-    {
-        Proceso libreoffice(oficina, {"60"});
-        QThread::msleep(200);
-        EXPECT_TRUE(platform::AbiertoEnOtroPrograma(acta));
+
+    // It says so once the file is open.
+    QProcess dueno;
+    dueno.start("/bin/sh", {"-c", "exec 3<\"$0\"; echo abierto; exec sleep 60", acta});
+    ASSERT_TRUE(dueno.waitForReadyRead(60000));
+    QProcess libreoffice;
+    libreoffice.start(oficina, {"60"});
+    ASSERT_TRUE(libreoffice.waitForStarted());
+
+    auto buscar = [](qint64 pid) -> std::optional<platform::ProcesoLocal> {
+        for (const platform::ProcesoLocal& p : platform::ProcesosLocales())
+            if (p.pid == pid) return p;
+        return std::nullopt;
+    };
+    const auto d = buscar(dueno.processId()), o = buscar(libreoffice.processId());
+    ASSERT_TRUE(d.has_value());
+    EXPECT_TRUE(d->ficheros.contains(QFileInfo(acta).canonicalFilePath())) << d->ficheros.join(' ').toStdString();
+    EXPECT_EQ(d->usuario, ::getuid());
+    ASSERT_TRUE(o.has_value());
+    EXPECT_EQ(o->programa, "soffice.bin");
+    EXPECT_EQ(o->usuario, ::getuid());
+    // The real list behind the lock: the child holds the record.
+    Escribir(dir.filePath(".~lock.Acta.xlsx#"),
+             (" Mesa,nadie," + platform::NombreMaquina() + ",15.12.2024 10:30,file:///home/mesa;").toUtf8());
+    EXPECT_TRUE(platform::AbiertoEnOtroPrograma(acta));
+
+    const qint64 pidDueno = dueno.processId(), pidOficina = libreoffice.processId();
+    for (QProcess* p : {&dueno, &libreoffice}) {
+        p->kill();
+        p->waitForFinished();
     }
-    EXPECT_FALSE(platform::AbiertoEnOtroPrograma(acta));
+    EXPECT_FALSE(buscar(pidDueno).has_value());
+    EXPECT_FALSE(buscar(pidOficina).has_value());
 }
 
 }  // namespace

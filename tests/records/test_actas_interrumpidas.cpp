@@ -6,6 +6,7 @@
 // SIGKILL.
 #include "records/frmActas.h"
 #include "platform/Escritorio.h"
+#include "platform/Ficheros.h"
 #include "platform/Sistema.h"
 #include "shell/pantallas/Pantallas.h"
 #include "shell/pantallas/modPrincipal.h"
@@ -53,12 +54,17 @@ TEST(ActaInterrumpida, Hijo) {
     Pantallas::Registrar(Pantallas::Pantalla::Actas, [] { return new frmActas; });
     auto* f = qobject_cast<frmActas*>(Pantallas::Mostrar(Pantallas::Pantalla::Actas));
     ASSERT_NE(f, nullptr);
+    // The points of its work: each file put in place, each step of the progress window, and
+    // the end.
+    platform::FijarAntesDeColocar([](const QString&) { HijoDePrueba::Punto(); });
+    App().frmProgreso = std::make_shared<VentanaDePuntos>();
     // The parent times its cut from here, whatever the start took.
     std::printf("%s\n", kInicio);
     std::fflush(stdout);
     QTest::mouseClick(f->cmdActas[kBoton], Qt::LeftButton);
     std::printf("%s\n", kFin);
     std::fflush(stdout);
+    HijoDePrueba::Punto();
     QApplication::closeAllWindows();
     Pantallas::Limpiar();
 }
@@ -111,9 +117,56 @@ TEST(ActaInterrumpida, MatadaEnCualquierMomento) {
     for (const QString& p : QDir(plantillas).entryList({"01-*-AUT.xlsx"}, QDir::Files))
         moldes.push_back(Leer(plantillas + p));
 
+    const int puntos = hijo.Puntos();
+    ASSERT_GT(puntos, 1);
+
+    int anteriores = 0, nuevas = 0, ningunas = 0, restos = 0;
+    // What a killed run left in `raiz`, counted; true when the new record is there.
+    auto comprobar = [&](const QString& raiz, bool conAnterior) {
+        const QString acta = raiz + "Actas/" + nombre;
+        EXPECT_EQ(Visibles(raiz + "Actas"), QFile::exists(acta) ? QStringList{nombre} : QStringList{});
+        const QByteArray queda = Leer(acta);
+        for (const QByteArray& m : moldes) EXPECT_TRUE(queda != m) << "the template under the record's name";
+        restos += static_cast<int>(!Ocultos(raiz + "Actas").isEmpty());
+        if (!QFile::exists(acta)) {
+            EXPECT_FALSE(conAnterior) << "the previous record is gone";
+            ++ningunas;
+        } else if (queda == "acta anterior") {
+            EXPECT_TRUE(conAnterior);
+            ++anteriores;
+        } else {
+            EXPECT_TRUE(queda == nueva) << "a record of " << queda.size() << " bytes, neither the old nor the new";
+            ++nuevas;
+            return true;
+        }
+        return false;
+    };
+
+    // Stopped at points of the work, wherever the load puts the moments: at the first (the record
+    // of before, or none), among them, and once the record is made (the new one).
+    const std::vector<int> paradas = HijoDePrueba::Paradas(puntos);
+    for (size_t i = 0; i < paradas.size(); ++i) {
+        const int parada = paradas[i];
+        SCOPED_TRACE(QStringLiteral("stopped at point %1 of %2").arg(parada).arg(puntos).toStdString());
+        const bool conAnterior = i % 2 == 0;
+        const QString nombreRaiz = QStringLiteral("parada%1").arg(parada);
+        const QString raiz = conAnterior ? copiar(nombreRaiz, nombre, "acta anterior") : copiar(nombreRaiz);
+        HijoDePrueba p = Hijo();
+        p.Lanzar(raiz, parada);
+        ASSERT_TRUE(p.MatarEnLaParada());
+        const bool hecha = comprobar(raiz, conAnterior);
+        if (parada == 1) {
+            EXPECT_FALSE(hecha);
+        }
+        if (parada == puntos) {
+            EXPECT_TRUE(hecha);
+        }
+        QDir(raiz).removeRecursively();
+    }
+
+    // Killed after a random time: anywhere, between the points too.
     std::mt19937 azar(20261215);
     std::uniform_int_distribution<qint64> momento(0, duracion * 23 / 20);
-    int anteriores = 0, nuevas = 0, ningunas = 0, restos = 0;
     // A longer trial by hand: ESCRUTINIO_PRUEBA_CORTES=100.
     const int cortes = qEnvironmentVariableIntValue("ESCRUTINIO_PRUEBA_CORTES") > 0
                            ? qEnvironmentVariableIntValue("ESCRUTINIO_PRUEBA_CORTES")
@@ -128,22 +181,8 @@ TEST(ActaInterrumpida, MatadaEnCualquierMomento) {
         p.Lanzar(raiz);
         ASSERT_TRUE(p.Esperar(kInicio));
         p.MatarTras(static_cast<unsigned long>(momento(azar)));
-
+        comprobar(raiz, conAnterior);
         const QString acta = raiz + "Actas/" + nombre;
-        EXPECT_EQ(Visibles(raiz + "Actas"), QFile::exists(acta) ? QStringList{nombre} : QStringList{});
-        const QByteArray queda = Leer(acta);
-        for (const QByteArray& m : moldes) EXPECT_TRUE(queda != m) << "the template under the record's name";
-        if (!QFile::exists(acta)) {
-            EXPECT_FALSE(conAnterior) << "the previous record is gone";
-            ++ningunas;
-        } else if (queda == "acta anterior") {
-            EXPECT_TRUE(conAnterior);
-            ++anteriores;
-        } else {
-            EXPECT_TRUE(queda == nueva) << "a record of " << queda.size() << " bytes, neither the old nor the new";
-            ++nuevas;
-        }
-        restos += static_cast<int>(!Ocultos(raiz + "Actas").isEmpty());
         // Every third root makes its record again: whole, and nothing hidden left.
         if (i % 3 == 0) {
             HijoDePrueba otra = Hijo();
@@ -155,9 +194,9 @@ TEST(ActaInterrumpida, MatadaEnCualquierMomento) {
         }
         QDir(raiz).removeRecursively();
     }
-    // Where the kills fall depends on the machine's load; the record made whole is checked by the
-    // runs made again above.
+    // The kills reached both sides of the record's making.
     EXPECT_GT(anteriores + ningunas, 0);
+    EXPECT_GT(nuevas, 0);
     std::printf("killed records: %d previous kept, %d none, %d new; %d folders with hidden files left\n", anteriores,
                 ningunas, nuevas, restos);
 }

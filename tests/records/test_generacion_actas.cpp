@@ -6,7 +6,7 @@
 #include "database/clsBaseDatos.h"
 #include "platform/Database.h"
 #include "platform/Escritorio.h"
-#include "support/LibroPrueba.h"
+#include "platform/Ficheros.h"
 #include "platform/Sistema.h"
 #include "platform/Workbook.h"
 #include "records/frmActas.h"
@@ -15,6 +15,7 @@
 #include "shell/servicios/Mensajes.h"
 #include "shell/servicios/Textos.h"
 #include "support/DiscoPequeno.h"
+#include "support/LibroPrueba.h"
 #include "support/Soporte.h"
 
 #include <QApplication>
@@ -23,11 +24,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -286,21 +285,17 @@ TEST_F(GeneracionActas, UnBloqueoSinDuenoNoImpideRehacerElActa) {
         ",nadie," + platform::NombreMaquina().toUtf8() + ",07.12.2018 09:00,file:///home/nadie/.config/libreoffice/4;");
 
     // Its owner still at work: a process of this computer holds the record open.
-    {
-        QProcess dueno;
-        dueno.start("/bin/sh", {"-c", "exec 3<\"$0\"; exec sleep 60", ruta});
-        ASSERT_TRUE(dueno.waitForStarted());
-        QThread::msleep(200);
-        mensajes().clear();
-        QTest::mouseClick(f->cmdActas[0], Qt::LeftButton);
-        ASSERT_EQ(mensajes().size(), 2u);
-        EXPECT_EQ(mensajes()[1].linea1, Msg(607));
-        EXPECT_EQ(mensajes()[1].linea2, Msg(608));
-        EXPECT_EQ(Leer(ruta), "acta de antes");
-        dueno.kill();
-        dueno.waitForFinished();
-    }
+    auto procesos = std::make_shared<std::vector<platform::ProcesoLocal>>(
+        std::vector<platform::ProcesoLocal>{{41, "sleep", 0, {QFileInfo(ruta).canonicalFilePath()}}});
+    platform::FijarProcesosLocales([procesos] { return *procesos; });
+    mensajes().clear();
+    QTest::mouseClick(f->cmdActas[0], Qt::LeftButton);
+    ASSERT_EQ(mensajes().size(), 2u);
+    EXPECT_EQ(mensajes()[1].linea1, Msg(607));
+    EXPECT_EQ(mensajes()[1].linea2, Msg(608));
+    EXPECT_EQ(Leer(ruta), "acta de antes");
     // Gone: the record is made again.
+    procesos->clear();
     mensajes().clear();
     QTest::mouseClick(f->cmdActas[0], Qt::LeftButton);
     EXPECT_EQ(mensajes().size(), 1u);  // the question alone

@@ -6,7 +6,10 @@
 #include <QProcessEnvironment>
 #include <QThread>
 
+#include <cstdio>
+
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,13 +20,27 @@ HijoDePrueba::~HijoDePrueba() {
     }
 }
 
-void HijoDePrueba::Lanzar(const QString& raiz, bool leerSalida) {
+namespace {
+
+constexpr const char* kVariableParada = "ESCRUTINIO_PRUEBA_PARADA";
+constexpr const char* kVariablePadre = "ESCRUTINIO_PRUEBA_PADRE";
+
+QByteArray Dicho(int punto) { return QByteArray("== punto ") + QByteArray::number(punto) + " =="; }
+
+}  // namespace
+
+void HijoDePrueba::Lanzar(const QString& raiz, int parada) {
     salida_.clear();
+    parada_ = parada;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(variable_), raiz);
+    if (parada > 0)
+        env.insert(QString::fromLatin1(kVariableParada), QString::number(parada));
+    else
+        env.remove(QString::fromLatin1(kVariableParada));
+    env.insert(QString::fromLatin1(kVariablePadre), QString::number(QCoreApplication::applicationPid()));
     proceso_.setProcessEnvironment(env);
     proceso_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    if (!leerSalida) proceso_.setStandardOutputFile(QProcess::nullDevice());
     proceso_.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + prueba_});
 }
 
@@ -33,6 +50,43 @@ bool HijoDePrueba::Esperar(const char* texto) {
         salida_ += proceso_.readAllStandardOutput();
     }
     return true;
+}
+
+bool HijoDePrueba::EsperarFin(int ms) {
+    const bool fin = proceso_.waitForFinished(ms);
+    salida_ += proceso_.readAllStandardOutput();
+    return fin;
+}
+
+int HijoDePrueba::Puntos() const {
+    int n = 0;
+    while (salida_.contains(Dicho(n + 1))) ++n;
+    return n;
+}
+
+bool HijoDePrueba::MatarEnLaParada() {
+    const bool parado = parada_ > 0 && Esperar(Dicho(parada_).constData());
+    MatarTras(0);
+    return parado;
+}
+
+std::vector<int> HijoDePrueba::Paradas(int puntos) {
+    std::vector<int> r;
+    for (int p : {1, puntos / 4, puntos / 2, 3 * puntos / 4, puntos})
+        if (p >= 1 && (r.empty() || p > r.back())) r.push_back(p);
+    return r;
+}
+
+void HijoDePrueba::Punto() {
+    static int visto = 0;
+    static const int parada = qEnvironmentVariableIntValue(kVariableParada);
+    std::printf("%s\n", Dicho(++visto).constData());
+    std::fflush(stdout);
+    if (visto != parada) return;
+    // Killed here by the parent; with it gone, with it.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != qEnvironmentVariableIntValue(kVariablePadre)) ::_exit(1);
+    for (;;) ::pause();
 }
 
 void HijoDePrueba::MatarTras(unsigned long ms) {

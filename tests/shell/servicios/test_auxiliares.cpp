@@ -6,7 +6,6 @@
 #include "support/Soporte.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -235,11 +234,9 @@ TEST_F(Auxiliares, LaSalidaVaAlFicheroDadoYLoReemplaza) {
 }
 
 TEST_F(Auxiliares, ProgramaColgadoSeDetieneAlLimite) {
-    QElapsedTimer reloj;
-    reloj.start();
+    // A program that never ends by itself: the call comes back only because it was stopped.
     QString error;
-    EXPECT_FALSE(EjecutarYEsperar("sleep", {"30"}, &error, std::chrono::milliseconds(300)));
-    EXPECT_LT(reloj.elapsed(), 10000);
+    EXPECT_FALSE(EjecutarYEsperar("sleep", {"infinity"}, &error, std::chrono::milliseconds(300)));
     EXPECT_TRUE(error.contains("detenido")) << error.toStdString();
 }
 
