@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -18,6 +19,16 @@
 #include "shell/servicios/Globales.h"
 
 namespace medir {
+
+// The province the command line asks for: [polling stations] [candidatures], by default 10,000
+// and 20, in three constituencies.
+inline generador::ProvinciaSintetica ProvinciaPedida(int argc, char** argv) {
+    generador::ProvinciaSintetica p;
+    p.mesas = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
+    p.candidaturas = argc > 2 ? std::max(1, atoi(argv[2])) : 20;
+    p.circunscripciones = 3;
+    return p;
+}
 
 // Generates the set into `<dir>/conjunto/` (returned) and opens `<dir>/ESCRUTINIO.MDB`, a
 // copy of the empty template, as App()'s database; an empty text when something fails.

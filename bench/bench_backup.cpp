@@ -25,10 +25,7 @@ using medir::Mejor;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    generador::ProvinciaSintetica p;
-    p.mesas = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
-    p.candidaturas = argc > 2 ? std::max(1, atoi(argv[2])) : 20;
-    p.circunscripciones = 3;
+    const generador::ProvinciaSintetica p = medir::ProvinciaPedida(argc, argv);
 
     QTemporaryDir dir;
     const QString conjunto = medir::PrepararJunta(dir, p);

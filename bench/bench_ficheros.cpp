@@ -3,6 +3,7 @@
 // in one transaction, and reading them through. Prints the times and their ratios.
 //
 //   bench_ficheros [polling stations] [candidatures]   (default 10000 and 20)
+#include "JuntaGenerada.h"
 #include "Medir.h"
 #include <sqlite3.h>
 
@@ -137,10 +138,7 @@ long long LeerEnBloque(sqlite3* db, const std::vector<Tabla>& tablas) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    generador::ProvinciaSintetica p;
-    p.mesas = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
-    p.candidaturas = argc > 2 ? std::max(1, atoi(argv[2])) : 20;
-    p.circunscripciones = 3;
+    const generador::ProvinciaSintetica p = medir::ProvinciaPedida(argc, argv);
 
     QTemporaryDir dir;
     const QString entrada = dir.path() + "/entrada/", salida = dir.path() + "/salida/";

@@ -268,25 +268,19 @@ void Cargar(const FicheroResultados& f, clsBaseDatos* bd, int& nError, bool bSol
     }
 }
 
-// The numeric values of one field over the records of a file of the set, in record order;
-// none when the file is missing.
-std::vector<double> ValoresDeCampo(const FicheroResultados& f, const char* campo) {
-    std::vector<double> valores;
+// The province (CODPRO) of each record of a file of the set, in record order; none when the
+// file is missing.
+std::vector<int> ProvinciasDeFichero(const FicheroResultados& f) {
+    std::vector<int> provincias;
     QFile fichero(RutaFichero(f));
-    if (!fichero.open(QIODevice::ReadOnly)) return valores;
+    int codcom = -1, codpro = -1;
+    const std::vector<Ranura> ranuras = Ranuras(f, &codcom, &codpro);
+    if (codpro < 0 || !fichero.open(QIODevice::ReadOnly)) return provincias;
     const QByteArray datos = fichero.readAll();
-    int desde = 0, ancho = 0;
-    for (const Campo& c : f.campos) {
-        if (QLatin1String(c.nombre) == QLatin1String(campo)) {
-            ancho = c.ancho;
-            break;
-        }
-        desde += c.ancho;
-    }
     const int paso = f.longitud + Estado().nFinLinea;
     for (qint64 p = 0; p + f.longitud <= datos.size(); p += paso)
-        valores.push_back(LeerNumero(datos.constData() + p + desde, ancho));
-    return valores;
+        provincias.push_back(static_cast<int>(Valor(datos.constData() + p, ranuras[static_cast<size_t>(codpro)])));
+    return provincias;
 }
 
 // A loader called on its own works on the application's database object.
@@ -339,13 +333,11 @@ bool ComprobarConjunto() {
 
 ContenidoConjunto DameContenidoConjunto() {
     ContenidoConjunto c;
-    for (double v : ValoresDeCampo(*BuscarFichero(QStringLiteral("JCONTR")), "CODPRO")) {
-        const int provincia = static_cast<int>(v);
-        if (std::find(c.provincias.begin(), c.provincias.end(), provincia) == c.provincias.end())
-            c.provincias.push_back(provincia);
-    }
+    c.provincias = ProvinciasDeFichero(*BuscarFichero(QStringLiteral("JCONTR")));
     std::sort(c.provincias.begin(), c.provincias.end());
-    for (double v : ValoresDeCampo(*BuscarFichero(QStringLiteral("JTOTCO")), "CODPRO")) c.bTotalComunidad |= v == 99;
+    c.provincias.erase(std::unique(c.provincias.begin(), c.provincias.end()), c.provincias.end());
+    for (int provincia : ProvinciasDeFichero(*BuscarFichero(QStringLiteral("JTOTCO"))))
+        c.bTotalComunidad |= provincia == 99;
     return c;
 }
 

@@ -824,12 +824,9 @@ TEST_F(CopiaConsulta, ElInstaladorDejaUnaCopiaQueArrancaEnConsulta) {
 
 constexpr const char* kVariableHijo = "ESCRUTINIO_PRUEBA_COPIA_CONSULTA_HIJO";
 
-// The child: the copy of the board in the scratch folder named by the environment to its
-// folder "Copia", then the end.
-TEST(CopiaConsultaInterrumpida, Hijo) {
-    const QString raiz = qEnvironmentVariable(kVariableHijo);
-    if (raiz.isEmpty()) GTEST_SKIP() << "only as the child of CopiaConsultaInterrumpida.MatadaEnCualquierMomento";
-    EntornoPrueba entorno;
+// In a child: the board of `raiz` opened as the program opens it, and its copy to the folder
+// "Copia" of the root's disc, by a click on the administration screen.
+void CopiarEnElHijo(const QString& raiz) {
     EstadoAplicacion& a = App();
     a.sRutaRaiz = raiz;
     a.sRutaDatos = raiz + "Datos/";
@@ -840,17 +837,29 @@ TEST(CopiaConsultaInterrumpida, Hijo) {
     a.oBaseDatos = std::make_shared<clsBaseDatos>();
     ASSERT_EQ(a.oBaseDatos->AbrirBase(a.sFicheroBaseDatos, false, false), 0);
     a.sTipoDato = a.oBaseDatos->TipoDato();
+    a.bHayElectores = a.oBaseDatos->ExisteTabla("ELECTORES");
     modPrincipal::AplicarAspectoComunidad();
     auto volumenes = std::make_shared<VolumenesPrueba>();
     volumenes->volumenes = {{raiz + "disco", "/dev/vda", "", 3}};
     platform::SetVolumes(volumenes);
     platform::SetCd(std::make_shared<CdPrueba>());
-    frmAdministracion pantalla;
-    pantalla.show();
-    ElegirCarpeta("Copia");
-    QTest::mouseClick(pantalla.cmdGenerarConsulta, Qt::LeftButton);
+    {
+        frmAdministracion pantalla;
+        pantalla.show();
+        ElegirCarpeta("Copia");
+        QTest::mouseClick(pantalla.cmdGenerarConsulta, Qt::LeftButton);
+    }
     platform::SetVolumes(nullptr);
     platform::SetCd(nullptr);
+}
+
+// The child: the copy of the board in the scratch folder named by the environment to its
+// folder "Copia", then the end.
+TEST(CopiaConsultaInterrumpida, Hijo) {
+    const QString raiz = qEnvironmentVariable(kVariableHijo);
+    if (raiz.isEmpty()) GTEST_SKIP() << "only as the child of CopiaConsultaInterrumpida.MatadaEnCualquierMomento";
+    EntornoPrueba entorno;
+    CopiarEnElHijo(raiz);
 }
 
 TEST(CopiaConsultaInterrumpida, MatadaEnCualquierMomento) {
@@ -967,30 +976,7 @@ TEST(CopiaConsultaDiario, Hijo) {
         platform::FijarAntesDeColocar([plantar](const QString& destino) {
             if (destino.endsWith("/Instalador/ESCRUTINIO.MDB")) QFile::copy(plantar, destino + "-journal");
         });
-    EstadoAplicacion& a = App();
-    a.sRutaRaiz = raiz;
-    a.sRutaDatos = raiz + "Datos/";
-    a.sFicheroIni = raiz + "Quelmar.Ini";
-    a.sFicheroBaseDatos = a.sRutaDatos + "ESCRUTINIO.MDB";
-    a.sRutaImagenes = CarpetaAplicacionConstruida() + "Img/";
-    a.nTipEleSel = 5;
-    a.oBaseDatos = std::make_shared<clsBaseDatos>();
-    ASSERT_EQ(a.oBaseDatos->AbrirBase(a.sFicheroBaseDatos, false, false), 0);
-    a.sTipoDato = a.oBaseDatos->TipoDato();
-    a.bHayElectores = a.oBaseDatos->ExisteTabla("ELECTORES");
-    modPrincipal::AplicarAspectoComunidad();
-    auto volumenes = std::make_shared<VolumenesPrueba>();
-    volumenes->volumenes = {{raiz + "disco", "/dev/vda", "", 3}};
-    platform::SetVolumes(volumenes);
-    platform::SetCd(std::make_shared<CdPrueba>());
-    {
-        frmAdministracion pantalla;
-        pantalla.show();
-        ElegirCarpeta("Copia");
-        QTest::mouseClick(pantalla.cmdGenerarConsulta, Qt::LeftButton);
-    }
-    platform::SetVolumes(nullptr);
-    platform::SetCd(nullptr);
+    CopiarEnElHijo(raiz);
     platform::FijarAntesDeColocar({});
     ASSERT_FALSE(entorno.dialogo().mensajes.empty());
     const MensajeMostrado& m = entorno.dialogo().mensajes.back();

@@ -41,9 +41,7 @@ QStringList SinRelleno(QStringList filas) {
 class DemoProvincias : public PruebaDemoSevilla {
 protected:
     void SetUp() override {
-        entorno.CopiarDemoAndalucia();
-        QDir().mkpath(entorno.carpeta() + "Img");
-        QFile::copy(CarpetaAplicacionConstruida() + "Img/Banner_6_05.JPG", entorno.carpeta() + "Img/Banner_6_05.JPG");
+        PrepararDemoAndalucia();
         Arrancar();
         platform::SetUserSettingsFolder(entorno.carpeta() + "ajustes");
         volumenes = std::make_shared<VolumenesPrueba>();

@@ -124,6 +124,23 @@ protected:
         for (const QString& f : Ficheros(SetSevilla())) QFile::copy(SetSevilla() + f, destino + f);
         return destino;
     }
+    // A copy into `carpeta` cut just before it renames JMUNPA.DAT: the set it was copying (the
+    // demo's with other votes, 7 the largest) is returned.
+    QString CortarCopia(const QString& carpeta) {
+        const QString otro = junta->Ruta("otro/");
+        QDir().mkpath(otro);
+        for (const QString& f : Ficheros(SetSevilla())) QFile::copy(SetSevilla() + f, otro + f);
+        Parchear(otro, "JMESPA", "VOTPAR", "00007");
+        Parchear(otro, "JMUNPA", "VOTPAR", "00007");
+        int renombres = 0;
+        platform::FijarAntesDeColocar([&](const QString&) {
+            if (++renombres == 10) throw std::runtime_error("cut");  // the marker, then nine files
+        });
+        modFicherosDat::RellenarListaFicheros();
+        EXPECT_THROW(modCopiaSeguridad::CopiarConjunto(otro, carpeta, nullptr), std::runtime_error);
+        platform::FijarAntesDeColocar({});
+        return otro;
+    }
     void Responder(std::initializer_list<bool> r) { junta->dialogo().respuestas = r; }
     // The confirmation, then the same question asked twice (retry or give up).
     void ComprobarDosPreguntas(int mensaje) {
@@ -240,18 +257,7 @@ TEST_F(Restaurar, UnConjuntoAMedioSustituirSeRechazaHastaQueEsteEntero) {
         Mostrar();
         const QString antes = Volcado(junta->base());
         const QString carpeta = CopiarSet("Mezcla");
-        const QString otro = junta->Ruta("otro/");
-        QDir().mkpath(otro);
-        for (const QString& f : Ficheros(SetSevilla())) QFile::copy(SetSevilla() + f, otro + f);
-        Parchear(otro, "JMESPA", "VOTPAR", "00007");
-        Parchear(otro, "JMUNPA", "VOTPAR", "00007");
-        int renombres = 0;
-        platform::FijarAntesDeColocar([&](const QString&) {
-            if (++renombres == 10) throw std::runtime_error("cut");  // the marker, then nine files
-        });
-        modFicherosDat::RellenarListaFicheros();
-        EXPECT_THROW(modCopiaSeguridad::CopiarConjunto(otro, carpeta, nullptr), std::runtime_error);
-        platform::FijarAntesDeColocar({});
+        CortarCopia(carpeta);
 
         int preguntas = 0;
         junta->dialogoConAccion().alMostrar = [&](const MensajeMostrado& m) {
@@ -297,18 +303,7 @@ TEST_F(Restaurar, UnConjuntoEnteroJuntoALaMarcaDeUnaCopiaCortadaCargaYLaMarcaSeV
         }
         Mostrar();
         const QString carpeta = CopiarSet("Entero");
-        const QString otro = junta->Ruta("otro/");
-        QDir().mkpath(otro);
-        for (const QString& f : Ficheros(SetSevilla())) QFile::copy(SetSevilla() + f, otro + f);
-        Parchear(otro, "JMESPA", "VOTPAR", "00007");
-        Parchear(otro, "JMUNPA", "VOTPAR", "00007");
-        int renombres = 0;
-        platform::FijarAntesDeColocar([&](const QString&) {
-            if (++renombres == 10) throw std::runtime_error("cut");  // the marker, then nine files
-        });
-        modFicherosDat::RellenarListaFicheros();
-        EXPECT_THROW(modCopiaSeguridad::CopiarConjunto(otro, carpeta, nullptr), std::runtime_error);
-        platform::FijarAntesDeColocar({});
+        const QString otro = CortarCopia(carpeta);
         ASSERT_TRUE(platform::ConjuntoIncompleto(carpeta));
         // The cut copy's new set by hand, its data kind changed since.
         for (const QString& f : Ficheros(otro)) {

@@ -3,11 +3,13 @@
 #include "database/clsBaseDatos.h"
 #include "results/frmEscAutonomicas.h"
 #include "shell/pantallas/BarraPestanas.h"
+#include "shell/pantallas/Controles.h"
 #include "shell/pantallas/Pantallas.h"
 #include "shell/pantallas/modPrincipal.h"
 #include "support/DemoPantallas.h"
 #include "support/Soporte.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -106,6 +108,37 @@ TEST_F(DemoConsulta, ColumnasDeCandidaturasConSiglasDeCualquierForma) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_NE(Visible<frmEscAutonomicas>(), nullptr);
     EXPECT_EQ(App().sCodSecSel, seccion);
+}
+
+// A long acronym in the candidature lists ends in "…" in the box and reads whole under the
+// mouse and in the open list.
+TEST_F(DemoConsulta, UnasSiglasLargasSeVenCortadasConMarcaYEnterasEnLaAyuda) {
+    frmConAutonomicas* f = Abrir();
+    ASSERT_NE(f, nullptr);
+    const QString largas = QStringLiteral("RECORTES CERO - M+J - GV");
+    for (QComboBox* c : {f->cmbSiglasP1, f->cmbSiglasP2}) {
+        SCOPED_TRACE(c->objectName().toStdString());
+        auto* lista = dynamic_cast<controles::ListaConMarca*>(c);
+        ASSERT_NE(lista, nullptr);
+        const int i = c->findText(largas, Qt::MatchStartsWith);
+        ASSERT_GT(i, 0);
+        c->setCurrentIndex(i);
+        const QString mostrado = lista->TextoMostrado();
+        EXPECT_TRUE(mostrado.endsWith(QChar(0x2026))) << mostrado.toStdString();
+        EXPECT_TRUE(largas.startsWith(mostrado.chopped(1)));
+        EXPECT_EQ(c->toolTip(), largas);
+        // The open list shows it whole.
+        c->showPopup();
+        EXPECT_GE(c->view()->visualRect(c->model()->index(i, 0)).width(),
+                  c->view()->fontMetrics().horizontalAdvance(largas));
+        c->hidePopup();
+        // A short one shows as it is, with no tooltip.
+        c->setCurrentIndex(c->findText("PP ", Qt::MatchStartsWith));
+        EXPECT_EQ(lista->TextoMostrado(), "PP");
+        EXPECT_TRUE(c->toolTip().isEmpty());
+    }
+    f->cmbSiglasP1->setCurrentIndex(f->cmbSiglasP1->findText(largas, Qt::MatchStartsWith));
+    Guardar(f, "consulta-sevilla-siglas-largas.png");
 }
 
 }  // namespace

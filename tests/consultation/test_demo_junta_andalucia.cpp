@@ -1,5 +1,6 @@
 // The demo board over the whole region of Andalusia, as tools/demo.sh prepares it: the province
-// chooser that opens it, the region's totals with the published seats, and a province.
+// chooser that opens it, the region's totals with the published seats and its long names marked
+// where cut, and a province.
 #include "consultation/frmTotalComunidad.h"
 #include "database/clsBaseDatos.h"
 #include "results/frmEscAutonomicas.h"
@@ -15,8 +16,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFontMetrics>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -28,9 +31,7 @@ using Pantallas::Pantalla;
 class DemoAndalucia : public PruebaDemoSevilla {
 protected:
     void SetUp() override {
-        entorno.CopiarDemoAndalucia();
-        QDir().mkpath(entorno.carpeta() + "Img");
-        QFile::copy(CarpetaAplicacionConstruida() + "Img/Banner_6_05.JPG", entorno.carpeta() + "Img/Banner_6_05.JPG");
+        PrepararDemoAndalucia();
         Arrancar();
         Pantallas::Registrar(Pantalla::SelProvincia, [] { return new frmSelProvincia; });
         Pantallas::Registrar(Pantalla::TotalComunidad, [] { return new frmTotalComunidad; });
@@ -41,6 +42,16 @@ protected:
         for (size_t i = 1; i < f->lblProvincia.size(); ++i)
             if (controles::Tag(f->lblProvincia[i]) == tag) return f->lblProvincia[i];
         return nullptr;
+    }
+    // Each label cut with its whole text under the mouse: "shown => whole".
+    static QStringList Cortadas(const std::vector<QLabel*>& etiquetas) {
+        QStringList cortadas;
+        for (size_t j = 1; j < etiquetas.size(); ++j) {
+            const QLabel* l = etiquetas[j];
+            EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->width()) << l->text().toStdString();
+            if (!l->toolTip().isEmpty() && l->toolTip() != l->text()) cortadas << l->text() + " => " + l->toolTip();
+        }
+        return cortadas;
     }
 };
 
@@ -94,6 +105,25 @@ TEST_F(DemoAndalucia, ElSelectorLlevaALosEscanosPublicadosDeLaComunidadYACadaPro
     EXPECT_EQ(App().nDisEleSel, 1);
     Guardar(resultados, "resultados-andalucia-sevilla.png");
     EXPECT_TRUE(entorno.dialogo().mensajes.empty());
+}
+
+// On the regional totals screen over the whole region, names and acronyms too long for their
+// columns end in "…" and read whole under the mouse.
+TEST_F(DemoAndalucia, LosNombresCortadosDelTotalDeLaComunidadAcabanEnPuntos) {
+    modPrincipal::Main(false);
+    App().nTipEleSel = 5;
+    auto* f = qobject_cast<frmTotalComunidad*>(Pantallas::Mostrar(Pantalla::TotalComunidad));
+    ASSERT_NE(f, nullptr);
+    Guardar(f, "total-comunidad-andalucia-nombres.png");
+    const QStringList siglas = Cortadas(f->VSiglas), nombres = Cortadas(f->VPartido);
+    ASSERT_FALSE(siglas.isEmpty());
+    for (const QString& c : siglas + nombres) {
+        const QStringList partes = c.split(" => ");
+        EXPECT_TRUE(partes[0].endsWith(QChar(0x2026))) << c.toStdString();
+        EXPECT_TRUE(partes[1].startsWith(partes[0].chopped(1))) << c.toStdString();
+    }
+    EXPECT_TRUE(siglas.filter(QRegularExpression("^RECORTES CERO - M.*… => RECORTES CERO - M\\+J - GV$")).size() == 1)
+        << siglas.join('\n').toStdString();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The results screen on the Sevilla demo board, opened as the program opens it.
 #include "database/clsBaseDatos.h"
 #include "platform/Database.h"
+#include "results/DemoResultados.h"
 #include "results/frmEscAutonomicas.h"
 #include "shell/pantallas/BarraPestanas.h"
 #include "shell/pantallas/frmMensaje.h"
@@ -30,31 +31,9 @@
 
 namespace {
 
-class DemoSevilla : public PruebaDemoSevilla {
+class DemoSevilla : public DemoResultados {
 protected:
-    void SetUp() override {
-        PrepararDemo();
-        Arrancar();
-        Pantallas::Registrar(Pantallas::Pantalla::EscAutonomicas, [] { return new frmEscAutonomicas; });
-    }
     frmEscAutonomicas* Pantalla() { return Visible<frmEscAutonomicas>(); }
-    static int Fila(const QListWidget* l, const QString& texto) {
-        for (int i = 0; i < l->count(); ++i)
-            if (l->item(i)->text() == texto) return i;
-        return -1;
-    }
-    // The demo board as provisional data, open at station 1-002 -A of Alcalá de Guadaíra.
-    frmEscAutonomicas* AbrirMesaProvisional() {
-        platform::Database::Open(entorno.CopiarDemoSevilla(), false, false)->Execute("UPDATE JCONTR SET TIPDAT = 'P'");
-        modPrincipal::Main(false);
-        frmEscAutonomicas* f = Pantalla();
-        if (!f) return nullptr;
-        f->lstMunicipios->setCurrentRow(Fila(f->lstMunicipios, QString::fromUtf8("Alcalá de Guadaíra")));
-        f->lstMesas->setCurrentRow(Fila(f->lstMesas, "1-002 -A"));
-        f->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
-        return f;
-    }
 };
 
 TEST_F(DemoSevilla, AbreEnElTotalDeLaCircunscripcion) {

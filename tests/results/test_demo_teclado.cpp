@@ -7,8 +7,8 @@
 #include "shell/pantallas/BarraPestanas.h"
 #include "shell/pantallas/frmMensaje.h"
 #include "shell/pantallas/modPrincipal.h"
+#include "results/DemoResultados.h"
 #include "results/TecladoPrueba.h"
-#include "support/DemoPantallas.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -42,30 +42,8 @@ public:
     QStringList vistos;
 };
 
-class DemoTeclado : public PruebaDemoSevilla {
+class DemoTeclado : public DemoResultados {
 protected:
-    void SetUp() override {
-        PrepararDemo();
-        Arrancar();
-        Pantallas::Registrar(Pantalla::EscAutonomicas, [] { return new frmEscAutonomicas; });
-    }
-    static int Fila(const QListWidget* l, const QString& texto) {
-        for (int i = 0; i < l->count(); ++i)
-            if (l->item(i)->text() == texto) return i;
-        return -1;
-    }
-    // The demo board as provisional data, open at station 1-002 -A of Alcalá de Guadaíra.
-    frmEscAutonomicas* AbrirMesaProvisional() {
-        platform::Database::Open(entorno.CopiarDemoSevilla(), false, false)->Execute("UPDATE JCONTR SET TIPDAT = 'P'");
-        modPrincipal::Main(false);
-        frmEscAutonomicas* f = Visible<frmEscAutonomicas>();
-        if (!f) return nullptr;
-        f->lstMunicipios->setCurrentRow(Fila(f->lstMunicipios, QString::fromUtf8("Alcalá de Guadaíra")));
-        f->lstMesas->setCurrentRow(Fila(f->lstMesas, "1-002 -A"));
-        f->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
-        return f;
-    }
     // Points of a picture far from grey: a tab drawn lit has them, a locked one none.
     static int PuntosDeColor(const QImage& img) {
         int n = 0;

@@ -22,9 +22,18 @@ protected:
     // Copies the demo board and the banner into the scratch root; the database's path.
     QString PrepararDemo() {
         const QString base = entorno.CopiarDemoSevilla();
+        CopiarBanner();
+        return base;
+    }
+    // The same with the demo board over the whole region.
+    QString PrepararDemoAndalucia() {
+        const QString base = entorno.CopiarDemoAndalucia();
+        CopiarBanner();
+        return base;
+    }
+    void CopiarBanner() {
         QDir().mkpath(entorno.carpeta() + "Img");
         QFile::copy(CarpetaAplicacionConstruida() + "Img/Banner_6_05.JPG", entorno.carpeta() + "Img/Banner_6_05.JPG");
-        return base;
     }
     // The scratch root becomes the program's folder, on a 1280 x 1024 screen, with no screen registered.
     void Arrancar() {
