@@ -93,7 +93,7 @@ void QuitarCopiaAnterior(const QString& copia) {
 
 // What is handed out passes the engine's whole check; a copy that fails it goes.
 void ComprobarCopia(const QString& copia) {
-    const QString linea = clsBaseDatos::ComprobarFichero(copia, true);
+    const QString linea = clsBaseDatos::ComprobarFichero(copia);
     if (linea.isEmpty()) return;
     QFile::remove(copia + QStringLiteral("-journal"));
     QFile::remove(copia);
