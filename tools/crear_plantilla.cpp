@@ -84,7 +84,12 @@ int main(int argc, char** argv) {
     }
     const QString salida = QString::fromLocal8Bit(argv[4]);
     const QString temporal = salida + ".nuevo";
-    QFile::remove(temporal);
+    // The engine keeps a journal beside the file it writes: none of it may ship with the template.
+    const auto quitarTemporal = [&] {
+        QFile::remove(temporal);
+        QFile::remove(temporal + "-journal");
+    };
+    quitarTemporal();
     try {
         QDir().mkpath(QFileInfo(salida).absolutePath());
         {
@@ -97,10 +102,13 @@ int main(int argc, char** argv) {
             CargarReferencia(*db, QString::fromLocal8Bit(argv[3]));
             db->CommitTrans();
         }
+        // Closed after its commit: the journal left beside it is empty.
+        QFile::remove(temporal + "-journal");
         QFile::remove(salida);
+        QFile::remove(salida + "-journal");
         if (!QFile::rename(temporal, salida)) throw std::runtime_error("no se puede escribir la salida");
     } catch (const std::exception& e) {
-        QFile::remove(temporal);
+        quitarTemporal();
         std::fprintf(stderr, "crear_plantilla: %s\n", e.what());
         return 1;
     }

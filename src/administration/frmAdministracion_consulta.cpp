@@ -56,6 +56,11 @@ bool ConfirmarCopia(clsBaseDatos& bd) {
 struct FalloCopia {
     int numero;
     QString descripcion;
+    platform::CausaFallo causa() const {
+        return numero == platform::errores::kDiscoLleno   ? platform::CausaFallo::SinSitio
+               : numero == platform::errores::kBaseDanada ? platform::CausaFallo::Danada
+                                                          : platform::CausaFallo::Otra;
+    }
 };
 
 int NumeroDeErrno(int e) {
@@ -93,7 +98,7 @@ void QuitarCopiaAnterior(const QString& copia) {
 
 // What is handed out passes the engine's whole check; a copy that fails it goes.
 void ComprobarCopia(const QString& copia) {
-    const QString linea = clsBaseDatos::ComprobarFichero(copia, true);
+    const QString linea = clsBaseDatos::ComprobarFichero(copia);
     if (linea.isEmpty()) return;
     QFile::remove(copia + QStringLiteral("-journal"));
     QFile::remove(copia);
@@ -193,26 +198,45 @@ void RecuperarBaseTrabajo(clsBaseDatos& bd, BaseTrabajo& base) {
     ReabrirBaseTrabajo(bd, base);
 }
 
-// Runs the body; any failure in it reaches `fallo` with its number and description.
-void Intentar(const std::function<void()>& cuerpo, const std::function<void(int, const QString&)>& fallo) {
+// A failure: its number, its description and what it says of the files.
+struct Fallo {
+    int numero;
+    QString descripcion;
+    platform::CausaFallo causa;
+};
+
+// Runs the body; any failure in it reaches `fallo`.
+void Intentar(const std::function<void()>& cuerpo, const std::function<void(const Fallo&)>& fallo) {
     try {
         cuerpo();
     } catch (const platform::DbError& e) {
-        fallo(e.numero(), e.descripcion());
+        fallo({e.numero(), e.descripcion(), e.causa()});
     } catch (const FalloCopia& e) {
-        fallo(e.numero, e.descripcion);
+        fallo({e.numero, e.descripcion, e.causa()});
     } catch (const std::exception& e) {
-        fallo(platform::errores::kErrorInterno, QString::fromLocal8Bit(e.what()));
+        fallo({platform::errores::kErrorInterno, QString::fromLocal8Bit(e.what()), platform::CausaFallo::Otra});
     }
+}
+
+// What to do after a failure in the data root, by its cause.
+QString ConsejoEnRaiz(platform::CausaFallo causa) {
+    switch (causa) {
+        case platform::CausaFallo::EnUso: return Msg(756);
+        case platform::CausaFallo::SinSitio: return Msg(757);
+        case platform::CausaFallo::Danada: return Msg(758);
+        case platform::CausaFallo::Otra: break;
+    }
+    return Msg(569);
 }
 
 // A failure while the copy is prepared in the data root names the data root; one while it is
 // copied out names the destination.
-void MostrarFallo(int numero, const QString& descripcion, bool bEnRaiz) {
+void MostrarFallo(const Fallo& f, bool bEnRaiz) {
     const EstadoAplicacion& a = App();
     MostrarMensaje(Msg(125), Msg(bEnRaiz ? 746 : 568),
-                   "(" + (bEnRaiz ? a.sRutaRaiz : a.sRutaExportacion) + "). " + Msg(569) + "\r",
-                   Msg(184) + ": " + QString::number(numero) + ". " + descripcion, kSoloAceptar, kIconoError, 0);
+                   "(" + (bEnRaiz ? a.sRutaRaiz : a.sRutaExportacion) + "). " +
+                       (bEnRaiz ? ConsejoEnRaiz(f.causa) : Msg(569)) + "\r",
+                   Msg(184) + ": " + QString::number(f.numero) + ". " + f.descripcion, kSoloAceptar, kIconoError, 0);
 }
 
 }  // namespace
@@ -257,10 +281,10 @@ void frmAdministracion::cmdGenerarConsulta_Click() {
             FijarDatosDefinitivos(bd);
             MostrarMensaje(Msg(125), Msg(570), QString(), QString(), kSoloAceptar, kIconoExito, 0);
         },
-        [&](int numero, const QString& descripcion) {
+        [&](const Fallo& f) {
             RecuperarBaseTrabajo(bd, base);
             if (!isVisible()) show();
-            MostrarFallo(numero, descripcion, enRaiz);
+            MostrarFallo(f, enRaiz);
             for (const QString& f : escritos) QFile::remove(f);
             a.sRutaExportacion.clear();
         });
@@ -290,11 +314,11 @@ void frmAdministracion::cmdGenerarConsultaCERA_Click() {
             carga.Cerrar();
             if (PedirDiscoConsulta(28)) FijarDatosDefinitivos(bd);
         },
-        [&](int numero, const QString& descripcion) {
+        [&](const Fallo& f) {
             RecuperarBaseTrabajo(bd, base);
             carga.Cerrar();
             if (!isVisible()) show();
-            MostrarFallo(numero, descripcion, true);
+            MostrarFallo(f, true);
             a.sRutaExportacion.clear();
         });
     carga.Cerrar();

@@ -74,22 +74,26 @@ int clsBaseDatos::AbrirBase(const QString& ruta, bool exclusivo, bool soloLectur
     auto fallo = Intentar([&] { AbrirBaseInterna(ruta, exclusivo, soloLectura); });
     if (!fallo) return 0;
 
-    EstadoAplicacion& a = App();
-    if (Msg(45).isEmpty()) {
-        a.aMensajes[43] = QStringLiteral("Ha ocurrido el error");
-        a.aMensajes[45] = QStringLiteral("Apertura de BB.DD.");
-    }
-    QString motivo = fallo->numero() == kFicheroIniNoDefinido ? QStringLiteral("Fichero INI no definido.")
-                     : fallo->numero() == kSinParametrosCERA
-                         ? QStringLiteral("No definidos en Fichero INI los parametros de acceso a Voto CERA.")
-                         : fallo->descripcion();
-    modFunciones::MostrarMensaje(Msg(45), Msg(43) + " " + QString::number(fallo->numero()) + ".\r", motivo + "\r",
-                                 QString(), modFunciones::kSoloAceptar, modFunciones::kIconoError, 0);
+    MostrarErrorApertura(fallo->numero(), fallo->descripcion());
     abierta_ = false;
     // The file is let go: nothing may run on a database whose opening failed.
     if (db_) db_->Close();
     db_.reset();
     return fallo->numero();
+}
+
+void clsBaseDatos::MostrarErrorApertura(int nNumero, const QString& sDescripcion) {
+    EstadoAplicacion& a = App();
+    if (Msg(45).isEmpty()) {
+        a.aMensajes[43] = QStringLiteral("Ha ocurrido el error");
+        a.aMensajes[45] = QStringLiteral("Apertura de BB.DD.");
+    }
+    const QString motivo = nNumero == kFicheroIniNoDefinido ? QStringLiteral("Fichero INI no definido.")
+                           : nNumero == kSinParametrosCERA
+                               ? QStringLiteral("No definidos en Fichero INI los parametros de acceso a Voto CERA.")
+                               : sDescripcion;
+    modFunciones::MostrarMensaje(Msg(45), Msg(43) + " " + QString::number(nNumero) + ".\r", motivo + "\r", QString(),
+                                 modFunciones::kSoloAceptar, modFunciones::kIconoError, 0);
 }
 
 void clsBaseDatos::AbrirBaseInterna(const QString& ruta, bool exclusivo, bool soloLectura) {

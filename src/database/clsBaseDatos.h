@@ -58,6 +58,8 @@ public:
     // --- Opening, closing, board questions and settings (clsBaseDatos.cpp) ----------
     int AbrirBase(const QString& ruta, bool exclusivo, bool soloLectura);
     int CerrarBase();
+    // The box of a failed opening: its number and cause.
+    static void MostrarErrorApertura(int nNumero, const QString& sDescripcion);
 
     // These let their failure reach the caller as a platform::DbError.
     // Election type 4 looks at the municipalities' totals, any other at the constituencies'.
@@ -115,17 +117,19 @@ public:
     static void BorrarCompactacionAbandonada(const QString& sFichDatos);
 
     // --- The engine's check of the database (clsBaseDatos_sql.cpp) ---------------------
-    // The first line of the engine's check of a database file (the quick one, or the whole one
-    // with bCompleta), or an empty text when it passes. A file that cannot be opened at all is
-    // the opening's to report: empty too.
-    static QString ComprobarFichero(const QString& sFichDatos, bool bCompleta = false);
-    // The quick check of the open database: empty when it passes, its first line otherwise.
+    // The first finding of the engine's whole check of a database file (every page, row and
+    // index entry), or an empty text when it passes. A file that cannot be opened at all is the
+    // opening's to report: empty too. A failure of the check that is not damage (the file held
+    // by another process, the disk, memory) reaches the caller as a platform::DbError.
+    static QString ComprobarFichero(const QString& sFichDatos);
+    // The same whole check of the open database.
     QString ComprobarBase();
-    // The data-access box of a database that fails the check: the check's line and the way
-    // back to a sound database.
-    static void MostrarBaseDanada(const QString& sLinea);
-    // In the full mode, the quick check before anything is written from the database to the
-    // outside: false, after the box above, when it fails. The consultation mode writes nothing out.
+    // The data-access box of a damaged database file: the way back to a sound database, what
+    // it does not bring back, then the engine's finding.
+    static void MostrarBaseDanada(const QString& sFichero, const QString& sLinea);
+    // In the full mode, the whole check before anything is written from the database to the
+    // outside: false when it fails, after the box above, or when it cannot be made, after the
+    // ordinary data-access box with the cause. The consultation mode writes nothing out.
     bool BaseSanaParaSalida();
 
     // --- Election and territory lists (clsBaseDatos_listas.cpp) ----------------------
@@ -221,13 +225,14 @@ public:
     // --- Polling-station writes (clsBaseDatos_mesas.cpp) -----------------------------
     // ValoresComunes 0 to 7: CENELE, CERTIF, CERCOR, VOTTOT, VOTINT, VOTELE, VOTNUL, VOTBLA.
     // Votos(i) goes to the line ORDPRE = Candidatos(i). State "R" stores neither the votes nor
-    // the marks. One transaction: True after commit, False after rollback.
+    // the marks. One transaction: True after commit, False after rollback, with the cause in
+    // *causa when asked; neither shows anything.
     bool ModificarMesa(int nTipEle, int nDisEle, int nCodMun, int nDisMun, const QString& sCodSec,
                        const QString& sCodMes, const std::vector<int>& ValoresComunes,
                        const std::vector<int>& Candidatos, const std::vector<int>& Votos, int nCodErr, QString& sFecha,
-                       QString& sHora, const QString& sEstado);
+                       QString& sHora, const QString& sEstado, std::optional<platform::DbError>* causa = nullptr);
     bool AnularMesa(int nTipEle, int nDisEle, int nCodMun, int nDisMun, const QString& sCodSec, const QString& sCodMes,
-                    QString& sFecha, QString& sHora);
+                    QString& sFecha, QString& sHora, std::optional<platform::DbError>* causa = nullptr);
     // The texts of language nIdioma when there are any, else those of the lowest language.
     void DameTextodeError(int iError, int nIdioma, QString& sTxtLar, QString& sTxtCor);
     bool PonSWDHONaN();

@@ -30,10 +30,11 @@ void ExigirMesa(int filas) {
 bool clsBaseDatos::ModificarMesa(int nTipEle, int nDisEle, int nCodMun, int nDisMun, const QString& sCodSec,
                                  const QString& sCodMes, const std::vector<int>& ValoresComunes,
                                  const std::vector<int>& Candidatos, const std::vector<int>& Votos, int nCodErr,
-                                 QString& sFecha, QString& sHora, const QString& sEstado) {
+                                 QString& sFecha, QString& sHora, const QString& sEstado,
+                                 std::optional<DbError>* causa) {
     LeerReloj(sFecha, sHora);
     const Parametros clave{nTipEle, Provincia, nCodMun, nDisMun, sCodSec, sCodMes};
-    return EnTransaccion(*this, [&] {
+    const auto escribir = [&] {
         if (ValoresComunes.size() < 8)
             throw DbError(kSubindiceFueraDeIntervalo, QStringLiteral("Subíndice fuera del intervalo"));
         Parametros p{sEstado, nCodErr, sFecha, sHora};
@@ -69,14 +70,15 @@ bool clsBaseDatos::ModificarMesa(int nTipEle, int nDisEle, int nCodMun, int nDis
         db_->Execute(QStringLiteral("UPDATE JTOTCO SET SWDHON = 'S' WHERE TIPELE = ? AND CODPRO = ?"
                                     " AND (DISELE = ? OR DISELE = 0) AND SWDHON IS NOT 'S' COLLATE BINARY"),
                      {nTipEle, Provincia, nDisEle});
-    });
+    };
+    return EnTransaccion(*this, escribir, causa);
 }
 
 bool clsBaseDatos::AnularMesa(int nTipEle, int nDisEle, int nCodMun, int nDisMun, const QString& sCodSec,
-                              const QString& sCodMes, QString& sFecha, QString& sHora) {
+                              const QString& sCodMes, QString& sFecha, QString& sHora, std::optional<DbError>* causa) {
     LeerReloj(sFecha, sHora);
     const Parametros clave{nTipEle, Provincia, nCodMun, nDisMun, sCodSec, sCodMes};
-    return EnTransaccion(*this, [&] {
+    const auto escribir = [&] {
         // The census stays; every other current figure and every vote goes to 0.
         Parametros p{sFecha, sHora};
         p.insert(p.end(), clave.begin(), clave.end());
@@ -91,7 +93,8 @@ bool clsBaseDatos::AnularMesa(int nTipEle, int nDisEle, int nCodMun, int nDisMun
                      {nTipEle, Provincia, nCodMun});
         db_->Execute(QStringLiteral("UPDATE JTOTCO SET SWDHON = 'S' WHERE TIPELE = ? AND CODPRO = ? AND DISELE = ?"),
                      {nTipEle, Provincia, nDisEle});
-    });
+    };
+    return EnTransaccion(*this, escribir, causa);
 }
 
 void clsBaseDatos::DameTextodeError(int iError, int nIdioma, QString& sTxtLar, QString& sTxtCor) {

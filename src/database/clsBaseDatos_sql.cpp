@@ -5,6 +5,7 @@
 #include "database/TransaccionPropia.h"
 #include "database/clsBaseDatos.h"
 #include "platform/Ficheros.h"
+#include "platform/Sistema.h"
 #include "shell/servicios/Globales.h"
 #include "shell/servicios/Mensajes.h"
 
@@ -115,25 +116,32 @@ void clsBaseDatos::BorrarCompactacionAbandonada(const QString& sFichDatos) {
     QFile::remove(temporal + QStringLiteral("-journal"));
 }
 
-QString clsBaseDatos::ComprobarFichero(const QString& sFichDatos, bool bCompleta) {
-    const QString linea = platform::Database::ComprobarFichero(sFichDatos, bCompleta);
+QString clsBaseDatos::ComprobarFichero(const QString& sFichDatos) {
+    const QString linea = platform::Database::ComprobarFichero(sFichDatos, true);
     return linea == QLatin1String("ok") ? QString() : linea;
 }
 
 QString clsBaseDatos::ComprobarBase() {
     EnsureAbierta();
-    const QString linea = db_->Comprobar(false);
+    const QString linea = db_->Comprobar(true);
     return linea == QLatin1String("ok") ? QString() : linea;
 }
 
-void clsBaseDatos::MostrarBaseDanada(const QString& sLinea) {
+void clsBaseDatos::MostrarBaseDanada(const QString& sFichero, const QString& sLinea) {
+    const QString vacia = platform::CarpetaAplicacion() + QStringLiteral("BaseVacia/ESCRUTINIO.MDB");
     modFunciones::MostrarMensaje(
-        QStringLiteral("Error de Acceso a Datos - 0-CB"), QString::number(kBaseDanada) + QStringLiteral(": ") + sLinea,
-        QStringLiteral("La base de datos está dañada. Con el programa cerrado, ponga en su lugar la base vacía que "
-                       "acompaña al programa (BaseVacia/ESCRUTINIO.MDB) o una copia entera, arranque el programa y "
-                       "recupere la última copia de seguridad (Administración, Recuperación de Datos)."),
-        QStringLiteral("Contacte con Mesa de Ayuda, indicando este mensaje."), modFunciones::kSoloAceptar,
-        modFunciones::kIconoError, 0);
+        QStringLiteral("Error de Acceso a Datos - 0-CB"),
+        QStringLiteral("La base de datos está dañada (%1).\rCon el programa cerrado, ponga en su lugar la base vacía "
+                       "que acompaña al programa (%2) o una copia entera, arranque el programa y recupere la última "
+                       "copia de seguridad (Administración, Recuperación de Datos).")
+            .arg(sFichero, vacia),
+        QStringLiteral(
+            "La copia de seguridad no trae el censo del voto CERA, que se vuelve a importar (Administración, "
+            "Importar Datos CERA), ni los datos de las actas de la Junta y las observaciones de las mesas, "
+            "que se vuelven a teclear."),
+        QString::number(kBaseDanada) + QStringLiteral(": ") + sLinea +
+            QStringLiteral("\rContacte con Mesa de Ayuda, indicando este mensaje."),
+        modFunciones::kSoloAceptar, modFunciones::kIconoError, 0);
 }
 
 bool clsBaseDatos::BaseSanaParaSalida() {
@@ -142,10 +150,13 @@ bool clsBaseDatos::BaseSanaParaSalida() {
     try {
         linea = ComprobarBase();
     } catch (const DbError& e) {
-        linea = e.descripcion();
+        // Not damage (another process holds the file, the disk, memory): the file is not to be
+        // replaced, and nothing goes out until the check can be made.
+        MostrarErrorAccesoDatos(e.numero(), e.descripcion(), QStringLiteral("0-CB"), false);
+        return false;
     }
     if (linea.isEmpty()) return true;
-    MostrarBaseDanada(linea);
+    MostrarBaseDanada(db_->ruta(), linea);
     return false;
 }
 

@@ -18,8 +18,25 @@
 
 namespace platform {
 
-DbError::DbError(int numero, const QString& descripcion)
-    : std::runtime_error(descripcion.toStdString()), numero_(numero == 0 ? 1 : numero), descripcion_(descripcion) {}
+DbError::DbError(int numero, const QString& descripcion, bool delMotor)
+    : std::runtime_error(descripcion.toStdString()),
+      numero_(numero == 0 ? 1 : numero),
+      descripcion_(descripcion),
+      delMotor_(delMotor) {}
+
+CausaFallo DbError::causa() const {
+    if (numero_ == errores::kBaseDanada) return CausaFallo::Danada;
+    if (numero_ == errores::kBaseEnUso) return CausaFallo::EnUso;
+    if (!delMotor_) return CausaFallo::Otra;
+    switch (numero_ & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB: return CausaFallo::Danada;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return CausaFallo::EnUso;
+        case SQLITE_FULL: return CausaFallo::SinSitio;
+        default: return CausaFallo::Otra;
+    }
+}
 
 QString DescripcionMotor(int numero) { return QString::fromUtf8(sqlite3_errstr(numero)); }
 
@@ -159,7 +176,7 @@ DbError TransaccionDeshecha() {
 }
 
 DbError Database::Registrar(int rc, const QString& descripcion) {
-    DbError error(rc, descripcion);
+    DbError error(rc, descripcion, true);
     if (!db_ || nivel_ == 0 || perdida_) return error;
     // After these the engine may have rolled back everything or only the statement: the
     // transaction is ended whole either way, as the engine's own advice goes.
@@ -221,7 +238,7 @@ std::unique_ptr<Database> Database::AbrirConFlags(const QString& ruta, int flags
     if (rc != SQLITE_OK) {
         QString desc = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db);
-        throw DbError(rc, desc + QStringLiteral(" (%1)").arg(ruta));
+        throw DbError(rc, desc + QStringLiteral(" (%1)").arg(ruta), true);
     }
     std::unique_ptr<Database> d(new Database(db, ruta));
     if (compartido) d->bloqueo_ = BloquearFichero(ruta, false);
@@ -462,16 +479,24 @@ QVariant Database::Scalar(const QString& sql, const Parametros& parametros) {
 }
 
 QString Database::Comprobar(bool completa) {
+    QString linea;
     try {
         // The engine breaks its line after the name of the database: one line for the staff.
-        return Scalar(completa ? QStringLiteral("PRAGMA integrity_check(1)") : QStringLiteral("PRAGMA quick_check(1)"))
-            .toString()
-            .simplified();
+        linea = Scalar(completa ? QStringLiteral("PRAGMA integrity_check(1)") : QStringLiteral("PRAGMA quick_check(1)"))
+                    .toString()
+                    .simplified();
     } catch (const DbError& e) {
-        const int primario = e.numero() & 0xff;
-        if (primario == SQLITE_CORRUPT || primario == SQLITE_NOTADB) return e.descripcion();
+        if (e.BaseDanada()) return e.descripcion();
         throw;
     }
+    // A page the engine could not read is written as a finding, with the cause: one that is
+    // not damage (the disk, memory) says nothing of the file, and is that failure.
+    static const QRegularExpression ilegible(QStringLiteral(R"(unable to get the page\. error code=(\d+))"));
+    if (const auto m = ilegible.match(linea); m.hasMatch()) {
+        const DbError fallo(m.captured(1).toInt(), DescripcionMotor(m.captured(1).toInt()), true);
+        if (!fallo.BaseDanada()) throw fallo;
+    }
+    return linea;
 }
 
 QString Database::ComprobarFichero(const QString& ruta, bool completa) {
@@ -479,8 +504,7 @@ QString Database::ComprobarFichero(const QString& ruta, bool completa) {
     try {
         db = Open(ruta, false, false);
     } catch (const DbError& e) {
-        const int primario = e.numero() & 0xff;
-        return primario == SQLITE_CORRUPT || primario == SQLITE_NOTADB ? e.descripcion() : QString();
+        return e.BaseDanada() ? e.descripcion() : QString();
     }
     return db->Comprobar(completa);
 }

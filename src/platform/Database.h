@@ -20,16 +20,26 @@ struct sqlite3_stmt;
 
 namespace platform {
 
+// What a failure says of the database file, for the words the user reads: damaged (the
+// engine found it so, or the program's check did), held by another connection or process, no
+// room left, or anything else (the disk, memory, the program's own errors).
+enum class CausaFallo { Otra, Danada, EnUso, SinSitio };
+
 // Error raised by every failing engine operation: a number (never 0) and a description.
+// `delMotor` marks a result code of the engine itself, as the numbers of the engine and the
+// program's own (run-time errors) overlap.
 class DbError : public std::runtime_error {
 public:
-    DbError(int numero, const QString& descripcion);
+    DbError(int numero, const QString& descripcion, bool delMotor = false);
     int numero() const { return numero_; }
     const QString& descripcion() const { return descripcion_; }
+    CausaFallo causa() const;
+    bool BaseDanada() const { return causa() == CausaFallo::Danada; }
 
 private:
     int numero_;
     QString descripcion_;
+    bool delMotor_;
 };
 
 enum class TipoRecordset { Tabla = 1, Dynaset = 2, Snapshot = 4, ForwardOnly = 8 };
@@ -229,9 +239,10 @@ public:
     // True while the open transaction has been ended by a failure and is waiting to be rolled back.
     bool TransaccionPerdida() const;
 
-    // The first line of the engine's check of the database: "ok" when it passes. The quick
+    // The first finding of the engine's check of the database: "ok" when it passes. The quick
     // check reads every page and row; the whole one also compares every index with its table.
-    // A file too damaged to be checked gives the engine's own text.
+    // A file too damaged to be checked gives the engine's own text. A failure that is not damage
+    // (the file held by another process, a page the disk cannot read, memory) raises its DbError.
     QString Comprobar(bool completa);
     // The same check of a database file, opened for it; an empty text when the file cannot be
     // opened for another reason than damage (that is the program's opening to report).

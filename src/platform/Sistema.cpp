@@ -2,6 +2,7 @@
 
 #include "platform/Costuras.h"
 
+#include <QCoreApplication>
 #include <QSysInfo>
 
 #include <chrono>
@@ -34,6 +35,12 @@ std::function<QString()>& Maquina() {
     (void)registrada;
     return m;
 }
+QString& Aplicacion() {
+    static QString c;
+    static const bool registrada = (RegistrarCostura([] { c.clear(); }), true);
+    (void)registrada;
+    return c;
+}
 }  // namespace
 
 QDateTime Ahora() { return Reloj() ? Reloj()() : QDateTime::currentDateTime(); }
@@ -56,5 +63,12 @@ void FijarPausa(std::function<void(std::chrono::milliseconds)> pausa) { Pausador
 
 QString NombreMaquina() { return Maquina() ? Maquina()() : QSysInfo::machineHostName(); }
 void FijarNombreMaquina(std::function<QString()> nombre) { Maquina() = std::move(nombre); }
+
+QString CarpetaAplicacion() {
+    QString c = Aplicacion().isEmpty() ? QCoreApplication::applicationDirPath() : Aplicacion();
+    if (!c.endsWith(QLatin1Char('/'))) c += QLatin1Char('/');
+    return c;
+}
+void FijarCarpetaAplicacion(const QString& carpeta) { Aplicacion() = carpeta; }
 
 }  // namespace platform

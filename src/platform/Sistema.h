@@ -1,5 +1,5 @@
-// Seams to the operating system that tests replace: the clocks, pauses and the computer
-// name (platform/Costuras.h puts them back).
+// Seams to the operating system that tests replace: the clocks, pauses, the computer name
+// and the application folder (platform/Costuras.h puts them back).
 #pragma once
 
 #include <QDateTime>
@@ -27,5 +27,10 @@ void FijarPausa(std::function<void(std::chrono::milliseconds)> pausa);  // empty
 // Computer name as the system gives it; tests fix it with FijarNombreMaquina.
 QString NombreMaquina();
 void FijarNombreMaquina(std::function<QString()> nombre);  // empty function: the real name
+
+// The application folder (the executable's folder), ending in "/"; tests fix it with
+// FijarCarpetaAplicacion.
+QString CarpetaAplicacion();
+void FijarCarpetaAplicacion(const QString& carpeta);  // empty: the executable's folder
 
 }  // namespace platform

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 using namespace modFunciones;
 
@@ -52,6 +53,7 @@ void frmEscAutonomicas::cmdModificar_Click() {
     }
     QString sFecha, sHora;
     bool bGrabada;
+    std::optional<platform::DbError> causa;
     {
         // The trace lines are written before the store and kept whatever its outcome. Both go
         // to disk in one commit: the store is a level of its own inside it, so that its failure
@@ -60,11 +62,15 @@ void frmEscAutonomicas::cmdModificar_Click() {
         EscribirTrazasMesa(nCodMun, nDisMun, sCodSec, sCodMes);
         RelojDeArena reloj;
         bGrabada = bd.ModificarMesa(nTipEle, a.nDisEleSel, nCodMun, nDisMun, sCodSec, sCodMes, valores, candidaturas,
-                                    votos, nCodErr, sFecha, sHora, sEstado);
+                                    votos, nCodErr, sFecha, sHora, sEstado, &causa);
         if (nivel.Abierto() && nivel.Guardar() != 0) bGrabada = false;
     }
     if (!bGrabada) {
-        MostrarMensaje(Msg(44), Msg(107), QString(), QString(), kSoloAceptar, kIconoError, 0);
+        // Damage the engine met is not a failure another try mends: the box says the way back.
+        if (causa && causa->BaseDanada())
+            clsBaseDatos::MostrarBaseDanada(bd.Motor()->ruta(), causa->descripcion());
+        else
+            MostrarMensaje(Msg(44), Msg(107), QString(), QString(), kSoloAceptar, kIconoError, 0);
         txtDatosComunes[0]->setFocus();
         return;
     }

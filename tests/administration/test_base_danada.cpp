@@ -1,6 +1,8 @@
 // A damaged election database on a copy of the Sevilla demo board: the program refuses to start
-// on it, saying the engine's finding and the way back, and refuses to write from it to the
-// outside; the way back, walked from the damaged file to a loaded database.
+// on it, saying the way back and the engine's finding, refuses to write from it to the outside,
+// and says the same when a save meets the damage; the way back, walked from the damaged file to
+// a loaded database. A sound database that cannot be read for another reason (another process
+// holds it, the disk fails) is never called damaged.
 #include "administration/FicherosResultado.h"
 #include "administration/frmAdministracion.h"
 #include "database/clsBaseDatos.h"
@@ -14,17 +16,23 @@
 #include "shell/servicios/Mensajes.h"
 #include "support/CdPrueba.h"
 #include "support/DemoPantallas.h"
+#include "support/DiscoLleno.h"
+#include "support/HijoDePrueba.h"
 #include "SelectorPrueba.h"
 
 #include <QComboBox>
 #include <QDirIterator>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -37,21 +45,48 @@ QByteArray Leer(const QString& ruta) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The root page of the polling-station votes overwritten with a page type the engine does not
-// know: the board opens, the table cannot be read.
-void Danar(const QString& base) {
-    int raiz = 0, pagina = 0;
-    {
-        auto db = platform::Database::Open(base, false, true);
-        raiz = db->Scalar("SELECT rootpage FROM sqlite_master WHERE name = 'JMESPA'").toInt();
-        pagina = db->Scalar("PRAGMA page_size").toInt();
-    }
-    ASSERT_GT(raiz, 1);
-    QFile f(base);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(f.seek(qint64(raiz - 1) * pagina));
-    ASSERT_EQ(f.write(QByteArray(1, '\x07')), 1);
+// The root page of the polling-station votes overwritten: the board opens, the table cannot be read.
+void Danar(const QString& base) { DanarTabla(base, "JMESPA"); }
+
+// The votes of Alcalá de Guadaíra (municipality 4) left out of the index of the votes by
+// candidature: the file passes the quick check.
+void DanarIndice(const QString& base) { QuitarFilasDelIndice(base, "JMESPA_CANDIDATURA", "CODMUN <> 4"); }
+
+struct Dano {
+    const char* nombre;
+    void (*danar)(const QString& base);
+};
+const Dano kDanos[] = {
+    {"una página que el motor no conoce", Danar},
+    {"un índice al que le faltan filas", DanarIndice},
+};
+
+// The other process: the database the environment names held with an exclusive lock until
+// it is killed.
+constexpr const char* kVariableBloqueo = "ESCRUTINIO_PRUEBA_BLOQUEO";
+constexpr const char* kBloqueada = "== bloqueada ==";
+
+TEST(BaseDeOtroProceso, Hijo) {
+    const QString base = qEnvironmentVariable(kVariableBloqueo);
+    if (base.isEmpty()) GTEST_SKIP() << "only as the child of the tests of a database another process holds";
+    auto db = platform::Database::Open(base, false, false);
+    db->ExecuteScript("BEGIN EXCLUSIVE");
+    std::printf("%s\n", kBloqueada);
+    std::fflush(stdout);
+    HijoDePrueba::Punto();
 }
+
+// Another process holding `base` while it lives.
+class OtroProceso {
+public:
+    explicit OtroProceso(const QString& base) : hijo_("BaseDeOtroProceso.Hijo", kVariableBloqueo) {
+        hijo_.Lanzar(base, 1);
+    }
+    bool Bloqueada() { return hijo_.Esperar(kBloqueada); }
+
+private:
+    HijoDePrueba hijo_;
+};
 
 // Every file under a folder with its size and time: what a run wrote there.
 QStringList Contenido(const QString& carpeta) {
@@ -78,6 +113,17 @@ public:
         }
         DialogoRegistro::Mostrar();
     }
+};
+
+// What writes from the database to the outside: the backup, the send and the consultation copy.
+struct Salida {
+    const char* nombre;
+    QPushButton* frmAdministracion::*boton;
+};
+const Salida kSalidas[] = {
+    {"backup", &frmAdministracion::cmdBackupAlDiscoDuro},
+    {"envío", &frmAdministracion::cmdEnvio},
+    {"copia de consulta", &frmAdministracion::cmdGenerarConsulta},
 };
 
 class DemoBaseDanada : public PruebaDemoSevilla {
@@ -110,16 +156,36 @@ protected:
         platform::SetVolumes(nullptr);
         PruebaDemoSevilla::TearDown();
     }
-    // The data-access box of a damaged database: the engine's finding, the way back.
-    static void ComprobarCaja(const MensajeMostrado& m) {
+    // The data-access box of a damaged database: the way back first, with the damaged file and
+    // the empty database of the application folder; what it does not bring back; then the
+    // engine's finding.
+    void ComprobarCaja(const MensajeMostrado& m) const {
         EXPECT_EQ(m.titulo, kTituloCaja);
-        EXPECT_TRUE(m.linea1.startsWith("3049: ")) << m.linea1.toStdString();
-        EXPECT_GT(m.linea1.size(), QString("3049: ok").size()) << m.linea1.toStdString();
-        for (const char* paso : {"Con el programa cerrado", "BaseVacia/ESCRUTINIO.MDB", "Recuperación de Datos"})
-            EXPECT_TRUE(m.linea2.contains(QString::fromUtf8(paso))) << m.linea2.toStdString();
-        EXPECT_EQ(m.linea3, "Contacte con Mesa de Ayuda, indicando este mensaje.");
+        for (const QString& paso :
+             {base, QStringLiteral("Con el programa cerrado"), entorno.carpeta() + "BaseVacia/ESCRUTINIO.MDB",
+              QStringLiteral("Recuperación de Datos")})
+            EXPECT_TRUE(m.linea1.contains(paso)) << paso.toStdString() << "\n" << m.linea1.toStdString();
+        for (const char* falta : {"Importar Datos CERA", "actas"})
+            EXPECT_TRUE(m.linea2.contains(QString::fromUtf8(falta))) << falta << "\n" << m.linea2.toStdString();
+        const QString motor = m.linea3.section('\r', 0, 0);
+        EXPECT_TRUE(motor.startsWith("3049: ")) << m.linea3.toStdString();
+        EXPECT_GT(motor.size(), QString("3049: ok").size()) << m.linea3.toStdString();
+        EXPECT_TRUE(m.linea3.endsWith("Contacte con Mesa de Ayuda, indicando este mensaje.")) << m.linea3.toStdString();
         EXPECT_EQ(m.botones, modFunciones::kSoloAceptar);
         EXPECT_EQ(m.icono, modFunciones::kIconoError);
+    }
+    // The ordinary data-access box of a failed check: the engine's cause, no word of damage.
+    static void ComprobarCajaOrdinaria(const MensajeMostrado& m, const QString& causa) {
+        EXPECT_EQ(m.titulo, kTituloCaja);
+        EXPECT_EQ(m.linea1, causa);
+        EXPECT_EQ(m.linea2, " ");
+        EXPECT_EQ(m.linea3, "Contacte con Mesa de Ayuda, indicando este mensaje.");
+        EXPECT_EQ(m.icono, modFunciones::kIconoError);
+    }
+    static int Fila(const QListWidget* l, const QString& texto) {
+        for (int i = 0; i < l->count(); ++i)
+            if (l->item(i)->text() == texto) return i;
+        return -1;
     }
     // The administration screen, reached from the results screen's tab.
     frmAdministracion* Administracion() {
@@ -136,31 +202,81 @@ protected:
 
 // Nothing is written: no trace line, no journal rolled into the file, no screen.
 TEST_F(DemoBaseDanada, AlArrancarSeRechazaConLaVueltaAtras) {
-    Danar(base);
-    const QByteArray antes = Leer(base);
-    const QStringList raiz = Contenido(entorno.carpeta() + "Datos");
-    EXPECT_THROW(modPrincipal::Main(false), ProgramaTerminado);
+    for (const Dano& d : kDanos) {
+        SCOPED_TRACE(d.nombre);
+        PrepararDemo();
+        dialogo->mensajes.clear();
+        d.danar(base);
+        const QByteArray antes = Leer(base);
+        const QStringList raiz = Contenido(entorno.carpeta() + "Datos");
+        EXPECT_THROW(modPrincipal::Main(false), ProgramaTerminado);
 
-    ASSERT_EQ(mensajes().size(), 1u);
-    ComprobarCaja(mensajes()[0]);
-    EXPECT_EQ(Leer(base), antes);
-    EXPECT_EQ(Contenido(entorno.carpeta() + "Datos"), raiz);
-    EXPECT_EQ(Visible<QWidget>(), nullptr);
-    EXPECT_TRUE(!App().oBaseDatos || !App().oBaseDatos->Abierta());
+        ASSERT_EQ(mensajes().size(), 1u);
+        ComprobarCaja(mensajes()[0]);
+        EXPECT_EQ(Leer(base), antes);
+        EXPECT_EQ(Contenido(entorno.carpeta() + "Datos"), raiz);
+        EXPECT_EQ(Visible<QWidget>(), nullptr);
+        EXPECT_TRUE(!App().oBaseDatos || !App().oBaseDatos->Abierta());
+    }
+}
+
+// A sound database that cannot be read at the start: held by another process, or a disk that
+// fails under the check. The opening's own box with the engine's cause, no word of damage,
+// nothing written; the file still passes the whole check.
+TEST_F(DemoBaseDanada, AlArrancarUnFalloQueNoEsDanoDaLaCajaDeLaApertura) {
+    struct Caso {
+        const char* nombre;
+        bool otroProceso;  // otherwise the disk cannot read the file's last page
+        const char* linea1;
+        const char* linea2;
+    };
+    const Caso casos[] = {
+        {"otro proceso la tiene", true, "Ha ocurrido el error 5.\r", "database is locked\r"},
+        {"el disco no lee su última página", false, "Ha ocurrido el error 266.\r", "disk I/O error\r"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        PrepararDemo();
+        dialogo->mensajes.clear();
+        const QByteArray antes = Leer(base);
+        const QStringList raiz = Contenido(entorno.carpeta() + "Datos");
+        std::optional<OtroProceso> otro;
+        std::optional<DiscoLleno> disco;
+        if (c.otroProceso) {
+            otro.emplace(base);
+            ASSERT_TRUE(otro->Bloqueada());
+        } else {
+            qint64 ultima = 0;
+            {
+                auto db = platform::Database::Open(base, false, true);
+                ultima =
+                    (db->Scalar("PRAGMA page_count").toLongLong() - 1) * db->Scalar("PRAGMA page_size").toLongLong();
+            }
+            disco.emplace();
+            disco->NoLeerDesde(ultima);
+            // The file opens; only its check reaches that page.
+            ASSERT_NO_THROW(platform::Database::Open(base, false, true));
+        }
+        EXPECT_THROW(modPrincipal::Main(false), ProgramaTerminado);
+        otro.reset();
+        disco.reset();
+
+        ASSERT_EQ(mensajes().size(), 1u);
+        const MensajeMostrado& m = mensajes()[0];
+        EXPECT_EQ(m.titulo, "Apertura de BB.DD.");
+        EXPECT_EQ(m.linea1, c.linea1);
+        EXPECT_EQ(m.linea2, c.linea2);
+        EXPECT_EQ(m.icono, modFunciones::kIconoError);
+        EXPECT_EQ(Leer(base), antes);
+        EXPECT_EQ(Contenido(entorno.carpeta() + "Datos"), raiz);
+        EXPECT_EQ(Visible<QWidget>(), nullptr);
+        EXPECT_EQ(platform::Database::ComprobarFichero(base, true), "ok");
+    }
 }
 
 // The file damaged while the program runs: the backup, the send and the consultation copy
 // refuse before their question, and nothing is written anywhere.
 TEST_F(DemoBaseDanada, AntesDeEscribirFueraSeRechazaSinEscribirNada) {
-    struct Caso {
-        const char* nombre;
-        QPushButton* frmAdministracion::*boton;
-    };
-    const Caso casos[] = {
-        {"backup", &frmAdministracion::cmdBackupAlDiscoDuro},
-        {"envío", &frmAdministracion::cmdEnvio},
-        {"copia de consulta", &frmAdministracion::cmdGenerarConsulta},
-    };
     auto volumenes = std::make_shared<VolumenesPrueba>();
     volumenes->volumenes = {{entorno.carpeta() + "disco", "/dev/vda", "", 3}};
     QDir().mkpath(entorno.carpeta() + "disco/Copia");
@@ -170,28 +286,121 @@ TEST_F(DemoBaseDanada, AntesDeEscribirFueraSeRechazaSinEscribirNada) {
     frmAdministracion* f = Administracion();
     ASSERT_NE(f, nullptr);
     clsBaseDatos& bd = *App().oBaseDatos;
-    bd.CerrarBase();
-    Danar(base);
-    ASSERT_EQ(bd.AbrirBase(base, false, false), 0);
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        dialogo->mensajes.clear();
-        // A question asked all the same is answered Cancelar, a chooser opened all the same is left.
-        dialogo->respuestas = {false, false};
-        QPointer<QTimer> selector =
-            AlAbrirSelector([](frmSelectFolderCopy& d) { QTest::mouseClick(d.cmdCancelar, Qt::LeftButton); });
-        const QByteArray antes = Leer(base);
-        const QStringList raiz = Contenido(entorno.carpeta());
-        QTest::mouseClick(f->*c.boton, Qt::LeftButton);
-        delete selector;  // not left for a chooser of a later test
+    for (const Dano& d : kDanos) {
+        SCOPED_TRACE(d.nombre);
+        bd.CerrarBase();
+        PrepararDemo();
+        d.danar(base);
+        ASSERT_EQ(bd.AbrirBase(base, false, false), 0);
+        for (const Salida& c : kSalidas) {
+            SCOPED_TRACE(c.nombre);
+            dialogo->mensajes.clear();
+            // A question asked all the same is answered Cancelar, a chooser opened all the same is left.
+            dialogo->respuestas = {false, false};
+            QPointer<QTimer> selector =
+                AlAbrirSelector([](frmSelectFolderCopy& d) { QTest::mouseClick(d.cmdCancelar, Qt::LeftButton); });
+            const QByteArray antes = Leer(base);
+            const QStringList raiz = Contenido(entorno.carpeta());
+            QTest::mouseClick(f->*c.boton, Qt::LeftButton);
+            delete selector;  // not left for a chooser of a later test
 
-        ASSERT_EQ(mensajes().size(), 1u) << mensajes().front().linea1.toStdString();
-        ComprobarCaja(mensajes()[0]);
-        EXPECT_EQ(Leer(base), antes);
-        EXPECT_EQ(Contenido(entorno.carpeta()), raiz);
-        EXPECT_TRUE(f->isEnabled());
-        EXPECT_TRUE(bd.Abierta());
+            ASSERT_EQ(mensajes().size(), 1u) << mensajes().front().linea1.toStdString();
+            ComprobarCaja(mensajes()[0]);
+            EXPECT_EQ(Leer(base), antes);
+            EXPECT_EQ(Contenido(entorno.carpeta()), raiz);
+            EXPECT_TRUE(f->isEnabled());
+            EXPECT_TRUE(bd.Abierta());
+        }
     }
+}
+
+// The sound database held by another process (BEGIN EXCLUSIVE) while the backup, the send or
+// the consultation copy is asked for: the ordinary data-access box with the engine's cause and
+// no advice to replace the file; nothing is written, the file stays as it was.
+TEST_F(DemoBaseDanada, UnaBaseSanaQueOtroProcesoTieneNoSeLlamaDanada) {
+    auto volumenes = std::make_shared<VolumenesPrueba>();
+    volumenes->volumenes = {{entorno.carpeta() + "disco", "/dev/vda", "", 3}};
+    QDir().mkpath(entorno.carpeta() + "disco/Copia");
+    platform::SetVolumes(volumenes);
+    modPrincipal::Main(false);
+    App().sRutaRaiz = entorno.carpeta();
+    frmAdministracion* f = Administracion();
+    ASSERT_NE(f, nullptr);
+    clsBaseDatos& bd = *App().oBaseDatos;
+    {
+        OtroProceso otro(base);
+        ASSERT_TRUE(otro.Bloqueada());
+        for (const Salida& c : kSalidas) {
+            SCOPED_TRACE(c.nombre);
+            dialogo->mensajes.clear();
+            dialogo->respuestas = {false, false};
+            QPointer<QTimer> selector =
+                AlAbrirSelector([](frmSelectFolderCopy& d) { QTest::mouseClick(d.cmdCancelar, Qt::LeftButton); });
+            const QByteArray antes = Leer(base);
+            const QStringList raiz = Contenido(entorno.carpeta());
+            QTest::mouseClick(f->*c.boton, Qt::LeftButton);
+            delete selector;
+
+            ASSERT_EQ(mensajes().size(), 1u) << mensajes().front().linea1.toStdString();
+            ComprobarCajaOrdinaria(mensajes()[0], "5: database is locked");
+            EXPECT_EQ(Leer(base), antes);
+            EXPECT_EQ(Contenido(entorno.carpeta()), raiz);
+            EXPECT_TRUE(f->isEnabled());
+            EXPECT_TRUE(bd.Abierta());
+        }
+    }
+    EXPECT_EQ(platform::Database::ComprobarFichero(base, true), "ok");
+}
+
+// A station saved on a database whose index misses that station's votes: the engine's finding
+// during the save gets the damaged database's box and its way back, not a generic failure.
+// Nothing is stored, and the program stays open on the station with the figures as typed.
+TEST_F(DemoBaseDanada, UnaGrabacionQueEncuentraDanoDiceLaVueltaAtras) {
+    platform::Database::Open(base, false, false)->Execute("UPDATE JCONTR SET TIPDAT = 'P'");
+    modPrincipal::Main(false);
+    auto* f = Visible<frmEscAutonomicas>();
+    ASSERT_NE(f, nullptr);
+    f->lstMunicipios->setCurrentRow(Fila(f->lstMunicipios, QString::fromUtf8("Alcalá de Guadaíra")));
+    f->lstMesas->setCurrentRow(Fila(f->lstMesas, "1-002 -A"));
+    ASSERT_EQ(f->nNivel, 0);
+    clsBaseDatos& bd = *App().oBaseDatos;
+    bd.CerrarBase();
+    DanarIndice(base);
+    ASSERT_EQ(bd.AbrirBase(base, false, false), 0);
+    const auto votos = [&](int ordpre) {
+        return bd.Motor()
+            ->Scalar(
+                "SELECT VOTPAR FROM JMESPA WHERE CODMUN = 4 AND DISMUN = 1 AND CODSEC = '002 ' AND CODMES = 'A'"
+                " AND ORDPRE = ?",
+                {ordpre})
+            .toInt();
+    };
+    // One vote moved between the first two lines: the figures still add up.
+    const int ordpre[] = {f->aCandidaturas(1).nOrdPre, f->aCandidaturas(2).nOrdPre};
+    const int antes[] = {votos(ordpre[0]), votos(ordpre[1])};
+    ASSERT_GT(antes[1], 0);
+    for (int j : {1, 2}) {
+        QLineEdit* t = f->TVotos[static_cast<size_t>(j)];
+        t->setFocus(Qt::TabFocusReason);
+        t->selectAll();
+        QTest::keyClicks(t, QString::number(antes[j - 1] + (j == 1 ? 1 : -1)));
+    }
+    dialogo->mensajes.clear();
+    QTest::mouseClick(f->cmdModificar, Qt::LeftButton);
+
+    ASSERT_EQ(mensajes().size(), 2u) << mensajes().back().linea1.toStdString();  // the question, the box
+    ComprobarCaja(mensajes()[1]);
+    EXPECT_EQ(votos(ordpre[0]), antes[0]);
+    EXPECT_EQ(votos(ordpre[1]), antes[1]);
+    EXPECT_EQ(
+        bd.Motor()
+            ->Scalar("SELECT ESTADO FROM JMESCO WHERE CODMUN = 4 AND DISMUN = 1 AND CODSEC = '002 ' AND CODMES = 'A'")
+            .toString(),
+        " ");
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(f->HayCifrasSinGrabar());
+    EXPECT_EQ(f->TVotos[1]->text(), QString::number(antes[0] + 1));
+    EXPECT_TRUE(bd.Abierta());
 }
 
 // The way back the box and the README give: with the program closed, the shipped empty database

@@ -452,7 +452,8 @@ TEST_F(CopiaConsulta, UnaRaizDeDatosLlenaNombraLaRaiz) {
         const MensajeMostrado& m = mensajes()[1];
         EXPECT_EQ(m.titulo, Msg(125));
         EXPECT_EQ(m.linea1, Msg(746));
-        EXPECT_EQ(m.linea2, "(" + App().sRutaRaiz + "). " + Msg(569) + "\r");
+        // The advice is to make room, not to check the folder.
+        EXPECT_EQ(m.linea2, "(" + App().sRutaRaiz + "). " + Msg(757) + "\r");
         EXPECT_TRUE(m.linea3.startsWith(Msg(184) + ": " + c.causa)) << m.linea3.toStdString();
         EXPECT_EQ(m.icono, kIconoError);
         EXPECT_TRUE(QDir(Destino()).entryList(QDir::Files | QDir::Hidden).isEmpty());
@@ -525,9 +526,40 @@ TEST_F(CopiaConsulta, UnaBaseAbiertaPorOtroProgramaNoSeCopiaYLaBaseVuelve) {
 
     ASSERT_EQ(mensajes().size(), 2u);
     EXPECT_EQ(mensajes()[1].linea1, Msg(746));
+    // The advice names the other program, not the folder.
+    EXPECT_EQ(mensajes()[1].linea2, "(" + App().sRutaRaiz + "). " + Msg(756) + "\r");
     EXPECT_TRUE(mensajes()[1].linea3.startsWith(Msg(184) + ": 3045. ")) << mensajes()[1].linea3.toStdString();
     EXPECT_FALSE(QFileInfo::exists(CopiaInstalador()));
     EXPECT_TRUE(QDir(Destino()).entryList(QDir::Files).isEmpty());
+    EsperarPantallaDevuelta();
+}
+
+// A copy that fails the engine's whole check in the installer folder (a page of it written over
+// as it takes its place there) is removed, and the box says that it was damaged: the working
+// database is as it was and a new copy is the way on.
+TEST_F(CopiaConsulta, UnaCopiaDanadaSeQuitaYLoDice) {
+    Sql("UPDATE JCONTR SET TIPDAT = 'P'");
+    App().sTipoDato = "P";
+    Mostrar();
+    ElegirCarpeta("Copia");
+    platform::FijarAntesDeColocar([this](const QString& destino) {
+        if (!destino.endsWith("/Instalador/ESCRUTINIO.MDB")) return;
+        const QDir carpeta(junta->Ruta("Instalador"));
+        for (const QString& n : carpeta.entryList({".ESCRUTINIO.MDB.*"}, QDir::Files | QDir::Hidden))
+            if (!n.endsWith("-journal")) DanarTabla(carpeta.filePath(n), "JMESPA");
+    });
+    Generar();
+    platform::FijarAntesDeColocar({});
+
+    ASSERT_EQ(mensajes().size(), 2u) << mensajes().back().linea1.toStdString();
+    const MensajeMostrado& m = mensajes()[1];
+    EXPECT_EQ(m.linea1, Msg(746));
+    EXPECT_EQ(m.linea2, "(" + App().sRutaRaiz + "). " + Msg(758) + "\r");
+    EXPECT_TRUE(m.linea3.startsWith(Msg(184) + ": 3049. ")) << m.linea3.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(CopiaInstalador()));
+    EXPECT_TRUE(QDir(Destino()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(TiposDato(junta->base()), QStringList("P"));
+    EXPECT_EQ(Integridad(junta->base()), "ok");
     EsperarPantallaDevuelta();
 }
 

@@ -1,6 +1,7 @@
 // The shipped catalogue: every message the code asks for has its Castellano text,
 // the other languages define the same numbers, and the reference tables hold the
-// real provinces with boards the identification can confirm.
+// real provinces with boards the identification can confirm. The shipped empty database
+// comes alone.
 #include "platform/Database.h"
 #include "support/Soporte.h"
 
@@ -51,6 +52,17 @@ std::set<int> NumerosDelIdioma(Database& db, int idioma) {
         db.OpenRecordset("SELECT COD_MENSAJE FROM MENSAJES WHERE COD_IDIOMA = ?", TipoRecordset::ForwardOnly, {idioma});
     for (; !rs->EOF_(); rs->MoveNext()) numeros.insert(static_cast<int>(rs->Int("COD_MENSAJE")));
     return numeros;
+}
+
+// Its folder is what the way back from a damaged database copies from: nothing of the tool that
+// built it stays beside it (a journal, a half-built file).
+TEST(Plantilla, LaCarpetaDeLaBaseVaciaSoloLlevaLaBase) {
+    const QDir carpeta(CarpetaAplicacionConstruida() + "BaseVacia");
+    ASSERT_TRUE(carpeta.exists());
+    EXPECT_EQ(carpeta.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                  .join(' ')
+                  .toStdString(),
+              "ESCRUTINIO.MDB");
 }
 
 TEST(CatalogoMensajes, CadaMensajeDelCodigoTieneTextoEnCastellano) {

@@ -1,6 +1,7 @@
 #include "platform/Database.h"
 #include "support/DiscoLleno.h"
 #include "support/DiscoPequeno.h"
+#include "support/Soporte.h"
 
 #include <sqlite3.h>
 
@@ -694,6 +695,97 @@ TEST(Database, AbrirUnFicheroQueNoExisteOQueNoEsUnaBaseFalla) {
     basura.write(QByteArray(4096, 'x'));
     basura.close();
     EXPECT_THROW(Database::Open(basura.fileName(), false, false), DbError);
+}
+
+// An index that lacks rows of its table: the quick check does not compare indexes with their
+// tables, the whole check does, and an update that meets the missing entry fails with the
+// engine's finding of damage.
+TEST_F(BaseTemporal, UnIndiceSinTodasSusFilasSoloLoVeLaComprobacionEntera) {
+    db->ExecuteScript("CREATE INDEX T_NOMBRE ON T (ID, NOMBRE);");
+    db->BeginTrans();
+    for (int i = 1; i <= 50; ++i) Insertar(i);
+    db->CommitTrans();
+    db->Close();
+    QuitarFilasDelIndice(ruta, "T_NOMBRE", "ID <> 7");
+    db = Database::Open(ruta, false, false);
+
+    EXPECT_EQ(db->Comprobar(false).toStdString(), "ok");
+    EXPECT_NE(db->Comprobar(true).indexOf("missing from index T_NOMBRE"), -1) << db->Comprobar(true).toStdString();
+    try {
+        db->Execute("UPDATE T SET NOMBRE = 'otro' WHERE rowid = 7");
+        ADD_FAILURE() << "the update went through";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.numero(), SQLITE_CORRUPT_INDEX);
+        EXPECT_TRUE(e.BaseDanada());
+    }
+}
+
+// Only the engine's findings of damage (and the program's own check) call a file damaged: a
+// number of the program's that equals the engine's, a lock or a full disk do not.
+TEST(Database, LaCausaDeUnFallo) {
+    QTemporaryDir dir;
+    const QString ruta = dir.path() + "/A.MDB";
+    Database::Create(ruta)->ExecuteScript("CREATE TABLE T (ID INTEGER);");
+    const auto fallo = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const DbError& e) {
+            return e;
+        }
+        return DbError(0, "sin fallo");
+    };
+    QFile basura(dir.path() + "/BASURA.MDB");
+    ASSERT_TRUE(basura.open(QIODevice::WriteOnly));
+    basura.write(QByteArray(4096, 'x'));
+    basura.close();
+
+    struct Caso {
+        const char* nombre;
+        std::function<DbError()> error;
+        platform::CausaFallo causa;
+    };
+    using platform::CausaFallo;
+    const Caso casos[] = {
+        {"un fichero que no es una base",
+         [&] { return fallo([&] { Database::Open(basura.fileName(), false, false); }); }, CausaFallo::Danada},
+        {"la comprobación del programa", [] { return DbError(errores::kBaseDanada, "no pasa"); }, CausaFallo::Danada},
+        {"el número 11 del programa", [] { return DbError(errores::kDivisionPorCero, "División por cero"); },
+         CausaFallo::Otra},
+        {"el número 13 del programa", [] { return DbError(errores::kTiposNoCoinciden, "No coinciden"); },
+         CausaFallo::Otra},
+        {"otra conexión con la base bloqueada",
+         [&] {
+             auto otra = Database::Open(ruta, false, false);
+             otra->ExecuteScript("BEGIN EXCLUSIVE");
+             return fallo([&] { Database::Open(ruta, false, true)->Comprobar(true); });
+         },
+         CausaFallo::EnUso},
+        {"el acceso exclusivo de una compactación",
+         [&] {
+             auto abierta = Database::Open(ruta, false, true);
+             return fallo([&] { AccesoExclusivo exclusivo(ruta); });
+         },
+         CausaFallo::EnUso},
+        {"un disco lleno",
+         [&] {
+             DiscoLleno disco;
+             auto db = Database::Open(ruta, false, false);
+             disco.Limitar(0);
+             return fallo([&] {
+                 db->BeginTrans();
+                 for (int i = 0; i < 5000; ++i) db->Execute("INSERT INTO T VALUES (?)", {i});
+                 db->CommitTrans();
+             });
+         },
+         CausaFallo::SinSitio},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const DbError e = c.error();
+        EXPECT_NE(e.descripcion().toStdString(), "sin fallo");
+        EXPECT_EQ(static_cast<int>(e.causa()), static_cast<int>(c.causa))
+            << e.numero() << " " << e.descripcion().toStdString();
+    }
 }
 
 TEST(Database, CompactarCopiaTodasLasFilasEnUnFicheroNuevo) {

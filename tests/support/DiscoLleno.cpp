@@ -17,11 +17,13 @@ sqlite3_vfs shim;
 bool limitado = false;
 qint64 libres = 0;
 int rechazos = 0;
+qint64 ilegibleDesde = -1;
 
 // The shim's file: the real layer's file follows it in the same allocation.
 struct Fichero {
     sqlite3_file base;
     sqlite3_file* real;
+    bool principal;  // the database file itself
 };
 
 sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<Fichero*>(f)->real; }
@@ -33,7 +35,11 @@ qint64 Tamano(sqlite3_file* f) {
 }
 
 int Cerrar(sqlite3_file* f) { return M(f).xClose(Real(f)); }
-int Leer(sqlite3_file* f, void* p, int n, sqlite3_int64 o) { return M(f).xRead(Real(f), p, n, o); }
+int Leer(sqlite3_file* f, void* p, int n, sqlite3_int64 o) {
+    if (ilegibleDesde >= 0 && reinterpret_cast<Fichero*>(f)->principal && o + n > ilegibleDesde)
+        return SQLITE_IOERR_READ;
+    return M(f).xRead(Real(f), p, n, o);
+}
 
 int Escribir(sqlite3_file* f, const void* p, int n, sqlite3_int64 o) {
     if (limitado) {
@@ -81,6 +87,7 @@ const sqlite3_io_methods kMetodos3 = {3,        Cerrar,      Leer,      Escribir
 int Abrir(sqlite3_vfs*, const char* nombre, sqlite3_file* f, int flags, int* salida) {
     auto* p = reinterpret_cast<Fichero*>(f);
     p->real = reinterpret_cast<sqlite3_file*>(p + 1);
+    p->principal = (flags & SQLITE_OPEN_MAIN_DB) != 0;
     std::memset(p->real, 0, static_cast<size_t>(real->szOsFile));
     const int rc = real->xOpen(real, nombre, p->real, flags, salida);
     // The engine closes a file whose methods are set, even when opening it failed.
@@ -134,10 +141,12 @@ DiscoLleno::DiscoLleno() {
     }
     sqlite3_vfs_register(&shim, 1);
     Liberar();
+    ilegibleDesde = -1;
 }
 
 DiscoLleno::~DiscoLleno() {
     Liberar();
+    ilegibleDesde = -1;
     // Files opened meanwhile keep the shim's methods, which go on passing everything through.
     sqlite3_vfs_register(real, 1);
 }
@@ -151,6 +160,8 @@ void DiscoLleno::Limitar(qint64 n) {
 void DiscoLleno::Liberar() { limitado = false; }
 
 int DiscoLleno::Rechazos() const { return rechazos; }
+
+void DiscoLleno::NoLeerDesde(qint64 desde) { ilegibleDesde = desde; }
 
 void DiarioSinCrecer(const QString& base) { QFile::remove(base + QStringLiteral("-journal")); }
 

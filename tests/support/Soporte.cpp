@@ -1,6 +1,7 @@
 #include "support/Soporte.h"
 
 #include "platform/Costuras.h"
+#include "platform/Database.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,3 +69,27 @@ QString EntornoPrueba::CopiarDemo(const QString& origen) const {
 QString CarpetaAplicacionConstruida() { return qEnvironmentVariable("ESCRUTINIO_APPDIR") + "/"; }
 
 QString CarpetaFuentes() { return qEnvironmentVariable("ESCRUTINIO_SOURCE_DIR") + "/"; }
+
+void QuitarFilasDelIndice(const QString& base, const QString& indice, const QString& condicion) {
+    auto db = platform::Database::Open(base, false, false);
+    const QString definicion =
+        db->Scalar("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?", {indice}).toString();
+    if (definicion.isEmpty()) throw std::runtime_error("no such index: " + indice.toStdString());
+    db->ExecuteScript("DROP INDEX " + platform::CitarIdentificador(indice) + "; " + definicion + " WHERE " + condicion);
+    db->ExecuteScript("PRAGMA writable_schema = ON");
+    db->Execute("UPDATE sqlite_master SET sql = ? WHERE type = 'index' AND name = ?", {definicion, indice});
+    db->ExecuteScript("PRAGMA writable_schema = OFF");
+}
+
+void DanarTabla(const QString& base, const QString& tabla) {
+    qint64 raiz = 0, pagina = 0;
+    {
+        auto db = platform::Database::Open(base, false, true);
+        raiz = db->Scalar("SELECT rootpage FROM sqlite_master WHERE name = ?", {tabla}).toLongLong();
+        pagina = db->Scalar("PRAGMA page_size").toLongLong();
+    }
+    QFile f(base);
+    if (raiz < 2 || !f.open(QIODevice::ReadWrite) || !f.seek((raiz - 1) * pagina) ||
+        f.write(QByteArray(1, '\x07')) != 1)
+        throw std::runtime_error("cannot damage " + tabla.toStdString() + " in " + base.toStdString());
+}

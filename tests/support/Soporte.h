@@ -53,6 +53,18 @@ private:
     QTemporaryDir dir_;
 };
 
+// Damage that both of the engine's checks find: the root page of the table `tabla` of the
+// database file `base` written over with a page type the engine does not know. The file opens;
+// the table cannot be read.
+void DanarTabla(const QString& base, const QString& tabla);
+
+// Damage that only the engine's whole check finds: the index `indice` of the database file `base`
+// loses the rows for which `condicion` (SQL) is false. The index is built again as a partial one
+// over the filled table, then its definition is written back without the condition, so that the
+// engine takes it for whole. The quick check passes; the whole check finds the rows missing; an
+// update of such a row that changes a column of the index fails with SQLITE_CORRUPT_INDEX.
+void QuitarFilasDelIndice(const QString& base, const QString& indice, const QString& condicion);
+
 // Folder of the shipped files (the build's application folder).
 QString CarpetaAplicacionConstruida();
 // The project's source folder (test data under tests/).

@@ -4,6 +4,7 @@
 #include "platform/Costuras.h"
 #include "platform/DialUp.h"
 #include "platform/Ficheros.h"
+#include "platform/Sistema.h"
 #include "shell/servicios/Globales.h"
 #include "shell/servicios/Mensajes.h"
 #include "shell/pantallas/Pantallas.h"
@@ -21,9 +22,8 @@
 namespace modPrincipal {
 
 namespace {
-// The seams of the tests (the application folder, the screen size) and the instance lock.
+// The seam of the tests for the screen size, and the instance lock.
 struct Costuras {
-    QString carpetaAplicacion;
     std::optional<QSize> tamanoPantalla;
     std::unique_ptr<platform::BloqueoInstancia> bloqueo;
     bool terminandoPorError = false;
@@ -54,13 +54,10 @@ struct FalloArranque {
 };
 }  // namespace
 
-void FijarCarpetaAplicacion(const QString& carpeta) { Estado().carpetaAplicacion = carpeta; }
+void FijarCarpetaAplicacion(const QString& carpeta) { platform::FijarCarpetaAplicacion(carpeta); }
 void FijarTamanoPantalla(std::optional<QSize> tamano) { Estado().tamanoPantalla = tamano; }
 
-QString CarpetaAplicacion() {
-    return ConBarra(Estado().carpetaAplicacion.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                         : Estado().carpetaAplicacion);
-}
+QString CarpetaAplicacion() { return platform::CarpetaAplicacion(); }
 
 QString CarpetaUnidadJ() {
     QString j = qEnvironmentVariable("ESCRUTINIO_UNIDAD_J");
@@ -173,8 +170,17 @@ static void Arrancar(EstadoAplicacion& a) {
         // that a killed run left.
         clsBaseDatos::BorrarCompactacionAbandonada(a.sFicheroBaseDatos);
         // A damaged database is not worked on: nothing is written, and the box says the way back.
-        if (const QString linea = clsBaseDatos::ComprobarFichero(a.sFicheroBaseDatos); !linea.isEmpty()) {
-            clsBaseDatos::MostrarBaseDanada(linea);
+        // A check that cannot be made (another process holds the file, the disk) is a failed
+        // opening, with its cause.
+        QString linea;
+        try {
+            linea = clsBaseDatos::ComprobarFichero(a.sFicheroBaseDatos);
+        } catch (const platform::DbError& e) {
+            clsBaseDatos::MostrarErrorApertura(e.numero(), e.descripcion());
+            FinalizarAplicacion();
+        }
+        if (!linea.isEmpty()) {
+            clsBaseDatos::MostrarBaseDanada(a.sFicheroBaseDatos, linea);
             FinalizarAplicacion();
         }
     }
