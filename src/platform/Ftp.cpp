@@ -164,6 +164,9 @@ struct FtpSession::Impl {
     static int Depuracion(CURL*, curl_infotype tipo, char* datos, size_t largo, void* usuario) {
         auto* d = static_cast<Impl*>(usuario);
         if (tipo == CURLINFO_HEADER_OUT) {
+            // A command after a dropped control connection goes on a new one: the dropped one
+            // was a stale connection the library gave up before this request's exchange.
+            d->CerrarControlSoltado();
             QByteArray orden = QByteArray(datos, static_cast<qsizetype>(largo)).trimmed();
             if (orden.left(4).toUpper() == "PASS") orden = "PASS";
             d->intercambios.push_back({QString::fromUtf8(orden), 0, {}});
