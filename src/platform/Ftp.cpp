@@ -6,8 +6,10 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -111,8 +113,11 @@ struct FtpSession::Impl {
     QString ultimaRespuesta;
     int puertoServidor = 21;
     // While an upload runs: the library drops the control connection after a broken data
-    // connection without reading the reply the server sent about it, which is read here.
+    // connection without reading the reply the server sent about it. The closing hook keeps
+    // that connection open here, and the reply is read once the request's result is known.
     bool leerAlCerrar = false;
+    curl_socket_t controlSoltado = CURL_SOCKET_BAD;
+    std::function<void()> alEsperar;
 
     Impl() {
         IniciarBiblioteca();
@@ -120,6 +125,7 @@ struct FtpSession::Impl {
     }
     ~Impl() {
         if (curl) curl_easy_cleanup(curl);
+        CerrarControlSoltado();
         Olvidar();
     }
     void Olvidar() {
@@ -158,6 +164,9 @@ struct FtpSession::Impl {
     static int Depuracion(CURL*, curl_infotype tipo, char* datos, size_t largo, void* usuario) {
         auto* d = static_cast<Impl*>(usuario);
         if (tipo == CURLINFO_HEADER_OUT) {
+            // A command after a dropped control connection goes on a new one: the dropped one
+            // was a stale connection the library gave up before this request's exchange.
+            d->CerrarControlSoltado();
             QByteArray orden = QByteArray(datos, static_cast<qsizetype>(largo)).trimmed();
             if (orden.left(4).toUpper() == "PASS") orden = "PASS";
             d->intercambios.push_back({QString::fromUtf8(orden), 0, {}});
@@ -176,21 +185,52 @@ struct FtpSession::Impl {
 
     static int CerrarSocket(void* usuario, curl_socket_t s) {
         auto* d = static_cast<Impl*>(usuario);
-        if (d->leerAlCerrar && ConectadoAlPuerto(s, d->puertoServidor)) d->LeerRespuestaPendiente(s);
+        if (d->leerAlCerrar && ConectadoAlPuerto(s, d->puertoServidor)) {
+            // The library forgets the socket now; it is ours to close, once.
+            d->CerrarControlSoltado();
+            d->controlSoltado = s;
+            return 0;
+        }
         return ::close(s);
     }
 
+    void CerrarControlSoltado() {
+        if (controlSoltado != CURL_SOCKET_BAD) ::close(controlSoltado);
+        controlSoltado = CURL_SOCKET_BAD;
+    }
+
+    // After a request, the control connection the library dropped during it. After a stall the
+    // library's own limit has shown that the server is silent: nothing more is awaited.
+    void AtenderControlSoltado(CURLcode r) {
+        // Taken out first: a request run from the wait hook does not reach it.
+        const curl_socket_t s = std::exchange(controlSoltado, CURL_SOCKET_BAD);
+        if (s == CURL_SOCKET_BAD) return;
+        struct Cierre {
+            curl_socket_t s;
+            ~Cierre() { ::close(s); }
+        } cierre{s};
+        if (r != CURLE_OK && r != CURLE_OPERATION_TIMEDOUT) LeerRespuestaPendiente(s);
+    }
+
     // The reply waiting on the control connection, or on its way: a server closes the data
-    // connection first and replies after (RFC 959). Within the reply time limit.
+    // connection first and replies after (RFC 959). A few seconds at most (the reply limit when
+    // shorter), in short waits with the caller's hook between them, so that its window repaints.
     void LeerRespuestaPendiente(curl_socket_t s) {
+        constexpr qint64 kEsperaMaximaMs = 5000;
+        constexpr qint64 kTramoMs = 50;
+        const qint64 limite = std::min<qint64>(kEsperaMaximaMs, static_cast<qint64>(limites.reply.count()) * 1000);
         const int antes = respuestas;
         QByteArray pendiente;
         QElapsedTimer reloj;
         reloj.start();
-        const qint64 limite = static_cast<qint64>(limites.reply.count()) * 1000;
-        while (respuestas == antes && reloj.elapsed() < limite) {
+        while (respuestas == antes) {
+            if (alEsperar) alEsperar();
+            const qint64 queda = limite - reloj.elapsed();
+            if (queda <= 0) break;
             pollfd p{s, POLLIN, 0};
-            if (::poll(&p, 1, static_cast<int>(limite - reloj.elapsed())) <= 0) break;
+            const int listos = ::poll(&p, 1, static_cast<int>(std::min(queda, kTramoMs)));
+            if (listos < 0 && errno != EINTR) break;
+            if (listos <= 0) continue;
             char bloque[4096];
             const ssize_t n = ::recv(s, bloque, sizeof bloque, MSG_DONTWAIT);
             if (n <= 0) break;
@@ -253,6 +293,8 @@ void FtpSession::setAscii(bool ascii) { d_->ascii = ascii; }
 
 void FtpSession::setTimeouts(const FtpTimeouts& timeouts) { d_->limites = timeouts; }
 
+void FtpSession::setWaitHook(std::function<void()> hook) { d_->alEsperar = std::move(hook); }
+
 namespace {
 
 struct Escritura {
@@ -304,6 +346,7 @@ struct FtpRequest {
 
     bool Ejecutar() {
         const CURLcode r = curl_easy_perform(d.curl);
+        d.AtenderControlSoltado(r);
         if (r == CURLE_OK) {
             s.lastError_ = 0;
             return true;

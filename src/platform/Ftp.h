@@ -62,6 +62,9 @@ public:
     // Transfer type A instead of I.
     void setAscii(bool ascii);
     void setTimeouts(const FtpTimeouts& timeouts);
+    // Run again and again while the session waits for the server's last reply about a broken
+    // upload (a few seconds at most), so that the caller's window repaints meanwhile.
+    void setWaitHook(std::function<void()> hook);
 
     // Connects to host ("name", "name:port", "[v6]:port"; port 21 by default) and logs in.
     bool open(const QString& host, const QString& user, const QString& password);

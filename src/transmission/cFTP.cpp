@@ -54,7 +54,11 @@ QString CausaEscritura(const platform::FicheroNuevo& f) {
 
 }  // namespace
 
-cFTP::cFTP(QObject* parent) : QObject(parent) { sesion_.setAscii(true); }
+cFTP::cFTP(QObject* parent) : QObject(parent) {
+    sesion_.setAscii(true);
+    // The screens repaint while the server's last reply about a broken send is awaited.
+    sesion_.setWaitHook(&transmision::DejarCorrerBucle);
+}
 
 cFTP::~cFTP() = default;
 

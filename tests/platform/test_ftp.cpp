@@ -6,6 +6,7 @@
 #include "support/ServidorVsftpd.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -32,6 +33,12 @@ QByteArray Bytes(int n) {
     QByteArray b(n, '\0');
     for (int i = 0; i < n; ++i) b[i] = static_cast<char>((i * 7 + 3) % 256);
     return b;
+}
+
+// Of this process, sockets included.
+int DescriptoresAbiertos() {
+    return static_cast<int>(
+        QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).size());
 }
 
 bool Subir(FtpSession& s, const QString& ruta, const QByteArray& datos, bool* empezada = nullptr) {
@@ -226,6 +233,54 @@ TEST_F(Ftp, UnaSubidaCortadaPorElServidorDiceSuRespuesta) {
                 EXPECT_TRUE(Subir(s, "despues.bin", "abc", &empezada));
             }
     }
+}
+
+// A server that goes silent ends the send within its limits. After a stall the library's own
+// limit has already shown that nobody answers, so no reply is awaited; after a data
+// connection dropped without a word, the reply is awaited a few seconds at most, far less than
+// the reply limit, with the wait hook run meanwhile. The file is larger than what the
+// connection's buffers hold, and nothing of the dropped connection is left open.
+TEST_F(Ftp, UnaSubidaSinRespuestaTerminaEnSusLimites) {
+    Iniciar();
+    struct Caso {
+        const char* marca;
+        int parada;  // stall limit, seconds
+        int error;
+        int cota;  // seconds the send ends well within: far below the limits it once waited out
+        bool espera;
+    } casos[] = {
+        {"callar-subidas", 2, ftp_error::kTimeout, 32, false},
+        {"cortar-sin-respuesta", 60, ftp_error::kConnectionAborted, 30, true},
+    };
+    const QByteArray grande(32 << 20, 'x');
+    for (const Caso& c : casos)
+        for (const bool pasivo : {false, true}) {
+            SCOPED_TRACE(std::string(c.marca) + (pasivo ? " pasivo" : " activo"));
+            FtpSession s;
+            s.setPassive(pasivo);
+            FtpTimeouts limites;
+            limites.stalled = std::chrono::seconds(c.parada);
+            limites.reply = std::chrono::seconds(60);
+            s.setTimeouts(limites);
+            int esperas = 0;
+            s.setWaitHook([&esperas] { ++esperas; });
+            ASSERT_TRUE(Abrir(s));
+            const int abiertos = DescriptoresAbiertos();
+            servidor->Marcar(c.marca, true);
+            QElapsedTimer reloj;
+            reloj.start();
+            bool empezada = false;
+            EXPECT_FALSE(Subir(s, "callado.bin", grande, &empezada));
+            const qint64 ms = reloj.elapsed();
+            servidor->Marcar(c.marca, false);
+            EXPECT_TRUE(empezada);
+            EXPECT_EQ(s.lastError(), c.error) << s.lastErrorText().toStdString();
+            EXPECT_LT(ms, c.cota * 1000);
+            EXPECT_EQ(esperas > 0, c.espera) << esperas;
+            // The session goes on, on a new connection, and holds that one alone.
+            EXPECT_TRUE(Subir(s, "despues.bin", "abc")) << s.lastErrorText().toStdString();
+            EXPECT_EQ(DescriptoresAbiertos(), abiertos);
+        }
 }
 
 // The same with a real server on a full disk: vsftpd stops taking the file and says why.

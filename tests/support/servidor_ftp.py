@@ -13,6 +13,10 @@ While a file of these names exists in the control folder, the server behaves so:
   sin-sitio-<código>        its disk fills with the first bytes of a file it receives: it stops
                             taking the file, closes the data connection and replies with that
                             code (426, 451, 452 or 552) and the text a server gives for it
+  callar-subidas            with the first bytes of a file it receives it stops reading the data
+                            connection and says nothing more: a stalled transfer
+  cortar-sin-respuesta      with the first bytes of a file it receives it closes the data
+                            connection and replies nothing on the control one
   sin-escritura             its lines name folders under the root in which nothing may be
                             written, created, renamed or deleted
 With --sin-mlsd the server answers MLSD and MLST as commands it does not know, as older
@@ -104,6 +108,13 @@ def main():
         def handle_read(self):
             super().handle_read()
             if self.receive and self.tot_bytes_received > 0 and not self._closed:
+                if marcada("callar-subidas"):
+                    self.del_channel()
+                    return
+                if marcada("cortar-sin-respuesta"):
+                    self._resp = ()
+                    self.close()
+                    return
                 for codigo, respuesta in sin_sitio.items():
                     if marcada("sin-sitio-" + codigo):
                         self._resp = (respuesta, logging.getLogger("pyftpdlib").debug)

@@ -180,6 +180,26 @@ TEST_F(ClienteFtp, SizesByPattern) {
     EXPECT_NE(ftp.GetLastErrorMessage(), antes);
 }
 
+// While the client awaits the last reply about a send the server dropped, the event loop runs
+// so that the window repaints: a call queued by the last block's event runs before the send
+// gives up, where no block's turn of the loop is left to run it.
+TEST_F(ClienteFtp, AwaitingTheLastReplyOfADroppedSendLetsTheWindowRepaint) {
+    Conectar();
+    servidor->Marcar("cortar-sin-respuesta", true);
+    bool corrio = false;
+    QObject::connect(&ftp, &cFTP::FileTransferProgress, &ftp, [&] {
+        corrio = false;
+        QMetaObject::invokeMethod(
+            &ftp, [&corrio] { corrio = true; }, Qt::QueuedConnection);
+    });
+    EscribirFichero(datos() + "grande.bin", QByteArray(8 << 20, 'x'));
+    QString local = datos() + "grande.bin", remoto = "grande.bin";
+    EXPECT_FALSE(ftp.FTPUploadFile(local, remoto));
+    EXPECT_TRUE(ftp.SubidaEmpezada());
+    EXPECT_FALSE(eventos.empty());
+    EXPECT_TRUE(corrio);
+}
+
 TEST_F(ClienteFtp, FailureTexts) {
     Conectar({"SoloLectura=elr"});
     // A refusal of the server is its reply and nothing else.
