@@ -1,11 +1,13 @@
 // Keys handed to a screen as the window system hands them: one after another from the event
 // loop, each to the window that has the keyboard at that moment (a dialog the key before opened,
-// while it is open); and the program's own dialog, left to those keys.
+// while it is open), each with a time of its own but for a held key's repeats; and the program's
+// own dialog, left to those keys.
 #pragma once
 
 #include "shell/pantallas/frmMensaje.h"
 #include "shell/servicios/Globales.h"
 #include "shell/servicios/Mensajes.h"
+#include "support/TeclaConInstante.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -24,20 +26,29 @@ class Teclado {
 public:
     explicit Teclado(QWidget* pantalla) : pantalla_(pantalla) {}
 
-    Teclado& Pulsa(Qt::Key k, bool repetida = false) {
-        return Paso([=, this] { Enviar(QEvent::KeyPress, k, repetida); });
-    }
-    Teclado& Suelta(Qt::Key k, bool repetida = false) {
-        return Paso([=, this] { Enviar(QEvent::KeyRelease, k, repetida); });
-    }
+    Teclado& Pulsa(Qt::Key k, bool repetida = false) { return Envia(QEvent::KeyPress, k, ++instante_, repetida); }
+    Teclado& Suelta(Qt::Key k, bool repetida = false) { return Envia(QEvent::KeyRelease, k, ++instante_, repetida); }
     Teclado& Tecla(Qt::Key k) { return Pulsa(k).Suelta(k); }
     Teclado& Cifras(const QString& cifras) {
         for (QChar c : cifras) Tecla(static_cast<Qt::Key>(Qt::Key_0 + c.digitValue()));
         return *this;
     }
-    // Enter held down: the press, one repeat of the key, the release.
+    // Enter held down: the press, one repeat of the key that Qt marks as one, the release.
     Teclado& IntroMantenido() {
-        return Pulsa(Qt::Key_Return).Suelta(Qt::Key_Return, true).Pulsa(Qt::Key_Return, true).Suelta(Qt::Key_Return);
+        Pulsa(Qt::Key_Return);
+        const quint64 t = ++instante_;
+        return Envia(QEvent::KeyRelease, Qt::Key_Return, t, true)
+            .Envia(QEvent::KeyPress, Qt::Key_Return, t, true)
+            .Suelta(Qt::Key_Return);
+    }
+    // A key held down after its press: `repeticiones` repeats as X11 sends them, a release and a
+    // press with one time, that Qt leaves unmarked. Its release is a step of its own.
+    Teclado& Repite(Qt::Key k, int repeticiones) {
+        for (int i = 0; i < repeticiones; ++i) {
+            const quint64 t = ++instante_;
+            Envia(QEvent::KeyRelease, k, t, false).Envia(QEvent::KeyPress, k, t, false);
+        }
+        return *this;
     }
     Teclado& Luego(std::function<void()> comprobacion) { return Paso(std::move(comprobacion)); }
 
@@ -68,24 +79,16 @@ private:
             p();
         });
     }
-    void Enviar(QEvent::Type tipo, Qt::Key k, bool repetida) {
-        QWidget* destino = QApplication::activeModalWidget();
-        if (!destino) destino = pantalla_;
-        qt_handleKeyEvent(destino->windowHandle(), tipo, k, Qt::NoModifier, Texto(k), repetida);
-    }
-
-    static QString Texto(Qt::Key k) {
-        switch (k) {
-            case Qt::Key_Return: return QStringLiteral("\r");
-            case Qt::Key_Tab: return QStringLiteral("\t");
-            case Qt::Key_Escape: return QStringLiteral("\x1b");
-            default:
-                if (k >= Qt::Key_0 && k <= Qt::Key_9) return QString(QChar(u'0' + (k - Qt::Key_0)));
-                return QString();
-        }
+    Teclado& Envia(QEvent::Type tipo, Qt::Key k, quint64 instante, bool repetida) {
+        return Paso([=, this] {
+            QWidget* destino = QApplication::activeModalWidget();
+            if (!destino) destino = pantalla_;
+            EnviarTecla(destino->windowHandle(), tipo, k, instante, repetida);
+        });
     }
 
     QWidget* pantalla_;
+    quint64 instante_ = 1000;  // milliseconds of the server's clock
     std::deque<std::function<void()>> pasos_;
     bool terminado_ = false;
 };

@@ -71,6 +71,81 @@ TEST_F(Teclas, IntroEnGrabarPreguntaUnaVezYOtroIntroGraba) {
     EXPECT_FALSE(f->HayCifrasSinGrabar());
 }
 
+// A key held on the save button, its repeats as X11 sends them: a release and a press with one
+// time that Qt leaves unmarked. The question comes once and waits through every repeat; only a
+// key pressed while it is open answers it (Enter as Aceptar, Space on its focused Aceptar).
+TEST_F(Teclas, UnaTeclaMantenidaEnGrabarNoRespondeLaPregunta) {
+    frmEscAutonomicas* f = AbrirConDialogo();
+    const struct {
+        const char* nombre;
+        Qt::Key tecla;
+        const char* votos;  // of the first candidature, moved from the blank votes
+        const char* blancos;
+    } casos[] = {
+        {"Intro", Qt::Key_Return, "3", "1"},
+        {"Espacio", Qt::Key_Space, "4", "0"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        dialogo->vistos.clear();
+        Activar(f);  // back from the dialogs of the case before
+        Escribir(f->TVotos[1], c.votos);
+        Escribir(f->txtDatosComunes[7], c.blancos);
+        f->TVotos.back()->setFocus(Qt::TabFocusReason);
+        ASSERT_LT(TabHastaGrabar(f), 60);
+        const int nGuardados = VotosGuardados(1);
+        auto esperaLaPregunta = [&] {
+            EXPECT_EQ(dialogo->vistos, QStringList{Dialogo(215, 216)});
+            EXPECT_TRUE(PreguntaAbierta(216));
+            EXPECT_EQ(VotosGuardados(1), nGuardados);
+        };
+        Teclado(f)
+            .Pulsa(c.tecla)
+            .Repite(c.tecla, 3)
+            .Luego(esperaLaPregunta)
+            .Repite(c.tecla, 3)
+            .Suelta(c.tecla)
+            .Luego(esperaLaPregunta)
+            .Tecla(c.tecla)
+            .Luego([&] {
+                EXPECT_EQ(dialogo->vistos, (QStringList{Dialogo(215, 216), Dialogo(215, 217)}));
+                EXPECT_TRUE(PreguntaAbierta(217));
+            })
+            .Tecla(c.tecla)
+            .Teclear();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(VotosGuardados(1), QString(c.votos).toInt());
+        EXPECT_EQ(Guardado("VOTBLA").toString(), c.blancos);
+        EXPECT_FALSE(f->HayCifrasSinGrabar());
+    }
+}
+
+// The exit question opened while a key is held over typed figures: its repeats leave the
+// question open and the figures typed; Esc pressed then keeps them.
+TEST_F(Teclas, UnaTeclaMantenidaNoRespondeLaSalidaConCifrasTecleadas) {
+    frmEscAutonomicas* f = AbrirConDialogo();
+    Escribir(f->TVotos[1], "3");
+    for (Qt::Key tecla : {Qt::Key_Return, Qt::Key_Space}) {
+        SCOPED_TRACE(tecla == Qt::Key_Return ? "Intro" : "Espacio");
+        f->TVotos[1]->setFocus(Qt::TabFocusReason);
+        Teclado(f)
+            .Pulsa(tecla)
+            .Luego([&] { QTest::mouseClick(f->cmdSalir, Qt::LeftButton); })
+            .Repite(tecla, 4)
+            .Luego([&] {
+                EXPECT_TRUE(PreguntaAbierta(235));
+                EXPECT_TRUE(f->isVisible());
+            })
+            .Suelta(tecla)
+            .Tecla(Qt::Key_Escape)
+            .Teclear();
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_TRUE(f->HayCifrasSinGrabar());
+        EXPECT_EQ(f->TVotos[1]->text(), "3");
+    }
+    EXPECT_EQ(dialogo->vistos, QStringList(2, Dialogo(233, 235)));
+}
+
 TEST_F(Teclas, IntroEnDeshacerPreguntaYEscLoDejaComoEstaba) {
     frmEscAutonomicas* f = AbrirConDialogo();
     Escribir(f->TVotos[1], "7");

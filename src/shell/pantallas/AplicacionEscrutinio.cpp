@@ -1,9 +1,12 @@
 #include "shell/pantallas/AplicacionEscrutinio.h"
 
 #include "platform/Database.h"
+#include "shell/pantallas/TeclasRepetidas.h"
 #include "shell/pantallas/modPrincipal.h"
 
 #include <exception>
+
+AplicacionEscrutinio::AplicacionEscrutinio(int& argc, char** argv) : QApplication(argc, argv) { teclas::Vigilar(); }
 
 bool AplicacionEscrutinio::notify(QObject* receptor, QEvent* evento) {
     try {

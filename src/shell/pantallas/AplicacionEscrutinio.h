@@ -6,9 +6,10 @@
 // Every event goes through notify, also those of a modal dialog's own loop: an error that no
 // handler caught ends there, shown in the data-access box with its text, and the program ends
 // cleanly (modPrincipal::TerminarPorError). Handlers keep their own boxes; this is only the
-// last resort that keeps the program from aborting with a transaction open.
+// last resort that keeps the program from aborting with a transaction open. From the start it
+// watches the keys, so that a held key's repeats are known as such (TeclasRepetidas.h).
 class AplicacionEscrutinio : public QApplication {
 public:
-    AplicacionEscrutinio(int& argc, char** argv) : QApplication(argc, argv) {}
+    AplicacionEscrutinio(int& argc, char** argv);
     bool notify(QObject* receptor, QEvent* evento) override;
 };

@@ -5,6 +5,7 @@
 #include "reports/maquetacion/modFuncionesInformes.h"
 #include "shell/servicios/Colores.h"
 #include "shell/pantallas/Decoracion.h"
+#include "shell/pantallas/TeclasRepetidas.h"
 #include "shell/servicios/Twips.h"
 
 #include <QApplication>
@@ -77,8 +78,9 @@ QLabel* Etiqueta(QWidget* padre, const QString& nombre, const QRect& sitio, cons
 
 namespace {
 
-// The grey button takes Enter as it takes Space: down on the press, clicked on the release.
-// What the click opens (a question) thus never gets the same key, nor its repeats.
+// The grey button takes Enter as it takes Space: down on the press, clicked on the release. A
+// held key's repeats never reach it (the application's filter drops them), so it clicks once for
+// one press, and a question its click opens does not take the held key either.
 class BotonGrisTeclado final : public QPushButton {
 public:
     using QPushButton::QPushButton;
@@ -88,7 +90,7 @@ protected:
         if (!EsIntro(e)) return QPushButton::keyPressEvent(e);
         QKeyEvent espacio = ComoEspacio(*e);
         QPushButton::keyPressEvent(&espacio);
-        e->accept();  // its repeats too: the key belongs to the button
+        e->accept();  // the key belongs to the button
     }
     void keyReleaseEvent(QKeyEvent* e) override {
         if (!EsIntro(e)) return QPushButton::keyReleaseEvent(e);
@@ -114,6 +116,7 @@ QPushButton* BotonGris(QWidget* padre, const QString& nombre, const QString& tit
     b->setGeometry(sitio);
     b->setFont(letra);
     b->setAutoDefault(false);
+    teclas::SoloPulsacionesNuevas(b);
     ColoresBotonGris(b, RGB(0, 0, 0), RGB(224, 224, 224));
     return b;
 }

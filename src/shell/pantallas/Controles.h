@@ -45,7 +45,7 @@ QWidget* Caja(QWidget* padre, const QString& nombre, const QRect& sitio);
 QLabel* Etiqueta(QWidget* padre, const QString& nombre, const QRect& sitio, const QFont& letra, int colorTexto,
                  Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignVCenter);
 // A grey button (caption and face colours of the region's look). With the focus it clicks on
-// Enter as on Space: the key's release clicks it.
+// Enter as on Space: the key's release clicks it, once for one press however long it is held.
 QPushButton* BotonGris(QWidget* padre, const QString& nombre, const QString& titulo, const QRect& sitio,
                        const QFont& letra);
 void ColoresBotonGris(QPushButton* b, int colorTexto, int colorBoton);

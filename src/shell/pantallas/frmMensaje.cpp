@@ -3,6 +3,7 @@
 #include "platform/Ficheros.h"
 #include "shell/servicios/Colores.h"
 #include "shell/pantallas/MarcoMensaje.h"
+#include "shell/pantallas/TeclasRepetidas.h"
 #include "shell/servicios/Mensajes.h"
 #include "shell/servicios/Twips.h"
 #include "shell/pantallas/modPrincipal.h"
@@ -99,6 +100,8 @@ frmMensaje::frmMensaje(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
     QPalette fondo = palette();
     fondo.setColor(QPalette::Window, ColorQt(0xFFFFFF));
     setPalette(fondo);
+    // A key already down when the dialog opens (the one that opened it, held) answers nothing.
+    teclas::SoloPulsacionesNuevas(this);
 
     lblTitulo = new QLabel(this);
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));

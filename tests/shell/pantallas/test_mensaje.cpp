@@ -2,13 +2,16 @@
 #include "platform/Sistema.h"
 #include "shell/servicios/Mensajes.h"
 #include "shell/pantallas/frmMensaje.h"
+#include "shell/pantallas/TeclasRepetidas.h"
 #include "shell/pantallas/modPrincipal.h"
 #include "support/Soporte.h"
+#include "support/TeclaConInstante.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -321,6 +324,83 @@ TEST_F(Mensaje, IntroAceptaConElFocoMovidoACancelar) {
             });
         EXPECT_TRUE(enCancelar);
         EXPECT_EQ(r, c.respuesta);
+    }
+}
+
+// A key already down when a box opens answers nothing in it, whichever of its repeats reach it:
+// a release and a press with one time as X11 sends them (the first pairs with the release before
+// the box opened), or a pair Qt marks. A key pressed while the box is open answers as ever: Enter
+// Aceptar, Esc Cancelar, Space the focused Aceptar. So in the program's dialog and in the
+// platform's standard box.
+TEST_F(Mensaje, UnaTeclaYaPulsadaAlAbrirseNoResponde) {
+    App().dialogoMensaje = std::make_shared<DialogoMensaje>();
+    teclas::Vigilar();  // as the program's application object does at start
+    const struct {
+        const char* nombre;
+        std::function<int()> abrir;  // 1 Aceptar, 2 Cancelar
+    } cajas[] = {
+        {"diálogo del programa",
+         [] {
+             return MostrarMensaje("Grabación de Mesa", "¿Desea grabar?", "", "", modFunciones::kAceptarCancelar,
+                                   modFunciones::kIconoPregunta, 0)
+                        ? 1
+                        : 2;
+         }},
+        {"caja estándar",
+         [] {
+             const auto r = graficos::MostrarCajaEstandar(QMessageBox::Question, "Transmisión", "¿Desea enviar?",
+                                                          QMessageBox::Yes | QMessageBox::No);
+             return r == QMessageBox::Yes ? 1 : r == QMessageBox::No ? 2 : 0;
+         }},
+    };
+    const struct {
+        const char* nombre;
+        Qt::Key tecla;
+        int respuesta;
+    } pulsadas[] = {
+        {"Intro", Qt::Key_Return, 1},
+        {"Esc", Qt::Key_Escape, 2},
+        {"Espacio", Qt::Key_Space, 1},
+    };
+    // An active screen, so that each box takes the keyboard as it opens.
+    QWidget pantalla;
+    pantalla.show();
+    pantalla.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pantalla));
+    quint64 t = 90000;
+    for (const auto& caja : cajas) {
+        for (const auto& k : pulsadas) {
+            SCOPED_TRACE(std::string(caja.nombre) + ", " + k.nombre);
+            EnviarTecla(&pantalla, QEvent::KeyPress, k.tecla, ++t);
+            EnviarTecla(&pantalla, QEvent::KeyRelease, k.tecla, ++t);
+            bool bAbierta = false;
+            QTimer::singleShot(0, [&] {
+                QWidget* m = QApplication::activeModalWidget();
+                ASSERT_NE(m, nullptr);
+                if (!QTest::qWaitForWindowActive(m)) {
+                    ADD_FAILURE() << "la caja no tomó el teclado";
+                    m->close();
+                    return;
+                }
+                QWindow* w = m->windowHandle();
+                EnviarTecla(w, QEvent::KeyPress, k.tecla, t);
+                for (int i = 0; i < 4; ++i) {
+                    const bool bMarcada = i == 3;
+                    EnviarTecla(w, QEvent::KeyRelease, k.tecla, ++t, bMarcada);
+                    EnviarTecla(w, QEvent::KeyPress, k.tecla, t, bMarcada);
+                }
+                bAbierta = QApplication::activeModalWidget() == m && m->isVisible();
+                EnviarTecla(w, QEvent::KeyRelease, k.tecla, ++t);
+                EnviarTecla(w, QEvent::KeyPress, k.tecla, ++t);
+                EnviarTecla(w, QEvent::KeyRelease, k.tecla, ++t);
+                if (QApplication::activeModalWidget() == m) {
+                    ADD_FAILURE() << "la caja sigue abierta";
+                    m->close();
+                }
+            });
+            EXPECT_EQ(caja.abrir(), k.respuesta);
+            EXPECT_TRUE(bAbierta);
+        }
     }
 }
 

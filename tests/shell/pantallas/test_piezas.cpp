@@ -1,12 +1,15 @@
-// The pieces the screens share: the candidature grid's line places and scrolling, and the
-// hourglass guard.
+// The pieces the screens share: the candidature grid's line places and scrolling, the
+// hourglass guard and the grey button's keys.
 #include "shell/pantallas/Controles.h"
 #include "shell/pantallas/RejillaCandidaturas.h"
 #include "shell/pantallas/RelojDeArena.h"
+#include "support/TeclaConInstante.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -113,4 +116,37 @@ TEST(RelojDeArena, ElPunteroYLaPantallaVuelvenAunqueElTrabajoFalle) {
     } catch (const std::runtime_error&) {}
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(pantalla.isEnabled());
+}
+
+// One click for one press, however long the key is held: its repeats come as X11 sends them (a
+// release and a press with one time, unmarked) or marked by Qt. A press anew clicks again, and
+// QTest's keys, all of time 0, are never taken for a held key's.
+TEST(BotonGris, UnaPulsacionEsUnClicAunqueLaTeclaSeMantenga) {
+    QWidget pantalla;
+    QPushButton* b = controles::BotonGris(&pantalla, QStringLiteral("cmdPrueba"), QStringLiteral("Prueba"),
+                                          QRect(10, 10, 120, 30), controles::Arial(10));
+    pantalla.show();
+    int nClics = 0;
+    QObject::connect(b, &QPushButton::clicked, [&] { ++nClics; });
+    quint64 t = 70000;
+    for (Qt::Key tecla : {Qt::Key_Return, Qt::Key_Space}) {
+        SCOPED_TRACE(tecla == Qt::Key_Return ? "Intro" : "Espacio");
+        nClics = 0;
+        EnviarTecla(b, QEvent::KeyPress, tecla, ++t);
+        for (int i = 0; i < 6; ++i) {
+            const bool bMarcada = i % 3 == 2;
+            EnviarTecla(b, QEvent::KeyRelease, tecla, ++t, bMarcada);
+            EnviarTecla(b, QEvent::KeyPress, tecla, t, bMarcada);
+        }
+        EnviarTecla(b, QEvent::KeyRelease, tecla, ++t);
+        EXPECT_EQ(nClics, 1);
+
+        EnviarTecla(b, QEvent::KeyPress, tecla, ++t);
+        EnviarTecla(b, QEvent::KeyRelease, tecla, ++t);
+        EXPECT_EQ(nClics, 2);
+
+        QTest::keyClick(b, tecla);
+        QTest::keyClick(b, tecla);
+        EXPECT_EQ(nClics, 4);
+    }
 }
