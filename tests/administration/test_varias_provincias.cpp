@@ -620,27 +620,56 @@ TEST_F(VariasProvincias, EnOtraProvinciaLasActasSeNieganYLaAdministracionDiceElP
     EXPECT_NE(Visible<frmActas>(), nullptr);
 }
 
-TEST(LoQueQuitaLaCarga, ProvinciasDeLaBaseQueElConjuntoNoTraeYLaComunidad) {
+// What a load takes away (provinces of the database the set lacks, and the region's rows) and
+// what it brings (the set's provinces the database lacks, named as the set names them, and the
+// region's rows).
+TEST(LoQueCambiaLaCarga, LoQueLaBaseTieneYElConjuntoNoYAlReves) {
     EntornoPrueba entorno;
     App().aMensajes[27] = "Total Comunidad Autónoma";
     const std::vector<clsBaseDatos::ProvinciaCargada> base = {{4, "Almería"}, {11, "Cádiz"}, {41, "Sevilla"}};
+    const std::vector<clsBaseDatos::ProvinciaCargada> almeria = {{4, "Almería"}};
+    const std::vector<QString> nombres = {"Almería", "Cádiz", "Sevilla"};
     struct Caso {
         const char* nombre;
         std::vector<clsBaseDatos::ProvinciaCargada> base;
         bool comunidadBase;
         modCargaDatos::ContenidoConjunto conjunto;
-        QStringList quitado;
+        QStringList quitado, anadido;
     };
     const Caso casos[] = {
-        {"todo", base, true, {{4, 11, 41}, true}, {}},
-        {"una provincia", base, true, {{11}, true}, {"Almería", "Sevilla"}},
-        {"sin la comunidad", base, true, {{4, 11, 41}, false}, {"Total Comunidad Autónoma"}},
-        {"la comunidad que la base no tiene", base, false, {{4, 11, 41}, true}, {}},
-        {"una provincia sin la comunidad", base, true, {{41}, false}, {"Almería", "Cádiz", "Total Comunidad Autónoma"}},
-        {"base vacía", {}, false, {{8}, false}, {}},
+        {"todo", base, true, {{4, 11, 41}, true, nombres}, {}, {}},
+        {"una provincia", base, true, {{11}, true, {"Cádiz"}}, {"Almería", "Sevilla"}, {}},
+        {"sin la comunidad", base, true, {{4, 11, 41}, false, nombres}, {"Total Comunidad Autónoma"}, {}},
+        {"la comunidad que la base no tiene",
+         base,
+         false,
+         {{4, 11, 41}, true, nombres},
+         {},
+         {"Total Comunidad Autónoma"}},
+        {"una provincia sin la comunidad",
+         base,
+         true,
+         {{41}, false, {"Sevilla"}},
+         {"Almería", "Cádiz", "Total Comunidad Autónoma"},
+         {}},
+        {"base vacía", {}, false, {{8}, false, {"Córdoba"}}, {}, {"Córdoba"}},
+        {"la suya y las demás",
+         almeria,
+         false,
+         {{4, 11, 41}, true, nombres},
+         {},
+         {"Cádiz", "Sevilla", "Total Comunidad Autónoma"}},
+        {"la suya, una que se va y una que viene",
+         {{4, "Almería"}, {11, "Cádiz"}},
+         false,
+         {{4, 41}, false, {"Almería", "Sevilla"}},
+         {"Cádiz"},
+         {"Sevilla"}},
     };
-    for (const Caso& c : casos)
+    for (const Caso& c : casos) {
         EXPECT_EQ(modRestauracion::LoQueQuitaLaCarga(c.base, c.comunidadBase, c.conjunto), c.quitado) << c.nombre;
+        EXPECT_EQ(modRestauracion::LoQueAnadeLaCarga(c.base, c.comunidadBase, c.conjunto), c.anadido) << c.nombre;
+    }
 }
 
 }  // namespace

@@ -234,12 +234,11 @@ TEST_F(Carga, UnaCargaRechazadaDejaLaBaseComoEstaba) {
              EscribirBytes(c + "JMESCO.DAT", jmesco);
          },
          "<1>", "<558>", "JMESCO.DAT, registro 10."},
-        {"un segundo registro de control de otra provincia",
+        {"los registros de control de otra provincia",
          [](Carga&, const QString& c) {
              QByteArray jcontr = Leer(c + "JCONTR.DAT");
-             QByteArray otro = jcontr.left(171);
-             otro.replace(3, 2, "09");
-             EscribirBytes(c + "JCONTR.DAT", jcontr.left(171) + otro + "\r\n");
+             for (qsizetype p = 0; p + 169 <= jcontr.size(); p += 171) jcontr.replace(p + 3, 2, "09");
+             EscribirBytes(c + "JCONTR.DAT", jcontr);
          },
          "<9><414>", "<609>"},
         {"una fila que la base rechaza a mitad de JMUNPA",
