@@ -59,8 +59,8 @@ int Provincia(const QByteArray& registro, const char* tabla) {
     return Campo(registro, tabla, "CODPRO").trimmed().toInt();
 }
 
-// What a backup cannot bring back: every table of a database file, but for the typed data of
-// the board records (JACTA beyond its key, JMIEMBROSACTA), the votes-abroad register and the trace.
+// Every table of a database file but for what no backup holds: the typed data of the board
+// records (JACTA beyond its key, JMIEMBROSACTA), the votes-abroad register and the trace.
 QString SinLoQueNoVuelve(const QString& base) {
     QStringList tablas;
     {
