@@ -27,11 +27,12 @@ void CargarFichero(const QString& sFichero, bool& bError);
 
 // Replaces the database's content by the set in sRutaFicheros. The set is checked first, file
 // and reader by reader: one that fails is refused with its message and false, the database
-// untouched. A set that would take provinces or the region's rows away from the database asks
-// first (unless bPreguntar is false: the caller has asked); Cancelar gives false, the database
-// untouched. Then emptying, load, the totals of a region above 17, the quotients (only the new
-// board's, every province of it) and the board-record rows commit together; for the same
-// board (province and zone) the place, hours, days and members typed for the records stay.
+// untouched. A set that would take provinces or the region's rows away from the database, or
+// bring them, asks first (unless bPreguntar is false: the caller has asked); Cancelar gives
+// false, the database untouched. Then emptying, load, the totals of a region above 17, the
+// quotients (only the new board's, every province of it) and the board-record rows commit
+// together; for the same board (province and zone) the place, hours, days and members typed
+// for the records stay.
 // The database is compacted and reopened and the working selection rebuilt: true. A failure
 // after the check (a reader meeting a changed file, the engine, a quotient step, the commit)
 // rolls everything back, closes the database and ends the program, as does a failed reopening.

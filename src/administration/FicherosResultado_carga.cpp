@@ -178,7 +178,7 @@ bool CargarDatosDesdeFicheros(frmAdministracion* pantalla, bool bPreguntar) {
         carga.Ceder();
         carga.Titulo(Msg(321));
         // A damaged or foreign set is refused before the database is touched.
-        if (!modCargaDatos::ComprobarConjunto() || (bPreguntar && !modRestauracion::ConfirmarLoQueSeQuita())) {
+        if (!modCargaDatos::ComprobarConjunto() || (bPreguntar && !modRestauracion::ConfirmarLoQueCambia())) {
             carga.Cerrar();
             return false;
         }

@@ -96,21 +96,46 @@ QStringList LoQueQuitaLaCarga(const std::vector<clsBaseDatos::ProvinciaCargada>&
     return quitado;
 }
 
-bool ConfirmarLoQueSeQuita() {
+QStringList LoQueAnadeLaCarga(const std::vector<clsBaseDatos::ProvinciaCargada>& base, bool bTotalComunidadBase,
+                              const modCargaDatos::ContenidoConjunto& conjunto) {
+    QStringList anadido;
+    for (size_t i = 0; i < conjunto.provincias.size(); ++i) {
+        const int codigo = conjunto.provincias[i];
+        if (std::none_of(base.begin(), base.end(), [codigo](const auto& p) { return p.nCodPro == codigo; }))
+            anadido << (i < conjunto.nombres.size() ? conjunto.nombres[i] : QString::number(codigo));
+    }
+    if (!bTotalComunidadBase && conjunto.bTotalComunidad) anadido << Msg(27);
+    return anadido;
+}
+
+bool ConfirmarLoQueCambia() {
     clsBaseDatos* bd = App().oBaseDatos.get();
     if (!bd) return true;
     std::vector<clsBaseDatos::ProvinciaCargada> provincias;
+    bool bTotalComunidad = false;
     try {
         provincias = bd->DameProvinciasCargadas();
+        bTotalComunidad = bd->HayTotalComunidad();
     } catch (const platform::DbError& e) {
         clsBaseDatos::MostrarErrorAccesoDatos(e.numero(), e.descripcion(), QStringLiteral("37-DPC"), false);
         return false;
     }
-    const QStringList quitado =
-        LoQueQuitaLaCarga(provincias, bd->HayTotalComunidad(), modCargaDatos::DameContenidoConjunto());
-    if (quitado.isEmpty()) return true;
-    return modFunciones::MostrarMensaje(Msg(1), Msg(750), quitado.join(QStringLiteral(", ")), Msg(7),
-                                        modFunciones::kAceptarCancelar, modFunciones::kIconoPregunta, 0);
+    if (provincias.empty() && bd->Provincia != 0) provincias.push_back({bd->Provincia, bd->NombreProvincia});
+    const modCargaDatos::ContenidoConjunto conjunto = modCargaDatos::DameContenidoConjunto();
+    const QString quitado = LoQueQuitaLaCarga(provincias, bTotalComunidad, conjunto).join(QStringLiteral(", "));
+    const QString anadido = LoQueAnadeLaCarga(provincias, bTotalComunidad, conjunto).join(QStringLiteral(", "));
+    if (quitado.isEmpty() && anadido.isEmpty()) return true;
+    // Each part with its list below it, or, alone, its list on the line after it.
+    QString linea1 = Msg(750), linea2 = quitado;
+    if (quitado.isEmpty()) {
+        linea1 = Msg(753);
+        linea2 = anadido;
+    } else if (!anadido.isEmpty()) {
+        linea1 = Msg(750) + QLatin1Char('\r') + quitado;
+        linea2 = Msg(753) + QLatin1Char('\r') + anadido;
+    }
+    return modFunciones::MostrarMensaje(Msg(1), linea1, linea2, Msg(7), modFunciones::kAceptarCancelar,
+                                        modFunciones::kIconoPregunta, 0);
 }
 
 QString CarpetaRecepcion() {

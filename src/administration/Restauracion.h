@@ -22,10 +22,16 @@ bool ConfirmarRecuperacion();
 // the database has them and the set has none.
 QStringList LoQueQuitaLaCarga(const std::vector<clsBaseDatos::ProvinciaCargada>& base, bool bTotalComunidadBase,
                               const modCargaDatos::ContenidoConjunto& conjunto);
+// What it brings: the names the set gives the provinces it holds and the database does not, in
+// code order, then the region's rows when the set has them and the database has none.
+QStringList LoQueAnadeLaCarga(const std::vector<clsBaseDatos::ProvinciaCargada>& base, bool bTotalComunidadBase,
+                              const modCargaDatos::ContenidoConjunto& conjunto);
 // On a set in sRutaFicheros that has passed its check: when its load would take something
-// away from the database, asks (message 750 and what goes, then 7; Aceptar and Cancelar). True
-// for Aceptar, and when nothing would go.
-bool ConfirmarLoQueSeQuita();
+// away from the database or bring what it lacks, asks once (message 750 and what goes, message
+// 753 and what comes, then 7; Aceptar and Cancelar). A database without a board counts as
+// holding the province its identification chose. True for Aceptar, and when nothing would
+// change.
+bool ConfirmarLoQueCambia();
 
 // The folder beside the data folder that a server restore fetches into ("Recibidos/").
 QString CarpetaRecepcion();

@@ -28,7 +28,7 @@ public:
     QWidget* pctDatos;
     QLabel* lblBBDD;
     // Under the panels, on another province of this workstation's board: why its operations
-    // are closed (the settings file's province). Hidden otherwise.
+    // are closed (the board's own province). Hidden otherwise.
     QLabel* lblOtraProvincia;
 
     QWidget* pctRecuperar;

@@ -37,11 +37,11 @@ void Habilitar(std::initializer_list<QWidget*> controles, bool b) {
     for (QWidget* w : controles) w->setEnabled(b);
 }
 
-// The database holds the settings file's province beside others: the board of this workstation.
-bool TieneLaProvinciaINI(clsBaseDatos& bd) {
+// The database holds the board's own province beside others: the board of this workstation.
+bool TieneLaProvinciaDeLaJunta(clsBaseDatos& bd) {
     try {
         for (const clsBaseDatos::ProvinciaCargada& p : bd.DameProvinciasCargadas())
-            if (p.nCodPro == bd.ProvinciaINI()) return true;
+            if (p.nCodPro == bd.ProvinciaDeLaJunta()) return true;
     } catch (const std::exception&) {
         // An unreadable board counts as another workstation's.
     }
@@ -71,11 +71,11 @@ void frmAdministracion::PintarPaneles() {
 void frmAdministracion::EstablecerEstadoOpciones(bool bDeshabilitar) {
     const EstadoAplicacion& a = App();
     clsBaseDatos& bd = *a.oBaseDatos;
-    const bool bProvinciaINI = bd.Provincia == bd.ProvinciaINI();
-    const bool habilitado = !bDeshabilitar && bProvinciaINI && bDatosCargados;
+    const bool bProvinciaJunta = bd.Provincia == bd.ProvinciaDeLaJunta();
+    const bool habilitado = !bDeshabilitar && bProvinciaJunta && bDatosCargados;
     // Another province of this workstation's board: its screens stay at hand, the board's
     // operations stay with its own province, and the screen says so.
-    const bool bOtraProvincia = !bDeshabilitar && !bProvinciaINI && bDatosCargados && TieneLaProvinciaINI(bd);
+    const bool bOtraProvincia = !bDeshabilitar && !bProvinciaJunta && bDatosCargados && TieneLaProvinciaDeLaJunta(bd);
     const bool pestanas = habilitado || bOtraProvincia;
     lblOtraProvincia->setVisible(bOtraProvincia);
     if (bOtraProvincia) lblOtraProvincia->setText(TextoOtraProvincia());
@@ -165,7 +165,7 @@ void frmAdministracion::CargarTextos() {
 }
 
 QString frmAdministracion::TextoOtraProvincia() const {
-    return Msg(752) + QStringLiteral(" ") + App().oBaseDatos->DameNombreProvinciaINI() + QStringLiteral(".");
+    return Msg(752) + QStringLiteral(" ") + App().oBaseDatos->DameNombreProvinciaDeLaJunta() + QStringLiteral(".");
 }
 
 void frmAdministracion::cmdAplicar_Click() {

@@ -144,8 +144,8 @@ bool frmAdministracion::RecuperarDesdeHost() {
         return false;
     }
     // A set that its check or a reader refuses has said why; one that would take provinces
-    // away asks before the folders change.
-    if (!modCargaDatos::ComprobarConjunto() || !modRestauracion::ConfirmarLoQueSeQuita()) return false;
+    // away or bring them asks before the folders change.
+    if (!modCargaDatos::ComprobarConjunto() || !modRestauracion::ConfirmarLoQueCambia()) return false;
 
     if (!modRestauracion::GuardarDatosEnBackup(&motivo, &numero)) return fallo(741, numero, motivo);
     if (!modRestauracion::PasarRecibidosADatos(&motivo, &numero)) return fallo(744, numero, motivo);

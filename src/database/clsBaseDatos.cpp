@@ -132,6 +132,7 @@ void clsBaseDatos::AbrirBaseInterna(const QString& ruta, bool exclusivo, bool so
                 }
             }
         }
+        juntaAlAbrir_ = !provincias.empty();
         if (!provincias.empty()) {
             provincias_ = std::move(provincias);
             nombresProvincias_ = std::move(nombres);

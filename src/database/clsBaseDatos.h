@@ -47,6 +47,10 @@ public:
     int FaseEscrutinio = 0;
 
     int ProvinciaINI() const { return provinciaIni_; }
+    // The board's own province, whose operations the administration screen and the board records
+    // offer and whose set a restore always admits: the settings file's (ProvinciaINI) once the
+    // database opened with a board; before that, the province the identification chose.
+    int ProvinciaDeLaJunta() const { return juntaAlAbrir_ ? provinciaIni_ : Provincia; }
     int Provincias(int i) const { return provincias_.at(static_cast<size_t>(i - 1)); }
     QString NombresProvincias(int i) const { return nombresProvincias_.at(static_cast<size_t>(i - 1)); }
     int Comarcas(int i) const { return comarcas_.at(static_cast<size_t>(i - 1)); }
@@ -149,9 +153,9 @@ public:
     int DameTipoMunicipio(int nCodMun);
     QString DameNombreMunicipio(int nCodMun);
     QString DameNombreProvincia(int nCodPro);
-    // The settings file's province (ProvinciaINI) by the name JCONTR gives it, or its totals'
+    // The board's own province (ProvinciaDeLaJunta) by the name JCONTR gives it, or its totals'
     // when JCONTR has none; a failure shows the data-access box and gives an empty name.
-    QString DameNombreProvinciaINI();
+    QString DameNombreProvinciaDeLaJunta();
     QString DameNombreCircunscripcion(int nTipEle, int nDisEle);
     QString DameNombreProcesoElectoral(int nTipEle);
     int DameCandidatosaElegir(int nTipEle, int nDisEle);
@@ -424,6 +428,7 @@ private:
     QString ultimoError_;
     bool abierta_ = false;
     int provinciaIni_ = 0;
+    bool juntaAlAbrir_ = false;  // JCONTR held a board when the database was last opened
     std::vector<int> provincias_;
     std::vector<QString> nombresProvincias_;
     std::vector<int> comarcas_;

@@ -200,14 +200,15 @@ QString clsBaseDatos::DameNombreProvincia(int nCodPro) {
     });
 }
 
-QString clsBaseDatos::DameNombreProvinciaINI() {
+QString clsBaseDatos::DameNombreProvinciaDeLaJunta() {
+    const int provincia = ProvinciaDeLaJunta();
     const QString nombre = Frontera(QStringLiteral("19-DNPI"), false, [&] {
         EnsureAbierta();
-        return db_->Scalar(QStringLiteral("SELECT Max(NOMPRO) FROM JCONTR WHERE CODPRO = ?"), {provinciaIni_})
+        return db_->Scalar(QStringLiteral("SELECT Max(NOMPRO) FROM JCONTR WHERE CODPRO = ?"), {provincia})
             .toString()
             .trimmed();
     });
-    return nombre.isEmpty() ? DameNombreProvincia(provinciaIni_) : nombre;
+    return nombre.isEmpty() ? DameNombreProvincia(provincia) : nombre;
 }
 
 QString clsBaseDatos::DameNombreCircunscripcion(int nTipEle, int nDisEle) {

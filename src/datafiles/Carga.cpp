@@ -268,18 +268,25 @@ void Cargar(const FicheroResultados& f, clsBaseDatos* bd, int& nError, bool bSol
     }
 }
 
-// The province (CODPRO) of each record of a file of the set, in record order; none when the
-// file is missing.
-std::vector<int> ProvinciasDeFichero(const FicheroResultados& f) {
-    std::vector<int> provincias;
+// The province (CODPRO) of each record of a file of the set, in record order, with the text of
+// its field `campo` when one is named; none when the file is missing.
+std::vector<std::pair<int, QString>> ProvinciasDeFichero(const FicheroResultados& f, const char* campo = nullptr) {
+    std::vector<std::pair<int, QString>> provincias;
     QFile fichero(RutaFichero(f));
     int codcom = -1, codpro = -1;
     const std::vector<Ranura> ranuras = Ranuras(f, &codcom, &codpro);
+    const Ranura* texto = nullptr;
+    for (size_t i = 0; campo && i < ranuras.size(); ++i)
+        if (QLatin1String(f.campos[i].nombre) == QLatin1String(campo)) texto = &ranuras[i];
     if (codpro < 0 || !fichero.open(QIODevice::ReadOnly)) return provincias;
     const QByteArray datos = fichero.readAll();
     const int paso = f.longitud + Estado().nFinLinea;
-    for (qint64 p = 0; p + f.longitud <= datos.size(); p += paso)
-        provincias.push_back(static_cast<int>(Valor(datos.constData() + p, ranuras[static_cast<size_t>(codpro)])));
+    for (qint64 p = 0; p + f.longitud <= datos.size(); p += paso) {
+        const char* registro = datos.constData() + p;
+        const QString valor =
+            texto ? platform::DesdeWindows1252(registro + texto->desde, texto->ancho).trimmed() : QString();
+        provincias.emplace_back(static_cast<int>(Valor(registro, ranuras[static_cast<size_t>(codpro)])), valor);
+    }
     return provincias;
 }
 
@@ -310,17 +317,26 @@ bool ComprobarConjunto() {
                                      modFunciones::kIconoError, 0);
         return false;
     }
-    // A board's own backup holds every province of its database: any of them is admitted, as
-    // the database holds them now, before a load empties it. Without a board, the province the
-    // identification left.
+    // The provinces the database holds now, before a load empties it, are admitted (so that a
+    // board's own backup restores on it); without a board, the province the identification left.
+    // A set that holds the board's own province is admitted whole: the other provinces it holds
+    // come with it.
     if (clsBaseDatos* bd = App().oBaseDatos.get()) {
+        std::vector<int>& admitidas = Estado().nProvinciasAdmitidas;
         try {
-            for (const clsBaseDatos::ProvinciaCargada& p : bd->DameProvinciasCargadas())
-                Estado().nProvinciasAdmitidas.push_back(p.nCodPro);
+            for (const clsBaseDatos::ProvinciaCargada& p : bd->DameProvinciasCargadas()) admitidas.push_back(p.nCodPro);
         } catch (const DbError& e) {
             App().sMsgLinea1 = Msg(9) + QStringLiteral("JCONTR");
             MostrarErrorActual(e);
             return false;
+        }
+        if (admitidas.empty()) admitidas.push_back(bd->Provincia);
+        const int propia = bd->ProvinciaDeLaJunta();
+        const auto delConjunto = ProvinciasDeFichero(*BuscarFichero(QStringLiteral("JCONTR")));
+        if (propia != 0 && std::any_of(delConjunto.begin(), delConjunto.end(),
+                                       [propia](const auto& p) { return p.first == propia; })) {
+            admitidas.clear();
+            for (const auto& p : delConjunto) admitidas.push_back(p.first);
         }
     }
     for (const FicheroResultados& f : Ficheros()) {
@@ -333,11 +349,19 @@ bool ComprobarConjunto() {
 
 ContenidoConjunto DameContenidoConjunto() {
     ContenidoConjunto c;
-    c.provincias = ProvinciasDeFichero(*BuscarFichero(QStringLiteral("JCONTR")));
-    std::sort(c.provincias.begin(), c.provincias.end());
-    c.provincias.erase(std::unique(c.provincias.begin(), c.provincias.end()), c.provincias.end());
-    for (int provincia : ProvinciasDeFichero(*BuscarFichero(QStringLiteral("JTOTCO"))))
-        c.bTotalComunidad |= provincia == 99;
+    auto control = ProvinciasDeFichero(*BuscarFichero(QStringLiteral("JCONTR")), "NOMPRO");
+    // By code; each province named by its first record that names it.
+    std::stable_sort(control.begin(), control.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [provincia, nombre] : control) {
+        if (c.provincias.empty() || c.provincias.back() != provincia) {
+            c.provincias.push_back(provincia);
+            c.nombres.push_back(nombre);
+        } else if (c.nombres.back().isEmpty()) {
+            c.nombres.back() = nombre;
+        }
+    }
+    for (const auto& p : ProvinciasDeFichero(*BuscarFichero(QStringLiteral("JTOTCO"))))
+        c.bTotalComunidad |= p.first == 99;
     return c;
 }
 

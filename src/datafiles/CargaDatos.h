@@ -21,9 +21,10 @@ struct EstadoFicheros {
     long nRegistrosTotal = 0;
     long nRegistrosCargados = 0;
     QString sFallo;  // the file and record that failed the last check, when it was a record
-    // The provinces JCONTR.DAT may hold: those of the database before the load, read by
-    // ComprobarConjunto before anything is emptied; empty (after ComprobarFicherosDat), the
-    // database object's current province.
+    // The provinces JCONTR.DAT may hold, set by ComprobarConjunto before anything is emptied:
+    // those of the database before the load (without a board, the province the identification
+    // left), or all of the set's when it holds the board's own province. Empty (after
+    // ComprobarFicherosDat), the database object's current province.
     std::vector<int> nProvinciasAdmitidas;
 };
 EstadoFicheros& Estado();
@@ -39,9 +40,10 @@ int ComprobarFicheroDat(const QString& nombre, int& finDoble);
 // True when the eleven files can be loaded together; sets the state above for the loaders.
 bool ComprobarFicherosDat();
 // The check above and every reader's own refusals (an unreadable file, a province the
-// database does not hold, a seat count out of range), without touching the database. A set
-// that fails is reported with the message the load would show (the file and record when the
-// check names them). The provinces it admits stay for the load that follows.
+// database does not hold in a set without the board's own province, a seat count out of
+// range), without touching the database. A set that fails is reported with the message the
+// load would show (the file and record when the check names them). The provinces it admits
+// stay for the load that follows.
 bool ComprobarConjunto();
 
 // What a set that has passed its check holds: the provinces of JCONTR.DAT by code, and
@@ -49,6 +51,7 @@ bool ComprobarConjunto();
 struct ContenidoConjunto {
     std::vector<int> provincias;
     bool bTotalComunidad = false;
+    std::vector<QString> nombres;  // each province's name in JCONTR.DAT (NOMPRO), as provincias
 };
 ContenidoConjunto DameContenidoConjunto();
 

@@ -1,7 +1,8 @@
 // The demo board over the whole region of Andalusia, reached from its province chooser as staff
 // reach it: Cádiz's board records refused with their reason and its administration screen
-// with its tabs and the reason of what it does not offer; Almería's backup restored, and
-// Almería's own folder restored only after the question names what it takes away.
+// with its tabs and the reason of what it does not offer; Almería's backup restored, Almería's
+// own folder restored only after the question names what it takes away, and the backup then
+// restored again after the question names what it brings back.
 #include "JuntaPrueba.h"
 #include "SelectorPrueba.h"
 
@@ -112,7 +113,7 @@ TEST_F(DemoProvincias, EnCadizLasActasSeNieganYLaAdministracionDiceElPorQue) {
     EXPECT_EQ(mensajes().size(), 1u);
 }
 
-TEST_F(DemoProvincias, LaCopiaDeAlmeriaSeRecuperaYSuCarpetaPreguntaAntes) {
+TEST_F(DemoProvincias, LaCopiaDeAlmeriaSeRecuperaTambienTrasRecuperarSuCarpeta) {
     auto* resultados = Entrar(4);
     ASSERT_NE(resultados, nullptr);
     frmAdministracion* f = Administracion(resultados);
@@ -150,6 +151,21 @@ TEST_F(DemoProvincias, LaCopiaDeAlmeriaSeRecuperaYSuCarpetaPreguntaAntes) {
     Fotografiar(mensajes()[1], "recuperar-almeria-andalucia.png");
     EXPECT_EQ(LeerFichero(Base()), base);
     EXPECT_EQ(Filas(Base(), "JMESCO").size(), 10046);
+
+    // Aceptar leaves Almería alone; the backup then names the seven provinces and the region it
+    // brings back, and brings them.
+    mensajes().clear();
+    ElegirCarpeta("Almeria");
+    QTest::mouseClick(f->cmdRecuperar, Qt::LeftButton);
+    ASSERT_EQ(Valor(Base(), "SELECT group_concat(DISTINCT CODPRO) FROM JCONTR").toString(), "4");
+    mensajes().clear();
+    ElegirCarpeta("Copia");
+    QTest::mouseClick(f->cmdRecuperar, Qt::LeftButton);
+    ASSERT_EQ(mensajes().size(), 2u);
+    EXPECT_EQ(mensajes()[1].linea1, Msg(753));
+    EXPECT_EQ(mensajes()[1].linea2, "Cádiz, Córdoba, Granada, Huelva, Jaén, Málaga, Sevilla, " + Msg(27));
+    Fotografiar(mensajes()[1], "recuperar-copia-andalucia.png");
+    for (const char* t : tablas) EXPECT_TRUE(SinRelleno(Filas(Base(), t)) == antes[t]) << t;
 }
 
 }  // namespace

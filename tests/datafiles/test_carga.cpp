@@ -234,12 +234,11 @@ TEST_F(Carga, UnaCargaRechazadaDejaLaBaseComoEstaba) {
              EscribirBytes(c + "JMESCO.DAT", jmesco);
          },
          "<1>", "<558>", "JMESCO.DAT, registro 10."},
-        {"un segundo registro de control de otra provincia",
+        {"los registros de control de otra provincia",
          [](Carga&, const QString& c) {
              QByteArray jcontr = Leer(c + "JCONTR.DAT");
-             QByteArray otro = jcontr.left(171);
-             otro.replace(3, 2, "09");
-             EscribirBytes(c + "JCONTR.DAT", jcontr.left(171) + otro + "\r\n");
+             for (qsizetype p = 0; p + 169 <= jcontr.size(); p += 171) jcontr.replace(p + 3, 2, "09");
+             EscribirBytes(c + "JCONTR.DAT", jcontr);
          },
          "<9><414>", "<609>"},
         {"una fila que la base rechaza a mitad de JMUNPA",
@@ -274,9 +273,11 @@ TEST_F(Carga, UnaCargaRechazadaDejaLaBaseComoEstaba) {
     }
 }
 
-// The province check of a restore takes the provinces the database holds before the load (read
-// before it empties the tables), or, without a board, the province the identification left.
-TEST_F(Carga, LaComprobacionAdmiteLasProvinciasQueTieneLaBase) {
+// The province check of a restore admits a set whose provinces the database all holds before the
+// load (read before it empties the tables), or one that holds the board's own province, which
+// brings the others with it. The database opened without a board: its own province is the one
+// the identification left (8).
+TEST_F(Carga, LaComprobacionAdmiteLasProvinciasQueTieneLaBaseOLaDeLaJunta) {
     struct Caso {
         const char* nombre;
         std::vector<int> base, conjunto;
@@ -285,11 +286,16 @@ TEST_F(Carga, LaComprobacionAdmiteLasProvinciasQueTieneLaBase) {
     const Caso casos[] = {
         {"sin junta, la de la identificación", {}, {8}, true},
         {"sin junta, otra", {}, {9}, false},
+        {"sin junta, la de la identificación con otra", {}, {8, 9}, true},
+        {"sin junta, otra con la de la identificación", {}, {7, 8}, true},
         {"una provincia, la suya", {8}, {8}, true},
         {"una provincia, otra", {8}, {9}, false},
+        {"una provincia, la suya con otras", {8}, {7, 8, 9}, true},
         {"dos provincias, la otra", {8, 9}, {9}, true},
         {"dos provincias, las dos", {8, 9}, {8, 9}, true},
-        {"dos provincias y una tercera", {8, 9}, {8, 7}, false},
+        {"dos provincias, la suya y una tercera", {8, 9}, {8, 7}, true},
+        {"dos provincias, la otra y una tercera", {8, 9}, {9, 7}, false},
+        {"otra provincia en la base, la suya", {9}, {8}, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

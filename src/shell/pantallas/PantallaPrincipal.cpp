@@ -204,12 +204,12 @@ void PantallaPrincipal::MostrarIdiomas() { modFunciones::MostrarIdiomas(lblIdiom
 // --- Tabs, language, exit, minimise ----------------------------------------------------------
 
 void PantallaPrincipal::pestana_Click(Pantalla destino) {
-    // A legal record carries the place, hours and members of the settings file's province:
-    // another province of the database never opens the board records, which have no province.
+    // A legal record carries the place, hours and members of the board's own province: another
+    // province of the database never opens the board records, which have no province.
     const EstadoAplicacion& a = App();
     if (destino == Pantalla::Actas && !a.bSoloConsulta && a.oBaseDatos &&
-        a.oBaseDatos->Provincia != a.oBaseDatos->ProvinciaINI()) {
-        modFunciones::MostrarMensaje(Msg(120), Msg(751), a.oBaseDatos->DameNombreProvinciaINI(), QString(),
+        a.oBaseDatos->Provincia != a.oBaseDatos->ProvinciaDeLaJunta()) {
+        modFunciones::MostrarMensaje(Msg(120), Msg(751), a.oBaseDatos->DameNombreProvinciaDeLaJunta(), QString(),
                                      modFunciones::kSoloAceptar, modFunciones::kIconoAviso, 0);
         return;
     }
