@@ -39,6 +39,7 @@ void HijoDePrueba::Lanzar(const QString& raiz, int parada) {
     else
         env.remove(QString::fromLatin1(kVariableParada));
     env.insert(QString::fromLatin1(kVariablePadre), QString::number(QCoreApplication::applicationPid()));
+    for (const auto& [variable, valor] : otras_) env.insert(QString::fromLatin1(variable), valor);
     proceso_.setProcessEnvironment(env);
     proceso_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     proceso_.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + prueba_});

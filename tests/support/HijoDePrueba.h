@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class HijoDePrueba {
@@ -24,6 +25,8 @@ public:
     HijoDePrueba(const HijoDePrueba&) = delete;
     HijoDePrueba& operator=(const HijoDePrueba&) = delete;
 
+    // One more variable of the child's environment, from its next start on.
+    void PonerVariable(const char* variable, const QString& valor) { otras_.emplace_back(variable, valor); }
     // Starts the child on `raiz`; with `parada` (from 1) it stops at that point of its work
     // and waits there to be killed. Its errors go to ours.
     void Lanzar(const QString& raiz, int parada = 0);
@@ -53,6 +56,7 @@ public:
 private:
     const char* prueba_;
     const char* variable_;
+    std::vector<std::pair<const char*, QString>> otras_;
     int parada_ = 0;
     QProcess proceso_;
     QByteArray salida_;
