@@ -27,6 +27,9 @@ constexpr int kBlanco = RGB(255, 255, 255);
 constexpr int kLineasLista = 43;
 constexpr float kPrimeraLineaLista = 6.5f;
 constexpr float kPasoLista = 0.49f;
+// Widths (cm) of the list's acronym and name cells: a text breaks at the width it prints in.
+constexpr float kAnchoSiglas = 2.9f;
+constexpr float kAnchoNombre = 9.2f;
 
 // Rows of the party table: 30 a page under the heads, 15 divisor columns.
 constexpr int kFilasTabla = 30;
@@ -151,8 +154,8 @@ void ImprimirCocientes(int TIPELE, int CODMUN, int DISELE) {
         int nLinea = 0, nEscano = 0;
         for (; !r.EOF_(); r.MoveNext()) {
             ++nEscano;
-            const QStringList siglas = LineasEnCelda(imp, r.Text("SIGLAS").trimmed(), 2.9f);
-            const QStringList nombre = LineasEnCelda(imp, r.Text("NOMBRE").trimmed(), 9.2f);
+            const QStringList siglas = LineasEnCelda(imp, r.Text("SIGLAS").trimmed(), kAnchoSiglas);
+            const QStringList nombre = LineasEnCelda(imp, r.Text("NOMBRE").trimmed(), kAnchoNombre);
             const int nLineas = std::max(siglas.size(), nombre.size());
             // A row of two printed lines never starts on the last line of a page.
             if (nLinea + nLineas > kLineasLista) {
@@ -164,9 +167,13 @@ void ImprimirCocientes(int TIPELE, int CODMUN, int DISELE) {
             const float y = kPrimeraLineaLista + kPasoLista * float(nLinea);
             paso([&] { ImprimirTexto(imp, kDerecha, y, 1.4f, 1.0f, QString::number(nEscano)); });
             for (qsizetype l = 0; l < siglas.size(); ++l)
-                paso([&] { ImprimirTexto(imp, kIzquierda, y + kPasoLista * float(l), 3.1f, 2.9f, siglas.at(l)); });
+                paso([&] {
+                    ImprimirTexto(imp, kIzquierda, y + kPasoLista * float(l), 3.1f, kAnchoSiglas, siglas.at(l));
+                });
             for (qsizetype l = 0; l < nombre.size(); ++l)
-                paso([&] { ImprimirTexto(imp, kIzquierda, y + kPasoLista * float(l), 6.1f, 9.2f, nombre.at(l)); });
+                paso([&] {
+                    ImprimirTexto(imp, kIzquierda, y + kPasoLista * float(l), 6.1f, kAnchoNombre, nombre.at(l));
+                });
             nLinea += nLineas - 1;
             const float yCifras = kPrimeraLineaLista + kPasoLista * float(nLinea);
             paso([&] { ImprimirTexto(imp, kDerecha, yCifras, 15.4f, 1.4f, QString::number(r.Int("IDCOCIENTE"))); });

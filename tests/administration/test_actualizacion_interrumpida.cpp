@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 
 namespace {
@@ -126,9 +127,8 @@ TEST(ActualizacionInterrumpida, MatadaEnCualquierMomento) {
     const int puntos = hijo.Puntos();
     ASSERT_GT(puntos, 4);
 
-    std::map<int, int> anteriores, nuevos;
-    // What a killed run left in `raiz`, counted; true when every election is as before, false
-    // when every one is recomputed.
+    // What any kill may leave in `raiz`: a sound file where each election's totals are all as
+    // before or all recomputed; returns, by election, true when they are as before.
     auto comprobar = [&](const QString& raiz) {
         std::map<int, bool> iguales;
         for (int t : elecciones) {
@@ -136,15 +136,15 @@ TEST(ActualizacionInterrumpida, MatadaEnCualquierMomento) {
             const QString estado = Totales(raiz + "Datos/ESCRUTINIO.MDB", t, &integridad);
             EXPECT_EQ(integridad, "ok");
             EXPECT_TRUE(estado == antes[t] || estado == despues[t]) << "elección " << t;
-            anteriores[t] += estado == antes[t];
-            nuevos[t] += estado == despues[t];
             iguales[t] = estado == antes[t];
         }
         return iguales;
     };
 
-    // Stopped at points of the work, wherever the load puts the moments: at its first step (every
-    // election as before), among the steps, and once the run is done (every one recomputed).
+    // Stopped at points of its work, the same points whatever the load. Each stop leaves what any
+    // kill may; the first, at the run's first step, leaves every election as before, and the
+    // last, once the run is done, every one recomputed: a kill on each side of each election's
+    // commit.
     for (int parada : HijoDePrueba::Paradas(puntos)) {
         SCOPED_TRACE(QStringLiteral("stopped at point %1 of %2").arg(parada).arg(puntos).toStdString());
         const QString raiz = copiar(QStringLiteral("parada%1").arg(parada));
@@ -154,16 +154,19 @@ TEST(ActualizacionInterrumpida, MatadaEnCualquierMomento) {
         const std::map<int, bool> iguales = comprobar(raiz);
         for (int t : elecciones) {
             if (parada == 1) {
-                EXPECT_TRUE(iguales.at(t)) << t;
+                EXPECT_TRUE(iguales.at(t)) << "stopped at the run's first step, elección " << t;
             }
             if (parada == puntos) {
-                EXPECT_FALSE(iguales.at(t)) << t;
+                EXPECT_FALSE(iguales.at(t)) << "stopped once the run is done, elección " << t;
             }
         }
         QDir(raiz).removeRecursively();
     }
 
-    // Killed after a random time: anywhere, between the points too.
+    // Killed after a random time: anywhere, between the points too. Each leaves what any kill
+    // may. Where these kills land depends on the load: it is counted and printed, not asserted.
+    std::vector<int> dichos;
+    std::map<int, int> anteriores, nuevos;
     std::mt19937 azar(20261214);
     std::uniform_int_distribution<qint64> momento(0, duracion * 23 / 20);
     for (int i = 0; i < 20; ++i) {
@@ -174,14 +177,16 @@ TEST(ActualizacionInterrumpida, MatadaEnCualquierMomento) {
         ASSERT_TRUE(p.proceso().waitForStarted());
         // Some moments fall after the end: the run then went through whole.
         p.MatarTras(static_cast<unsigned long>(momento(azar)));
-        comprobar(raiz);
+        dichos.push_back(p.Puntos());
+        for (const auto& [t, igual] : comprobar(raiz)) {
+            anteriores[t] += igual;
+            nuevos[t] += !igual;
+        }
         QDir(raiz).removeRecursively();
     }
-    // The kills reached both sides of each election's commit.
-    for (int t : elecciones) {
-        EXPECT_GT(anteriores[t], 0) << t;
-        EXPECT_GT(nuevos[t], 0) << t;
-    }
+    std::printf("recomputations killed after a random time, %s", DondeCayeron(dichos, puntos).c_str());
+    for (int t : elecciones) std::printf("; election %d left as before %d, recomputed %d", t, anteriores[t], nuevos[t]);
+    std::printf("\n");
 }
 
 }  // namespace

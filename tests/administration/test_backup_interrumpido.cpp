@@ -140,8 +140,8 @@ TEST(BackupInterrumpido, MatadoEnCualquierMomento) {
     const int puntos = hijo.Puntos();
     ASSERT_GT(puntos, 4);
 
-    int antiguos = 0, nuevos = 0, rechazados = 0, restos = 0;
-    // What a killed backup left in `raiz`, counted.
+    // What any kill may leave in `raiz`: the database sound and untouched, and each folder with
+    // the older set, the new set or a set the restores refuse; returns the folders' states.
     auto comprobar = [&](const QString& raiz) {
         {
             auto db = platform::Database::Open(raiz + "Datos/ESCRUTINIO.MDB", false, false);
@@ -149,18 +149,14 @@ TEST(BackupInterrumpido, MatadoEnCualquierMomento) {
         }
         EXPECT_EQ(Volcado(raiz + "Datos/ESCRUTINIO.MDB"), base);
         const std::vector<int> e = estados(raiz);
-        for (int f : e) {
-            EXPECT_NE(f, -1);
-            antiguos += f == 0;
-            nuevos += f == 1;
-            rechazados += f == 2;
-        }
-        restos += static_cast<int>(!ocultos(raiz).isEmpty());
+        for (int f : e) EXPECT_NE(f, -1);
         return e;
     };
 
-    // Stopped at points of the work, wherever the load puts the moments: before the first file is
-    // put in place (both folders old), among the files, and once the backup is done (both new).
+    // Stopped at points of its work, the same points whatever the load. Each stop leaves what any
+    // kill may; the first, just before the first file is put in place, leaves the older set in
+    // both folders, and the last, once the backup is done, the new set in both: a kill on each
+    // side of the writing.
     for (int parada : HijoDePrueba::Paradas(puntos)) {
         SCOPED_TRACE(QStringLiteral("stopped at point %1 of %2").arg(parada).arg(puntos).toStdString());
         const QString raiz = copiar(QStringLiteral("parada%1").arg(parada));
@@ -169,15 +165,19 @@ TEST(BackupInterrumpido, MatadoEnCualquierMomento) {
         ASSERT_TRUE(p.MatarEnLaParada());
         const std::vector<int> e = comprobar(raiz);
         if (parada == 1) {
-            EXPECT_EQ(e, std::vector<int>(2, 0));
+            EXPECT_EQ(e, std::vector<int>(2, 0)) << "stopped before the first file is put in place";
         }
         if (parada == puntos) {
-            EXPECT_EQ(e, std::vector<int>(2, 1));
+            EXPECT_EQ(e, std::vector<int>(2, 1)) << "stopped once the backup is done";
         }
         QDir(raiz).removeRecursively();
     }
 
-    // Killed after a random time: anywhere, between the points too.
+    // Killed after a random time: anywhere, between the points too. Each leaves what any kill
+    // may, and every fourth root is backed up again whole. Where these kills land depends on the
+    // load: it is counted and printed, not asserted.
+    std::vector<int> dichos;
+    int antiguos = 0, nuevos = 0, rechazados = 0, restos = 0;
     std::mt19937 azar(20261214);
     std::uniform_int_distribution<qint64> momento(0, duracion * 23 / 20);
     // A longer trial by hand: ESCRUTINIO_PRUEBA_CORTES=100.
@@ -191,7 +191,13 @@ TEST(BackupInterrumpido, MatadoEnCualquierMomento) {
         p.Lanzar(raiz);
         ASSERT_TRUE(p.Esperar(kInicio));
         p.MatarTras(static_cast<unsigned long>(momento(azar)));
-        comprobar(raiz);
+        dichos.push_back(p.Puntos());
+        for (int f : comprobar(raiz)) {
+            antiguos += f == 0;
+            nuevos += f == 1;
+            rechazados += f == 2;
+        }
+        restos += static_cast<int>(!ocultos(raiz).isEmpty());
         // Every fourth root is backed up again: a whole new set, and nothing of the killed run.
         if (i % 4 == 0) {
             HijoDePrueba otra = Hijo();
@@ -204,11 +210,10 @@ TEST(BackupInterrumpido, MatadoEnCualquierMomento) {
         }
         QDir(raiz).removeRecursively();
     }
-    // The kills reached both sides of the writing.
-    EXPECT_GT(antiguos, 0);
-    EXPECT_GT(nuevos, 0);
-    std::printf("killed backups: %d folders old, %d new, %d refused; %d roots with temporary files left\n", antiguos,
-                nuevos, rechazados, restos);
+    std::printf(
+        "backups killed after a random time, %s; folders left with the older set %d, the new set %d, a refused set "
+        "%d; roots with temporary files left %d\n",
+        DondeCayeron(dichos, puntos).c_str(), antiguos, nuevos, rechazados, restos);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 
 namespace {
@@ -97,19 +98,18 @@ TEST(CargaInterrumpida, MatadaEnCualquierMomento) {
     const int puntos = hijo.Puntos();
     ASSERT_GT(puntos, 4);
 
-    int anteriores = 0, nuevos = 0;
-    // What a killed load left in `raiz`, counted.
+    // What any kill may leave in `raiz`: a sound file that holds the previous board or the new
+    // one whole; returns its dump.
     auto comprobar = [&](const QString& raiz) {
         const QString estado = Estado(raiz + "Datos/ESCRUTINIO.MDB", &integridad);
         EXPECT_EQ(integridad, "ok");
         EXPECT_TRUE(estado == anterior || estado == nuevo);
-        anteriores += estado == anterior;
-        nuevos += estado == nuevo;
         return estado;
     };
 
-    // Stopped at points of the work, wherever the load puts the moments: at its first step (the
-    // previous board), among the steps, and once the load is done (the new board).
+    // Stopped at points of its work, the same points whatever the load. Each stop leaves what any
+    // kill may; the first, at the load's first step, leaves the previous board, and the last, once
+    // the load is done, the new one: a kill on each side of the commit.
     for (int parada : HijoDePrueba::Paradas(puntos)) {
         SCOPED_TRACE(QStringLiteral("stopped at point %1 of %2").arg(parada).arg(puntos).toStdString());
         const QString raiz = copiar(QStringLiteral("parada%1").arg(parada));
@@ -118,15 +118,18 @@ TEST(CargaInterrumpida, MatadaEnCualquierMomento) {
         ASSERT_TRUE(p.MatarEnLaParada());
         const QString estado = comprobar(raiz);
         if (parada == 1) {
-            EXPECT_TRUE(estado == anterior);
+            EXPECT_TRUE(estado == anterior) << "stopped at the load's first step";
         }
         if (parada == puntos) {
-            EXPECT_TRUE(estado == nuevo);
+            EXPECT_TRUE(estado == nuevo) << "stopped once the load is done";
         }
         QDir(raiz).removeRecursively();
     }
 
-    // Killed after a random time: anywhere, between the points too.
+    // Killed after a random time: anywhere, between the points too. Each leaves what any kill
+    // may. Where these kills land depends on the load: it is counted and printed, not asserted.
+    std::vector<int> dichos;
+    int anteriores = 0, nuevos = 0;
     std::mt19937 azar(20261214);
     std::uniform_int_distribution<qint64> momento(0, duracion * 23 / 20);
     for (int i = 0; i < 20; ++i) {
@@ -137,12 +140,14 @@ TEST(CargaInterrumpida, MatadaEnCualquierMomento) {
         ASSERT_TRUE(p.proceso().waitForStarted());
         // Some moments fall after the end: the load then ran whole.
         p.MatarTras(static_cast<unsigned long>(momento(azar)));
-        comprobar(raiz);
+        dichos.push_back(p.Puntos());
+        const QString estado = comprobar(raiz);
+        anteriores += estado == anterior;
+        nuevos += estado == nuevo;
         QDir(raiz).removeRecursively();
     }
-    // The kills reached both sides of the commit.
-    EXPECT_GT(anteriores, 0);
-    EXPECT_GT(nuevos, 0);
+    std::printf("loads killed after a random time, %s; databases left with the previous board %d, the new one %d\n",
+                DondeCayeron(dichos, puntos).c_str(), anteriores, nuevos);
 }
 
 }  // namespace

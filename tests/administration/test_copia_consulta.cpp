@@ -1038,22 +1038,18 @@ TEST(CopiaConsultaDiario, UnDiarioAnteriorNoLlegaALaCopia) {
     auto provisional = [&] {
         platform::Database::Open(trabajoBase, false, false)->Execute("UPDATE JCONTR SET TIPDAT = 'P'");
     };
-    auto lanzar = [&](const char* variable, const QString& valor) {
-        QProcess hijo;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kVariableDiario, raiz);
-        if (variable) env.insert(variable, valor);
-        hijo.setProcessEnvironment(env);
-        hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        hijo.setStandardOutputFile(QProcess::nullDevice());
-        hijo.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=CopiaConsultaDiario.Hijo"});
-        EXPECT_TRUE(hijo.waitForFinished(180000));
-        return std::make_pair(hijo.exitStatus(), hijo.exitCode());
+    // The child run to its end on the root, with `variable` set to `valor` when given; how it ended.
+    auto ejecutar = [&](const char* variable, const QString& valor) {
+        HijoDePrueba hijo("CopiaConsultaDiario.Hijo", kVariableDiario);
+        if (variable) hijo.PonerVariable(variable, valor);
+        hijo.Lanzar(raiz);
+        EXPECT_TRUE(hijo.EsperarFin(180000));
+        return std::make_pair(hijo.proceso().exitStatus(), hijo.CodigoSalida());
     };
     provisional();
 
     // Killed with the copy's journal hot.
-    const auto matado = lanzar(kVariableMatar, "1");
+    const auto matado = ejecutar(kVariableMatar, "1");
     ASSERT_EQ(matado.first, QProcess::CrashExit);
     ASSERT_TRUE(DiarioPorDeshacer(copia));
     const QString diario = trabajo.path() + "/diario-caliente";
@@ -1071,7 +1067,7 @@ TEST(CopiaConsultaDiario, UnDiarioAnteriorNoLlegaALaCopia) {
                 {QStringLiteral("Traza de trabajo %1").arg(i)});
         db->CommitTrans();
     }
-    const auto segunda = lanzar(nullptr, {});
+    const auto segunda = ejecutar(nullptr, {});
     ASSERT_EQ(segunda, std::make_pair(QProcess::NormalExit, 0));
     EXPECT_EQ(QString::fromUtf8(LeerFichero(raiz + "resultado.txt")).section('\n', 0, 0), "570");
     ASSERT_TRUE(QFileInfo::exists(destino));
@@ -1083,7 +1079,7 @@ TEST(CopiaConsultaDiario, UnDiarioAnteriorNoLlegaALaCopia) {
     // That journal beside the copy all the same, just as the new file takes its name.
     provisional();
     QFile::remove(destino);
-    const auto plantada = lanzar(kVariablePlantar, diario);
+    const auto plantada = ejecutar(kVariablePlantar, diario);
     ASSERT_EQ(plantada, std::make_pair(QProcess::NormalExit, 0));
     const QStringList resultado = QString::fromUtf8(LeerFichero(raiz + "resultado.txt")).split('\n');
     ASSERT_EQ(resultado.size(), 2);

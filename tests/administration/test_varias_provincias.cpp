@@ -630,6 +630,11 @@ TEST(LoQueCambiaLaCarga, LoQueLaBaseTieneYElConjuntoNoYAlReves) {
     const std::vector<clsBaseDatos::ProvinciaCargada> almeria = {{4, "Almería"}};
     const std::vector<QString> nombres = {"Almería", "Cádiz", "Sevilla"};
     struct Caso {
+        // Every list of a row is made before the row's members, which then only take them: a
+        // row built in place has a clean-up path where GCC -O3 takes `conjunto` for unset.
+        Caso(const char* n, std::vector<clsBaseDatos::ProvinciaCargada> b, bool cb, modCargaDatos::ContenidoConjunto c,
+             QStringList q)
+            : nombre(n), base(std::move(b)), comunidadBase(cb), conjunto(std::move(c)), quitado(std::move(q)) {}
         const char* nombre;
         std::vector<clsBaseDatos::ProvinciaCargada> base;
         bool comunidadBase;

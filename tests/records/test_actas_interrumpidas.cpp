@@ -120,30 +120,31 @@ TEST(ActaInterrumpida, MatadaEnCualquierMomento) {
     const int puntos = hijo.Puntos();
     ASSERT_GT(puntos, 1);
 
-    int anteriores = 0, nuevas = 0, ningunas = 0, restos = 0;
-    // What a killed run left in `raiz`, counted; true when the new record is there.
+    // What any kill may leave in `raiz`: under the record's name, and nothing else visible, the
+    // previous record (`conAnterior`), none (without one) or the new one whole, never a template;
+    // returns what is there.
+    enum Queda { kAnterior, kNinguna, kNueva };
     auto comprobar = [&](const QString& raiz, bool conAnterior) {
         const QString acta = raiz + "Actas/" + nombre;
         EXPECT_EQ(Visibles(raiz + "Actas"), QFile::exists(acta) ? QStringList{nombre} : QStringList{});
         const QByteArray queda = Leer(acta);
         for (const QByteArray& m : moldes) EXPECT_TRUE(queda != m) << "the template under the record's name";
-        restos += static_cast<int>(!Ocultos(raiz + "Actas").isEmpty());
         if (!QFile::exists(acta)) {
             EXPECT_FALSE(conAnterior) << "the previous record is gone";
-            ++ningunas;
-        } else if (queda == "acta anterior") {
-            EXPECT_TRUE(conAnterior);
-            ++anteriores;
-        } else {
-            EXPECT_TRUE(queda == nueva) << "a record of " << queda.size() << " bytes, neither the old nor the new";
-            ++nuevas;
-            return true;
+            return kNinguna;
         }
-        return false;
+        if (queda == "acta anterior") {
+            EXPECT_TRUE(conAnterior);
+            return kAnterior;
+        }
+        EXPECT_TRUE(queda == nueva) << "a record of " << queda.size() << " bytes, neither the old nor the new";
+        return kNueva;
     };
 
-    // Stopped at points of the work, wherever the load puts the moments: at the first (the record
-    // of before, or none), among them, and once the record is made (the new one).
+    // Stopped at points of its work, the same points whatever the load, every other root with a
+    // record made before. Each stop leaves what any kill may; the first, before the record is put
+    // in place, leaves what was there before, and the last, once the record is made, the new one:
+    // a kill on each side of the record's placing.
     const std::vector<int> paradas = HijoDePrueba::Paradas(puntos);
     for (size_t i = 0; i < paradas.size(); ++i) {
         const int parada = paradas[i];
@@ -154,17 +155,21 @@ TEST(ActaInterrumpida, MatadaEnCualquierMomento) {
         HijoDePrueba p = Hijo();
         p.Lanzar(raiz, parada);
         ASSERT_TRUE(p.MatarEnLaParada());
-        const bool hecha = comprobar(raiz, conAnterior);
+        const Queda queda = comprobar(raiz, conAnterior);
         if (parada == 1) {
-            EXPECT_FALSE(hecha);
+            EXPECT_EQ(queda, conAnterior ? kAnterior : kNinguna) << "stopped before the record is put in place";
         }
         if (parada == puntos) {
-            EXPECT_TRUE(hecha);
+            EXPECT_EQ(queda, kNueva) << "stopped once the record is made";
         }
         QDir(raiz).removeRecursively();
     }
 
-    // Killed after a random time: anywhere, between the points too.
+    // Killed after a random time: anywhere, between the points too. Each leaves what any kill
+    // may, and every third root makes its record again whole. Where these kills land depends on
+    // the load: it is counted and printed, not asserted.
+    std::vector<int> dichos;
+    int anteriores = 0, nuevas = 0, ningunas = 0, restos = 0;
     std::mt19937 azar(20261215);
     std::uniform_int_distribution<qint64> momento(0, duracion * 23 / 20);
     // A longer trial by hand: ESCRUTINIO_PRUEBA_CORTES=100.
@@ -181,7 +186,12 @@ TEST(ActaInterrumpida, MatadaEnCualquierMomento) {
         p.Lanzar(raiz);
         ASSERT_TRUE(p.Esperar(kInicio));
         p.MatarTras(static_cast<unsigned long>(momento(azar)));
-        comprobar(raiz, conAnterior);
+        dichos.push_back(p.Puntos());
+        const Queda queda = comprobar(raiz, conAnterior);
+        anteriores += queda == kAnterior;
+        ningunas += queda == kNinguna;
+        nuevas += queda == kNueva;
+        restos += static_cast<int>(!Ocultos(raiz + "Actas").isEmpty());
         const QString acta = raiz + "Actas/" + nombre;
         // Every third root makes its record again: whole, and nothing hidden left.
         if (i % 3 == 0) {
@@ -194,11 +204,10 @@ TEST(ActaInterrumpida, MatadaEnCualquierMomento) {
         }
         QDir(raiz).removeRecursively();
     }
-    // The kills reached both sides of the record's making.
-    EXPECT_GT(anteriores + ningunas, 0);
-    EXPECT_GT(nuevas, 0);
-    std::printf("killed records: %d previous kept, %d none, %d new; %d folders with hidden files left\n", anteriores,
-                ningunas, nuevas, restos);
+    std::printf(
+        "records killed after a random time, %s; folders left with the previous record %d, none %d, the new one %d; "
+        "folders with hidden files left %d\n",
+        DondeCayeron(dichos, puntos).c_str(), anteriores, ningunas, nuevas, restos);
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ void HijoDePrueba::Lanzar(const QString& raiz, int parada) {
     else
         env.remove(QString::fromLatin1(kVariableParada));
     env.insert(QString::fromLatin1(kVariablePadre), QString::number(QCoreApplication::applicationPid()));
+    for (const auto& [variable, valor] : otras_) env.insert(QString::fromLatin1(variable), valor);
     proceso_.setProcessEnvironment(env);
     proceso_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     proceso_.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + prueba_});
@@ -95,6 +96,23 @@ void HijoDePrueba::MatarTras(unsigned long ms) {
     if (const qint64 pid = proceso_.processId(); pid > 0 && proceso_.state() != QProcess::NotRunning)
         ::kill(static_cast<pid_t>(pid), SIGKILL);
     proceso_.waitForFinished(30000);
+    salida_ += proceso_.readAllStandardOutput();
+}
+
+std::string DondeCayeron(const std::vector<int>& dichos, int puntos) {
+    int antes = 0, despues = 0;
+    for (int d : dichos) {
+        antes += d == 0;
+        despues += d >= puntos;
+    }
+    const int entre = int(dichos.size()) - antes - despues;
+    return QStringLiteral("%1 kills: %2 before the first of %3 points, %4 among them, %5 after the last")
+        .arg(dichos.size())
+        .arg(antes)
+        .arg(puntos)
+        .arg(entre)
+        .arg(despues)
+        .toStdString();
 }
 
 bool TerminarEnElPaso(const std::function<void()>& trabajo, int paso) {

@@ -13,6 +13,8 @@
 #include <QString>
 
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 class HijoDePrueba {
@@ -24,6 +26,8 @@ public:
     HijoDePrueba(const HijoDePrueba&) = delete;
     HijoDePrueba& operator=(const HijoDePrueba&) = delete;
 
+    // One more variable of the child's environment, from its next start on.
+    void PonerVariable(const char* variable, const QString& valor) { otras_.emplace_back(variable, valor); }
     // Starts the child on `raiz`; with `parada` (from 1) it stops at that point of its work
     // and waits there to be killed. Its errors go to ours.
     void Lanzar(const QString& raiz, int parada = 0);
@@ -31,6 +35,7 @@ public:
     // nothing for a minute.
     bool Esperar(const char* texto);
     // Kills the child `ms` milliseconds from now unless it has ended, and waits for its end.
+    // Puntos() then counts every point it said before it died.
     void MatarTras(unsigned long ms);
     // Waits for the child to stop at its point and kills it there; false when it ended first.
     bool MatarEnLaParada();
@@ -53,10 +58,17 @@ public:
 private:
     const char* prueba_;
     const char* variable_;
+    std::vector<std::pair<const char*, QString>> otras_;
     int parada_ = 0;
     QProcess proceso_;
     QByteArray salida_;
 };
+
+// Where kills after a random time landed, by the points each child had said when it died
+// (`dichos`) out of the `puntos` of a whole run: "20 kills: 3 before the first of 17 points,
+// 10 among them, 7 after the last". For the record only: where such a kill lands depends on
+// the machine's load, so no test asserts it.
+std::string DondeCayeron(const std::vector<int>& dichos, int puntos);
 
 // A progress window for the child: each step it is told is a point of the child's work.
 class VentanaDePuntos : public IProgreso {
