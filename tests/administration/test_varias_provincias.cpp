@@ -633,8 +633,13 @@ TEST(LoQueCambiaLaCarga, LoQueLaBaseTieneYElConjuntoNoYAlReves) {
         // Every list of a row is made before the row's members, which then only take them: a
         // row built in place has a clean-up path where GCC -O3 takes `conjunto` for unset.
         Caso(const char* n, std::vector<clsBaseDatos::ProvinciaCargada> b, bool cb, modCargaDatos::ContenidoConjunto c,
-             QStringList q)
-            : nombre(n), base(std::move(b)), comunidadBase(cb), conjunto(std::move(c)), quitado(std::move(q)) {}
+             QStringList q, QStringList a)
+            : nombre(n),
+              base(std::move(b)),
+              comunidadBase(cb),
+              conjunto(std::move(c)),
+              quitado(std::move(q)),
+              anadido(std::move(a)) {}
         const char* nombre;
         std::vector<clsBaseDatos::ProvinciaCargada> base;
         bool comunidadBase;
