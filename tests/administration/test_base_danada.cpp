@@ -194,6 +194,38 @@ protected:
         QTest::mouseClick(resultados->pctOpciones->Titulo(Pantalla::Administracion), Qt::LeftButton);
         return Visible<frmAdministracion>();
     }
+    // The program started on the board, with a disk for the chosen folders: its administration screen.
+    frmAdministracion* ArrancarHastaAdministracion() {
+        auto volumenes = std::make_shared<VolumenesPrueba>();
+        volumenes->volumenes = {{entorno.carpeta() + "disco", "/dev/vda", "", 3}};
+        QDir().mkpath(entorno.carpeta() + "disco/Copia");
+        platform::SetVolumes(volumenes);
+        modPrincipal::Main(false);
+        App().sRutaRaiz = entorno.carpeta();
+        return Administracion();
+    }
+    // Each output asked for: one box, which `comprobar` checks, and nothing written under the root.
+    void NingunaSalidaEscribe(frmAdministracion* f, const std::function<void(const MensajeMostrado&)>& comprobar) {
+        for (const Salida& c : kSalidas) {
+            SCOPED_TRACE(c.nombre);
+            dialogo->mensajes.clear();
+            // A question asked all the same is answered Cancelar, a chooser opened all the same is left.
+            dialogo->respuestas = {false, false};
+            QPointer<QTimer> selector =
+                AlAbrirSelector([](frmSelectFolderCopy& d) { QTest::mouseClick(d.cmdCancelar, Qt::LeftButton); });
+            const QByteArray antes = Leer(base);
+            const QStringList raiz = Contenido(entorno.carpeta());
+            QTest::mouseClick(f->*c.boton, Qt::LeftButton);
+            delete selector;  // not left for a chooser of a later test
+
+            ASSERT_EQ(mensajes().size(), 1u) << mensajes().front().linea1.toStdString();
+            comprobar(mensajes()[0]);
+            EXPECT_EQ(Leer(base), antes);
+            EXPECT_EQ(Contenido(entorno.carpeta()), raiz);
+            EXPECT_TRUE(f->isEnabled());
+            EXPECT_TRUE(App().oBaseDatos->Abierta());
+        }
+    }
     const std::vector<MensajeMostrado>& mensajes() { return dialogo->mensajes; }
 
     QString base;
@@ -277,13 +309,7 @@ TEST_F(DemoBaseDanada, AlArrancarUnFalloQueNoEsDanoDaLaCajaDeLaApertura) {
 // The file damaged while the program runs: the backup, the send and the consultation copy
 // refuse before their question, and nothing is written anywhere.
 TEST_F(DemoBaseDanada, AntesDeEscribirFueraSeRechazaSinEscribirNada) {
-    auto volumenes = std::make_shared<VolumenesPrueba>();
-    volumenes->volumenes = {{entorno.carpeta() + "disco", "/dev/vda", "", 3}};
-    QDir().mkpath(entorno.carpeta() + "disco/Copia");
-    platform::SetVolumes(volumenes);
-    modPrincipal::Main(false);
-    App().sRutaRaiz = entorno.carpeta();
-    frmAdministracion* f = Administracion();
+    frmAdministracion* f = ArrancarHastaAdministracion();
     ASSERT_NE(f, nullptr);
     clsBaseDatos& bd = *App().oBaseDatos;
     for (const Dano& d : kDanos) {
@@ -292,25 +318,7 @@ TEST_F(DemoBaseDanada, AntesDeEscribirFueraSeRechazaSinEscribirNada) {
         PrepararDemo();
         d.danar(base);
         ASSERT_EQ(bd.AbrirBase(base, false, false), 0);
-        for (const Salida& c : kSalidas) {
-            SCOPED_TRACE(c.nombre);
-            dialogo->mensajes.clear();
-            // A question asked all the same is answered Cancelar, a chooser opened all the same is left.
-            dialogo->respuestas = {false, false};
-            QPointer<QTimer> selector =
-                AlAbrirSelector([](frmSelectFolderCopy& d) { QTest::mouseClick(d.cmdCancelar, Qt::LeftButton); });
-            const QByteArray antes = Leer(base);
-            const QStringList raiz = Contenido(entorno.carpeta());
-            QTest::mouseClick(f->*c.boton, Qt::LeftButton);
-            delete selector;  // not left for a chooser of a later test
-
-            ASSERT_EQ(mensajes().size(), 1u) << mensajes().front().linea1.toStdString();
-            ComprobarCaja(mensajes()[0]);
-            EXPECT_EQ(Leer(base), antes);
-            EXPECT_EQ(Contenido(entorno.carpeta()), raiz);
-            EXPECT_TRUE(f->isEnabled());
-            EXPECT_TRUE(bd.Abierta());
-        }
+        NingunaSalidaEscribe(f, [this](const MensajeMostrado& m) { ComprobarCaja(m); });
     }
 }
 
@@ -318,36 +326,12 @@ TEST_F(DemoBaseDanada, AntesDeEscribirFueraSeRechazaSinEscribirNada) {
 // the consultation copy is asked for: the ordinary data-access box with the engine's cause and
 // no advice to replace the file; nothing is written, the file stays as it was.
 TEST_F(DemoBaseDanada, UnaBaseSanaQueOtroProcesoTieneNoSeLlamaDanada) {
-    auto volumenes = std::make_shared<VolumenesPrueba>();
-    volumenes->volumenes = {{entorno.carpeta() + "disco", "/dev/vda", "", 3}};
-    QDir().mkpath(entorno.carpeta() + "disco/Copia");
-    platform::SetVolumes(volumenes);
-    modPrincipal::Main(false);
-    App().sRutaRaiz = entorno.carpeta();
-    frmAdministracion* f = Administracion();
+    frmAdministracion* f = ArrancarHastaAdministracion();
     ASSERT_NE(f, nullptr);
-    clsBaseDatos& bd = *App().oBaseDatos;
     {
         OtroProceso otro(base);
         ASSERT_TRUE(otro.Bloqueada());
-        for (const Salida& c : kSalidas) {
-            SCOPED_TRACE(c.nombre);
-            dialogo->mensajes.clear();
-            dialogo->respuestas = {false, false};
-            QPointer<QTimer> selector =
-                AlAbrirSelector([](frmSelectFolderCopy& d) { QTest::mouseClick(d.cmdCancelar, Qt::LeftButton); });
-            const QByteArray antes = Leer(base);
-            const QStringList raiz = Contenido(entorno.carpeta());
-            QTest::mouseClick(f->*c.boton, Qt::LeftButton);
-            delete selector;
-
-            ASSERT_EQ(mensajes().size(), 1u) << mensajes().front().linea1.toStdString();
-            ComprobarCajaOrdinaria(mensajes()[0], "5: database is locked");
-            EXPECT_EQ(Leer(base), antes);
-            EXPECT_EQ(Contenido(entorno.carpeta()), raiz);
-            EXPECT_TRUE(f->isEnabled());
-            EXPECT_TRUE(bd.Abierta());
-        }
+        NingunaSalidaEscribe(f, [](const MensajeMostrado& m) { ComprobarCajaOrdinaria(m, "5: database is locked"); });
     }
     EXPECT_EQ(platform::Database::ComprobarFichero(base, true), "ok");
 }
