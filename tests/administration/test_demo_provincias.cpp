@@ -2,7 +2,8 @@
 // reach it: Cádiz's board records refused with their reason and its administration screen
 // with its tabs and the reason of what it does not offer; Almería's backup restored, Almería's
 // own folder restored only after the question names what it takes away, and the backup then
-// restored again after the question names what it brings back.
+// restored again after the question names what it brings back, also by the way back from the
+// shipped empty database.
 #include "JuntaPrueba.h"
 #include "SelectorPrueba.h"
 
@@ -13,11 +14,13 @@
 #include "results/frmEscAutonomicas.h"
 #include "shell/pantallas/BarraPestanas.h"
 #include "shell/pantallas/Controles.h"
+#include "shell/pantallas/frmIdentificacion.h"
 #include "shell/pantallas/frmSelProvincia.h"
 #include "shell/servicios/Mensajes.h"
 #include "support/CdPrueba.h"
 #include "support/DemoPantallas.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -26,6 +29,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -37,6 +42,19 @@ QStringList SinRelleno(QStringList filas) {
     static const QRegularExpression relleno(QStringLiteral(" +(\\||$)"));
     for (QString& f : filas) f.replace(relleno, QStringLiteral("\\1"));
     return filas;
+}
+
+// The tables a restore brings back, each row without its padding.
+const char* const kTablas[] = {"JCONTR", "JERROR", "JNOMMU", "JPARTI", "JCANDI",        "JMESCO", "JMESPA",
+                               "JMUNCO", "JMUNPA", "JTOTCO", "JTOTPA", "JMIEMBROSACTA", "JCOCIEN"};
+std::map<QString, QStringList> Tablas(const QString& base) {
+    std::map<QString, QStringList> tablas;
+    for (const char* t : kTablas) tablas[t] = SinRelleno(Filas(base, t));
+    return tablas;
+}
+// Table by table: a failure names the table, not its ten thousand rows.
+void ComprobarTablas(const QString& base, const std::map<QString, QStringList>& antes) {
+    for (const auto& [t, filas] : antes) EXPECT_TRUE(SinRelleno(Filas(base, t)) == filas) << qPrintable(t);
 }
 
 class DemoProvincias : public PruebaDemoSevilla {
@@ -119,11 +137,8 @@ TEST_F(DemoProvincias, LaCopiaDeAlmeriaSeRecuperaTambienTrasRecuperarSuCarpeta) 
     frmAdministracion* f = Administracion(resultados);
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(f->lblOtraProvincia->isHidden());
-    const char* tablas[] = {"JCONTR", "JERROR", "JNOMMU", "JPARTI", "JCANDI",        "JMESCO", "JMESPA",
-                            "JMUNCO", "JMUNPA", "JTOTCO", "JTOTPA", "JMIEMBROSACTA", "JCOCIEN"};
-    std::map<QString, QStringList> antes;
-    for (const char* t : tablas) antes[t] = SinRelleno(Filas(Base(), t));
-    ASSERT_EQ(antes["JMESCO"].size(), 10046);
+    const std::map<QString, QStringList> antes = Tablas(Base());
+    ASSERT_EQ(antes.at("JMESCO").size(), 10046);
 
     QDir().mkpath(entorno.carpeta() + "disco/Copia");
     ElegirCarpeta("Copia");
@@ -133,7 +148,7 @@ TEST_F(DemoProvincias, LaCopiaDeAlmeriaSeRecuperaTambienTrasRecuperarSuCarpeta) 
     QTest::mouseClick(f->cmdRecuperar, Qt::LeftButton);
     ASSERT_EQ(mensajes().size(), 2u);  // the two confirmations
     EXPECT_EQ(mensajes()[1].linea1, Msg(5));
-    for (const char* t : tablas) EXPECT_TRUE(SinRelleno(Filas(Base(), t)) == antes[t]) << t;
+    ComprobarTablas(Base(), antes);
 
     // Almería's own folder: the other seven provinces and the region's rows would go.
     const QString almeria = entorno.carpeta() + "disco/Almeria/";
@@ -165,7 +180,61 @@ TEST_F(DemoProvincias, LaCopiaDeAlmeriaSeRecuperaTambienTrasRecuperarSuCarpeta) 
     EXPECT_EQ(mensajes()[1].linea1, Msg(753));
     EXPECT_EQ(mensajes()[1].linea2, "Cádiz, Córdoba, Granada, Huelva, Jaén, Málaga, Sevilla, " + Msg(27));
     Fotografiar(mensajes()[1], "recuperar-copia-andalucia.png");
-    for (const char* t : tablas) EXPECT_TRUE(SinRelleno(Filas(Base(), t)) == antes[t]) << t;
+    ComprobarTablas(Base(), antes);
+}
+
+// The way back on the region: the board's backup, the program ended, the shipped empty database
+// in place, the board identified and the backup restored bring every province and the region's
+// rows back.
+TEST_F(DemoProvincias, LaCopiaDeLaJuntaVuelveEnteraTrasPonerLaBaseVacia) {
+    auto* resultados = Entrar(4);
+    ASSERT_NE(resultados, nullptr);
+    frmAdministracion* f = Administracion(resultados);
+    ASSERT_NE(f, nullptr);
+    std::map<QString, QStringList> antes = Tablas(Base());
+    // Typed into the board records: no backup holds it.
+    antes.erase("JMIEMBROSACTA");
+    QDir().mkpath(entorno.carpeta() + "disco/Copia");
+    ElegirCarpeta("Copia");
+    QTest::mouseClick(f->cmdBackupAlDiscoDuro, Qt::LeftButton);
+    ASSERT_EQ(Registros(entorno.carpeta() + "disco/Copia/", "JCONTR").size(), 8);
+
+    // The program left by its exit; the end of the process closes the database and lets the
+    // instance lock go.
+    QTest::mouseClick(f->cmdSalir, Qt::LeftButton);
+    ASSERT_EQ(Visible<QWidget>(), nullptr);
+    EXPECT_THROW(modPrincipal::FinalizarAplicacion(), ProgramaTerminado);
+    entorno.CopiarBaseVacia();
+    ASSERT_EQ(Valor(Base(), "SELECT Count(*) FROM JCONTR").toInt(), 0);
+
+    // Started again: the identification's first province, Almería, is the board's (the settings
+    // name none).
+    Pantallas::Registrar(Pantalla::Identificacion, [] { return new frmIdentificacion; });
+    mensajes().clear();
+    modPrincipal::Main(false);
+    auto* identificacion = Visible<frmIdentificacion>();
+    ASSERT_NE(identificacion, nullptr);
+    ASSERT_EQ(identificacion->cmbProvincias->currentText(), "Almería");
+    QTest::mouseClick(identificacion->cmdAceptar, Qt::LeftButton);
+    QTest::mouseClick(identificacion->cmdReaceptar, Qt::LeftButton);
+    f = Visible<frmAdministracion>();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(App().oBaseDatos->Provincia, 4);
+    ASSERT_TRUE(mensajes().empty());
+
+    ElegirCarpeta("Copia");
+    QTest::mouseClick(f->cmdRecuperar, Qt::LeftButton);
+    ASSERT_EQ(mensajes().size(), 2u);
+    EXPECT_EQ(mensajes()[0].linea1, Msg(5));
+    EXPECT_EQ(mensajes()[1].linea1, Msg(753));
+    EXPECT_EQ(mensajes()[1].linea2, "Cádiz, Córdoba, Granada, Huelva, Jaén, Málaga, Sevilla, " + Msg(27));
+    EXPECT_EQ(mensajes()[1].linea3, Msg(7));
+    Fotografiar(mensajes()[1], "recuperar-vuelta-andalucia.png");
+    ComprobarTablas(Base(), antes);
+    // The board's operations are Almería's again.
+    EXPECT_EQ(App().oBaseDatos->Provincia, 4);
+    EXPECT_TRUE(f->cmdBackupAlDiscoDuro->isEnabled());
+    EXPECT_TRUE(f->lblOtraProvincia->isHidden());
 }
 
 }  // namespace
