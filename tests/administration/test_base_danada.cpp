@@ -14,6 +14,7 @@
 #include "shell/pantallas/frmIdentificacion.h"
 #include "shell/pantallas/frmMensaje.h"
 #include "shell/servicios/Mensajes.h"
+#include "support/CajaBaseDanada.h"
 #include "support/CdPrueba.h"
 #include "support/DemoPantallas.h"
 #include "support/DiscoLleno.h"
@@ -159,21 +160,7 @@ protected:
     // The data-access box of a damaged database: the way back first, with the damaged file and
     // the empty database of the application folder; what it does not bring back; then the
     // engine's finding.
-    void ComprobarCaja(const MensajeMostrado& m) const {
-        EXPECT_EQ(m.titulo, kTituloCaja);
-        for (const QString& paso :
-             {base, QStringLiteral("Con el programa cerrado"), entorno.carpeta() + "BaseVacia/ESCRUTINIO.MDB",
-              QStringLiteral("Recuperación de Datos")})
-            EXPECT_TRUE(m.linea1.contains(paso)) << paso.toStdString() << "\n" << m.linea1.toStdString();
-        for (const char* falta : {"Importar Datos CERA", "actas"})
-            EXPECT_TRUE(m.linea2.contains(QString::fromUtf8(falta))) << falta << "\n" << m.linea2.toStdString();
-        const QString motor = m.linea3.section('\r', 0, 0);
-        EXPECT_TRUE(motor.startsWith("3049: ")) << m.linea3.toStdString();
-        EXPECT_GT(motor.size(), QString("3049: ok").size()) << m.linea3.toStdString();
-        EXPECT_TRUE(m.linea3.endsWith("Contacte con Mesa de Ayuda, indicando este mensaje.")) << m.linea3.toStdString();
-        EXPECT_EQ(m.botones, modFunciones::kSoloAceptar);
-        EXPECT_EQ(m.icono, modFunciones::kIconoError);
-    }
+    void ComprobarCaja(const MensajeMostrado& m) const { ComprobarCajaBaseDanada(m, base, entorno.carpeta()); }
     // The ordinary data-access box of a failed check: the engine's cause, no word of damage.
     static void ComprobarCajaOrdinaria(const MensajeMostrado& m, const QString& causa) {
         EXPECT_EQ(m.titulo, kTituloCaja);
