@@ -128,9 +128,11 @@ public:
     static QString ComprobarFichero(const QString& sFichDatos);
     // The same whole check of the open database.
     QString ComprobarBase();
-    // The data-access box of a damaged database file: the way back to a sound database, what
-    // it does not bring back, then the engine's finding.
-    static void MostrarBaseDanada(const QString& sFichero, const QString& sLinea);
+    // The data-access box of a damaged database file, under the code of the work that met the
+    // damage: the way back to a sound database, what it does not bring back, then the engine's
+    // finding.
+    static void MostrarBaseDanada(const QString& sFichero, const QString& sLinea,
+                                  const QString& sCodigo = QStringLiteral("0-CB"));
     // In the full mode, the whole check before anything is written from the database to the
     // outside: false when it fails, after the box above, or when it cannot be made, after the
     // ordinary data-access box with the cause. The consultation mode writes nothing out.
@@ -208,10 +210,11 @@ public:
     Recordset DameObservMesaTot(int nTipEle);
     // Stores the observation of a polling station of the current province: a new row with
     // the computer that stores it, or the date, time and text of the row it has (its
-    // computer stays). True after the commit; false after a rollback, with no message.
+    // computer stays). True after the commit; false after a rollback, with no message and the
+    // cause in *causa when asked.
     bool GrabarObservMesa(int nTipEle, int nCodMun, int nDisMun, const QString& sCodSec, const QString& sCodMes,
                           const QString& sMaquina, const QString& sFecha, const QString& sHora,
-                          const QString& sObservacion);
+                          const QString& sObservacion, std::optional<platform::DbError>* causa = nullptr);
     // Replace the members of one record; all or nothing. False shows nothing: the cause goes
     // to *causa when asked.
     bool GrabarMiembrosDelActa(int TIPELE, int DISELE, int CODMUN, int tipacta, const std::vector<int>& TipMiembros,

@@ -72,7 +72,7 @@ int clsBaseDatos::Ejecutar(const QString& pQuery, const platform::Parametros& p)
 }
 
 void clsBaseDatos::CargaTabla(const QString& sTabla, Recordset& rs) {
-    Frontera(QStringLiteral("32-CT-") + sTabla, false, [&] {
+    Frontera(*this, QStringLiteral("32-CT-") + sTabla, false, [&] {
         EnsureAbierta();
         rs = db_->OpenRecordset(sTabla, TipoRecordset::Tabla);
     });
@@ -127,10 +127,10 @@ QString clsBaseDatos::ComprobarBase() {
     return linea == QLatin1String("ok") ? QString() : linea;
 }
 
-void clsBaseDatos::MostrarBaseDanada(const QString& sFichero, const QString& sLinea) {
+void clsBaseDatos::MostrarBaseDanada(const QString& sFichero, const QString& sLinea, const QString& sCodigo) {
     const QString vacia = platform::CarpetaAplicacion() + QStringLiteral("BaseVacia/ESCRUTINIO.MDB");
     modFunciones::MostrarMensaje(
-        QStringLiteral("Error de Acceso a Datos - 0-CB"),
+        QStringLiteral("Error de Acceso a Datos - ") + sCodigo,
         QStringLiteral("La base de datos está dañada (%1).\rCon el programa cerrado, ponga en su lugar la base vacía "
                        "que acompaña al programa (%2) o una copia entera, arranque el programa y recupere la última "
                        "copia de seguridad (Administración, Recuperación de Datos).")
