@@ -8,8 +8,12 @@
 
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
+namespace platform {
+class DbError;
+}
 class QCheckBox;
 class clsBaseDatos;
 class QLabel;
@@ -151,10 +155,11 @@ public:
     // compacted and reopened keeping the language.
     void cmdActualizar_Click();
     // One election other than the municipal one; true when every summing and allocation
-    // call returned true.
-    bool ActualizarEleccion(int nTipEle);
+    // call returned true. When asked, *dano keeps the first damage the engine met, which the
+    // caller then shows with its way back instead of the summing's own failure box.
+    bool ActualizarEleccion(int nTipEle, std::optional<platform::DbError>* dano = nullptr);
     // The municipal election (4), municipality by municipality with its type.
-    bool ActualizarEleccionMunicipal(int nTipEle);
+    bool ActualizarEleccionMunicipal(int nTipEle, std::optional<platform::DbError>* dano = nullptr);
     // Each constituency becomes one municipality; all or nothing.
     bool ConvertirCircunscripcionesEnMunicipios();
 

@@ -12,6 +12,8 @@
 
 #include <QPushButton>
 
+#include <optional>
+
 using modFunciones::MostrarMensaje;
 
 namespace {
@@ -25,15 +27,23 @@ bool HayCalculoDHont(clsBaseDatos& bd, int nTipEle) {
     }
 }
 
+// Keeps in *dano, when asked, the first damage the engine met.
+void AnotarDano(std::optional<platform::DbError>* dano, const std::optional<platform::DbError>& causa) {
+    if (dano && !*dano && causa && causa->BaseDanada()) *dano = causa;
+}
+
 // Close, compaction and reopening, keeping the language (bReabriendoBase is set). A reopening
 // that fails has shown why and ends the program: nothing may go on against a closed database.
-void CompactarYReabrir(clsBaseDatos& bd) {
+// A compaction that fails shows nothing; its damage goes to *dano.
+void CompactarYReabrir(clsBaseDatos& bd, std::optional<platform::DbError>* dano) {
     EstadoAplicacion& a = App();
-    if (bd.CompactarYReabrir(a.sFicheroBaseDatos) != 0) {
+    std::optional<platform::DbError> causa;
+    if (bd.CompactarYReabrir(a.sFicheroBaseDatos, nullptr, &causa) != 0) {
         modFunciones::VentanaProgreso().Cerrar();
         a.bReabriendoBase = false;
         modPrincipal::FinalizarAplicacion();
     }
+    AnotarDano(dano, causa);
 }
 
 }  // namespace
@@ -54,6 +64,7 @@ void frmAdministracion::cmdActualizar_Click() {
     if (!bSeguir) return;
 
     bool bCorrecto = true;
+    std::optional<platform::DbError> dano;
     {
         RelojDeArena espera(this);
         a.bReabriendoBase = true;
@@ -62,18 +73,21 @@ void frmAdministracion::cmdActualizar_Click() {
         progreso.Ceder();
 
         for (int nTipEle : a.aElecciones) {
-            const bool ok = nTipEle == 4 ? ActualizarEleccionMunicipal(4) : ActualizarEleccion(nTipEle);
+            const bool ok = nTipEle == 4 ? ActualizarEleccionMunicipal(4, &dano) : ActualizarEleccion(nTipEle, &dano);
             bCorrecto = ok && bCorrecto;
         }
 
         progreso.Elemento(QString());
         progreso.Paso(Msg(308));
         progreso.Ceder();
-        CompactarYReabrir(bd);
+        CompactarYReabrir(bd, &dano);
         a.bReabriendoBase = false;
         progreso.Cerrar();
     }
     EstablecerEstadoOpciones(false);
+
+    // Damage is not a failure another run mends: the box says the way back.
+    if (dano) clsBaseDatos::MostrarBaseDanada(bd.Motor()->ruta(), dano->descripcion());
 
     if (bCorrecto) {
         MostrarMensaje(Msg(53), Msg(42), QString(), QString(), modFunciones::kSoloAceptar, modFunciones::kIconoExito,
@@ -84,19 +98,27 @@ void frmAdministracion::cmdActualizar_Click() {
     cmdRecuperarDesdeHost->setFocus();
 }
 
-bool frmAdministracion::ActualizarEleccion(int nTipEle) {
+bool frmAdministracion::ActualizarEleccion(int nTipEle, std::optional<platform::DbError>* dano) {
     clsBaseDatos& bd = *App().oBaseDatos;
     IProgreso& progreso = modFunciones::VentanaProgreso();
-    const bool bCorrecto = bd.ActualizarProvincia(nTipEle, HayCalculoDHont(bd, nTipEle), progreso);
+    // Asked for its cause, the summing leaves its damage to this caller's box.
+    std::optional<platform::DbError> causa;
+    const bool bCorrecto =
+        bd.ActualizarProvincia(nTipEle, HayCalculoDHont(bd, nTipEle), progreso, dano ? &causa : nullptr);
+    AnotarDano(dano, causa);
     progreso.Ceder();
-    CompactarYReabrir(bd);
+    CompactarYReabrir(bd, dano);
     progreso.Cerrar();
     return bCorrecto;
 }
 
-bool frmAdministracion::ActualizarEleccionMunicipal(int nTipEle) {
+bool frmAdministracion::ActualizarEleccionMunicipal(int nTipEle, std::optional<platform::DbError>* dano) {
     clsBaseDatos& bd = *App().oBaseDatos;
-    return bd.ActualizarMunicipiosDeEleccion(nTipEle, HayCalculoDHont(bd, nTipEle), modFunciones::VentanaProgreso());
+    std::optional<platform::DbError> causa;
+    const bool bCorrecto = bd.ActualizarMunicipiosDeEleccion(nTipEle, HayCalculoDHont(bd, nTipEle),
+                                                             modFunciones::VentanaProgreso(), dano ? &causa : nullptr);
+    AnotarDano(dano, causa);
+    return bCorrecto;
 }
 
 bool frmAdministracion::ConvertirCircunscripcionesEnMunicipios() {

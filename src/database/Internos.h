@@ -9,6 +9,8 @@
 #include <optional>
 #include <type_traits>
 
+class clsBaseDatos;
+
 namespace bd_interno {
 
 using namespace platform::errores;
@@ -26,22 +28,23 @@ std::optional<platform::DbError> Intentar(F&& f) {
     }
 }
 
-// Shows a member's failure in the data-access box under the member's code, and ends the
-// program when bTerminar is true.
-void InformarFallo(const platform::DbError& fallo, const QString& sCodigo, bool bTerminar);
+// Shows a member's failure of bd under the member's code, and ends the program when bTerminar
+// is true: damage the engine met in bd's file in the damaged database's box with its way back,
+// anything else in the data-access box.
+void InformarFallo(const clsBaseDatos& bd, const platform::DbError& fallo, const QString& sCodigo, bool bTerminar);
 
-// The boundary of a member of the database class: runs f and returns its value. After a
-// failure the data-access box shows it under the member's code (ending the program when
-// bTerminar), and the member returns its default, an empty value of its type.
+// The boundary of a member of the database class bd: runs f and returns its value. After a
+// failure the box above shows it under the member's code (ending the program when bTerminar),
+// and the member returns its default, an empty value of its type.
 template <class F>
-auto Frontera(const QString& sCodigo, bool bTerminar, F&& f) -> std::invoke_result_t<F&> {
+auto Frontera(const clsBaseDatos& bd, const QString& sCodigo, bool bTerminar, F&& f) -> std::invoke_result_t<F&> {
     using R = std::invoke_result_t<F&>;
     if constexpr (std::is_void_v<R>) {
-        if (auto fallo = Intentar(f)) InformarFallo(*fallo, sCodigo, bTerminar);
+        if (auto fallo = Intentar(f)) InformarFallo(bd, *fallo, sCodigo, bTerminar);
     } else {
         R valor{};
         if (auto fallo = Intentar([&] { valor = f(); })) {
-            InformarFallo(*fallo, sCodigo, bTerminar);
+            InformarFallo(bd, *fallo, sCodigo, bTerminar);
             return R{};
         }
         return valor;

@@ -28,7 +28,13 @@ QVariant NoNulo(const QVariant& v) {
     return v;
 }
 
-void InformarFallo(const DbError& fallo, const QString& sCodigo, bool bTerminar) {
+void InformarFallo(const clsBaseDatos& bd, const DbError& fallo, const QString& sCodigo, bool bTerminar) {
+    // Damage is not a failure another try mends: the box says the way back.
+    if (fallo.BaseDanada() && bd.Motor()) {
+        clsBaseDatos::MostrarBaseDanada(bd.Motor()->ruta(), fallo.descripcion(), sCodigo);
+        if (bTerminar) modFunciones::TerminarPrograma(1);
+        return;
+    }
     clsBaseDatos::MostrarErrorAccesoDatos(fallo.numero(), fallo.descripcion(), sCodigo, bTerminar);
 }
 
@@ -248,7 +254,7 @@ bool clsBaseDatos::HayMesasSinSumar(int nTipEle) {
 }
 
 bool clsBaseDatos::HayTotalProvincial(int nTipEle) {
-    return Frontera(QStringLiteral("1-HTP"), true, [&] {
+    return Frontera(*this, QStringLiteral("1-HTP"), true, [&] {
         EnsureAbierta();
         auto rs = db_->OpenRecordset(
             QStringLiteral("SELECT TIPELE FROM JTOTCO WHERE TIPELE = ? AND CODPRO = ? AND COMARC = ?"),
@@ -259,7 +265,7 @@ bool clsBaseDatos::HayTotalProvincial(int nTipEle) {
 }
 
 bool clsBaseDatos::HayTotalComunidad() {
-    return Frontera(QStringLiteral("1-HTP"), true, [&] {
+    return Frontera(*this, QStringLiteral("1-HTP"), true, [&] {
         EnsureAbierta();
         auto rs =
             db_->OpenRecordset(QStringLiteral("SELECT TIPELE FROM JTOTCO WHERE CODPRO = 99"), TipoRecordset::Snapshot);
@@ -268,7 +274,7 @@ bool clsBaseDatos::HayTotalComunidad() {
 }
 
 bool clsBaseDatos::HayCalculoDHont(int nTipEle) {
-    return Frontera(QStringLiteral("2-HCD"), true, [&] {
+    return Frontera(*this, QStringLiteral("2-HCD"), true, [&] {
         EnsureAbierta();
         auto rs = db_->OpenRecordset(QStringLiteral("SELECT INDHON FROM JCONTR WHERE TIPELE = ? AND CODPRO = ?"),
                                      TipoRecordset::Snapshot, {nTipEle, Provincia});
@@ -277,7 +283,7 @@ bool clsBaseDatos::HayCalculoDHont(int nTipEle) {
 }
 
 bool clsBaseDatos::HayDatosCargados() {
-    return Frontera(QStringLiteral("3-HDC"), true, [&] {
+    return Frontera(*this, QStringLiteral("3-HDC"), true, [&] {
         EnsureAbierta();
         auto rs = db_->OpenRecordset(QStringLiteral("SELECT * FROM JCONTR"), TipoRecordset::Snapshot);
         return !rs->EOF_();
@@ -287,21 +293,21 @@ bool clsBaseDatos::HayDatosCargados() {
 // --- Board settings kept in JCONTR ------------------------------------------------------
 
 QString clsBaseDatos::TipoDato() {
-    return Frontera(QStringLiteral("4-TD"), true, [&] {
+    return Frontera(*this, QStringLiteral("4-TD"), true, [&] {
         EnsureAbierta();
         return NoNulo(db_->Scalar(QStringLiteral("SELECT Max(TIPDAT) FROM JCONTR"))).toString().toUpper();
     });
 }
 
 void clsBaseDatos::TipoDato(const QString& nTipDat) {
-    Frontera(QStringLiteral("5-TD"), true, [&] {
+    Frontera(*this, QStringLiteral("5-TD"), true, [&] {
         EnsureAbierta();
         db_->Execute(QStringLiteral("UPDATE JCONTR SET TIPDAT = ?"), {nTipDat.toUpper()});
     });
 }
 
 bool clsBaseDatos::ValidacionAutomatica() {
-    return Frontera(QStringLiteral("6-VA"), true, [&] {
+    return Frontera(*this, QStringLiteral("6-VA"), true, [&] {
         EnsureAbierta();
         return NoNulo(db_->Scalar(QStringLiteral("SELECT Min(INDVAL) FROM JCONTR"))).toString() == QLatin1String("S");
     });
@@ -313,14 +319,14 @@ void clsBaseDatos::ValidacionAutomatica(bool nIndVal) {
 }
 
 bool clsBaseDatos::ImpresionAutomatica() {
-    return Frontera(QStringLiteral("8-IA"), true, [&] {
+    return Frontera(*this, QStringLiteral("8-IA"), true, [&] {
         EnsureAbierta();
         return NoNulo(db_->Scalar(QStringLiteral("SELECT Min(INDIMP) FROM JCONTR"))).toString() == QLatin1String("S");
     });
 }
 
 void clsBaseDatos::ImpresionAutomatica(bool nIndImp) {
-    Frontera(QStringLiteral("9-IA"), true, [&] {
+    Frontera(*this, QStringLiteral("9-IA"), true, [&] {
         EnsureAbierta();
         db_->Execute(QStringLiteral("UPDATE JCONTR SET INDIMP = ?"),
                      {nIndImp ? QStringLiteral("S") : QStringLiteral("N")});

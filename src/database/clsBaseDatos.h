@@ -102,8 +102,9 @@ public:
     bool TransaccionPerdida() const { return db_ && db_->TransaccionPerdida(); }
     int Consultar(const QString& pQuery, TipoRecordset pTipo, Recordset& rs, const platform::Parametros& p = {});
     int Ejecutar(const QString& pQuery, const platform::Parametros& p = {});
-    // The engine's description of the last failure of the members above that return its number.
-    QString DescripcionUltimoError() const { return ultimoError_; }
+    // The last failure of the members above that return its number, and its engine's description.
+    const std::optional<platform::DbError>& UltimoFallo() const { return ultimoFallo_; }
+    QString DescripcionUltimoError() const { return ultimoFallo_ ? ultimoFallo_->descripcion() : QString(); }
     void CargaTabla(const QString& sTabla, Recordset& rs);
     // A missing table does nothing. Other failures are ignored outside a transaction; inside
     // the caller's they reach it as a platform::DbError, so that no table is loaded over rows
@@ -128,9 +129,11 @@ public:
     static QString ComprobarFichero(const QString& sFichDatos);
     // The same whole check of the open database.
     QString ComprobarBase();
-    // The data-access box of a damaged database file: the way back to a sound database, what
-    // it does not bring back, then the engine's finding.
-    static void MostrarBaseDanada(const QString& sFichero, const QString& sLinea);
+    // The data-access box of a damaged database file, under the code of the work that met the
+    // damage: the way back to a sound database, what it does not bring back, then the engine's
+    // finding.
+    static void MostrarBaseDanada(const QString& sFichero, const QString& sLinea,
+                                  const QString& sCodigo = QStringLiteral("0-CB"));
     // In the full mode, the whole check before anything is written from the database to the
     // outside: false when it fails, after the box above, or when it cannot be made, after the
     // ordinary data-access box with the cause. The consultation mode writes nothing out.
@@ -208,10 +211,11 @@ public:
     Recordset DameObservMesaTot(int nTipEle);
     // Stores the observation of a polling station of the current province: a new row with
     // the computer that stores it, or the date, time and text of the row it has (its
-    // computer stays). True after the commit; false after a rollback, with no message.
+    // computer stays). True after the commit; false after a rollback, with no message and the
+    // cause in *causa when asked.
     bool GrabarObservMesa(int nTipEle, int nCodMun, int nDisMun, const QString& sCodSec, const QString& sCodMes,
                           const QString& sMaquina, const QString& sFecha, const QString& sHora,
-                          const QString& sObservacion);
+                          const QString& sObservacion, std::optional<platform::DbError>* causa = nullptr);
     // Replace the members of one record; all or nothing. False shows nothing: the cause goes
     // to *causa when asked.
     bool GrabarMiembrosDelActa(int TIPELE, int DISELE, int CODMUN, int tipacta, const std::vector<int>& TipMiembros,
@@ -243,10 +247,14 @@ public:
 
     // --- Totals summing (clsBaseDatos_totales.cpp) -----------------------------------
     // Each sums in one transaction and, when asked, allocates the seats inside it: true after
-    // the commit; false after a rollback, also when the seat step failed (nothing is stored then).
-    bool ActualizarMunicipio(int nTipEle, int nCodMun, bool bHayCalculoDHont, int yTipoMun);
-    bool ActualizarCircunscripcion(int nTipEle, int nDisEle, bool bHayCalculoDHont);
-    bool ActualizarTotalProvincia(int nTipEle, int nDisEle, bool bHayCalculoDHont);
+    // the commit; false after a rollback, also when the seat step failed (nothing is stored then),
+    // with the cause in *causa when asked.
+    bool ActualizarMunicipio(int nTipEle, int nCodMun, bool bHayCalculoDHont, int yTipoMun,
+                             std::optional<platform::DbError>* causa = nullptr);
+    bool ActualizarCircunscripcion(int nTipEle, int nDisEle, bool bHayCalculoDHont,
+                                   std::optional<platform::DbError>* causa = nullptr);
+    bool ActualizarTotalProvincia(int nTipEle, int nDisEle, bool bHayCalculoDHont,
+                                  std::optional<platform::DbError>* causa = nullptr);
     // Totals of a region above 17, one row per municipality. All or nothing; its failure
     // reaches the caller as a platform::DbError.
     void CreaTotalesDesdeMunicipios();
@@ -259,15 +267,20 @@ public:
     // --- The province update (clsBaseDatos_provincia.cpp) -------------------------------
     // Sums every municipality and constituency of the election in the working province, then
     // the province row and its seats, all in one outer transaction whose failure leaves the
-    // election as it was (and is shown with the engine's cause). The steps show in progreso.
-    // True when every step did.
-    bool ActualizarProvincia(int nTipEle, bool bHayCalculoDHont, IProgreso& progreso);
+    // election as it was (and is shown with the engine's cause, unless it is damage and the
+    // caller asks for the cause). The steps show in progreso. True when every step did; when
+    // asked, *causa holds a failed step's cause, damage before any other.
+    bool ActualizarProvincia(int nTipEle, bool bHayCalculoDHont, IProgreso& progreso,
+                             std::optional<platform::DbError>* causa = nullptr);
     // The same for the municipal election: every municipality with its own seats.
-    bool ActualizarMunicipiosDeEleccion(int nTipEle, bool bHayCalculoDHont, IProgreso& progreso);
+    bool ActualizarMunicipiosDeEleccion(int nTipEle, bool bHayCalculoDHont, IProgreso& progreso,
+                                        std::optional<platform::DbError>* causa = nullptr);
     // Closes the database, compacts the file and opens it again, keeping the chosen province
     // and comarca while the file holds them. 0, or the number of a failed reopening (shown
-    // already, the database closed); *bCompactada false when the file could not be compacted.
-    int CompactarYReabrir(const QString& sFichero, bool* bCompactada = nullptr);
+    // already, the database closed); *bCompactada false when the file could not be compacted,
+    // with the cause in *causa when asked.
+    int CompactarYReabrir(const QString& sFichero, bool* bCompactada = nullptr,
+                          std::optional<platform::DbError>* causa = nullptr);
     // The chosen province and comarca, which an opening resets to the file's first.
     struct Seleccion {
         int nProvincia = 0;
@@ -326,7 +339,7 @@ private:
     // The seats of a totals row by its election's rule; true when there is nothing to allocate.
     bool AsignarEscanosFila(int nTipEle, int nDisEle);
     bool SumarFilaTotales(int nTipEle, int nDisEle, bool bHayCalculoDHont, const QString& sqlComunes,
-                          const QString& sqlCandidaturas);
+                          const QString& sqlCandidaturas, std::optional<platform::DbError>* causa);
     // The tie warning waits for the outermost commit: the level it belongs to, or -1.
     void AvisarEmpate();
     void TrasCerrarNivel(bool bGuardado);
@@ -425,7 +438,7 @@ private:
     void EnsureAbierta() const;
 
     std::unique_ptr<platform::Database> db_;
-    QString ultimoError_;
+    std::optional<platform::DbError> ultimoFallo_;
     bool abierta_ = false;
     int provinciaIni_ = 0;
     bool juntaAlAbrir_ = false;  // JCONTR held a board when the database was last opened

@@ -18,7 +18,7 @@ const QString kClaveActa = QStringLiteral("TIPELE = ? AND DISELE = ? AND CODMUN 
 }  // namespace
 
 Recordset clsBaseDatos::DameDatosActa(int nTipEle, int nDisEle, int nCodMun, int nTipActa) {
-    return Frontera(QStringLiteral("21-DDA"), true, [&] {
+    return Frontera(*this, QStringLiteral("21-DDA"), true, [&] {
         EnsureAbierta();
         return db_->OpenRecordset(QStringLiteral("SELECT * FROM JACTA WHERE ") + kClaveActa, TipoRecordset::ForwardOnly,
                                   {nTipEle, nDisEle, nCodMun, nTipActa});
@@ -26,7 +26,7 @@ Recordset clsBaseDatos::DameDatosActa(int nTipEle, int nDisEle, int nCodMun, int
 }
 
 Recordset clsBaseDatos::DameMiembrosActa(int nTipEle, int nDisEle, int nCodMun, int nTipActa) {
-    return Frontera(QStringLiteral("22-DMA"), true, [&] {
+    return Frontera(*this, QStringLiteral("22-DMA"), true, [&] {
         EnsureAbierta();
         return db_->OpenRecordset(QStringLiteral("SELECT * FROM JMIEMBROSACTA WHERE ") + kClaveActa,
                                   TipoRecordset::ForwardOnly, {nTipEle, nDisEle, nCodMun, nTipActa});
@@ -34,7 +34,7 @@ Recordset clsBaseDatos::DameMiembrosActa(int nTipEle, int nDisEle, int nCodMun, 
 }
 
 Recordset clsBaseDatos::DameEpigrafes(int nCodCom, int nTipEle, int nCodActa, int nCodIdiom) {
-    return Frontera(QStringLiteral("21-DDA"), true, [&] {
+    return Frontera(*this, QStringLiteral("21-DDA"), true, [&] {
         EnsureAbierta();
         return db_->OpenRecordset(
             QStringLiteral("SELECT * FROM JACTAEPI WHERE CODCOM = ? AND TIPELE = ? AND CODACTA = ?"
@@ -44,7 +44,7 @@ Recordset clsBaseDatos::DameEpigrafes(int nCodCom, int nTipEle, int nCodActa, in
 }
 
 QString clsBaseDatos::DameMiembroDelActa(int nTipEle, int nTipAct, int nDisEle, int nCodMun, int nTipMie, int nOrden) {
-    return Frontera(QStringLiteral("23-DMDA"), false, [&] {
+    return Frontera(*this, QStringLiteral("23-DMDA"), false, [&] {
         QString nombre;
         EnsureAbierta();
         // The member itself; else the same role and order in another record of the election;
@@ -73,7 +73,7 @@ QString clsBaseDatos::DameMiembroDelActa(int nTipEle, int nTipAct, int nDisEle, 
 
 Recordset clsBaseDatos::DameObservMesa(int nTipEle, int /*nDisEle*/, int nCodMun, int nDisMun, const QString& sCodSec,
                                        const QString& sCodMes) {
-    return Frontera(QStringLiteral("18-DOM"), true, [&] {
+    return Frontera(*this, QStringLiteral("18-DOM"), true, [&] {
         Recordset rs;
         EnsureAbierta();
         rs =
@@ -86,7 +86,7 @@ Recordset clsBaseDatos::DameObservMesa(int nTipEle, int /*nDisEle*/, int nCodMun
 }
 
 Recordset clsBaseDatos::DameObservMesaTot(int nTipEle) {
-    return Frontera(QStringLiteral("18-DOMT"), true, [&] {
+    return Frontera(*this, QStringLiteral("18-DOMT"), true, [&] {
         Recordset rs;
         EnsureAbierta();
         // By the date and then the hour the texts stand for: "9/05/2011" and "09-05-2011" are
@@ -104,8 +104,8 @@ Recordset clsBaseDatos::DameObservMesaTot(int nTipEle) {
 
 bool clsBaseDatos::GrabarObservMesa(int nTipEle, int nCodMun, int nDisMun, const QString& sCodSec,
                                     const QString& sCodMes, const QString& sMaquina, const QString& sFecha,
-                                    const QString& sHora, const QString& sObservacion) {
-    return EnTransaccion(*this, [&] {
+                                    const QString& sHora, const QString& sObservacion, std::optional<DbError>* causa) {
+    const auto escribir = [&] {
         const Parametros clave{nTipEle, Provincia, nCodMun, nDisMun, sCodSec, sCodMes};
         Parametros p{sFecha, sHora, sObservacion};
         p.insert(p.end(), clave.begin(), clave.end());
@@ -118,7 +118,8 @@ bool clsBaseDatos::GrabarObservMesa(int nTipEle, int nCodMun, int nDisMun, const
         db_->Execute(QStringLiteral("INSERT INTO OBSERV_MESA (TIPELE, CODPRO, CODMUN, DISMUN, CODSEC, CODMES, MAQUINA,"
                                     " FECHA, HORA, OBSERVACION) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                      fila);
-    });
+    };
+    return EnTransaccion(*this, escribir, causa);
 }
 
 bool clsBaseDatos::GrabarMiembrosDelActa(int TIPELE, int DISELE, int CODMUN, int tipacta,

@@ -7,7 +7,7 @@
 using namespace bd_interno;
 
 bool clsBaseDatos::HayCocientesMunicipio(int nCodMun) {
-    return Frontera(QStringLiteral("33-HCM"), true, [&] {
+    return Frontera(*this, QStringLiteral("33-HCM"), true, [&] {
         EnsureAbierta();
         auto rs = db_->OpenRecordset(QStringLiteral("SELECT INDMUN FROM JNOMMU WHERE CODPRO = ? AND CODMUN = ?"),
                                      TipoRecordset::Snapshot, {Provincia, nCodMun});

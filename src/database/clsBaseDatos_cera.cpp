@@ -180,7 +180,7 @@ void clsBaseDatos::BorraELECTORES() {
 }
 
 Recordset clsBaseDatos::DameCircunscripcionesCERA() {
-    return Frontera(QStringLiteral("33-DCCE"), false, [&] {
+    return Frontera(*this, QStringLiteral("33-DCCE"), false, [&] {
         EnsureAbierta();
         return db_->OpenRecordset(QStringLiteral("SELECT CODCIR, NOMCIR FROM ELECTORES GROUP BY CODCIR, NOMCIR "
                                                  "ORDER BY CODCIR, NOMCIR"),
@@ -189,7 +189,7 @@ Recordset clsBaseDatos::DameCircunscripcionesCERA() {
 }
 
 Recordset clsBaseDatos::DameVotantesPorPaises(const QString& nCodCir, const QString& /*sOrden*/) {
-    return Frontera(QStringLiteral("34-DVPP"), false, [&] { return VotantesPorPaises(nCodCir); });
+    return Frontera(*this, QStringLiteral("34-DVPP"), false, [&] { return VotantesPorPaises(nCodCir); });
 }
 
 Recordset clsBaseDatos::VotantesPorPaises(const QString& nCodCir) {

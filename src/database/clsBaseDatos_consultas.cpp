@@ -85,7 +85,7 @@ const QString kPorEscanosYVotos =
 
 Recordset clsBaseDatos::DameDatosComunes(int Nivel, int TIPELE, int DISELE, int CODMUN, int DISMUN,
                                          const QString& CODSEC, const QString& CODMES) {
-    return Frontera(QStringLiteral("18-DDC"), true, [&] {
+    return Frontera(*this, QStringLiteral("18-DDC"), true, [&] {
         Recordset rs;
         EnsureAbierta();
         QString sql = QStringLiteral("SELECT * FROM %1 WHERE TIPELE = ? AND CODPRO = ?").arg(TablaComunes(Nivel));
@@ -109,7 +109,7 @@ Recordset clsBaseDatos::DameDatosComunes(int Nivel, int TIPELE, int DISELE, int 
 Recordset clsBaseDatos::DameDatosCandidaturas(int nNivel, int TIPELE, int DISELE, int CODMUN, int DISMUN,
                                               const QString& CODSEC, const QString& CODMES, int OrdenPresentacion,
                                               int yTipoMun, int OrderPartidos) {
-    return Frontera(QStringLiteral("24-DDC"), true, [&] {
+    return Frontera(*this, QStringLiteral("24-DDC"), true, [&] {
         Recordset rs;
         EnsureAbierta();
         QString sql;
@@ -133,7 +133,7 @@ Recordset clsBaseDatos::DameDatosCandidaturas(int nNivel, int TIPELE, int DISELE
 Recordset clsBaseDatos::DameDatosCandidaturasEsc(int Nivel, int TIPELE, int DISELE, int CODMUN, int DISMUN,
                                                  const QString& CODSEC, const QString& CODMES, int OrdenPresentacion,
                                                  int yTipoMun, int /*OrderPartidos*/) {
-    return Frontera(QStringLiteral("25-DDCE"), true, [&] {
+    return Frontera(*this, QStringLiteral("25-DDCE"), true, [&] {
         Recordset rs;
         EnsureAbierta();
         QString sql;

@@ -493,7 +493,7 @@ bool clsBaseDatos::AsignaCargosMayoritarioMuni(int nTipEle, int nCodMun) {
 // --- Tie for the last seat --------------------------------------------------------------
 
 bool clsBaseDatos::HayEmpate(int nTipEle, int nCodPro, int nDisEle) {
-    return Frontera(QStringLiteral("19-HE"), true, [&] {
+    return Frontera(*this, QStringLiteral("19-HE"), true, [&] {
         EnsureAbierta();
         return escanos::BuscaEmpate(LeerCocientes(*db_, nTipEle, nCodPro, nDisEle)).HayEmpate();
     });

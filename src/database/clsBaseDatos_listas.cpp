@@ -35,7 +35,7 @@ const QString kEnVentana = QStringLiteral(
 }  // namespace
 
 Recordset clsBaseDatos::DameListaDeElecciones() {
-    return Frontera(QStringLiteral("10-DLE"), true, [&] {
+    return Frontera(*this, QStringLiteral("10-DLE"), true, [&] {
         EnsureAbierta();
         return db_->OpenRecordset(QStringLiteral("SELECT TIPELE FROM JCONTR WHERE CODPRO = ? ORDER BY TIPELE"),
                                   TipoRecordset::ForwardOnly, {Provincia});
@@ -43,7 +43,7 @@ Recordset clsBaseDatos::DameListaDeElecciones() {
 }
 
 Recordset clsBaseDatos::DameListaDeCircunscripciones(int nTipEle) {
-    return Frontera(QStringLiteral("11-DLC"), true, [&] {
+    return Frontera(*this, QStringLiteral("11-DLC"), true, [&] {
         EnsureAbierta();
         return db_->OpenRecordset(QStringLiteral("SELECT CODPRO, DISELE, NOMTOT FROM JTOTCO "
                                                  "WHERE TIPELE = ? AND CODPRO = ? AND COMARC = ? ORDER BY DISELE"),
@@ -52,7 +52,7 @@ Recordset clsBaseDatos::DameListaDeCircunscripciones(int nTipEle) {
 }
 
 Recordset clsBaseDatos::DameListaDePJudiciales(int nTipEle) {
-    return Frontera(QStringLiteral("12-DLPJ"), true, [&] {
+    return Frontera(*this, QStringLiteral("12-DLPJ"), true, [&] {
         EnsureAbierta();
         return db_->OpenRecordset(
             QStringLiteral("SELECT CODPRO, PARJUD, NOMTOT FROM JTOTCO WHERE TIPELE = ? ORDER BY PARJUD"),
@@ -61,7 +61,7 @@ Recordset clsBaseDatos::DameListaDePJudiciales(int nTipEle) {
 }
 
 Recordset clsBaseDatos::DameListadeMunicipios(int nTipEle, int nDisEle, int nOrdena, const QString& sListaMunicipios) {
-    return Frontera(QStringLiteral("13-DLM"), true, [&] {
+    return Frontera(*this, QStringLiteral("13-DLM"), true, [&] {
         EnsureAbierta();
         std::vector<int> codigos;
         if (!sListaMunicipios.isEmpty()) codigos = CodigosDeLista(sListaMunicipios);
@@ -113,7 +113,7 @@ Recordset clsBaseDatos::DameListadeMunicipios(int nTipEle, int nDisEle, int nOrd
 Recordset clsBaseDatos::DameListaDeMesasMunicipio(int nTipEle, int nCodMun, int Tipo, const QString& sFechaInicio,
                                                   const QString& sFechaFin, const QString& sHoraInicio,
                                                   const QString& sHoraFin, int nIdioma) {
-    return Frontera(QStringLiteral("14-DLMM"), true, [&] {
+    return Frontera(*this, QStringLiteral("14-DLMM"), true, [&] {
         EnsureAbierta();
         QString sql =
             QStringLiteral("SELECT T1.DISMUN, T1.CODSEC, T1.CODMES, T1.ESTADO, T1.CODERR, T1.ACTDIA, T1.ACTHOR");
@@ -144,7 +144,7 @@ Recordset clsBaseDatos::DameListaDeMesasMunicipio(int nTipEle, int nCodMun, int 
 }
 
 Recordset clsBaseDatos::DameListaTotales(int nTipEle) {
-    return Frontera(QStringLiteral("26-DLT"), true, [&] {
+    return Frontera(*this, QStringLiteral("26-DLT"), true, [&] {
         EnsureAbierta();
         QString sql = QStringLiteral("SELECT TIPELE, DISELE, NOMTOT FROM JTOTCO WHERE COMARC = 0");
         Parametros p;
@@ -164,7 +164,7 @@ Recordset clsBaseDatos::DameListaTotales(int nTipEle) {
 // The members that read "the first row" read in the key order of their table.
 
 int clsBaseDatos::DameTipoMunicipio(int nCodMun) {
-    return Frontera(QStringLiteral("15-DTM"), false, [&] {
+    return Frontera(*this, QStringLiteral("15-DTM"), false, [&] {
         EnsureAbierta();
         auto rs = db_->OpenRecordset(QStringLiteral("SELECT * FROM JNOMMU WHERE CODPRO = ? AND CODMUN = ?"),
                                      TipoRecordset::Dynaset, {Provincia, nCodMun});
@@ -180,7 +180,7 @@ int clsBaseDatos::DameTipoMunicipio(int nCodMun) {
 }
 
 QString clsBaseDatos::DameNombreMunicipio(int nCodMun) {
-    return Frontera(QStringLiteral("19-DNM"), false, [&] {
+    return Frontera(*this, QStringLiteral("19-DNM"), false, [&] {
         EnsureAbierta();
         return db_
             ->Scalar(QStringLiteral("SELECT NOMMUN FROM JNOMMU WHERE CODPRO = ? AND CODMUN = ?"), {Provincia, nCodMun})
@@ -189,7 +189,7 @@ QString clsBaseDatos::DameNombreMunicipio(int nCodMun) {
 }
 
 QString clsBaseDatos::DameNombreProvincia(int nCodPro) {
-    return Frontera(QStringLiteral("19-DNM"), false, [&] {
+    return Frontera(*this, QStringLiteral("19-DNM"), false, [&] {
         EnsureAbierta();
         return db_
             ->Scalar(QStringLiteral("SELECT NOMTOT FROM JTOTCO WHERE CODPRO = ? "
@@ -202,7 +202,7 @@ QString clsBaseDatos::DameNombreProvincia(int nCodPro) {
 
 QString clsBaseDatos::DameNombreProvinciaDeLaJunta() {
     const int provincia = ProvinciaDeLaJunta();
-    const QString nombre = Frontera(QStringLiteral("19-DNPI"), false, [&] {
+    const QString nombre = Frontera(*this, QStringLiteral("19-DNPI"), false, [&] {
         EnsureAbierta();
         return db_->Scalar(QStringLiteral("SELECT Max(NOMPRO) FROM JCONTR WHERE CODPRO = ?"), {provincia})
             .toString()
@@ -212,7 +212,7 @@ QString clsBaseDatos::DameNombreProvinciaDeLaJunta() {
 }
 
 QString clsBaseDatos::DameNombreCircunscripcion(int nTipEle, int nDisEle) {
-    return Frontera(QStringLiteral("20-DNC"), false, [&] {
+    return Frontera(*this, QStringLiteral("20-DNC"), false, [&] {
         EnsureAbierta();
         return db_
             ->Scalar(QStringLiteral("SELECT NOMTOT FROM JTOTCO WHERE TIPELE = ? AND CODPRO = ? AND DISELE = ? "
@@ -239,7 +239,7 @@ QString clsBaseDatos::DameNombreProcesoElectoral(int nTipEle) {
 }
 
 int clsBaseDatos::DameCandidatosaElegir(int nTipEle, int nDisEle) {
-    return Frontera(QStringLiteral("31-DCE"), false, [&] {
+    return Frontera(*this, QStringLiteral("31-DCE"), false, [&] {
         EnsureAbierta();
         return db_
             ->Scalar(QStringLiteral("SELECT CANELE FROM JTOTCO WHERE TIPELE = ? AND CODPRO = ? AND DISELE = ? "
@@ -250,7 +250,7 @@ int clsBaseDatos::DameCandidatosaElegir(int nTipEle, int nDisEle) {
 }
 
 int clsBaseDatos::DameCandidatosaElegirMuni(int nTipEle, int nCodMun) {
-    return Frontera(QStringLiteral("29-DCEM"), false, [&] {
+    return Frontera(*this, QStringLiteral("29-DCEM"), false, [&] {
         EnsureAbierta();
         return db_
             ->Scalar(QStringLiteral("SELECT CANELE FROM JMUNCO WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = ? LIMIT 1"),
@@ -260,7 +260,7 @@ int clsBaseDatos::DameCandidatosaElegirMuni(int nTipEle, int nCodMun) {
 }
 
 int clsBaseDatos::DameProvinciaDeComarca(int nComarc) {
-    return Frontera(QStringLiteral("31-DPDC"), false, [&] {
+    return Frontera(*this, QStringLiteral("31-DPDC"), false, [&] {
         EnsureAbierta();
         return db_
             ->Scalar(
@@ -271,7 +271,7 @@ int clsBaseDatos::DameProvinciaDeComarca(int nComarc) {
 }
 
 int clsBaseDatos::DameNumerodeMesasdelMunicipio(int nTipEle, int nCodMun) {
-    return Frontera(QStringLiteral("28-DNMM"), false, [&] {
+    return Frontera(*this, QStringLiteral("28-DNMM"), false, [&] {
         EnsureAbierta();
         return db_
             ->Scalar(QStringLiteral("SELECT Count(*) FROM JMESCO WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = ?"),
@@ -281,7 +281,7 @@ int clsBaseDatos::DameNumerodeMesasdelMunicipio(int nTipEle, int nCodMun) {
 }
 
 int clsBaseDatos::DameCircunscripcionDelMunicipio(int nTipEle, int nCodMun) {
-    return Frontera(QStringLiteral("27-DCM"), false, [&] {
+    return Frontera(*this, QStringLiteral("27-DCM"), false, [&] {
         EnsureAbierta();
         auto rs = db_->OpenRecordset(
             QStringLiteral("SELECT DISELE FROM JMUNCO WHERE TIPELE = ? AND CODPRO = ? AND CODMUN = ? LIMIT 1"),
@@ -311,7 +311,7 @@ int clsBaseDatos::FiltrarMunMesasModPorFechaHora(int nTipEle, const QString& sFe
     MunicipiosFiltrados.resize(1);
     NombresFiltrados.clear();
     NombresFiltrados.resize(1);
-    return Frontera(QStringLiteral("16-FMMMFH"), false, [&] {
+    return Frontera(*this, QStringLiteral("16-FMMMFH"), false, [&] {
         int cuenta = 0;
         EnsureAbierta();
         for (int j = 1; j <= Municipios.size(); ++j) {
@@ -337,7 +337,7 @@ int clsBaseDatos::FiltrarMunMesasModPorFechaHora(int nTipEle, const QString& sFe
 }
 
 void clsBaseDatos::DameFechaHoraMenosMesaModificada(int nTipEle, QString& sFechaInicio, QString& sHoraInicio) {
-    Frontera(QStringLiteral("17-DFHMMM"), false, [&] {
+    Frontera(*this, QStringLiteral("17-DFHMMM"), false, [&] {
         QString fecha, hora;
         EnsureAbierta();
         QString sql = QStringLiteral("SELECT ACTDIA, Min(ACTHOR) AS CACTHOR FROM JMESCO WHERE TIPELE = ?");

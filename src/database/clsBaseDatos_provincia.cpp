@@ -13,6 +13,7 @@
 #include <vector>
 
 using namespace bd_interno;
+using platform::DbError;
 
 namespace {
 
@@ -29,10 +30,19 @@ struct MunicipioLista {
 // The bar while the k-th (from 1) of n is summed.
 int Avance(size_t k, size_t n) { return static_cast<int>(std::lround(double(k) * 100.0 / double(n))); }
 
-// The failure of the election's own transaction, under the run's title with the engine's cause.
-void InformarTransaccion(int nNumero, const QString& sCausa) {
+// Keeps a failure of a run of steps for the caller who asks: the first one, unless damage comes
+// later, which the caller must hear of before anything else.
+void Anotar(std::optional<DbError>* causa, const std::optional<DbError>& fallo) {
+    if (causa && fallo && (!*causa || (fallo->BaseDanada() && !(*causa)->BaseDanada()))) *causa = fallo;
+}
+
+// The failure of the election's own transaction, under the run's title with the engine's cause;
+// damage goes instead to the caller who asks for the cause, to be shown with its way back.
+void InformarTransaccion(const DbError& fallo, std::optional<DbError>* causa) {
+    Anotar(causa, fallo);
+    if (causa && fallo.BaseDanada()) return;
     App().sMsgLinea1 = Msg(53);
-    modFunciones::MostrarErrorActual(nNumero, sCausa);
+    modFunciones::MostrarErrorActual(fallo.numero(), fallo.descripcion());
 }
 
 // Runs the summing of one election inside one outer transaction. The members' own levels are
@@ -42,17 +52,17 @@ void InformarTransaccion(int nNumero, const QString& sCausa) {
 // at once (TransaccionPerdida()) and the commit fails with the cause, so that the election
 // stays as it was. False when sumar is, or when the transaction cannot be opened or committed.
 template <class F>
-bool EnTransaccionDeEleccion(clsBaseDatos& bd, F&& sumar) {
-    if (int n = bd.AbrirTransaccion(); n != 0) {
-        InformarTransaccion(n, bd.DescripcionUltimoError());
+bool EnTransaccionDeEleccion(clsBaseDatos& bd, std::optional<DbError>* causa, F&& sumar) {
+    if (bd.AbrirTransaccion() != 0) {
+        InformarTransaccion(*bd.UltimoFallo(), causa);
         return false;
     }
     const int nivel = bd.Motor()->NivelTransaccion();
     const bool ok = sumar();
-    if (int n = bd.GuardarTransaccion(); n != 0) {
-        const QString causa = bd.DescripcionUltimoError();
+    if (bd.GuardarTransaccion() != 0) {
+        const DbError fallo = *bd.UltimoFallo();
         if (bd.Motor() && bd.Motor()->NivelTransaccion() >= nivel) bd.DeshacerTransaccion();
-        InformarTransaccion(n, causa);
+        InformarTransaccion(fallo, causa);
         return false;
     }
     return ok;
@@ -60,7 +70,9 @@ bool EnTransaccionDeEleccion(clsBaseDatos& bd, F&& sumar) {
 
 }  // namespace
 
-bool clsBaseDatos::ActualizarProvincia(int nTipEle, bool bHayCalculoDHont, IProgreso& progreso) {
+bool clsBaseDatos::ActualizarProvincia(int nTipEle, bool bHayCalculoDHont, IProgreso& progreso,
+                                       std::optional<DbError>* causa) {
+    if (causa) causa->reset();
     std::vector<FilaTotales> filas;
     if (Recordset rs = DameListaTotales(nTipEle))
         for (; !rs->EOF_(); rs->MoveNext())
@@ -71,11 +83,14 @@ bool clsBaseDatos::ActualizarProvincia(int nTipEle, bool bHayCalculoDHont, IProg
     const bool bEsperaProvincia = bVarias && Provincia == 30;
     progreso.Proceso(DameNombreProcesoElectoral(nTipEle));
 
-    return EnTransaccionDeEleccion(*this, [&] {
+    return EnTransaccionDeEleccion(*this, causa, [&] {
         bool ok = true;
+        std::optional<DbError> fallo;  // of the step just run, when it tells
         // After each step: false once the transaction is lost, and nothing more is tried.
         auto sigue = [&](bool paso) {
             ok = paso && ok;
+            if (!paso) Anotar(causa, fallo);
+            fallo.reset();
             return !TransaccionPerdida();
         };
         for (size_t i = bVarias ? 1 : 0; i < filas.size(); ++i) {
@@ -90,12 +105,12 @@ bool clsBaseDatos::ActualizarProvincia(int nTipEle, bool bHayCalculoDHont, IProg
                 progreso.Barra(1, Avance(k + 1, municipios.size()));
                 progreso.Elemento(municipios[k].sNombre.trimmed());
                 progreso.Ceder();
-                if (!sigue(ActualizarMunicipio(nTipEle, municipios[k].nCodMun, false, 0))) return false;
+                if (!sigue(ActualizarMunicipio(nTipEle, municipios[k].nCodMun, false, 0, &fallo))) return false;
             }
             progreso.Elemento(QString());
             progreso.Paso(Msg(421) + " - " + fila.sNombre.trimmed());
             progreso.Ceder();
-            if (!sigue(ActualizarCircunscripcion(nTipEle, fila.nDisEle, bHayCalculoDHont && !bEsperaProvincia)))
+            if (!sigue(ActualizarCircunscripcion(nTipEle, fila.nDisEle, bHayCalculoDHont && !bEsperaProvincia, &fallo)))
                 return false;
         }
         if (bVarias) {
@@ -103,7 +118,7 @@ bool clsBaseDatos::ActualizarProvincia(int nTipEle, bool bHayCalculoDHont, IProg
             progreso.Elemento(QString());
             progreso.Paso(Msg(422));
             progreso.Ceder();
-            if (!sigue(ActualizarTotalProvincia(nTipEle, nFilaProvincia, false))) return false;
+            if (!sigue(ActualizarTotalProvincia(nTipEle, nFilaProvincia, false, &fallo))) return false;
             if (bEsperaProvincia && bHayCalculoDHont)
                 for (size_t i = 1; i < filas.size(); ++i)
                     if (!sigue(RepestaDHont(nTipEle, filas[i].nDisEle))) return false;
@@ -113,7 +128,9 @@ bool clsBaseDatos::ActualizarProvincia(int nTipEle, bool bHayCalculoDHont, IProg
     });
 }
 
-bool clsBaseDatos::ActualizarMunicipiosDeEleccion(int nTipEle, bool bHayCalculoDHont, IProgreso& progreso) {
+bool clsBaseDatos::ActualizarMunicipiosDeEleccion(int nTipEle, bool bHayCalculoDHont, IProgreso& progreso,
+                                                  std::optional<DbError>* causa) {
+    if (causa) causa->reset();
     progreso.Proceso(DameNombreProcesoElectoral(nTipEle));
     progreso.Paso(Msg(306));
     std::vector<MunicipioLista> municipios;
@@ -121,24 +138,28 @@ bool clsBaseDatos::ActualizarMunicipiosDeEleccion(int nTipEle, bool bHayCalculoD
         for (; !rs->EOF_(); rs->MoveNext())
             municipios.push_back(
                 {static_cast<int>(rs->Int(QStringLiteral("CODMUN"))), rs->Text(QStringLiteral("NOMMUN"))});
-    return EnTransaccionDeEleccion(*this, [&] {
+    return EnTransaccionDeEleccion(*this, causa, [&] {
         bool ok = true;
         for (size_t k = 0; k < municipios.size(); ++k) {
             const int nTipoMun = DameTipoMunicipio(municipios[k].nCodMun);
             progreso.Barra(1, Avance(k + 1, municipios.size()));
             progreso.Elemento(municipios[k].sNombre.trimmed());
             progreso.Ceder();
-            ok = ActualizarMunicipio(nTipEle, municipios[k].nCodMun, bHayCalculoDHont, nTipoMun) && ok;
+            std::optional<DbError> fallo;
+            if (!ActualizarMunicipio(nTipEle, municipios[k].nCodMun, bHayCalculoDHont, nTipoMun, &fallo)) {
+                ok = false;
+                Anotar(causa, fallo);
+            }
             if (TransaccionPerdida()) return false;
         }
         return ok;
     });
 }
 
-int clsBaseDatos::CompactarYReabrir(const QString& sFichero, bool* bCompactada) {
+int clsBaseDatos::CompactarYReabrir(const QString& sFichero, bool* bCompactada, std::optional<DbError>* causa) {
     const Seleccion seleccion = DameSeleccion();
     CerrarBase();
-    const bool bHecha = CompactarBaseDatos(sFichero);
+    const bool bHecha = CompactarBaseDatos(sFichero, causa);
     if (bCompactada) *bCompactada = bHecha;
     return ReabrirBase(sFichero, seleccion);
 }

@@ -16,10 +16,10 @@ using platform::DbError;
 
 namespace {
 
-// The number of a member's failure, its description kept for the caller.
-int Numero(const std::optional<DbError>& fallo, QString& descripcion) {
+// The number of a member's failure, the failure kept for the caller.
+int Numero(const std::optional<DbError>& fallo, std::optional<DbError>& ultimo) {
     if (!fallo) return 0;
-    descripcion = fallo->descripcion();
+    ultimo = fallo;
     return fallo->numero();
 }
 
@@ -30,7 +30,7 @@ int clsBaseDatos::AbrirTransaccion() {
         EnsureAbierta();
         db_->BeginTrans();
     });
-    return Numero(fallo, ultimoError_);
+    return Numero(fallo, ultimoFallo_);
 }
 
 int clsBaseDatos::GuardarTransaccion() {
@@ -39,7 +39,7 @@ int clsBaseDatos::GuardarTransaccion() {
         db_->CommitTrans();
     });
     TrasCerrarNivel(!fallo);
-    return Numero(fallo, ultimoError_);
+    return Numero(fallo, ultimoFallo_);
 }
 
 int clsBaseDatos::DeshacerTransaccion() {
@@ -48,7 +48,7 @@ int clsBaseDatos::DeshacerTransaccion() {
         db_->Rollback();
     });
     TrasCerrarNivel(false);
-    return Numero(fallo, ultimoError_);
+    return Numero(fallo, ultimoFallo_);
 }
 
 int clsBaseDatos::Consultar(const QString& pQuery, TipoRecordset pTipo, Recordset& rs, const platform::Parametros& p) {
@@ -57,7 +57,7 @@ int clsBaseDatos::Consultar(const QString& pQuery, TipoRecordset pTipo, Recordse
         EnsureAbierta();
         nuevo = db_->OpenRecordset(pQuery, pTipo, p);
     });
-    if (fallo) return Numero(fallo, ultimoError_);
+    if (fallo) return Numero(fallo, ultimoFallo_);
     rs = std::move(nuevo);
     return 0;
 }
@@ -68,11 +68,11 @@ int clsBaseDatos::Ejecutar(const QString& pQuery, const platform::Parametros& p)
         EnsureAbierta();
         db_->Execute(pQuery, p);
     });
-    return Numero(fallo, ultimoError_);
+    return Numero(fallo, ultimoFallo_);
 }
 
 void clsBaseDatos::CargaTabla(const QString& sTabla, Recordset& rs) {
-    Frontera(QStringLiteral("32-CT-") + sTabla, false, [&] {
+    Frontera(*this, QStringLiteral("32-CT-") + sTabla, false, [&] {
         EnsureAbierta();
         rs = db_->OpenRecordset(sTabla, TipoRecordset::Tabla);
     });
@@ -127,10 +127,10 @@ QString clsBaseDatos::ComprobarBase() {
     return linea == QLatin1String("ok") ? QString() : linea;
 }
 
-void clsBaseDatos::MostrarBaseDanada(const QString& sFichero, const QString& sLinea) {
+void clsBaseDatos::MostrarBaseDanada(const QString& sFichero, const QString& sLinea, const QString& sCodigo) {
     const QString vacia = platform::CarpetaAplicacion() + QStringLiteral("BaseVacia/ESCRUTINIO.MDB");
     modFunciones::MostrarMensaje(
-        QStringLiteral("Error de Acceso a Datos - 0-CB"),
+        QStringLiteral("Error de Acceso a Datos - ") + sCodigo,
         QStringLiteral("La base de datos está dañada (%1).\rCon el programa cerrado, ponga en su lugar la base vacía "
                        "que acompaña al programa (%2) o una copia entera, arranque el programa y recupere la última "
                        "copia de seguridad (Administración, Recuperación de Datos).")

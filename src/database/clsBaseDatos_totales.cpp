@@ -67,8 +67,9 @@ DbError FalloEscanos() { return DbError(kErrorInterno, QStringLiteral("No se han
 
 }  // namespace
 
-bool clsBaseDatos::ActualizarMunicipio(int nTipEle, int nCodMun, bool bHayCalculoDHont, int yTipoMun) {
-    return !Intentar([&] {
+bool clsBaseDatos::ActualizarMunicipio(int nTipEle, int nCodMun, bool bHayCalculoDHont, int yTipoMun,
+                                       std::optional<DbError>* causa) {
+    const auto fallo = Intentar([&] {
         EnsureAbierta();
         NivelPropio nivel(*this);
         const platform::Parametros clave{nTipEle, Provincia, nCodMun};
@@ -117,18 +118,23 @@ bool clsBaseDatos::ActualizarMunicipio(int nTipEle, int nCodMun, bool bHayCalcul
         }
         nivel.Guardar();
     });
+    if (causa) *causa = fallo;
+    return !fallo;
 }
 
-bool clsBaseDatos::ActualizarCircunscripcion(int nTipEle, int nDisEle, bool bHayCalculoDHont) {
+bool clsBaseDatos::ActualizarCircunscripcion(int nTipEle, int nDisEle, bool bHayCalculoDHont,
+                                             std::optional<DbError>* causa) {
     return SumarFilaTotales(nTipEle, nDisEle, bHayCalculoDHont,
                             kSumasDeTotales + QStringLiteral("JMUNCO WHERE TIPELE = ? AND CODPRO = ? AND DISELE = ?"),
                             QStringLiteral("SELECT P.CODPAR, P.ORDCAN, Sum(P.VOTPAR) FROM JMUNPA P JOIN JMUNCO M "
                                            "ON M.TIPELE = P.TIPELE AND M.CODPRO = P.CODPRO AND M.CODMUN = P.CODMUN "
                                            "WHERE P.TIPELE = ? AND P.CODPRO = ? AND M.DISELE = ? "
-                                           "GROUP BY P.CODPAR, P.ORDCAN ORDER BY P.CODPAR, P.ORDCAN"));
+                                           "GROUP BY P.CODPAR, P.ORDCAN ORDER BY P.CODPAR, P.ORDCAN"),
+                            causa);
 }
 
-bool clsBaseDatos::ActualizarTotalProvincia(int nTipEle, int nDisEle, bool bHayCalculoDHont) {
+bool clsBaseDatos::ActualizarTotalProvincia(int nTipEle, int nDisEle, bool bHayCalculoDHont,
+                                            std::optional<DbError>* causa) {
     // The constituency rows only (a comarca row is part of its constituency already), each
     // constituency candidature counted once, gathered under its AGRPRO.
     return SumarFilaTotales(
@@ -136,15 +142,17 @@ bool clsBaseDatos::ActualizarTotalProvincia(int nTipEle, int nDisEle, bool bHayC
         kSumasDeTotales + QStringLiteral("JTOTCO WHERE TIPELE = ? AND CODPRO = ? AND COMARC = 0 AND DISELE <> ?"),
         QStringLiteral("SELECT AGRPRO, ORDCAN, Sum(VOTPAR) FROM JTOTPA "
                        "WHERE TIPELE = ? AND CODPRO = ? AND COMARC = 0 AND DISELE <> ? "
-                       "GROUP BY AGRPRO, ORDCAN ORDER BY AGRPRO, ORDCAN"));
+                       "GROUP BY AGRPRO, ORDCAN ORDER BY AGRPRO, ORDCAN"),
+        causa);
 }
 
 // Rewrites the totals row (COMARC 0) of a constituency or province from the common sums and
 // the candidature sums of the two queries (bound to election, province and constituency),
-// then allocates its seats, all in the member's own transaction level.
+// then allocates its seats, all in the member's own transaction level; its failure in *causa
+// when asked.
 bool clsBaseDatos::SumarFilaTotales(int nTipEle, int nDisEle, bool bHayCalculoDHont, const QString& sqlComunes,
-                                    const QString& sqlCandidaturas) {
-    return !Intentar([&] {
+                                    const QString& sqlCandidaturas, std::optional<DbError>* causa) {
+    const auto fallo = Intentar([&] {
         EnsureAbierta();
         NivelPropio nivel(*this);
         const platform::Parametros clave{nTipEle, Provincia, nDisEle};
@@ -159,6 +167,8 @@ bool clsBaseDatos::SumarFilaTotales(int nTipEle, int nDisEle, bool bHayCalculoDH
         if (bHayCalculoDHont && !AsignarEscanosFila(nTipEle, nDisEle)) throw FalloEscanos();
         nivel.Guardar();
     });
+    if (causa) *causa = fallo;
+    return !fallo;
 }
 
 bool clsBaseDatos::AsignarEscanosFila(int nTipEle, int nDisEle) {

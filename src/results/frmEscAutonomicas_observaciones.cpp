@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTextCursor>
 
+#include <optional>
+
 using namespace modFunciones;
 using Pantallas::Pantalla;
 
@@ -120,8 +122,14 @@ void frmEscAutonomicas::cmdGrabarObs_Click() {
     if (sObservacion.trimmed().isEmpty()) sObservacion = QLatin1String("");
 
     // A failed store keeps the panel open with its text, so that nothing typed is lost.
-    if (!bd.GrabarObservMesa(nTipEle, nCodMun, nDisMun, sCodSec, sCodMes, sMaquina, sFecha, sHora, sObservacion)) {
-        MostrarMensaje(Msg(44), Msg(107), QString(), QString(), kSoloAceptar, kIconoError, 0);
+    std::optional<platform::DbError> causa;
+    if (!bd.GrabarObservMesa(nTipEle, nCodMun, nDisMun, sCodSec, sCodMes, sMaquina, sFecha, sHora, sObservacion,
+                             &causa)) {
+        // Damage the engine met is not a failure another try mends: the box says the way back.
+        if (causa && causa->BaseDanada())
+            clsBaseDatos::MostrarBaseDanada(bd.Motor()->ruta(), causa->descripcion());
+        else
+            MostrarMensaje(Msg(44), Msg(107), QString(), QString(), kSoloAceptar, kIconoError, 0);
         return;
     }
     CerrarObservaciones();

@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <exception>
+#include <optional>
 
 using namespace modFunciones;
 
@@ -49,9 +50,24 @@ private:
     IProgreso& ventana_;
 };
 
-// A False of any update service is shown once, at the end.
-void AvisarFalloActualizacion() {
-    MostrarMensaje(Msg(53), Msg(107), QString(), QString(), kSoloAceptar, kIconoError, 0);
+// Damage is not a failure another try mends: the box says the way back.
+bool EsDano(const std::optional<platform::DbError>& causa) { return causa && causa->BaseDanada(); }
+
+void AvisarDano(clsBaseDatos& bd, const platform::DbError& dano) {
+    clsBaseDatos::MostrarBaseDanada(bd.Motor()->ruta(), dano.descripcion());
+}
+
+// A False of any update service is shown once, at the end: damage its steps met with the way
+// back, anything else as the update's failure.
+void AvisarFalloActualizacion(clsBaseDatos& bd, const std::optional<platform::DbError>& causa) {
+    if (EsDano(causa))
+        AvisarDano(bd, *causa);
+    else
+        MostrarMensaje(Msg(53), Msg(107), QString(), QString(), kSoloAceptar, kIconoError, 0);
+}
+
+void AnotarDano(std::optional<platform::DbError>& dano, const std::optional<platform::DbError>& causa) {
+    if (!dano && EsDano(causa)) dano = causa;
 }
 
 }  // namespace
@@ -75,14 +91,16 @@ void frmEscAutonomicas::ConectarMarca(QCheckBox* marca, int j) {
 // --- Updates ---------------------------------------------------------------------------
 
 void frmEscAutonomicas::cmdActualizarMun_Click() {
+    clsBaseDatos& bd = *App().oBaseDatos;
     if (!MostrarMensaje(Msg(53), Msg(89), QString(), QString(), kAceptarCancelar, kIconoPregunta, 0)) return;
     bool bResultado;
+    std::optional<platform::DbError> causa;
     {
         RelojDeArena reloj;
-        bResultado = App().oBaseDatos->ActualizarMunicipio(nTipEle, MunicipioSeleccionado(), false, 0);
+        bResultado = bd.ActualizarMunicipio(nTipEle, MunicipioSeleccionado(), false, 0, &causa);
     }
     if (!bResultado) {
-        AvisarFalloActualizacion();
+        AvisarFalloActualizacion(bd, causa);
         return;
     }
     MostrarMensaje(Msg(53), Msg(42), QString(), QString(), kSoloAceptar, kIconoExito, 0);
@@ -96,6 +114,7 @@ void frmEscAutonomicas::cmdActualizarTot_Click() {
     if (!MostrarMensaje(Msg(53), Msg(89), QString(), QString(), kAceptarCancelar, kIconoPregunta, 0)) return;
 
     bool bResultado = true;
+    std::optional<platform::DbError> dano, causa;
     {
         Actualizando act(this);
         IProgreso& p = act.ventana();
@@ -107,20 +126,24 @@ void frmEscAutonomicas::cmdActualizarTot_Click() {
             p.Barra(1, static_cast<int>(std::lround(i * 100.0 / (n - 1))));
             p.Elemento(item->text());
             p.Ceder();
-            bResultado = bd.ActualizarMunicipio(nTipEle, item->data(Qt::UserRole).toInt(), false, 0) && bResultado;
+            bResultado =
+                bd.ActualizarMunicipio(nTipEle, item->data(Qt::UserRole).toInt(), false, 0, &causa) && bResultado;
+            AnotarDano(dano, causa);
         }
         p.Elemento(QString());
         p.Paso(Msg(421) + " - " + bd.DameNombreCircunscripcion(a.nTipEleSel, a.nDisEleSel).trimmed());
         p.Ceder();
         bResultado =
-            bd.ActualizarCircunscripcion(nTipEle, a.nDisEleSel, bHayCalculoDHont && bd.Provincia != 30) && bResultado;
+            bd.ActualizarCircunscripcion(nTipEle, a.nDisEleSel, bHayCalculoDHont && bd.Provincia != 30, &causa) &&
+            bResultado;
+        AnotarDano(dano, causa);
     }
     if (bResultado) {
         MostrarMensaje(Msg(53), Msg(42), QString(), QString(), kSoloAceptar, kIconoExito, 0);
         RelojDeArena reloj;
         RefrescarNivel(2);
     } else {
-        AvisarFalloActualizacion();
+        AvisarFalloActualizacion(bd, dano);
     }
     activateWindow();
 }
@@ -141,20 +164,27 @@ void frmEscAutonomicas::cmdActualizarTotPro_Click() {
 
     bool bResultado = true;
     bool bCompactada = true;
+    std::optional<platform::DbError> causa, causaCompactacion;
     {
         Actualizando act(this);
         IProgreso& p = act.ventana();
-        bResultado = bd.ActualizarProvincia(a.nTipEleSel, bHayCalculoDHont, p);
+        bResultado = bd.ActualizarProvincia(a.nTipEleSel, bHayCalculoDHont, p, &causa);
         p.Paso(Msg(308));
         p.Ceder();
         // An ordinary reopening: the language goes back to the region's.
-        if (bd.CompactarYReabrir(a.sFicheroBaseDatos, &bCompactada) != 0) {
+        if (bd.CompactarYReabrir(a.sFicheroBaseDatos, &bCompactada, &causaCompactacion) != 0) {
             // The reopening has shown why; nothing can go on over a closed database.
             p.Cerrar();
             modPrincipal::FinalizarAplicacion();
         }
     }
-    if (!bCompactada) MostrarMensaje(Msg(308), Msg(580), QString(), QString(), kSoloAceptar, kIconoError, 0);
+    if (!bCompactada) {
+        // The compaction reads every page, so it meets again the damage the update met: one box says it.
+        if (!EsDano(causaCompactacion))
+            MostrarMensaje(Msg(308), Msg(580), QString(), QString(), kSoloAceptar, kIconoError, 0);
+        else if (!EsDano(causa))
+            AvisarDano(bd, *causaCompactacion);
+    }
 
     // The reopening reloaded the texts in the region's language.
     for (size_t i = 0; i < lblIdioma.size(); ++i)
@@ -169,7 +199,7 @@ void frmEscAutonomicas::cmdActualizarTotPro_Click() {
         activateWindow();
     } else {
         PonerTextosIdioma(nNivel);
-        AvisarFalloActualizacion();
+        AvisarFalloActualizacion(bd, causa);
     }
 }
 

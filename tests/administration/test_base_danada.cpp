@@ -1,7 +1,7 @@
 // A damaged election database on a copy of the Sevilla demo board: the program refuses to start
 // on it, saying the way back and the engine's finding, refuses to write from it to the outside,
-// and says the same when a save meets the damage; the way back, walked from the damaged file to
-// a loaded database. A sound database that cannot be read for another reason (another process
+// and says the same when a save or the recomputation of every total meets the damage; the way
+// back, walked from the damaged file to a loaded database. A sound database that cannot be read for another reason (another process
 // holds it, the disk fails) is never called damaged.
 #include "administration/FicherosResultado.h"
 #include "administration/frmAdministracion.h"
@@ -14,6 +14,7 @@
 #include "shell/pantallas/frmIdentificacion.h"
 #include "shell/pantallas/frmMensaje.h"
 #include "shell/servicios/Mensajes.h"
+#include "support/CajaBaseDanada.h"
 #include "support/CdPrueba.h"
 #include "support/DemoPantallas.h"
 #include "support/DiscoLleno.h"
@@ -159,21 +160,7 @@ protected:
     // The data-access box of a damaged database: the way back first, with the damaged file and
     // the empty database of the application folder; what it does not bring back; then the
     // engine's finding.
-    void ComprobarCaja(const MensajeMostrado& m) const {
-        EXPECT_EQ(m.titulo, kTituloCaja);
-        for (const QString& paso :
-             {base, QStringLiteral("Con el programa cerrado"), entorno.carpeta() + "BaseVacia/ESCRUTINIO.MDB",
-              QStringLiteral("Recuperación de Datos")})
-            EXPECT_TRUE(m.linea1.contains(paso)) << paso.toStdString() << "\n" << m.linea1.toStdString();
-        for (const char* falta : {"Importar Datos CERA", "actas"})
-            EXPECT_TRUE(m.linea2.contains(QString::fromUtf8(falta))) << falta << "\n" << m.linea2.toStdString();
-        const QString motor = m.linea3.section('\r', 0, 0);
-        EXPECT_TRUE(motor.startsWith("3049: ")) << m.linea3.toStdString();
-        EXPECT_GT(motor.size(), QString("3049: ok").size()) << m.linea3.toStdString();
-        EXPECT_TRUE(m.linea3.endsWith("Contacte con Mesa de Ayuda, indicando este mensaje.")) << m.linea3.toStdString();
-        EXPECT_EQ(m.botones, modFunciones::kSoloAceptar);
-        EXPECT_EQ(m.icono, modFunciones::kIconoError);
-    }
+    void ComprobarCaja(const MensajeMostrado& m) const { ComprobarCajaBaseDanada(m, base, entorno.carpeta()); }
     // The ordinary data-access box of a failed check: the engine's cause, no word of damage.
     static void ComprobarCajaOrdinaria(const MensajeMostrado& m, const QString& causa) {
         EXPECT_EQ(m.titulo, kTituloCaja);
@@ -385,6 +372,34 @@ TEST_F(DemoBaseDanada, UnaGrabacionQueEncuentraDanoDiceLaVueltaAtras) {
     EXPECT_TRUE(f->HayCifrasSinGrabar());
     EXPECT_EQ(f->TVotos[1]->text(), QString::number(antes[0] + 1));
     EXPECT_TRUE(bd.Abierta());
+}
+
+// The recomputation of every total and seat from the administration screen on a database whose
+// municipalities' candidature rows cannot be read: where the success would have been, the damaged
+// database's box with its way back, once. The failed sums are not stored, and the program stays
+// open on the reopened database.
+TEST_F(DemoBaseDanada, UnaActualizacionDeTodoQueEncuentraDanoDiceLaVueltaAtras) {
+    platform::Database::Open(base, false, false)
+        ->ExecuteScript("UPDATE JMUNCO SET SWDHON = 'S' WHERE CODMUN = 4; UPDATE JTOTCO SET SWDHON = 'S';");
+    frmAdministracion* f = ArrancarHastaAdministracion();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->cmdActualizar->isEnabled());
+    clsBaseDatos& bd = *App().oBaseDatos;
+    bd.CerrarBase();
+    DanarTabla(base, "JMUNPA");
+    ASSERT_EQ(bd.AbrirBase(base, false, false), 0);
+    dialogo->mensajes.clear();
+    QTest::mouseClick(f->cmdActualizar, Qt::LeftButton);
+
+    ASSERT_EQ(mensajes().size(), 2u) << mensajes().back().linea1.toStdString();  // the question, the box
+    EXPECT_EQ(mensajes()[0].linea1, Msg(89));
+    ComprobarCaja(mensajes()[1]);
+    EXPECT_EQ(bd.Motor()->Scalar("SELECT SWDHON FROM JMUNCO WHERE CODMUN = 4").toString(), "S");
+    EXPECT_TRUE(bd.Abierta());
+    EXPECT_FALSE(bd.TransaccionAbierta());
+    EXPECT_FALSE(App().bReabriendoBase);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(f->isEnabled());
 }
 
 // The way back the box and the README give: with the program closed, the shipped empty database

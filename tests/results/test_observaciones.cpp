@@ -1,9 +1,12 @@
 // Observations of a polling station: the panel opened fresh or with the stored row, the
-// checks of its date and time, inserting and then updating the row, and a failed store.
+// checks of its date and time, inserting and then updating the row, a failed store, and damage met
+// by the store or by the read of the row.
 #include "platform/Sistema.h"
 #include "results/EntradaPrueba.h"
 #include "shell/servicios/Mensajes.h"
+#include "support/CajaBaseDanada.h"
 
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -164,6 +167,44 @@ TEST_F(Observaciones, UnFalloAlGuardarDejaElPanelAbiertoConSuTexto) {
     Pulsar(f->cmdGrabarObs);
     EXPECT_FALSE(Abierto(f));
     EXPECT_EQ(Campo("OBSERVACION").toString(), "Falta una firma");
+}
+
+// The observations' index damaged while the panel is open. The save meets the damage: the
+// damaged database's box with its way back instead of the save's failure, nothing written, the
+// panel open with its text. Opening the panel again reads through the damage: the same box,
+// under the code of that read, before the program ends as that read's failure ends it.
+TEST_F(Observaciones, UnDanoEnLasObservacionesDiceLaVueltaAtras) {
+    Preparar();
+    frmEscAutonomicas* f = AbrirMesa();
+    Pulsar(f->cmdObservaciones);
+    TeclearTexto(f->txtObservaciones, "Falta una firma");
+    clsBaseDatos& bd = *App().oBaseDatos;
+    const QString base = App().sFicheroBaseDatos;
+    bd.CerrarBase();
+    DanarTabla(base, "OBSERV_MESA_CLAVE");
+    ASSERT_EQ(bd.AbrirBase(base, false, false), 0);
+    const auto leer = [&base] {
+        QFile fichero(base);
+        return fichero.open(QIODevice::ReadOnly) ? fichero.readAll() : QByteArray();
+    };
+    const QByteArray antes = leer();
+    entorno.dialogo().mensajes.clear();
+    Pulsar(f->cmdGrabarObs);
+
+    ASSERT_EQ(entorno.dialogo().mensajes.size(), 1u) << entorno.dialogo().mensajes.back().titulo.toStdString();
+    ComprobarCajaBaseDanada(entorno.dialogo().mensajes[0], base, entorno.carpeta());
+    EXPECT_EQ(leer(), antes);
+    EXPECT_TRUE(Abierto(f));
+    EXPECT_EQ(f->txtObservaciones->toPlainText(), "Falta una firma");
+    EXPECT_TRUE(bd.Abierta());
+    EXPECT_FALSE(bd.TransaccionAbierta());
+
+    Pulsar(f->cmdCerrarObs);
+    entorno.dialogo().mensajes.clear();
+    EXPECT_THROW(f->cmdObservaciones_Click(), ProgramaTerminado);
+    ASSERT_EQ(entorno.dialogo().mensajes.size(), 1u);
+    ComprobarCajaBaseDanada(entorno.dialogo().mensajes[0], base, entorno.carpeta(), "18-DOM");
+    EXPECT_EQ(leer(), antes);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "database/clsBaseDatos.h"
 #include "platform/Database.h"
 #include "results/InformesRegistro.h"
+#include "support/CajaBaseDanada.h"
 #include "support/JuntaResultados.h"
 #include "shell/servicios/Mensajes.h"
 #include "shell/servicios/Progreso.h"
@@ -17,6 +18,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -273,6 +275,69 @@ TEST_F(Totales, LaProvinciaAvisaDeSusFallos) {
     ASSERT_EQ(entorno.dialogo().mensajes.size(), 2u);
     EXPECT_EQ(entorno.dialogo().mensajes[1].icono, kError);
     EXPECT_FALSE(App().oBaseDatos);
+}
+
+// An update that meets damage in the database (the municipalities' candidature rows cannot be
+// read) at each level: the damaged database's box with its way back, once, instead of the
+// update's failure (and of the failures of what meets the same damage after it: the election's
+// transaction, the compaction); nothing of the failed sums is stored, and the screen stays open on
+// its level over the open database. Damage that only the province's compaction meets gets the
+// same box instead of the compaction's failure, and the update stands.
+TEST_F(Totales, UnaActualizacionQueEncuentraDanoDiceLaVueltaAtras) {
+    struct Caso {
+        const char* nombre;
+        int nivel;
+        QPushButton* frmEscAutonomicas::*boton;
+        const char* tabla;  // the table damaged
+        bool sumada;        // the update stands
+    };
+    const Caso casos[] = {
+        {"municipio", 1, &frmEscAutonomicas::cmdActualizarMun, "JMUNPA", false},
+        {"circunscripción", 2, &frmEscAutonomicas::cmdActualizarTot, "JMUNPA", false},
+        {"provincia", 3, &frmEscAutonomicas::cmdActualizarTotPro, "JMUNPA", false},
+        {"compactación de la provincia", 3, &frmEscAutonomicas::cmdActualizarTotPro, "JACTA", true},
+    };
+    // The stations' lines numbered as their municipalities' lines are, so that the summing writes these.
+    Preparar(false, "UPDATE JMESPA SET ORDCAN = 0;");
+    ProvinciaSinSumar();
+    clsBaseDatos& bd = *App().oBaseDatos;
+    const QString base = App().sFicheroBaseDatos;
+    const QString sana = entorno.carpeta() + "sana.MDB";
+    ASSERT_TRUE(QFile::copy(base, sana));
+    // The database file changed while the program holds it closed.
+    const auto cambiar = [&](const std::function<void()>& cambio) {
+        bd.CerrarBase();
+        cambio();
+        ASSERT_EQ(bd.AbrirBase(base, false, false), 0);
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        cambiar([&] {
+            QFile::remove(base);
+            QFile::copy(sana, base);
+        });
+        frmEscAutonomicas* f = AbrirNivel(c.nivel);
+        cambiar([&] { DanarTabla(base, c.tabla); });
+        ASSERT_TRUE((f->*c.boton)->isEnabled());
+        entorno.dialogo().mensajes.clear();
+        QTest::mouseClick(f->*c.boton, Qt::LeftButton);
+
+        const std::vector<QString> dialogos = Dialogos();
+        ASSERT_EQ(dialogos.size(), c.sumada ? 3u : 2u)
+            << QStringList(dialogos.begin(), dialogos.end()).join("\n").toStdString();
+        EXPECT_EQ(dialogos[0], D(53, 89, kPregunta));
+        ComprobarCajaBaseDanada(entorno.dialogo().mensajes[1], base, entorno.carpeta());
+        if (c.sumada) {
+            EXPECT_EQ(dialogos[2], D(53, 42, kExito));
+        }
+        // Alfa and Norte, not summed before.
+        EXPECT_EQ(Swdhon("JMUNCO", "CODMUN = 1") + Swdhon("JTOTCO", "DISELE = 1"), c.sumada ? "NN" : "SS");
+        EXPECT_TRUE(bd.Abierta());
+        EXPECT_FALSE(bd.TransaccionAbierta());
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_TRUE(f->isEnabled());
+        EXPECT_EQ(f->nNivel, c.nivel);
+    }
 }
 
 // The engine ends the update's transaction half way (as a full disk does), once Norte and its
