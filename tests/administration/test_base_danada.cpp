@@ -3,6 +3,7 @@
 // and says the same when a save or the recomputation of every total meets the damage; the way
 // back, walked from the damaged file to a loaded database. A sound database that cannot be read for another reason (another process
 // holds it, the disk fails) is never called damaged.
+#include "IdentificacionPrueba.h"
 #include "administration/FicherosResultado.h"
 #include "administration/frmAdministracion.h"
 #include "database/clsBaseDatos.h"
@@ -432,12 +433,7 @@ TEST_F(DemoBaseDanada, LaVueltaAtrasLlevaDeUnaBaseDanadaAUnaBaseCargada) {
     QFile::setPermissions(base, QFile::permissions(base) | QFileDevice::WriteOwner);
     dialogo->mensajes.clear();
     modPrincipal::Main(false);
-    auto* identificacion = Visible<frmIdentificacion>();
-    ASSERT_NE(identificacion, nullptr);
-    identificacion->cmbProvincias->setCurrentIndex(identificacion->cmbProvincias->findData(41));
-    QTest::mouseClick(identificacion->cmdAceptar, Qt::LeftButton);
-    QTest::mouseClick(identificacion->cmdReaceptar, Qt::LeftButton);
-    auto* f = Visible<frmAdministracion>();
+    auto* f = IdentificarJunta(41);
     ASSERT_NE(f, nullptr);
 
     auto volumenes = std::make_shared<VolumenesPrueba>();

@@ -4,6 +4,7 @@
 // own folder restored only after the question names what it takes away, and the backup then
 // restored again after the question names what it brings back, also by the way back from the
 // shipped empty database.
+#include "IdentificacionPrueba.h"
 #include "JuntaPrueba.h"
 #include "SelectorPrueba.h"
 
@@ -212,12 +213,7 @@ TEST_F(DemoProvincias, LaCopiaDeLaJuntaVuelveEnteraTrasPonerLaBaseVacia) {
     Pantallas::Registrar(Pantalla::Identificacion, [] { return new frmIdentificacion; });
     mensajes().clear();
     modPrincipal::Main(false);
-    auto* identificacion = Visible<frmIdentificacion>();
-    ASSERT_NE(identificacion, nullptr);
-    ASSERT_EQ(identificacion->cmbProvincias->currentText(), "Almería");
-    QTest::mouseClick(identificacion->cmdAceptar, Qt::LeftButton);
-    QTest::mouseClick(identificacion->cmdReaceptar, Qt::LeftButton);
-    f = Visible<frmAdministracion>();
+    f = IdentificarJunta(4);
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(App().oBaseDatos->Provincia, 4);
     ASSERT_TRUE(mensajes().empty());

@@ -3,6 +3,7 @@
 // province and by the way back from the shipped empty database, a restore that would take
 // provinces away or bring them asks first, and on Cádiz the board records are refused with their
 // reason while the administration screen keeps its tabs and says why its operations are closed.
+#include "IdentificacionPrueba.h"
 #include "JuntaPrueba.h"
 #include "SelectorPrueba.h"
 
@@ -512,12 +513,7 @@ TEST_P(CaminoDeVuelta, LaCopiaDeLaJuntaVuelveEnteraSobreLaBaseVacia) {
     Pantallas::Registrar(Pantalla::Identificacion, [] { return new frmIdentificacion; });
     modPrincipal::FijarCarpetaAplicacion(junta->Ruta(""));
     modPrincipal::Main(false);
-    auto* identificacion = Visible<frmIdentificacion>();
-    ASSERT_NE(identificacion, nullptr);
-    ASSERT_EQ(identificacion->cmbProvincias->currentText(), "Almería");
-    QTest::mouseClick(identificacion->cmdAceptar, Qt::LeftButton);
-    QTest::mouseClick(identificacion->cmdReaceptar, Qt::LeftButton);
-    auto* f = Visible<frmAdministracion>();
+    auto* f = IdentificarJunta(kAlmeria);
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(App().oBaseDatos->Provincia, kAlmeria);
     ASSERT_TRUE(mensajes().empty());
