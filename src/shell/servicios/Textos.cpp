@@ -16,7 +16,8 @@ bool En(int valor, std::initializer_list<int> conjunto) {
     return std::find(conjunto.begin(), conjunto.end(), valor) != conjunto.end();
 }
 
-int ProvinciaDeLaJunta() {
+// The working province (the one chosen last), not necessarily the board's own.
+int ProvinciaEnCurso() {
     const DatosJunta* junta = App().oBaseDatos.Junta();
     return junta ? junta->Provincia : 0;
 }
@@ -103,7 +104,7 @@ QString DameAnioEleccion(const QString& sNombre) { return AnioFinal().match(sNom
 
 QString DameNombreEleccion(int tipo, int provincia, int idioma) {
     if (tipo == 0) tipo = App().nTipEleSel;
-    if (provincia == 0) provincia = ProvinciaDeLaJunta();
+    if (provincia == 0) provincia = ProvinciaEnCurso();
     if (idioma == 0) idioma = App().nIdioma;
     QString titulo = TituloDeLaTabla(tipo, provincia, idioma);
     const DatosJunta* junta = App().oBaseDatos.Junta();
