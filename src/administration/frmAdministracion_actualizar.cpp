@@ -27,11 +27,6 @@ bool HayCalculoDHont(clsBaseDatos& bd, int nTipEle) {
     }
 }
 
-// Keeps in *dano, when asked, the first damage the engine met.
-void AnotarDano(std::optional<platform::DbError>* dano, const std::optional<platform::DbError>& causa) {
-    if (dano && !*dano && causa && causa->BaseDanada()) *dano = causa;
-}
-
 // Close, compaction and reopening, keeping the language (bReabriendoBase is set). A reopening
 // that fails has shown why and ends the program: nothing may go on against a closed database.
 // A compaction that fails shows nothing; its damage goes to *dano.
@@ -43,7 +38,7 @@ void CompactarYReabrir(clsBaseDatos& bd, std::optional<platform::DbError>* dano)
         a.bReabriendoBase = false;
         modPrincipal::FinalizarAplicacion();
     }
-    AnotarDano(dano, causa);
+    if (dano) platform::AnotarDano(*dano, causa);
 }
 
 }  // namespace
@@ -87,7 +82,7 @@ void frmAdministracion::cmdActualizar_Click() {
     EstablecerEstadoOpciones(false);
 
     // Damage is not a failure another run mends: the box says the way back.
-    if (dano) clsBaseDatos::MostrarBaseDanada(bd.Motor()->ruta(), dano->descripcion());
+    bd.MostrarSiDanada(dano);
 
     if (bCorrecto) {
         MostrarMensaje(Msg(53), Msg(42), QString(), QString(), modFunciones::kSoloAceptar, modFunciones::kIconoExito,
@@ -105,7 +100,7 @@ bool frmAdministracion::ActualizarEleccion(int nTipEle, std::optional<platform::
     std::optional<platform::DbError> causa;
     const bool bCorrecto =
         bd.ActualizarProvincia(nTipEle, HayCalculoDHont(bd, nTipEle), progreso, dano ? &causa : nullptr);
-    AnotarDano(dano, causa);
+    if (dano) platform::AnotarDano(*dano, causa);
     progreso.Ceder();
     CompactarYReabrir(bd, dano);
     progreso.Cerrar();
@@ -117,7 +112,7 @@ bool frmAdministracion::ActualizarEleccionMunicipal(int nTipEle, std::optional<p
     std::optional<platform::DbError> causa;
     const bool bCorrecto = bd.ActualizarMunicipiosDeEleccion(nTipEle, HayCalculoDHont(bd, nTipEle),
                                                              modFunciones::VentanaProgreso(), dano ? &causa : nullptr);
-    AnotarDano(dano, causa);
+    if (dano) platform::AnotarDano(*dano, causa);
     return bCorrecto;
 }
 

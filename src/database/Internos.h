@@ -28,6 +28,14 @@ std::optional<platform::DbError> Intentar(F&& f) {
     }
 }
 
+// Runs f: true when it did not fail; its failure, if any, in *causa when asked.
+template <class F>
+bool Lograr(std::optional<platform::DbError>* causa, F&& f) {
+    auto fallo = Intentar(f);
+    if (causa) *causa = fallo;
+    return !fallo;
+}
+
 // Shows a member's failure of bd under the member's code, and ends the program when bTerminar
 // is true: damage the engine met in bd's file in the damaged database's box with its way back,
 // anything else in the data-access box.

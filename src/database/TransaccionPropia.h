@@ -26,13 +26,11 @@ private:
 // is rolled back and false, with the failure in *causa when asked.
 template <class F>
 bool EnTransaccion(clsBaseDatos& bd, F&& f, std::optional<platform::DbError>* causa = nullptr) {
-    auto fallo = Intentar([&] {
+    return Lograr(causa, [&] {
         NivelPropio nivel(bd);
         f();
         nivel.Guardar();
     });
-    if (causa) *causa = fallo;
-    return !fallo;
 }
 
 }  // namespace bd_interno

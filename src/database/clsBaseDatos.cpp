@@ -30,8 +30,7 @@ QVariant NoNulo(const QVariant& v) {
 
 void InformarFallo(const clsBaseDatos& bd, const DbError& fallo, const QString& sCodigo, bool bTerminar) {
     // Damage is not a failure another try mends: the box says the way back.
-    if (fallo.BaseDanada() && bd.Motor()) {
-        clsBaseDatos::MostrarBaseDanada(bd.Motor()->ruta(), fallo.descripcion(), sCodigo);
+    if (bd.MostrarSiDanada(fallo, sCodigo)) {
         if (bTerminar) modFunciones::TerminarPrograma(1);
         return;
     }

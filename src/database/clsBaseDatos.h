@@ -138,6 +138,10 @@ public:
     // outside: false when it fails, after the box above, or when it cannot be made, after the
     // ordinary data-access box with the cause. The consultation mode writes nothing out.
     bool BaseSanaParaSalida();
+    // When causa is damage the engine met: the box above for this database's file, and true.
+    // Anything else shows nothing: false.
+    bool MostrarSiDanada(const std::optional<platform::DbError>& causa,
+                         const QString& sCodigo = QStringLiteral("0-CB")) const;
 
     // --- Election and territory lists (clsBaseDatos_listas.cpp) ----------------------
     // Record sets come back open, also when empty; nullptr only after a failure.

@@ -144,6 +144,12 @@ void clsBaseDatos::MostrarBaseDanada(const QString& sFichero, const QString& sLi
         modFunciones::kSoloAceptar, modFunciones::kIconoError, 0);
 }
 
+bool clsBaseDatos::MostrarSiDanada(const std::optional<DbError>& causa, const QString& sCodigo) const {
+    if (!causa || !causa->BaseDanada()) return false;
+    MostrarBaseDanada(db_ ? db_->ruta() : App().sFicheroBaseDatos, causa->descripcion(), sCodigo);
+    return true;
+}
+
 bool clsBaseDatos::BaseSanaParaSalida() {
     if (App().bSoloConsulta) return true;
     QString linea;

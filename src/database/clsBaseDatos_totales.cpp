@@ -69,7 +69,7 @@ DbError FalloEscanos() { return DbError(kErrorInterno, QStringLiteral("No se han
 
 bool clsBaseDatos::ActualizarMunicipio(int nTipEle, int nCodMun, bool bHayCalculoDHont, int yTipoMun,
                                        std::optional<DbError>* causa) {
-    const auto fallo = Intentar([&] {
+    return Lograr(causa, [&] {
         EnsureAbierta();
         NivelPropio nivel(*this);
         const platform::Parametros clave{nTipEle, Provincia, nCodMun};
@@ -118,8 +118,6 @@ bool clsBaseDatos::ActualizarMunicipio(int nTipEle, int nCodMun, bool bHayCalcul
         }
         nivel.Guardar();
     });
-    if (causa) *causa = fallo;
-    return !fallo;
 }
 
 bool clsBaseDatos::ActualizarCircunscripcion(int nTipEle, int nDisEle, bool bHayCalculoDHont,
@@ -152,7 +150,7 @@ bool clsBaseDatos::ActualizarTotalProvincia(int nTipEle, int nDisEle, bool bHayC
 // when asked.
 bool clsBaseDatos::SumarFilaTotales(int nTipEle, int nDisEle, bool bHayCalculoDHont, const QString& sqlComunes,
                                     const QString& sqlCandidaturas, std::optional<DbError>* causa) {
-    const auto fallo = Intentar([&] {
+    return Lograr(causa, [&] {
         EnsureAbierta();
         NivelPropio nivel(*this);
         const platform::Parametros clave{nTipEle, Provincia, nDisEle};
@@ -167,8 +165,6 @@ bool clsBaseDatos::SumarFilaTotales(int nTipEle, int nDisEle, bool bHayCalculoDH
         if (bHayCalculoDHont && !AsignarEscanosFila(nTipEle, nDisEle)) throw FalloEscanos();
         nivel.Guardar();
     });
-    if (causa) *causa = fallo;
-    return !fallo;
 }
 
 bool clsBaseDatos::AsignarEscanosFila(int nTipEle, int nDisEle) {

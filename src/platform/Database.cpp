@@ -38,6 +38,10 @@ CausaFallo DbError::causa() const {
     }
 }
 
+void AnotarDano(std::optional<DbError>& dano, const std::optional<DbError>& causa) {
+    if (!dano && causa && causa->BaseDanada()) dano = causa;
+}
+
 QString DescripcionMotor(int numero) { return QString::fromUtf8(sqlite3_errstr(numero)); }
 
 QString CitarIdentificador(const QString& nombre) {

@@ -42,6 +42,9 @@ private:
     bool delMotor_;
 };
 
+// Keeps in `dano` the first damage of a run of steps: causa, when it is damage and dano holds none.
+void AnotarDano(std::optional<DbError>& dano, const std::optional<DbError>& causa);
+
 enum class TipoRecordset { Tabla = 1, Dynaset = 2, Snapshot = 4, ForwardOnly = 8 };
 
 using Parametros = std::vector<QVariant>;

@@ -66,10 +66,8 @@ void frmEscAutonomicas::cmdModificar_Click() {
         if (nivel.Abierto() && nivel.Guardar() != 0) bGrabada = false;
     }
     if (!bGrabada) {
-        // Damage the engine met is not a failure another try mends: the box says the way back.
-        if (causa && causa->BaseDanada())
-            clsBaseDatos::MostrarBaseDanada(bd.Motor()->ruta(), causa->descripcion());
-        else
+        // Damage the engine met is not a failure another try mends: its box says the way back.
+        if (!bd.MostrarSiDanada(causa))
             MostrarMensaje(Msg(44), Msg(107), QString(), QString(), kSoloAceptar, kIconoError, 0);
         txtDatosComunes[0]->setFocus();
         return;

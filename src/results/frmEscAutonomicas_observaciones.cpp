@@ -125,10 +125,8 @@ void frmEscAutonomicas::cmdGrabarObs_Click() {
     std::optional<platform::DbError> causa;
     if (!bd.GrabarObservMesa(nTipEle, nCodMun, nDisMun, sCodSec, sCodMes, sMaquina, sFecha, sHora, sObservacion,
                              &causa)) {
-        // Damage the engine met is not a failure another try mends: the box says the way back.
-        if (causa && causa->BaseDanada())
-            clsBaseDatos::MostrarBaseDanada(bd.Motor()->ruta(), causa->descripcion());
-        else
+        // Damage the engine met is not a failure another try mends: its box says the way back.
+        if (!bd.MostrarSiDanada(causa))
             MostrarMensaje(Msg(44), Msg(107), QString(), QString(), kSoloAceptar, kIconoError, 0);
         return;
     }

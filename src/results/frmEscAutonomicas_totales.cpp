@@ -50,24 +50,11 @@ private:
     IProgreso& ventana_;
 };
 
-// Damage is not a failure another try mends: the box says the way back.
-bool EsDano(const std::optional<platform::DbError>& causa) { return causa && causa->BaseDanada(); }
-
-void AvisarDano(clsBaseDatos& bd, const platform::DbError& dano) {
-    clsBaseDatos::MostrarBaseDanada(bd.Motor()->ruta(), dano.descripcion());
-}
-
 // A False of any update service is shown once, at the end: damage its steps met with the way
-// back, anything else as the update's failure.
+// back (not a failure another try mends), anything else as the update's failure.
 void AvisarFalloActualizacion(clsBaseDatos& bd, const std::optional<platform::DbError>& causa) {
-    if (EsDano(causa))
-        AvisarDano(bd, *causa);
-    else
+    if (!bd.MostrarSiDanada(causa))
         MostrarMensaje(Msg(53), Msg(107), QString(), QString(), kSoloAceptar, kIconoError, 0);
-}
-
-void AnotarDano(std::optional<platform::DbError>& dano, const std::optional<platform::DbError>& causa) {
-    if (!dano && EsDano(causa)) dano = causa;
 }
 
 }  // namespace
@@ -128,7 +115,7 @@ void frmEscAutonomicas::cmdActualizarTot_Click() {
             p.Ceder();
             bResultado =
                 bd.ActualizarMunicipio(nTipEle, item->data(Qt::UserRole).toInt(), false, 0, &causa) && bResultado;
-            AnotarDano(dano, causa);
+            platform::AnotarDano(dano, causa);
         }
         p.Elemento(QString());
         p.Paso(Msg(421) + " - " + bd.DameNombreCircunscripcion(a.nTipEleSel, a.nDisEleSel).trimmed());
@@ -136,7 +123,7 @@ void frmEscAutonomicas::cmdActualizarTot_Click() {
         bResultado =
             bd.ActualizarCircunscripcion(nTipEle, a.nDisEleSel, bHayCalculoDHont && bd.Provincia != 30, &causa) &&
             bResultado;
-        AnotarDano(dano, causa);
+        platform::AnotarDano(dano, causa);
     }
     if (bResultado) {
         MostrarMensaje(Msg(53), Msg(42), QString(), QString(), kSoloAceptar, kIconoExito, 0);
@@ -180,10 +167,10 @@ void frmEscAutonomicas::cmdActualizarTotPro_Click() {
     }
     if (!bCompactada) {
         // The compaction reads every page, so it meets again the damage the update met: one box says it.
-        if (!EsDano(causaCompactacion))
+        if (!causaCompactacion || !causaCompactacion->BaseDanada())
             MostrarMensaje(Msg(308), Msg(580), QString(), QString(), kSoloAceptar, kIconoError, 0);
-        else if (!EsDano(causa))
-            AvisarDano(bd, *causaCompactacion);
+        else if (!causa || !causa->BaseDanada())
+            bd.MostrarSiDanada(causaCompactacion);
     }
 
     // The reopening reloaded the texts in the region's language.
