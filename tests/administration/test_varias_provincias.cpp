@@ -63,30 +63,25 @@ int Provincia(const QByteArray& registro, const char* tabla) {
 // Every table of a database file but for what no backup holds: the typed data of the board
 // records (JACTA beyond its key, JMIEMBROSACTA), the votes-abroad register and the trace.
 QString SinLoQueNoVuelve(const QString& base) {
-    QStringList tablas;
+    QStringList tablas, claves;
     {
         auto db = platform::Database::Open(base, false, true);
         auto rs = db->OpenRecordset("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name",
                                     platform::TipoRecordset::ForwardOnly);
         for (; !rs->EOF_(); rs->MoveNext()) tablas << rs->Text("name");
+        auto actas = db->OpenRecordset("SELECT TIPELE, DISELE, CODMUN, TIPACTA FROM JACTA ORDER BY 1, 2, 3, 4",
+                                       platform::TipoRecordset::ForwardOnly);
+        for (; !actas->EOF_(); actas->MoveNext())
+            claves << QStringLiteral("%1|%2|%3|%4")
+                          .arg(actas->Int("TIPELE"))
+                          .arg(actas->Int("DISELE"))
+                          .arg(actas->Int("CODMUN"))
+                          .arg(actas->Int("TIPACTA"));
     }
     QString texto;
     for (const QString& t : tablas) {
         if (QStringList{"sqlite_sequence", "LOG_SISTEMA", "JMIEMBROSACTA", "ELECTORES"}.contains(t)) continue;
-        QStringList filas;
-        if (t == "JACTA") {
-            auto db = platform::Database::Open(base, false, true);
-            auto rs = db->OpenRecordset("SELECT TIPELE, DISELE, CODMUN, TIPACTA FROM JACTA ORDER BY 1, 2, 3, 4",
-                                        platform::TipoRecordset::ForwardOnly);
-            for (; !rs->EOF_(); rs->MoveNext())
-                filas << QStringLiteral("%1|%2|%3|%4")
-                             .arg(rs->Int("TIPELE"))
-                             .arg(rs->Int("DISELE"))
-                             .arg(rs->Int("CODMUN"))
-                             .arg(rs->Int("TIPACTA"));
-        } else {
-            filas = Filas(base, t);
-        }
+        const QStringList filas = t == "JACTA" ? claves : Filas(base, t);
         texto += QStringLiteral("== %1 (%2)\n").arg(t).arg(filas.size()) + filas.join('\n') + '\n';
     }
     return texto;
