@@ -21,6 +21,10 @@ namespace platform {
 
 namespace {
 
+// The shortest time between two runs of the caller's wait hook, and the slice of the session's
+// own waits.
+constexpr qint64 kTramoMs = 50;
+
 void IniciarBiblioteca() {
     static std::once_flag una;
     std::call_once(una, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -118,6 +122,7 @@ struct FtpSession::Impl {
     bool leerAlCerrar = false;
     curl_socket_t controlSoltado = CURL_SOCKET_BAD;
     std::function<void()> alEsperar;
+    QElapsedTimer desdeEspera;  // since the hook last ran
 
     Impl() {
         IniciarBiblioteca();
@@ -183,6 +188,23 @@ struct FtpSession::Impl {
         return 0;
     }
 
+    // The caller's hook, at most once a slice: the library calls the progress hook on every turn
+    // of a fast transfer, and once a second while it waits (connecting, replies, a stall).
+    void Esperar() {
+        if (!alEsperar || (desdeEspera.isValid() && desdeEspera.elapsed() < kTramoMs)) return;
+        desdeEspera.start();
+        try {
+            alEsperar();
+        } catch (...) {
+            // A repaint that fails does not end the transfer.
+        }
+    }
+
+    static int Progreso(void* usuario, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        static_cast<Impl*>(usuario)->Esperar();
+        return 0;
+    }
+
     static int CerrarSocket(void* usuario, curl_socket_t s) {
         auto* d = static_cast<Impl*>(usuario);
         if (d->leerAlCerrar && ConectadoAlPuerto(s, d->puertoServidor)) {
@@ -217,14 +239,13 @@ struct FtpSession::Impl {
     // shorter), in short waits with the caller's hook between them, so that its window repaints.
     void LeerRespuestaPendiente(curl_socket_t s) {
         constexpr qint64 kEsperaMaximaMs = 5000;
-        constexpr qint64 kTramoMs = 50;
         const qint64 limite = std::min<qint64>(kEsperaMaximaMs, static_cast<qint64>(limites.reply.count()) * 1000);
         const int antes = respuestas;
         QByteArray pendiente;
         QElapsedTimer reloj;
         reloj.start();
         while (respuestas == antes) {
-            if (alEsperar) alEsperar();
+            Esperar();
             const qint64 queda = limite - reloj.elapsed();
             if (queda <= 0) break;
             pollfd p{s, POLLIN, 0};
@@ -271,6 +292,10 @@ struct FtpSession::Impl {
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 1L);
         curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Impl::Progreso);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+        desdeEspera.invalidate();
         // The exchange is read through the debug hook, which also keeps it off the error output.
         curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
         curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, &Impl::Depuracion);

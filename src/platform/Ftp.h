@@ -62,8 +62,9 @@ public:
     // Transfer type A instead of I.
     void setAscii(bool ascii);
     void setTimeouts(const FtpTimeouts& timeouts);
-    // Run again and again while the session waits for the server's last reply about a broken
-    // upload (a few seconds at most), so that the caller's window repaints meanwhile.
+    // Run throughout every request, about once a second while the session waits for the server
+    // and at most every 50 ms while data flows, so that the caller's window repaints meanwhile.
+    // It must not use this session.
     void setWaitHook(std::function<void()> hook);
 
     // Connects to host ("name", "name:port", "[v6]:port"; port 21 by default) and logs in.

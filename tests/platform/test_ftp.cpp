@@ -11,6 +11,8 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,6 +64,31 @@ bool Bajar(FtpSession& s, const QString& ruta, QByteArray* datos) {
     });
 }
 
+// When the wait hook ran during one request, in milliseconds from its start.
+struct RitmoDeEsperas {
+    QElapsedTimer reloj;
+    std::vector<qint64> marcas;
+    qint64 fin = -1;
+
+    void Empezar() {
+        marcas.clear();
+        fin = -1;
+        reloj.start();
+    }
+    void Anotar() { marcas.push_back(reloj.elapsed()); }
+    void Terminar() { fin = reloj.elapsed(); }
+    // The longest stretch without the hook: from the start to its first run, between two runs, or
+    // from its last run to the return.
+    qint64 HuecoMayor() const {
+        qint64 mayor = 0, antes = 0;
+        for (const qint64 m : marcas) {
+            mayor = std::max(mayor, m - antes);
+            antes = m;
+        }
+        return std::max(mayor, fin - antes);
+    }
+};
+
 class Ftp : public ::testing::Test {
 protected:
     void Iniciar(ConfigServidorFtp config = {}) {
@@ -77,6 +104,28 @@ protected:
     QTemporaryDir dir;
     std::unique_ptr<ServidorFtp> servidor;
 };
+
+// On a loaded machine the test server may take many seconds to start: it is waited for, and
+// one that ends before it listens says so at once.
+TEST(ServidorDePrueba, SeLeEsperaAunqueTardeEnArrancar) {
+    QTemporaryDir dir;
+    ConfigServidorFtp config;
+    config.raiz = dir.path() + "/raiz/";
+    config.retrasoArranque = 12;
+    ServidorFtp lento(config);
+    ASSERT_TRUE(lento.Iniciar()) << lento.error().toStdString();
+    FtpSession s;
+    EXPECT_TRUE(s.open(lento.host(), "junta", "clave")) << s.lastErrorText().toStdString();
+
+    config.retrasoArranque = 0;
+    config.permisosCarpeta = {"sin-derechos"};  // not "folder=rights": the server stops
+    ServidorFtp roto(config);
+    QElapsedTimer reloj;
+    reloj.start();
+    EXPECT_FALSE(roto.Iniciar());
+    EXPECT_TRUE(roto.error().contains("terminó")) << roto.error().toStdString();
+    EXPECT_LT(reloj.elapsed(), kLimiteArranque * 1000);
+}
 
 TEST_F(Ftp, LoginLandsInItsFolderAndKeepsTheConnection) {
     Iniciar();
@@ -246,8 +295,8 @@ TEST_F(Ftp, UnaSubidaSinRespuestaTerminaEnSusLimites) {
         const char* marca;
         int parada;  // stall limit, seconds
         int error;
-        int cota;  // seconds the send ends well within: far below the limits it once waited out
-        bool espera;
+        int cota;     // seconds the send ends well within: far below the limits it once waited out
+        bool espera;  // whether the last reply is awaited after the library gives up
     } casos[] = {
         {"callar-subidas", 2, ftp_error::kTimeout, 32, false},
         {"cortar-sin-respuesta", 60, ftp_error::kConnectionAborted, 30, true},
@@ -262,7 +311,10 @@ TEST_F(Ftp, UnaSubidaSinRespuestaTerminaEnSusLimites) {
             limites.stalled = std::chrono::seconds(c.parada);
             limites.reply = std::chrono::seconds(60);
             s.setTimeouts(limites);
+            // The hook's runs after the library last asked for bytes: one a second while the library
+            // waits out a stall, twenty a second while a reply is awaited.
             int esperas = 0;
+            qint64 ultimaLectura = 0;
             s.setWaitHook([&esperas] { ++esperas; });
             ASSERT_TRUE(Abrir(s));
             const int abiertos = DescriptoresAbiertos();
@@ -270,17 +322,103 @@ TEST_F(Ftp, UnaSubidaSinRespuestaTerminaEnSusLimites) {
             QElapsedTimer reloj;
             reloj.start();
             bool empezada = false;
-            EXPECT_FALSE(Subir(s, "callado.bin", grande, &empezada));
+            qint64 pos = 0;
+            const bool subida = s.upload(
+                "callado.bin",
+                [&](char* buf, qint64 max) {
+                    esperas = 0;
+                    ultimaLectura = reloj.elapsed();
+                    const qint64 n = std::min<qint64>(max, grande.size() - pos);
+                    std::memcpy(buf, grande.constData() + pos, static_cast<size_t>(n));
+                    pos += n;
+                    return n;
+                },
+                grande.size(), &empezada);
             const qint64 ms = reloj.elapsed();
             servidor->Marcar(c.marca, false);
+            EXPECT_FALSE(subida);
             EXPECT_TRUE(empezada);
             EXPECT_EQ(s.lastError(), c.error) << s.lastErrorText().toStdString();
             EXPECT_LT(ms, c.cota * 1000);
-            EXPECT_EQ(esperas > 0, c.espera) << esperas;
+            if (c.espera)
+                EXPECT_GT(esperas, 0);
+            else
+                EXPECT_LE(esperas, (ms - ultimaLectura) / 1000 + 2) << "a reply was awaited after the stall";
             // The session goes on, on a new connection, and holds that one alone.
             EXPECT_TRUE(Subir(s, "despues.bin", "abc")) << s.lastErrorText().toStdString();
             EXPECT_EQ(DescriptoresAbiertos(), abiertos);
         }
+}
+
+// A board's own files are small enough to fit in the connection's buffers, so a server that goes
+// silent is met while the library waits for its last reply, not while bytes flow. Either way
+// the request fails within its limits, and the wait hook runs throughout, uploads and
+// downloads alike: a wait without it shows as a stretch of the whole reply limit. Each
+// server's four requests (both sizes, both modes) run side by side, each on its own session.
+TEST_F(Ftp, UnServidorMudoDejaCorrerElGanchoMientrasSeLeEspera) {
+    Iniciar();
+    constexpr int kRespuesta = 8;  // seconds
+    constexpr int kParada = 4;
+    constexpr qint64 kHuecoMaximoMs = 3000;
+    struct Caso {
+        bool subida;
+        const char* marca;
+    } casos[] = {
+        {true, "cortar-sin-respuesta"},
+        {true, "callar-subidas"},
+        {false, "cortar-bajadas"},
+        {false, "callar-bajadas"},
+    };
+    struct Peticion {
+        int largo;
+        bool pasivo;
+        bool abierta = false, ok = true;
+        int error = 0;
+        QString texto;
+        RitmoDeEsperas ritmo;
+    };
+    // The Sevilla demo's stations and candidatures files, compressed.
+    const int largos[] = {39895, 163628};
+    for (const int largo : largos) Escribir(raiz() + QStringLiteral("f%1.gz").arg(largo), Bytes(largo));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.marca);
+        servidor->Marcar(c.marca, true);
+        std::vector<Peticion> peticiones;
+        for (const int largo : largos)
+            for (const bool pasivo : {false, true}) peticiones.push_back({largo, pasivo, false, true, 0, {}, {}});
+        std::vector<std::thread> hilos;
+        for (Peticion& p : peticiones)
+            hilos.emplace_back([&, this] {
+                FtpSession s;
+                s.setPassive(p.pasivo);
+                s.setAscii(true);
+                FtpTimeouts limites;
+                limites.reply = std::chrono::seconds(kRespuesta);
+                limites.stalled = std::chrono::seconds(kParada);
+                s.setTimeouts(limites);
+                s.setWaitHook([&p] { p.ritmo.Anotar(); });
+                if (!(p.abierta = Abrir(s))) return;
+                const QString nombre = QStringLiteral("f%1.gz").arg(p.largo);
+                QByteArray datos;
+                p.ritmo.Empezar();
+                p.ok = c.subida ? Subir(s, "mudo-" + nombre, Bytes(p.largo)) : Bajar(s, nombre, &datos);
+                p.ritmo.Terminar();
+                p.error = s.lastError();
+                p.texto = s.lastErrorText();
+            });
+        for (std::thread& h : hilos) h.join();
+        servidor->Marcar(c.marca, false);
+        for (const Peticion& p : peticiones) {
+            SCOPED_TRACE(std::to_string(p.largo) + (p.pasivo ? " pasivo" : " activo"));
+            ASSERT_TRUE(p.abierta);
+            EXPECT_FALSE(p.ok);
+            EXPECT_TRUE(p.error == ftp_error::kTimeout || p.error == ftp_error::kConnectionAborted)
+                << p.error << " " << p.texto.toStdString();
+            EXPECT_LT(p.ritmo.fin, (kRespuesta + 10) * 1000);
+            EXPECT_LE(p.ritmo.HuecoMayor(), kHuecoMaximoMs)
+                << p.ritmo.marcas.size() << " runs in " << p.ritmo.fin << " ms";
+        }
+    }
 }
 
 // The same with a real server on a full disk: vsftpd stops taking the file and says why.

@@ -2,6 +2,7 @@
 
 #include "support/Soporte.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 
@@ -36,17 +37,23 @@ bool ServidorFtp::Iniciar() {
     }
     if (config_.anonimo) args << "--anonimo";
     if (config_.sinMlsd) args << "--sin-mlsd";
+    if (config_.retrasoArranque > 0) args << "--retraso" << QString::number(config_.retrasoArranque);
     proceso_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // Debian's interpreter, which has the server package.
+    // Debian's interpreter, which has the server package. On a loaded machine it may take many
+    // seconds to start; the wait ends as soon as the port is said.
+    const QDeadlineTimer limite{std::chrono::seconds(kLimiteArranque)};
     proceso_.start("/usr/bin/python3", args);
-    if (!proceso_.waitForStarted(10000)) {
+    if (!proceso_.waitForStarted(static_cast<int>(limite.remainingTime()))) {
         error_ = proceso_.errorString();
         return false;
     }
     QByteArray salida;
     while (!salida.contains('\n')) {
-        if (!proceso_.waitForReadyRead(10000)) {
-            error_ = QStringLiteral("el servidor FTP no dice su puerto");
+        if (!proceso_.waitForReadyRead(static_cast<int>(limite.remainingTime()))) {
+            error_ =
+                proceso_.state() == QProcess::NotRunning
+                    ? QStringLiteral("el servidor FTP terminó sin decir su puerto (código %1)").arg(proceso_.exitCode())
+                    : QStringLiteral("el servidor FTP no dice su puerto en %1 s").arg(kLimiteArranque);
             Detener();
             return false;
         }

@@ -12,8 +12,12 @@ struct ConfigServidorFtp {
     QString permisos = QStringLiteral("elradfmwMT");  // pyftpdlib's rights of the user
     QStringList permisosCarpeta;  // "folder=rights" under the root, e.g. "DE2801=elr"; the folder is created
     bool anonimo = false;
-    bool sinMlsd = false;  // answers MLSD and MLST as unknown commands
+    bool sinMlsd = false;     // answers MLSD and MLST as unknown commands
+    int retrasoArranque = 0;  // seconds the server waits before it listens, as on a loaded machine
 };
+
+// Seconds a test server has to start, enough on a machine loaded several times over.
+constexpr int kLimiteArranque = 60;
 
 class ServidorFtp {
 public:

@@ -1,5 +1,7 @@
 #include "support/ServidorVsftpd.h"
 
+#include "support/ServidorFtp.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -122,13 +124,15 @@ bool ServidorVsftpd::Arrancar(int puerto) {
                    .toUtf8());
     conf.close();
     proceso_.setProcessChannelMode(QProcess::MergedChannels);
+    // The wait ends as soon as the port answers, however loaded the machine.
+    const QDeadlineTimer limite{std::chrono::seconds(kLimiteArranque)};
     proceso_.start(kVsftpd, {conf.fileName()});
-    if (!proceso_.waitForStarted(10000)) {
+    if (!proceso_.waitForStarted(static_cast<int>(limite.remainingTime()))) {
         error_ = proceso_.errorString();
         return false;
     }
     pid_ = proceso_.processId();
-    for (QDeadlineTimer limite(10000); !limite.hasExpired(); QThread::msleep(20)) {
+    for (; !limite.hasExpired(); QThread::msleep(20)) {
         if (proceso_.state() == QProcess::NotRunning) {
             error_ = QStringLiteral("vsftpd: ") + QString::fromLocal8Bit(proceso_.readAll()).trimmed();
             return false;
@@ -141,7 +145,7 @@ bool ServidorVsftpd::Arrancar(int puerto) {
             return true;
         }
     }
-    error_ = QStringLiteral("vsftpd no atiende en el puerto %1").arg(puerto);
+    error_ = QStringLiteral("vsftpd no atiende en el puerto %1 en %2 s").arg(puerto).arg(kLimiteArranque);
     Detener();
     return false;
 }

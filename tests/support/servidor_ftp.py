@@ -2,7 +2,7 @@
 """FTP server on 127.0.0.1 for the tests, on a free port printed as "PUERTO <n>".
 
   servidor_ftp.py --raiz DIR --usuario U --clave C [--permisos P] [--permiso CARPETA=P ...]
-                  [--anonimo] [--sin-mlsd] [--control DIR]
+                  [--anonimo] [--sin-mlsd] [--control DIR] [--retraso SECONDS]
 
 While a file of these names exists in the control folder, the server behaves so:
   rechazar                  refuses every login
@@ -17,15 +17,20 @@ While a file of these names exists in the control folder, the server behaves so:
                             connection and says nothing more: a stalled transfer
   cortar-sin-respuesta      with the first bytes of a file it receives it closes the data
                             connection and replies nothing on the control one
+  callar-bajadas            after the first bytes of a file it sends it stops sending and says
+                            nothing more
+  cortar-bajadas            after the first bytes of a file it sends it closes the data
+                            connection and replies nothing on the control one
   sin-escritura             its lines name folders under the root in which nothing may be
                             written, created, renamed or deleted
 With --sin-mlsd the server answers MLSD and MLST as commands it does not know, as older
-servers do.
+servers do. With --retraso it waits that long before it listens, as a loaded machine may.
 """
 import argparse
 import logging
 import os
 import sys
+import time
 
 from pyftpdlib.authorizers import AuthenticationFailed, DummyAuthorizer
 from pyftpdlib.handlers import DTPHandler, FTPHandler
@@ -43,7 +48,9 @@ def main():
     p.add_argument("--anonimo", action="store_true")
     p.add_argument("--sin-mlsd", action="store_true")
     p.add_argument("--control", default="")
+    p.add_argument("--retraso", type=float, default=0)
     a = p.parse_args()
+    time.sleep(a.retraso)
 
     control = a.control
 
@@ -122,6 +129,21 @@ def main():
                         return
 
         handle_read_event = handle_read
+
+        # A file sent goes out in a first piece alone, so that a mark can stop it after that piece
+        # however small the file.
+        def send(self, data):
+            if not self.receive and self.file_obj is not None and not self._closed:
+                if self.tot_bytes_sent > 0 and marcada("callar-bajadas"):
+                    self.del_channel()
+                    return 0
+                if self.tot_bytes_sent > 0 and marcada("cortar-bajadas"):
+                    self._resp = ()
+                    self.close()
+                    return 0
+                if self.tot_bytes_sent == 0 and (marcada("callar-bajadas") or marcada("cortar-bajadas")):
+                    data = data[:1024]
+            return super().send(data)
 
     Manejador.dtp_handler = Datos
     if a.sin_mlsd:
