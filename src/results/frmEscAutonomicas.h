@@ -37,7 +37,7 @@ public:
     ~frmEscAutonomicas() override;
 
     // --- Header -------------------------------------------------------------------
-    QLabel* etiProvincia;  // captioned by level; no Part gives it a value beside it, so it stays hidden
+    QLabel* etiProvincia;  // captioned by level, but the screen shows no name beside it, so it stays hidden
 
     QWidget* pctFondo;
     QPushButton* cmdSelProv;
