@@ -130,8 +130,11 @@ def main():
 
         handle_read_event = handle_read
 
-        # A file sent goes out in a first piece alone, so that a mark can stop it after that piece
-        # however small the file.
+        # A file sent goes out through send() in a first piece alone, so that a mark can stop it
+        # after that piece however small the file.
+        def use_sendfile(self):
+            return not (marcada("callar-bajadas") or marcada("cortar-bajadas")) and super().use_sendfile()
+
         def send(self, data):
             if not self.receive and self.file_obj is not None and not self._closed:
                 if self.tot_bytes_sent > 0 and marcada("callar-bajadas"):
