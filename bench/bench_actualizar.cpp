@@ -1,7 +1,9 @@
 // The recomputation of every total and seat from the administration screen, on a generated
 // province with a municipal election beside the regional one, against the plain SQL aggregate
-// over the same polling-station rows. The compactions (one after the regional election and the
-// final one) are timed apart, as the same closes, compactions and reopenings on the same file.
+// over the same polling-station rows. The click closes, compacts and reopens the file twice
+// (after the regional election and at the end); those compactions are timed inside the same
+// click and left out. Each round takes the click and the aggregate beside it, and the ratio is
+// that round's: the median of the rounds is printed beside their range.
 //
 //   QT_QPA_PLATFORM=offscreen bench_actualizar [polling stations]   (default 10000: 20 candidatures, 3 constituencies)
 #include "JuntaGenerada.h"
@@ -12,6 +14,7 @@
 #include "generador/GeneradorFicheros.h"
 #include "shell/pantallas/modPrincipal.h"
 #include "shell/servicios/Globales.h"
+#include "shell/servicios/Progreso.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,8 +23,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
-using medir::Mejor;
+#include <sys/stat.h>
+
+using medir::Rondas;
 
 namespace {
 
@@ -46,6 +52,56 @@ qint64 AgregadoSql(platform::Database& db, int provincia) {
     for (; !rs->EOF_(); rs->MoveNext()) control += rs->Field(4).toLongLong();
     return control;
 }
+
+// The click's progress window, which times its compactions: each runs between a yield and the
+// window's closing, with no other call between, and replaces the database file (the compacted
+// copy is renamed over it). Only such stretches count, so that nothing else of the click does.
+class ProgresoCronometrado : public IProgreso {
+public:
+    explicit ProgresoCronometrado(const QString& fichero) : fichero_(QFile::encodeName(fichero)) {}
+
+    // Before each click.
+    void Empezar() {
+        compactacionesMs = 0;
+        compactaciones = 0;
+        desde_ = -1;
+        reloj_.start();
+    }
+
+    void Abrir() override { desde_ = -1; }
+    void Cerrar() override {
+        if (desde_ >= 0 && Inodo() != inodo_) {
+            compactacionesMs += static_cast<double>(reloj_.nsecsElapsed() - desde_) / 1e6;
+            ++compactaciones;
+        }
+        desde_ = -1;
+    }
+    bool Abierta() const override { return true; }
+    void Titulo(const QString&) override { desde_ = -1; }
+    void Proceso(const QString&) override { desde_ = -1; }
+    void Paso(const QString&) override { desde_ = -1; }
+    void Elemento(const QString&) override { desde_ = -1; }
+    void Barra(int, int) override { desde_ = -1; }
+    void Porcentaje(int, const QString&) override { desde_ = -1; }
+    void Ceder() override {
+        inodo_ = Inodo();
+        desde_ = reloj_.nsecsElapsed();
+    }
+
+    double compactacionesMs = 0;
+    int compactaciones = 0;
+
+private:
+    ino_t Inodo() const {
+        struct stat st {};
+        return ::stat(fichero_.constData(), &st) == 0 ? st.st_ino : 0;
+    }
+
+    QByteArray fichero_;
+    QElapsedTimer reloj_;
+    qint64 desde_ = -1;
+    ino_t inodo_ = 0;
+};
 
 }  // namespace
 
@@ -92,32 +148,48 @@ int main(int argc, char** argv) {
     if (a.aElecciones.size() != 2) return 1;
 
     frmAdministracion f;
-    auto marcar = [&] {
-        a.oBaseDatos->Ejecutar("UPDATE JTOTCO SET SWDHON = 'S'");
-        a.oBaseDatos->Ejecutar("UPDATE JMUNCO SET SWDHON = 'S'");
-    };
-    constexpr int kVeces = 3;
-    const double recalculo = Mejor(kVeces, marcar, [&] { f.cmdActualizar_Click(); });
-    const bool ok = a.oBaseDatos && !a.oBaseDatos->HayMesasSinSumar(a.nTipEleSel) &&
-                    a.oBaseDatos->Motor()->Scalar("SELECT Sum(CANPAR) FROM JMUNPA WHERE TIPELE = 4").toLongLong() > 0;
+    auto progreso = std::make_shared<ProgresoCronometrado>(a.sFicheroBaseDatos);
+    a.frmProgreso = progreso;
     clsBaseDatos& bd = *a.oBaseDatos;
-    const double compactaciones = Mejor(kVeces, [&] {
-        for (int i = 0; i < 2; ++i) {
-            bd.CerrarBase();
-            bd.CompactarBaseDatos(a.sFicheroBaseDatos);
-            bd.AbrirBase(a.sFicheroBaseDatos, false, false);
-        }
-    });
+    constexpr int kRondas = 9;
+    std::vector<double> agregados, sinCompactar, relaciones, compactaciones, enteras;
     qint64 control = 0;
-    const double agregado = Mejor(kVeces, [&] { control = AgregadoSql(*bd.Motor(), p.provincia); });
-    const double sinCompactar = std::max(recalculo - compactaciones, 0.0);
+    bool ok = true;
+    for (int r = 0; r < kRondas; ++r) {
+        bd.Ejecutar("UPDATE JTOTCO SET SWDHON = 'S'");
+        bd.Ejecutar("UPDATE JMUNCO SET SWDHON = 'S'");
+        progreso->Empezar();
+        const double entera = medir::Milisegundos([&] { f.cmdActualizar_Click(); });
+        if (progreso->compactaciones != 2) {
+            std::fprintf(stderr, "La actualización no dejó ver sus dos compactaciones (vistas: %d)\n",
+                         progreso->compactaciones);
+            return 1;
+        }
+        const double agregado = medir::Milisegundos([&] { control = AgregadoSql(*bd.Motor(), p.provincia); });
+        enteras.push_back(entera);
+        compactaciones.push_back(progreso->compactacionesMs);
+        sinCompactar.push_back(entera - progreso->compactacionesMs);
+        agregados.push_back(agregado);
+        relaciones.push_back(sinCompactar.back() / agregado);
+        ok = ok && !bd.HayMesasSinSumar(a.nTipEleSel) &&
+             bd.Motor()->Scalar("SELECT Sum(CANPAR) FROM JMUNPA WHERE TIPELE = 4").toLongLong() > 0;
+    }
 
-    std::printf("Agregado SQL de las mesas de ambas elecciones:  %9.1f ms (control %lld)\n", agregado,
-                static_cast<long long>(control));
-    std::printf("Actualización sin las compactaciones:           %9.1f ms  (%.2fx; objetivo 2x)\n", sinCompactar,
-                sinCompactar / agregado);
-    std::printf("Las dos compactaciones y reaperturas:           %9.1f ms\n", compactaciones);
-    std::printf("Actualización entera:                           %9.1f ms\n", recalculo);
+    const auto linea = [](const char* titulo, const std::vector<double>& valores) {
+        const Rondas t = medir::Resumir(valores);
+        std::printf("%s %9.1f ms  (%.1f–%.1f)", titulo, t.mediana, t.minimo, t.maximo);
+    };
+    std::printf("Mediana de %d rondas (mínimo–máximo):\n", kRondas);
+    linea("Agregado SQL de las mesas de ambas elecciones:", agregados);
+    std::printf("  control %lld\n", static_cast<long long>(control));
+    linea("Actualización sin las compactaciones:          ", sinCompactar);
+    const Rondas rel = medir::Resumir(relaciones);
+    std::printf("\n  relación en cada ronda: %.2fx (%.2f–%.2fx); objetivo 2x: %s\n", rel.mediana, rel.minimo,
+                rel.maximo, rel.mediana <= 2 ? "se cumple" : "NO se cumple");
+    linea("Las dos compactaciones y reaperturas:          ", compactaciones);
+    std::printf("\n");
+    linea("Actualización entera:                          ", enteras);
+    std::printf("\n");
     std::printf("Todo sumado y repartido: %s\n", ok ? "sí" : "NO");
     return ok ? 0 : 1;
 }

@@ -2,9 +2,11 @@
 // opening of the database at start (the check of the file, then the opening) and the backup to
 // a folder (the check of the open database, then the eleven files written into the backup
 // folder and copied), each with the whole check, with the quick check and with none; warm, and
-// with the database file's pages first dropped from the system's cache. Prints each time, its
-// ratio to the same work without a check, the checks alone, the machine's load, and whether the
-// opening with the whole check keeps its goal.
+// with the database file's pages first dropped from the system's cache. Each round runs every
+// operation in every mode in turn, and what a check adds to the same work without it, and the
+// ratio, are that round's. Prints the median of the rounds beside their range for each time,
+// what the check adds, the backup's ratios and the checks alone, the machine's load, and
+// whether the opening with the whole check keeps its goal.
 //
 //   bench_comprobacion [polling stations] [candidatures]   (default 10000 and 20)
 #include "JuntaGenerada.h"
@@ -15,9 +17,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <algorithm>
-#include <array>
 #include <cstdio>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -30,7 +31,7 @@
 #include "platform/Database.h"
 #include "shell/servicios/Globales.h"
 
-using medir::Mejor;
+using medir::Rondas;
 
 namespace {
 
@@ -94,51 +95,80 @@ int main(int argc, char** argv) {
         ok = modCopiaSeguridad::CopiarConjunto(a.sRutaBackup, destino, &fallido) && ok;
     };
 
-    // [operation][cold][mode]; each side by turns, so that a change in the machine's load reaches
-    // all of them alike.
-    constexpr int kVeces = 5;
-    double tiempos[2][2][kModos];
-    double soloFichero[2][kModos], soloBase[2][kModos];
-    for (auto& o : tiempos)
-        for (auto& f : o) std::fill(std::begin(f), std::end(f), 1e300);
-    for (auto* t : {soloFichero, soloBase})
-        for (int f = 0; f < 2; ++f) std::fill(std::begin(t[f]), std::end(t[f]), 1e300);
+    // Before a backup or a check of the open database, the database reopened (not timed), as the
+    // opening leaves it: each mode starts from the same connection whatever ran before it.
+    const auto reabrir = [&] {
+        bd.CerrarBase();
+        ok = bd.AbrirBase(base, false, false) == 0 && ok;
+    };
+    enum Medida { kApertura, kBackup, kSoloFichero, kSoloBase, kMedidas };
+    const auto medida = [&](int o, Modo m) {
+        switch (o) {
+            case kApertura: inicio(m); break;
+            case kBackup: backup(m); break;
+            case kSoloFichero: comprobarFichero(m); break;
+            default: comprobarBase(m); break;
+        }
+    };
+
+    // In each round every measure runs its modes one after another, the first mode moving on by
+    // one from round to round: a ratio is taken between runs side by side, under the same load,
+    // and no mode always runs first.
+    constexpr int kRondas = 9;
+    std::vector<double> tiempos[kMedidas][2][kModos];  // [measure][cold][mode], one value per round
+    // [operation][cold][mode]: what the check adds to the same work without it, and the ratio.
+    std::vector<double> anadidos[2][2][kModos], relaciones[2][2][kModos];
     const QString cargaAntes = Carga();
-    for (int i = 0; i < kVeces; ++i) {
+    for (int r = 0; r < kRondas; ++r) {
         for (int frio = 0; frio < 2; ++frio) {
-            const auto preparar = [&] {
-                if (frio) SoltarDeLaCache(base);
-            };
-            for (int m = 0; m < kModos; ++m) {
-                const Modo modo = static_cast<Modo>(m);
-                tiempos[0][frio][m] = std::min(tiempos[0][frio][m], Mejor(1, preparar, [&] { inicio(modo); }));
-                tiempos[1][frio][m] = std::min(tiempos[1][frio][m], Mejor(1, preparar, [&] { backup(modo); }));
-                soloFichero[frio][m] =
-                    std::min(soloFichero[frio][m], Mejor(1, preparar, [&] { comprobarFichero(modo); }));
-                soloBase[frio][m] = std::min(soloBase[frio][m], Mejor(1, preparar, [&] { comprobarBase(modo); }));
+            for (int o = 0; o < kMedidas; ++o) {
+                double t[kModos] = {};
+                for (int k = 0; k < kModos; ++k) {
+                    const Modo m = static_cast<Modo>((r + k) % kModos);
+                    if (o >= kSoloFichero && m == kSinComprobar) continue;
+                    if (o == kBackup || o == kSoloBase) reabrir();
+                    if (frio) SoltarDeLaCache(base);
+                    t[m] = medir::Milisegundos([&] { medida(o, m); });
+                    tiempos[o][frio][m].push_back(t[m]);
+                }
+                if (o < kSoloFichero)
+                    for (int m = kRapida; m < kModos; ++m) {
+                        anadidos[o][frio][m].push_back(t[m] - t[kSinComprobar]);
+                        relaciones[o][frio][m].push_back(t[m] / t[kSinComprobar]);
+                    }
             }
         }
     }
 
     std::printf("Base de datos de %.1f MB; carga de la máquina (1, 5, 15 min): %s al empezar, %s al terminar\n",
                 QFileInfo(base).size() / 1e6, qPrintable(cargaAntes), qPrintable(Carga()));
+    std::printf("Mediana de %d rondas (mínimo–máximo):\n", kRondas);
     const char* const kOperaciones[2] = {"Apertura al arrancar", "Backup a una carpeta"};
     const char* const kCaches[2] = {"en caliente", "en frío"};
     for (int o = 0; o < 2; ++o) {
         for (int frio = 0; frio < 2; ++frio) {
             std::printf("%s, %s:\n", kOperaciones[o], kCaches[frio]);
             for (int m = 0; m < kModos; ++m) {
-                const double t = tiempos[o][frio][m];
-                const double sola = (o == 0 ? soloFichero : soloBase)[frio][m];
-                std::printf("  %s %8.1f ms", QString::fromUtf8(kNombresModos[m]).leftJustified(20).toUtf8().constData(),
-                            t);
-                if (m != kSinComprobar)
-                    std::printf("   relación %.2fx   (la comprobación sola: %.1f ms)", t / tiempos[o][frio][0], sola);
+                const Rondas t = medir::Resumir(tiempos[o][frio][m]);
+                std::printf("  %s %7.1f ms (%.1f–%.1f)",
+                            QString::fromUtf8(kNombresModos[m]).leftJustified(20).toUtf8().constData(), t.mediana,
+                            t.minimo, t.maximo);
+                if (m != kSinComprobar) {
+                    const Rondas mas = medir::Resumir(anadidos[o][frio][m]);
+                    std::printf("   añade %.1f ms (%.1f–%.1f)", mas.mediana, mas.minimo, mas.maximo);
+                    // The opening without a check takes about a millisecond: a ratio to it says nothing.
+                    if (o == kBackup) {
+                        const Rondas rel = medir::Resumir(relaciones[o][frio][m]);
+                        std::printf("   relación %.2fx (%.2f–%.2fx)", rel.mediana, rel.minimo, rel.maximo);
+                    }
+                    const Rondas sola = medir::Resumir(tiempos[o == 0 ? kSoloFichero : kSoloBase][frio][m]);
+                    std::printf("   la comprobación sola: %.1f ms (%.1f–%.1f)", sola.mediana, sola.minimo, sola.maximo);
+                }
                 std::printf("\n");
             }
         }
     }
-    const double apertura = tiempos[0][0][kEntera];
+    const double apertura = medir::Resumir(tiempos[kApertura][0][kEntera]).mediana;
     std::printf(
         "Objetivo: la apertura con la comprobación entera en %.0f ms en caliente en un puesto sin carga: "
         "%.1f ms, %s\n",
