@@ -11,6 +11,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -43,11 +44,14 @@ int DescriptoresAbiertos() {
         QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).size());
 }
 
-bool Subir(FtpSession& s, const QString& ruta, const QByteArray& datos, bool* empezada = nullptr) {
+// alLeer runs each time the library asks for more bytes.
+bool Subir(FtpSession& s, const QString& ruta, const QByteArray& datos, bool* empezada = nullptr,
+           const std::function<void()>& alLeer = {}) {
     qint64 pos = 0;
     return s.upload(
         ruta,
         [&](char* buf, qint64 max) {
+            if (alLeer) alLeer();
             const qint64 n = std::min<qint64>(max, datos.size() - pos);
             std::memcpy(buf, datos.constData() + pos, static_cast<size_t>(n));
             pos += n;
@@ -322,21 +326,12 @@ TEST_F(Ftp, UnaSubidaSinRespuestaTerminaEnSusLimites) {
             QElapsedTimer reloj;
             reloj.start();
             bool empezada = false;
-            qint64 pos = 0;
-            const bool subida = s.upload(
-                "callado.bin",
-                [&](char* buf, qint64 max) {
-                    esperas = 0;
-                    ultimaLectura = reloj.elapsed();
-                    const qint64 n = std::min<qint64>(max, grande.size() - pos);
-                    std::memcpy(buf, grande.constData() + pos, static_cast<size_t>(n));
-                    pos += n;
-                    return n;
-                },
-                grande.size(), &empezada);
+            EXPECT_FALSE(Subir(s, "callado.bin", grande, &empezada, [&] {
+                esperas = 0;
+                ultimaLectura = reloj.elapsed();
+            }));
             const qint64 ms = reloj.elapsed();
             servidor->Marcar(c.marca, false);
-            EXPECT_FALSE(subida);
             EXPECT_TRUE(empezada);
             EXPECT_EQ(s.lastError(), c.error) << s.lastErrorText().toStdString();
             EXPECT_LT(ms, c.cota * 1000);
@@ -396,11 +391,11 @@ TEST_F(Ftp, UnServidorMudoDejaCorrerElGanchoMientrasSeLeEspera) {
                 limites.reply = std::chrono::seconds(kRespuesta);
                 limites.stalled = std::chrono::seconds(kParada);
                 s.setTimeouts(limites);
-                s.setWaitHook([&p] { p.ritmo.Anotar(); });
                 if (!(p.abierta = Abrir(s))) return;
                 const QString nombre = QStringLiteral("f%1.gz").arg(p.largo);
                 QByteArray datos;
                 p.ritmo.Empezar();
+                s.setWaitHook([&p] { p.ritmo.Anotar(); });
                 p.ok = c.subida ? Subir(s, "mudo-" + nombre, Bytes(p.largo)) : Bajar(s, nombre, &datos);
                 p.ritmo.Terminar();
                 p.error = s.lastError();

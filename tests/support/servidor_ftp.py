@@ -132,21 +132,24 @@ def main():
 
         # A file sent goes out through send() in a first piece alone, so that a mark can stop it
         # after that piece however small the file.
+        def marca_de_bajada(self):
+            return next((m for m in ("callar-bajadas", "cortar-bajadas") if marcada(m)), None)
+
         def use_sendfile(self):
-            return not (marcada("callar-bajadas") or marcada("cortar-bajadas")) and super().use_sendfile()
+            return not self.marca_de_bajada() and super().use_sendfile()
 
         def send(self, data):
+            marca = None
             if not self.receive and self.file_obj is not None and not self._closed:
-                if self.tot_bytes_sent > 0 and marcada("callar-bajadas"):
+                marca = self.marca_de_bajada()
+            if marca and self.tot_bytes_sent > 0:
+                if marca == "callar-bajadas":
                     self.del_channel()
-                    return 0
-                if self.tot_bytes_sent > 0 and marcada("cortar-bajadas"):
+                else:
                     self._resp = ()
                     self.close()
-                    return 0
-                if self.tot_bytes_sent == 0 and (marcada("callar-bajadas") or marcada("cortar-bajadas")):
-                    data = data[:1024]
-            return super().send(data)
+                return 0
+            return super().send(data[:1024] if marca else data)
 
     Manejador.dtp_handler = Datos
     if a.sin_mlsd:
