@@ -79,6 +79,10 @@ bool ConectadoAlPuerto(curl_socket_t s, int puerto) {
     return false;
 }
 
+// What a request receives and no caller takes: the header lines the library makes up for the
+// size request ("Content-Length: 600"), which it would otherwise write to the standard output.
+size_t Descartar(char*, size_t tam, size_t n, void*) { return tam * n; }
+
 QDateTime FechaMlsd(const QByteArray& valor) {
     QDateTime t = QDateTime::fromString(QString::fromLatin1(valor.left(14)), QStringLiteral("yyyyMMddHHmmss"));
     if (t.isValid()) t.setTimeSpec(Qt::UTC);
@@ -292,6 +296,7 @@ struct FtpSession::Impl {
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 1L);
         curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Descartar);
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Impl::Progreso);
         curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);

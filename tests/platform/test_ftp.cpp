@@ -10,9 +10,13 @@
 #include <QFile>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
+#include <cstdio>
 #include <functional>
 #include <thread>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -414,6 +418,48 @@ TEST_F(Ftp, UnServidorMudoDejaCorrerElGanchoMientrasSeLeEspera) {
                 << p.ritmo.marcas.size() << " runs in " << p.ritmo.fin << " ms";
         }
     }
+}
+
+// Nothing of the library reaches the standard output or error, whatever the request: the size
+// request once let it write the header lines it makes up ("Content-Length: 600").
+TEST_F(Ftp, NadaDeLaBibliotecaLlegaALasSalidas) {
+    Escribir(raiz() + "P2801/jcandi.dat.gz", Bytes(600));
+    Iniciar();
+    QTemporaryFile salida, errores;
+    ASSERT_TRUE(salida.open() && errores.open());
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int copiaSalida = ::dup(1), copiaErrores = ::dup(2);
+    ::dup2(salida.handle(), 1);
+    ::dup2(errores.handle(), 2);
+    std::vector<std::pair<const char*, bool>> hechos;
+    for (const bool pasivo : {false, true}) {
+        FtpSession s;
+        s.setPassive(pasivo);
+        qint64 largo = 0;
+        QByteArray datos;
+        std::vector<FtpEntry> entradas;
+        hechos.emplace_back("open", Abrir(s));
+        hechos.emplace_back("size", s.size("P2801/jcandi.dat.gz", &largo) && largo == 600);
+        hechos.emplace_back("size de uno que no está", !s.size("P2801/nada.gz", &largo));
+        hechos.emplace_back("upload", Subir(s, "P2801/subido.gz", Bytes(300)));
+        hechos.emplace_back("download", Bajar(s, "P2801/jcandi.dat.gz", &datos) && datos == Bytes(600));
+        hechos.emplace_back("list", s.list("P2801", &entradas) && entradas.size() == 2);
+        hechos.emplace_back("listText", s.listText("P2801", &datos) && !datos.isEmpty());
+        hechos.emplace_back("sendCommands", s.sendCommands({"DELE P2801/subido.gz"}));
+        s.close();
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::dup2(copiaSalida, 1);
+    ::dup2(copiaErrores, 2);
+    ::close(copiaSalida);
+    ::close(copiaErrores);
+    for (const auto& [peticion, ok] : hechos) EXPECT_TRUE(ok) << peticion;
+    // The descriptors shared the files' offsets: read from the start.
+    ASSERT_TRUE(salida.seek(0) && errores.seek(0));
+    EXPECT_EQ(salida.readAll().toStdString(), "");
+    EXPECT_EQ(errores.readAll().toStdString(), "");
 }
 
 // The same with a real server on a full disk: vsftpd stops taking the file and says why.
