@@ -133,7 +133,7 @@ struct FtpSession::Impl {
         curl = curl_easy_init();
     }
     ~Impl() {
-        if (curl) curl_easy_cleanup(curl);
+        Despedirse();
         CerrarControlSoltado();
         Olvidar();
     }
@@ -267,6 +267,25 @@ struct FtpSession::Impl {
                 if (!linea.isEmpty()) Linea(linea);
             }
         }
+    }
+
+    // Ends the handle and the connection it keeps. Left to itself, the library's cleanup says QUIT
+    // and waits the whole reply limit for the answer inside its connection cache, where the
+    // progress hook never runs. QUIT is said here instead and its reply awaited a few seconds at
+    // most with the caller's hook; the socket is then shut down, so that the library's own QUIT
+    // fails at once. The library still owns the descriptor and closes it.
+    void Despedirse() {
+        if (!curl) return;
+        curl_socket_t s = CURL_SOCKET_BAD;  // none when the library already dropped the connection
+        if (curl_easy_getinfo(curl, CURLINFO_ACTIVESOCKET, &s) == CURLE_OK && s != CURL_SOCKET_BAD) {
+            static constexpr char kQuit[] = "QUIT\r\n";
+            // No signal from a connection the server has closed: nothing in the program ignores it.
+            if (::send(s, kQuit, sizeof kQuit - 1, MSG_NOSIGNAL | MSG_DONTWAIT) == sizeof kQuit - 1)
+                LeerRespuestaPendiente(s);
+            ::shutdown(s, SHUT_RDWR);
+        }
+        curl_easy_cleanup(curl);
+        curl = nullptr;
     }
 
     // Options every request carries; the request's own come after.
@@ -445,8 +464,7 @@ bool FtpSession::open(const QString& host, const QString& user, const QString& p
 
 void FtpSession::close() {
     if (d_->curl) {
-        // Cleaning the handle up sends QUIT on the connection it holds.
-        curl_easy_cleanup(d_->curl);
+        d_->Despedirse();
         d_->curl = curl_easy_init();
     }
     d_->Olvidar();

@@ -62,14 +62,15 @@ public:
     // Transfer type A instead of I.
     void setAscii(bool ascii);
     void setTimeouts(const FtpTimeouts& timeouts);
-    // Run throughout every request, about once a second while the session waits for the server
-    // and at most every 50 ms while data flows, so that the caller's window repaints meanwhile.
-    // It must not use this session.
+    // Run throughout every request and the goodbye, about once a second while the session waits
+    // for the server and at most every 50 ms while data flows, so that the caller's window
+    // repaints meanwhile. It must not use this session, and it also runs in the destructor.
     void setWaitHook(std::function<void()> hook);
 
     // Connects to host ("name", "name:port", "[v6]:port"; port 21 by default) and logs in.
     bool open(const QString& host, const QString& user, const QString& password);
-    // Sends QUIT and forgets the credentials.
+    // Sends QUIT, awaits its reply a few seconds at most, and forgets the credentials. The
+    // destructor says the same goodbye.
     void close();
     bool isOpen() const { return open_; }
     // The login folder as the server named it ("/", "/home/junta"); empty when it did not.

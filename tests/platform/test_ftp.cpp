@@ -313,16 +313,17 @@ TEST_F(Ftp, UnaSubidaSinRespuestaTerminaEnSusLimites) {
     for (const Caso& c : casos)
         for (const bool pasivo : {false, true}) {
             SCOPED_TRACE(std::string(c.marca) + (pasivo ? " pasivo" : " activo"));
+            // The hook's runs after the library last asked for bytes: one a second while the library
+            // waits out a stall, twenty a second while a reply is awaited. Declared before the
+            // session, whose goodbye also runs the hook.
+            int esperas = 0;
+            qint64 ultimaLectura = 0;
             FtpSession s;
             s.setPassive(pasivo);
             FtpTimeouts limites;
             limites.stalled = std::chrono::seconds(c.parada);
             limites.reply = std::chrono::seconds(60);
             s.setTimeouts(limites);
-            // The hook's runs after the library last asked for bytes: one a second while the library
-            // waits out a stall, twenty a second while a reply is awaited.
-            int esperas = 0;
-            qint64 ultimaLectura = 0;
             s.setWaitHook([&esperas] { ++esperas; });
             ASSERT_TRUE(Abrir(s));
             const int abiertos = DescriptoresAbiertos();
@@ -417,6 +418,130 @@ TEST_F(Ftp, UnServidorMudoDejaCorrerElGanchoMientrasSeLeEspera) {
             EXPECT_LE(p.ritmo.HuecoMayor(), kHuecoMaximoMs)
                 << p.ritmo.marcas.size() << " runs in " << p.ritmo.fin << " ms";
         }
+    }
+}
+
+// The goodbye says QUIT on the connection the session holds and gives its reply a few seconds at
+// most, the wait hook running meanwhile, whether the session is closed or destroyed and whatever
+// its last request left: a whole upload, a refused one, or a stalled one followed by the delete
+// of its file on a new connection, as the program does after a failed send. A server that leaves
+// QUIT unanswered once held the goodbye for the whole reply limit without a run of the hook. The
+// goodbye changes neither the upload's outcome nor the file on the server. Every row runs side
+// by side on its own session, each kind of upload against a server of its own.
+TEST_F(Ftp, LaDespedidaNoEsperaMasDeUnosSegundos) {
+    constexpr int kRespuesta = 20;  // seconds
+    constexpr qint64 kHuecoMaximoMs = 3000;
+    enum class Subida { Entera, Rechazada, Parada };
+    const struct Tipo {
+        const char* nombre;
+        Subida subida;
+        const char* marca;  // of its server, beside the unanswered QUIT
+        bool callaQuit;
+        qint64 cotaMs;  // of the goodbye
+    } tipos[] = {
+        {"entera", Subida::Entera, nullptr, true, 10000},
+        {"rechazada", Subida::Rechazada, "rechazar-subidas", true, 10000},
+        {"parada", Subida::Parada, "callar-subidas", true, 10000},
+        {"entera, el servidor contesta al QUIT", Subida::Entera, nullptr, false, 2000},
+    };
+    std::vector<std::unique_ptr<ServidorFtp>> servidores;
+    for (size_t t = 0; t < std::size(tipos); ++t) {
+        ConfigServidorFtp config;
+        config.raiz = dir.path() + QStringLiteral("/raiz%1/").arg(t);
+        servidores.push_back(std::make_unique<ServidorFtp>(config));
+        ASSERT_TRUE(servidores.back()->Iniciar()) << servidores.back()->error().toStdString();
+        if (tipos[t].marca) servidores.back()->Marcar(tipos[t].marca, true);
+        servidores.back()->Marcar("callar-quit", tipos[t].callaQuit);
+    }
+    struct Fila {
+        size_t tipo;
+        bool cerrar;  // close(), or the destruction alone
+        bool pasivo;
+        QString nombre;
+        bool abierta = false, subida = false, borrada = false, igual = false;
+        int error = -1;
+        QString respuesta;
+        RitmoDeEsperas ritmo;
+    };
+    std::vector<Fila> filas;
+    for (size_t t = 0; t < std::size(tipos); ++t)
+        for (const bool cerrar : {true, false})
+            for (const bool pasivo : {false, true})
+                if (tipos[t].callaQuit || pasivo)
+                    filas.push_back({t,
+                                     cerrar,
+                                     pasivo,
+                                     QStringLiteral("despedida-%1.bin").arg(filas.size()),
+                                     false,
+                                     false,
+                                     false,
+                                     false,
+                                     -1,
+                                     {},
+                                     {}});
+    const QByteArray pequeno = Bytes(40000);
+    const QByteArray grande(32 << 20, 'x');  // more than the connection's buffers hold: the upload stalls
+    std::vector<std::thread> hilos;
+    for (Fila& f : filas)
+        hilos.emplace_back([&] {
+            const Tipo& t = tipos[f.tipo];
+            auto s = std::make_unique<FtpSession>();
+            s->setPassive(f.pasivo);
+            FtpTimeouts limites;
+            limites.reply = std::chrono::seconds(kRespuesta);
+            limites.stalled = std::chrono::seconds(2);
+            s->setTimeouts(limites);
+            if (!(f.abierta = s->open(servidores[f.tipo]->host(), "junta", "clave"))) return;
+            f.subida = Subir(*s, f.nombre, t.subida == Subida::Parada ? grande : pequeno);
+            f.error = s->lastError();
+            f.respuesta = s->lastReply();
+            if (t.subida == Subida::Parada) f.borrada = s->sendCommands({"DELE " + f.nombre});
+            const int error = s->lastError();
+            const QString respuesta = s->lastReply();
+            s->setWaitHook([&f] { f.ritmo.Anotar(); });
+            f.ritmo.Empezar();
+            if (f.cerrar) {
+                s->close();
+                f.ritmo.Terminar();
+                f.igual = s->lastError() == error && s->lastReply() == respuesta;
+            }
+            s.reset();
+            if (!f.cerrar) f.ritmo.Terminar();
+        });
+    for (std::thread& h : hilos) h.join();
+    for (const Fila& f : filas) {
+        const Tipo& t = tipos[f.tipo];
+        SCOPED_TRACE(std::string(t.nombre) + (f.cerrar ? ", close()" : ", destruida") +
+                     (f.pasivo ? ", pasivo" : ", activo"));
+        ASSERT_TRUE(f.abierta);
+        const QString fichero = servidores[f.tipo]->config().raiz + f.nombre;
+        switch (t.subida) {
+            case Subida::Entera:
+                EXPECT_TRUE(f.subida) << f.error;
+                EXPECT_EQ(Leer(fichero), pequeno);
+                break;
+            case Subida::Rechazada:
+                EXPECT_FALSE(f.subida);
+                EXPECT_EQ(f.error, ftp_error::kServerReply);
+                EXPECT_TRUE(f.respuesta.startsWith("550 ")) << f.respuesta.toStdString();
+                EXPECT_FALSE(QFile::exists(fichero));
+                break;
+            case Subida::Parada:
+                EXPECT_FALSE(f.subida);
+                EXPECT_EQ(f.error, ftp_error::kTimeout);
+                EXPECT_TRUE(f.borrada);
+                EXPECT_FALSE(QFile::exists(fichero));
+                break;
+        }
+        if (f.cerrar) {
+            EXPECT_TRUE(f.igual) << "the goodbye changed the last request's outcome";
+        }
+        // QUIT was said on the connection of the row's last command.
+        const QString ultima = (t.subida == Subida::Parada ? "DELE " : "STOR ") + f.nombre;
+        EXPECT_TRUE(servidores[f.tipo]->Despedidas().contains(ultima))
+            << servidores[f.tipo]->Despedidas().join(" | ").toStdString();
+        EXPECT_LT(f.ritmo.fin, t.cotaMs);
+        EXPECT_LE(f.ritmo.HuecoMayor(), kHuecoMaximoMs) << f.ritmo.marcas.size() << " runs in " << f.ritmo.fin << " ms";
     }
 }
 

@@ -91,6 +91,12 @@ void ServidorFtp::Marcar(const QString& marca, bool activa) {
         f.remove();
 }
 
+QStringList ServidorFtp::Despedidas() const {
+    QFile f(control_ + "/despedidas");
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
 void ServidorFtp::SinEscritura(const QStringList& carpetas) {
     QFile f(control_ + "/sin-escritura");
     if (carpetas.isEmpty()) {

@@ -34,6 +34,8 @@ public:
     // While on, the server behaves as the mark of servidor_ftp.py says: "rechazar-subidas",
     // "rechazar-ocultos", "renombrar-sin-reemplazar", "truncar".
     void Marcar(const QString& marca, bool activa);
+    // For each QUIT received so far, the last command its connection sent before it.
+    QStringList Despedidas() const;
     // Folders under the root in which nothing may be written from now on (none: all may).
     void SinEscritura(const QStringList& carpetas);
     QString error() const { return error_; }

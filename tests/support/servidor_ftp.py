@@ -21,8 +21,12 @@ While a file of these names exists in the control folder, the server behaves so:
                             nothing more
   cortar-bajadas            after the first bytes of a file it sends it closes the data
                             connection and replies nothing on the control one
+  callar-quit               leaves QUIT unanswered and keeps the connection until the client
+                            leaves
   sin-escritura             its lines name folders under the root in which nothing may be
                             written, created, renamed or deleted
+Each QUIT it receives is noted as a line of "despedidas" in the control folder: the last
+command the connection sent before it ("STOR Envios/a.gz"), "-" when none.
 With --sin-mlsd the server answers MLSD and MLST as commands it does not know, as older
 servers do. With --retraso it waits that long before it listens, as a loaded machine may.
 """
@@ -84,6 +88,21 @@ def main():
         return bool(control) and os.path.exists(os.path.join(control, nombre))
 
     class Manejador(FTPHandler):
+        ultima_orden = "-"
+
+        def pre_process_command(self, line, cmd, arg):
+            if cmd == "QUIT" and control:
+                with open(os.path.join(control, "despedidas"), "a", encoding="utf-8") as f:
+                    f.write(self.ultima_orden + "\n")
+            elif cmd != "PASS":
+                self.ultima_orden = line
+            return super().pre_process_command(line, cmd, arg)
+
+        def ftp_QUIT(self, line):
+            if marcada("callar-quit"):
+                return None
+            return super().ftp_QUIT(line)
+
         def ftp_STOR(self, file, mode="w"):
             if marcada("rechazar-subidas"):
                 self.respond("550 Subida rechazada.")

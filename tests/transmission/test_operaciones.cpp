@@ -12,6 +12,7 @@
 #include "transmission/ErroresTransmision.h"
 #include "transmission/cFTP.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryFile>
@@ -20,6 +21,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -519,6 +521,56 @@ TEST_F(Operaciones, MissingSettingsStopBeforeConnecting) {
             EXPECT_FALSE(f.startsWith('1') || f.endsWith(".DAZ")) << f.toStdString();
         CerrarVentanaTransmision();
     }
+}
+
+// A server that leaves QUIT unanswered, with the default limits: the goodbye after the send, and
+// the two of a fetch (after its files and after the confirmation), each end within a few seconds
+// while the event loop turns throughout, so that the window repaints; both end in success.
+TEST_F(Operaciones, UnServidorQueNoContestaAlQuitNoDetieneLaVentana) {
+    IniciarServidor();
+    FicherosJunta("P2801");
+    servidor->Marcar("callar-quit", true);
+    FPVTransmissionStatus::Instancia().Cargar();
+    FPVTransmissionStatus::Instancia().show();
+    QElapsedTimer reloj;
+    std::vector<qint64> vueltas;  // of the event loop, in milliseconds from the operation's start
+    QTimer pulso;
+    pulso.setInterval(100);
+    QObject::connect(&pulso, &QTimer::timeout, [&] { vueltas.push_back(reloj.elapsed()); });
+    const struct {
+        const char* nombre;
+        Op op;
+        int despedidas;
+        qint64 cotaMs;
+    } casos[] = {{"envío", Op::Envio, 1, 20000}, {"recepción", Op::Recepcion, 2, 30000}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        raiz.entorno.dialogo().mensajes.clear();
+        const qsizetype despedidas = servidor->Despedidas().size();
+        vueltas.clear();
+        reloj.start();
+        pulso.start();
+        EXPECT_TRUE(Ejecutar(c.op, true));
+        const qint64 ms = reloj.elapsed();
+        pulso.stop();
+        EXPECT_LT(ms, c.cotaMs);
+        qint64 hueco = 0, antes = 0;
+        for (const qint64 v : vueltas) hueco = std::max(hueco, v - std::exchange(antes, v));
+        hueco = std::max(hueco, ms - antes);
+        EXPECT_LE(hueco, 3000) << vueltas.size() << " turns in " << ms << " ms";
+        EXPECT_EQ(servidor->Despedidas().size() - despedidas, c.despedidas) << "each goodbye says QUIT";
+        if (c.op == Op::Envio) {
+            ASSERT_EQ(mensajes().size(), 1u);
+            EXPECT_EQ(mensajes()[0].titulo, Msg(33));
+            EXPECT_EQ(mensajes()[0].icono, modFunciones::kIconoExito);
+            EXPECT_EQ(Gunzip(LeerFichero(remota() + "Envios/DE2801/JMESPA.dat.gz")), kJmespa);
+        } else {
+            EXPECT_TRUE(mensajes().empty());
+            EXPECT_EQ(Ficheros(datos()).filter(".dat.gz").size(), 11);
+            EXPECT_TRUE(QFile::exists(remota() + "DatosProvisionales/P2801.DAT"));
+        }
+    }
+    servidor->Marcar("callar-quit", false);
 }
 
 TEST_F(Operaciones, AFetchWhoseConfirmationFailsStillSucceeds) {
