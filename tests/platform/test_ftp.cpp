@@ -2,6 +2,7 @@
 // their refusals, transfers both ways in either mode, listings with and without MLSD.
 #include "platform/Ftp.h"
 #include "support/DiscoPequeno.h"
+#include "support/RitmoDeEsperas.h"
 #include "support/ServidorFtp.h"
 #include "support/ServidorVsftpd.h"
 
@@ -71,31 +72,6 @@ bool Bajar(FtpSession& s, const QString& ruta, QByteArray* datos) {
         return true;
     });
 }
-
-// When the wait hook ran during one request, in milliseconds from its start.
-struct RitmoDeEsperas {
-    QElapsedTimer reloj;
-    std::vector<qint64> marcas;
-    qint64 fin = -1;
-
-    void Empezar() {
-        marcas.clear();
-        fin = -1;
-        reloj.start();
-    }
-    void Anotar() { marcas.push_back(reloj.elapsed()); }
-    void Terminar() { fin = reloj.elapsed(); }
-    // The longest stretch without the hook: from the start to its first run, between two runs, or
-    // from its last run to the return.
-    qint64 HuecoMayor() const {
-        qint64 mayor = 0, antes = 0;
-        for (const qint64 m : marcas) {
-            mayor = std::max(mayor, m - antes);
-            antes = m;
-        }
-        return std::max(mayor, fin - antes);
-    }
-};
 
 class Ftp : public ::testing::Test {
 protected:
@@ -460,25 +436,18 @@ TEST_F(Ftp, LaDespedidaNoEsperaMasDeUnosSegundos) {
         QString nombre;
         bool abierta = false, subida = false, borrada = false, igual = false;
         int error = -1;
-        QString respuesta;
-        RitmoDeEsperas ritmo;
+        QString respuesta{};
+        RitmoDeEsperas ritmo{};
     };
     std::vector<Fila> filas;
     for (size_t t = 0; t < std::size(tipos); ++t)
         for (const bool cerrar : {true, false})
             for (const bool pasivo : {false, true})
                 if (tipos[t].callaQuit || pasivo)
-                    filas.push_back({t,
-                                     cerrar,
-                                     pasivo,
-                                     QStringLiteral("despedida-%1.bin").arg(filas.size()),
-                                     false,
-                                     false,
-                                     false,
-                                     false,
-                                     -1,
-                                     {},
-                                     {}});
+                    filas.push_back({.tipo = t,
+                                     .cerrar = cerrar,
+                                     .pasivo = pasivo,
+                                     .nombre = QStringLiteral("despedida-%1.bin").arg(filas.size())});
     const QByteArray pequeno = Bytes(40000);
     const QByteArray grande(32 << 20, 'x');  // more than the connection's buffers hold: the upload stalls
     std::vector<std::thread> hilos;

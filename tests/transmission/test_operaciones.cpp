@@ -4,6 +4,7 @@
 #include "EntornoTransmision.h"
 
 #include "support/DiscoPequeno.h"
+#include "support/RitmoDeEsperas.h"
 
 #include "administration/frmAdministracion.h"
 #include "platform/Sistema.h"
@@ -12,7 +13,6 @@
 #include "transmission/ErroresTransmision.h"
 #include "transmission/cFTP.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryFile>
@@ -21,7 +21,6 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
-#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -532,11 +531,10 @@ TEST_F(Operaciones, UnServidorQueNoContestaAlQuitNoDetieneLaVentana) {
     servidor->Marcar("callar-quit", true);
     FPVTransmissionStatus::Instancia().Cargar();
     FPVTransmissionStatus::Instancia().show();
-    QElapsedTimer reloj;
-    std::vector<qint64> vueltas;  // of the event loop, in milliseconds from the operation's start
+    RitmoDeEsperas vueltas;  // of the event loop
     QTimer pulso;
     pulso.setInterval(100);
-    QObject::connect(&pulso, &QTimer::timeout, [&] { vueltas.push_back(reloj.elapsed()); });
+    QObject::connect(&pulso, &QTimer::timeout, [&] { vueltas.Anotar(); });
     const struct {
         const char* nombre;
         Op op;
@@ -547,17 +545,13 @@ TEST_F(Operaciones, UnServidorQueNoContestaAlQuitNoDetieneLaVentana) {
         SCOPED_TRACE(c.nombre);
         raiz.entorno.dialogo().mensajes.clear();
         const qsizetype despedidas = servidor->Despedidas().size();
-        vueltas.clear();
-        reloj.start();
+        vueltas.Empezar();
         pulso.start();
         EXPECT_TRUE(Ejecutar(c.op, true));
-        const qint64 ms = reloj.elapsed();
+        vueltas.Terminar();
         pulso.stop();
-        EXPECT_LT(ms, c.cotaMs);
-        qint64 hueco = 0, antes = 0;
-        for (const qint64 v : vueltas) hueco = std::max(hueco, v - std::exchange(antes, v));
-        hueco = std::max(hueco, ms - antes);
-        EXPECT_LE(hueco, 3000) << vueltas.size() << " turns in " << ms << " ms";
+        EXPECT_LT(vueltas.fin, c.cotaMs);
+        EXPECT_LE(vueltas.HuecoMayor(), 3000) << vueltas.marcas.size() << " turns in " << vueltas.fin << " ms";
         EXPECT_EQ(servidor->Despedidas().size() - despedidas, c.despedidas) << "each goodbye says QUIT";
         if (c.op == Op::Envio) {
             ASSERT_EQ(mensajes().size(), 1u);
