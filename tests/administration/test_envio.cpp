@@ -121,6 +121,9 @@ protected:
         }
     }
     void ComprobarPantalla() {
+        // The screen asks for the activation back once the dial-up window has gone; the window
+        // system hands it over as an event of its own, which is let in before the screen is read.
+        QCoreApplication::processEvents();
         EXPECT_TRUE(pantalla->lblIntentarConexion->isHidden());
         EXPECT_TRUE(pantalla->isEnabled());
         EXPECT_TRUE(pantalla->cmdEnvio->hasFocus());
