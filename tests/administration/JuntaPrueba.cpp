@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <stdexcept>
 
@@ -123,6 +125,16 @@ void EscribirRegistros(const QString& carpeta, const char* tabla, const QList<QB
     for (const QByteArray& r : registros) datos += r + "\r\n";
     if (!datos.isEmpty()) datos += "\r\n";  // the writers' doubled end
     EscribirFichero(carpeta + tabla + ".DAT", datos);
+}
+
+bool Comprimir(const QString& origen, const QString& destino, const QString& cabecera) {
+    QTemporaryDir tmp;
+    if (!QFile::copy(origen, tmp.path() + "/" + cabecera)) return false;
+    QProcess gzip;
+    gzip.setWorkingDirectory(tmp.path());
+    gzip.setStandardOutputFile(destino);
+    gzip.start("gzip", {"-N", "-c", cabecera});
+    return gzip.waitForFinished() && gzip.exitStatus() == QProcess::NormalExit && gzip.exitCode() == 0;
 }
 
 QByteArray Campo(const QByteArray& registro, const char* tabla, const char* campo) {

@@ -92,6 +92,9 @@ private:
 // --- Result files -------------------------------------------------------------------------
 QByteArray LeerFichero(const QString& ruta);
 void EscribirFichero(const QString& ruta, const QByteArray& datos);
+// The file `origen` compressed by the gzip program into `destino`, its header naming `cabecera`
+// as the file it holds; false when gzip fails.
+bool Comprimir(const QString& origen, const QString& destino, const QString& cabecera);
 // The records of a result file written with CR LF line ends (and the doubled end after the last).
 QList<QByteArray> Registros(const QString& carpeta, const char* tabla);
 void EscribirRegistros(const QString& carpeta, const char* tabla, const QList<QByteArray>& registros);

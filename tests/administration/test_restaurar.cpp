@@ -28,7 +28,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -556,15 +555,8 @@ protected:
     // Compresses a file onto the server under the name given; the compressed file carries
     // the name `cabecera` in its header.
     void Subir(const QString& origen, const QString& nombre, const QString& cabecera) {
-        QTemporaryDir tmp;
-        QFile::copy(origen, tmp.path() + "/" + cabecera);
-        QProcess gzip;
-        gzip.setWorkingDirectory(tmp.path());
-        gzip.setStandardOutputFile(CarpetaRemota() + nombre);
         QDir().mkpath(CarpetaRemota());
-        gzip.start("gzip", {"-N", "-c", cabecera});
-        ASSERT_TRUE(gzip.waitForFinished());
-        ASSERT_EQ(gzip.exitCode(), 0);
+        ASSERT_TRUE(Comprimir(origen, CarpetaRemota() + nombre, cabecera));
     }
     void SubirConjunto() {
         for (const QString& s : kStems) Subir(remoto + s + ".DAT", s.toLower() + ".dat.gz", s + ".DAT");

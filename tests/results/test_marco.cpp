@@ -7,17 +7,16 @@
 #include "shell/pantallas/BarraPestanas.h"
 #include "shell/pantallas/Pantallas.h"
 #include "shell/servicios/Mensajes.h"
+#include "support/CierreDelGestor.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QCloseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QtTest/qtestspontaneevent.h>
 
 #include <functional>
 #include <string>
@@ -161,13 +160,6 @@ TEST_F(MarcoResultados, LaSalidaPreguntaPorLasCifrasTecleadasYDejaTraza) {
     EXPECT_FALSE(f->isVisible());
     EXPECT_TRUE(NingunaPantalla());
     EXPECT_EQ(UltimaTraza(), "Salida del Sistema (Pantalla de escrutinio).");
-}
-
-// The window manager's close of a window: its close button, or Alt+F4 where a manager takes it.
-void CerrarDesdeElGestor(QWidget* w) {
-    QCloseEvent e;
-    QSpontaneKeyEvent::setSpontaneous(&e);
-    QApplication::instance()->notify(w->windowHandle(), &e);
 }
 
 TEST_F(MarcoResultados, CadaSalidaPreguntaPorLoTecleadoYCancelarLoConservaTodo) {
