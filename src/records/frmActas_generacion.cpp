@@ -61,10 +61,11 @@ void BorrarRestosDeActas(const QString& carpeta) {
 }
 
 // The banner, the hourglass and the disabled panel while a record is made; all go back
-// however the making ends.
+// however the making ends. The screen stays enabled: the making is marked as its job, yields
+// included.
 class AvisoGenerando {
 public:
-    AvisoGenerando(frmActas& f, const QString& texto) : f_(f) {
+    AvisoGenerando(frmActas& f, const QString& texto) : f_(f), trabajo_(&f) {
         f_.lblGenerando->setText(texto);
         f_.pctAviso->show();
         f_.pctAviso->raise();
@@ -83,6 +84,7 @@ public:
 
 private:
     frmActas& f_;
+    TrabajoEnPantalla trabajo_;
 };
 
 // The key of the figures a button reads and the layout its candidatures follow.

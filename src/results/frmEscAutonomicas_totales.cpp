@@ -5,6 +5,7 @@
 #include "results/frmCoeficientes.h"
 #include "results/frmEscAutonomicas.h"
 #include "results/frmEscAutonomicas_interno.h"
+#include "shell/pantallas/PantallaPrincipal.h"
 #include "shell/pantallas/RelojDeArena.h"
 #include "shell/pantallas/modPrincipal.h"
 #include "shell/servicios/Globales.h"
@@ -26,10 +27,12 @@ using namespace modFunciones;
 
 namespace {
 
-// The progress window for the length of an update, with the screen disabled under it.
+// The progress window for the length of an update, with the screen disabled under it. The
+// first yield comes before the screen is disabled: the update is marked as the screen's job
+// from the start.
 class Actualizando {
 public:
-    explicit Actualizando(QWidget* pantalla) : pantalla_(pantalla), ventana_(VentanaProgreso()) {
+    explicit Actualizando(QWidget* pantalla) : pantalla_(pantalla), trabajo_(pantalla), ventana_(VentanaProgreso()) {
         ventana_.Ceder();
         pantalla_->setEnabled(false);
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -47,6 +50,7 @@ public:
 
 private:
     QWidget* pantalla_;
+    TrabajoEnPantalla trabajo_;
     IProgreso& ventana_;
 };
 

@@ -203,7 +203,16 @@ void PantallaPrincipal::MostrarIdiomas() { modFunciones::MostrarIdiomas(lblIdiom
 
 // --- Tabs, language, exit, minimise ----------------------------------------------------------
 
+TrabajoEnPantalla::TrabajoEnPantalla(QWidget* pantalla) : pantalla_(qobject_cast<PantallaPrincipal*>(pantalla)) {
+    if (pantalla_) ++pantalla_->nTrabajos_;
+}
+
+TrabajoEnPantalla::~TrabajoEnPantalla() {
+    if (pantalla_) --pantalla_->nTrabajos_;
+}
+
 void PantallaPrincipal::pestana_Click(Pantalla destino) {
+    if (EnTrabajo()) return;
     // A legal record carries the place, hours and members of the board's own province: another
     // province of the database never opens the board records, which have no province.
     const EstadoAplicacion& a = App();
@@ -232,6 +241,7 @@ void PantallaPrincipal::pestana_Click(Pantalla destino) {
 }
 
 void PantallaPrincipal::lblIdioma_Click(int i) {
+    if (EnTrabajo()) return;
     FijarOcupado(true);
     if (modFunciones::CambiarIdioma(i)) {
         AplicarTextosIdioma();
@@ -254,13 +264,16 @@ bool PantallaPrincipal::ConfirmarSalida() {
 }
 
 void PantallaPrincipal::cmdSalir_Click() {
+    if (EnTrabajo()) return;
     if (!ConfirmarSalida() || !GrabarAntesDeSalir()) return;
     const QString sTraza = marco_.sTrazaSalida;
     close();
     EscribirTrazaSalida(sTraza);
 }
 
-void PantallaPrincipal::cmdMinimizar_Click() { showMinimized(); }
+void PantallaPrincipal::cmdMinimizar_Click() {
+    if (!EnTrabajo()) showMinimized();
+}
 
 // --- Highlighting ------------------------------------------------------------------------------
 
@@ -336,9 +349,10 @@ void PantallaPrincipal::mouseMoveEvent(QMouseEvent* e) {
 bool PantallaPrincipal::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) setWindowTitle(App().sTituloAplicacion);
     // The window manager's close (Alt+F4, its menu or the task bar) leaves as the exit picture
-    // does; the screen's own closes (a tab, the exit) are not spontaneous.
+    // does; the screen's own closes (a tab, the exit) are not spontaneous. During a job it is
+    // refused, unasked: Qt hands it even to a disabled window.
     if (e->type() == QEvent::Close && e->spontaneous()) {
-        if (!ConfirmarSalida()) {
+        if (EnTrabajo() || !ConfirmarSalida()) {
             e->ignore();
             return true;
         }

@@ -19,12 +19,17 @@
 //      and mouseMoveEvent.
 // The tabs open the screens registered in Pantallas (main.cpp): the target is shown, then this
 // screen is closed; nothing is asked on the way.
+// While a job of the screen runs (the screen disabled under it, or a TrabajoEnPantalla held), the
+// frame takes no request of the user: the window manager's close, the exit and minimise
+// pictures, the language switch and the tabs do nothing, so that no screen closes under its own
+// handler.
 #pragma once
 
 #include "shell/pantallas/Cabecera.h"
 #include "shell/pantallas/Pantallas.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -97,6 +102,8 @@ public:
     explicit PantallaPrincipal(Marco marco, QWidget* parent = nullptr);
 
     const Marco& DameMarco() const { return marco_; }
+    // A job of this screen is under way: the screen is disabled, or a TrabajoEnPantalla is held.
+    bool EnTrabajo() const { return !isEnabled() || nTrabajos_ > 0; }
 
     BarraPestanas* pctOpciones = nullptr;  // null without a tab bar
     std::vector<QLabel*> lblIdioma;        // 0 "Castellano", 1 the co-official language
@@ -145,4 +152,19 @@ private:
     bool EnNegrita(Pantallas::Pantalla p) const;
 
     Marco marco_;
+    int nTrabajos_ = 0;
+    friend class TrabajoEnPantalla;
+};
+
+// Marks a job that yields to the event loop while its screen stays enabled, for as long as it
+// lives. A widget that is not a main screen is left alone.
+class TrabajoEnPantalla {
+public:
+    explicit TrabajoEnPantalla(QWidget* pantalla);
+    ~TrabajoEnPantalla();
+    TrabajoEnPantalla(const TrabajoEnPantalla&) = delete;
+    TrabajoEnPantalla& operator=(const TrabajoEnPantalla&) = delete;
+
+private:
+    QPointer<PantallaPrincipal> pantalla_;
 };

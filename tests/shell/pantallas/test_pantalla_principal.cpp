@@ -8,20 +8,20 @@
 #include "shell/servicios/Colores.h"
 #include "shell/servicios/Mensajes.h"
 #include "shell/servicios/Textos.h"
+#include "support/CierreDelGestor.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
-#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <map>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -419,13 +419,6 @@ TEST_F(MarcoPrincipal, SalidaPreguntaYSoloLaDeResultadosDejaTraza) {
     EXPECT_TRUE(mensajes().empty());
 }
 
-// The window manager's close of a window: its close button, or Alt+F4 where a manager takes it.
-void CerrarDesdeElGestor(QWidget* w) {
-    QCloseEvent e;
-    QSpontaneKeyEvent::setSpontaneous(&e);
-    QApplication::instance()->notify(w->windowHandle(), &e);
-}
-
 TEST_F(MarcoPrincipal, ElCierreDelGestorYAltF4SalenComoLaImagenDeSalir) {
     Preparar(false);
     const QString trazaInicial =
@@ -473,6 +466,59 @@ TEST_F(MarcoPrincipal, ElCierreDelGestorYAltF4SalenComoLaImagenDeSalir) {
     EXPECT_EQ(
         App().oBaseDatos->Motor()->Scalar("SELECT TRAZA FROM LOG_SISTEMA ORDER BY CONTADOR DESC LIMIT 1").toString(),
         trazaInicial);
+}
+
+// While a job of the screen runs (the screen disabled under it, or the job marked while the
+// screen stays enabled), no request of the user is taken, nor kept for later; once the job is
+// over, the exit asks again.
+TEST_F(MarcoPrincipal, DuranteUnTrabajoNingunaPeticionSeAtiende) {
+    Preparar(false, 9);  // a co-official language: the switch is offered
+    const struct {
+        const char* nombre;
+        std::function<void(PantallaPrueba*)> pedir;
+    } peticiones[] = {
+        {"gestor de ventanas", [](PantallaPrueba* f) { CerrarDesdeElGestor(f); }},
+        {"Alt+F4", [](PantallaPrueba* f) { QTest::keyClick(f, Qt::Key_F4, Qt::AltModifier); }},
+        {"imagen de salir", [](PantallaPrueba* f) { Clic(f->cmdSalir); }},
+        {"minimizar", [](PantallaPrueba* f) { Clic(f->cmdMinimizar); }},
+        {"idioma", [](PantallaPrueba* f) { Clic(f->lblIdioma[0]); }},
+        {"pestana", [](PantallaPrueba* f) { Clic(f->pctOpciones->Titulo(Pantalla::Actas)); }},
+    };
+    for (bool bDeshabilitada : {true, false}) {
+        for (const auto& p : peticiones) {
+            SCOPED_TRACE(std::string(bDeshabilitada ? "deshabilitada, " : "marcada, ") + p.nombre);
+            raiz.entorno.dialogo().mensajes.clear();
+            abiertas.clear();
+            PantallaPrueba* f = Abrir(Marco::Resultados());
+            f->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+            {
+                std::optional<TrabajoEnPantalla> trabajo;
+                if (bDeshabilitada)
+                    f->setEnabled(false);
+                else
+                    trabajo.emplace(f);
+                EXPECT_TRUE(f->EnTrabajo());
+                p.pedir(f);
+                QCoreApplication::processEvents();
+                EXPECT_TRUE(mensajes().empty());
+                ASSERT_FALSE(Cerrada());
+                EXPECT_FALSE(f->isMinimized());
+                EXPECT_EQ(App().nIdioma, 2);
+                EXPECT_EQ(f->textos, 0);
+                EXPECT_TRUE(abiertas.empty());
+                f->setEnabled(true);
+            }
+            EXPECT_FALSE(f->EnTrabajo());
+            // After the job: the question, and Cancelar keeps the screen.
+            raiz.entorno.dialogo().respuestas = {false};
+            CerrarDesdeElGestor(f);
+            EXPECT_EQ(mensajes().size(), 1u);
+            ASSERT_FALSE(Cerrada());
+            f->close();
+            EXPECT_TRUE(Cerrada());
+        }
+    }
 }
 
 TEST_F(MarcoPrincipal, MinimizarMinimizaLaVentana) {
