@@ -71,8 +71,9 @@ public:
         base = PrepararDemo();
         const QString origen = CarpetaAplicacionConstruida() + "Plantillas/";
         QDir().mkpath(entorno.carpeta() + "Plantillas");
-        for (const QString& p : QDir(origen).entryList({"01-*-AUT.xlsx"}, QDir::Files))
-            QFile::copy(origen + p, entorno.carpeta() + "Plantillas/" + p);
+        const QStringList plantillas = QDir(origen).entryList({"01-*-AUT.xlsx"}, QDir::Files);
+        ASSERT_FALSE(plantillas.isEmpty());
+        for (const QString& p : plantillas) QFile::copy(origen + p, entorno.carpeta() + "Plantillas/" + p);
         // The folders of a board's data root, as the demo's has them.
         for (const char* carpeta : {"Backup", "Actas"}) QDir().mkpath(entorno.carpeta() + carpeta);
         Arrancar();
