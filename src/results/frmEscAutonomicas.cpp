@@ -35,8 +35,6 @@ frmEscAutonomicas::frmEscAutonomicas(QWidget* parent)
     Cargar();
 }
 
-frmEscAutonomicas::~frmEscAutonomicas() = default;
-
 // --- Design ------------------------------------------------------------------------------
 
 void frmEscAutonomicas::Disenar() {

@@ -63,13 +63,19 @@ int Indice(const std::vector<T*>& controles, const QObject* o) {
 class frmEscAutonomicas::FiltroCifras : public QObject {
 public:
     explicit FiltroCifras(frmEscAutonomicas* f) : QObject(f), f_(f) {}
+    // The screen is going: its boxes, deleted after its own members, pass it nothing more.
+    void Soltar() { f_ = nullptr; }
 
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override { return f_->EventoCajaCifras(o, e); }
+    bool eventFilter(QObject* o, QEvent* e) override { return f_ && f_->EventoCajaCifras(o, e); }
 
 private:
     frmEscAutonomicas* f_;
 };
+
+frmEscAutonomicas::~frmEscAutonomicas() {
+    if (filtroCifras_) filtroCifras_->Soltar();
+}
 
 void frmEscAutonomicas::PrepararEntrada() {
     filtroCifras_ = new FiltroCifras(this);
