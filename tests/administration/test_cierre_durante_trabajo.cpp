@@ -25,7 +25,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -77,7 +76,6 @@ public:
         // The folders of a board's data root, as the demo's has them.
         for (const char* carpeta : {"Backup", "Actas"}) QDir().mkpath(entorno.carpeta() + carpeta);
         Arrancar();
-        App().dialogoMensaje = dialogo;
         platform::SetUserSettingsFolder(entorno.carpeta() + "ajustes");
         volumenes = std::make_shared<VolumenesPrueba>();
         volumenes->volumenes = {{entorno.carpeta() + "disco", "/dev/vda", "", 3}};
@@ -140,19 +138,18 @@ public:
             ASSERT_TRUE(Comprimir(conjunto + s + ".DAT", carpeta + s.toLower() + ".dat.gz", s + ".DAT"));
     }
     QString Carpeta() const { return entorno.carpeta(); }
-    bool Mostrado(int nMensaje) const {
-        for (const MensajeMostrado& m : dialogo->mensajes)
+    bool Mostrado(int nMensaje) {
+        for (const MensajeMostrado& m : entorno.dialogo().mensajes)
             if (m.linea1 == Msg(nMensaje)) return true;
         return false;
     }
-    int Preguntas() const {
+    int Preguntas() {
         int n = 0;
-        for (const MensajeMostrado& m : dialogo->mensajes) n += m.titulo == Msg(233);
+        for (const MensajeMostrado& m : entorno.dialogo().mensajes) n += m.titulo == Msg(233);
         return n;
     }
 
     QString base, conjunto;
-    std::shared_ptr<DialogoConAccion> dialogo = std::make_shared<DialogoConAccion>();
     std::shared_ptr<VolumenesPrueba> volumenes;
     std::shared_ptr<MarcadoPrueba> marcado = std::make_shared<MarcadoPrueba>();
     std::unique_ptr<ServidorFtp> servidor;
@@ -270,7 +267,7 @@ TEST_P(CierreDuranteTrabajo, NiSePreguntaNiSeCierraHastaQueElTrabajoTermina) {
         // The board moved away from the set, which the restore then brings back.
         App().oBaseDatos->Motor()->Execute("UPDATE JMESPA SET VOTPAR = VOTPAR + 1");
         ASSERT_NE(Volcado(base), esperado);
-        dialogo->mensajes.clear();
+        entorno.dialogo().mensajes.clear();
     }
 
     // The close and the exit picture from inside the job; a question would be answered Aceptar.
@@ -300,8 +297,8 @@ TEST_P(CierreDuranteTrabajo, NiSePreguntaNiSeCierraHastaQueElTrabajoTermina) {
     }
 
     // Once the job is over, the close asks as before; Cancelar keeps the program.
-    dialogo->mensajes.clear();
-    dialogo->respuestas = {false};
+    entorno.dialogo().mensajes.clear();
+    entorno.dialogo().respuestas = {false};
     CerrarDesdeElGestor(p);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Preguntas(), 1);
