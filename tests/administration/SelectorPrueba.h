@@ -4,16 +4,32 @@
 
 #include "export/ListaCarpetas.h"
 #include "export/frmSelectFolderCopy.h"
+#include "platform/UserSettings.h"
+#include "platform/Volumes.h"
+#include "support/CdPrueba.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
+
+// What the chooser sees under the scratch folder `raiz` (ending in "/"): the per-user settings
+// in raiz/ajustes and one hard disk, raiz/disco, whose volumes double is returned.
+inline std::shared_ptr<VolumenesPrueba> PrepararDiscoDelSelector(const QString& raiz) {
+    platform::SetUserSettingsFolder(raiz + "ajustes");
+    auto volumenes = std::make_shared<VolumenesPrueba>();
+    volumenes->volumenes = {{raiz + "disco", "/dev/vda", "", 3}};
+    QDir().mkpath(raiz + "disco");
+    platform::SetVolumes(volumenes);
+    return volumenes;
+}
 
 // The pending action's timer, gone once the action ran.
 inline QPointer<QTimer> AlAbrirSelector(std::function<void(frmSelectFolderCopy&)> accion) {

@@ -76,11 +76,7 @@ public:
         // The folders of a board's data root, as the demo's has them.
         for (const char* carpeta : {"Backup", "Actas"}) QDir().mkpath(entorno.carpeta() + carpeta);
         Arrancar();
-        platform::SetUserSettingsFolder(entorno.carpeta() + "ajustes");
-        volumenes = std::make_shared<VolumenesPrueba>();
-        volumenes->volumenes = {{entorno.carpeta() + "disco", "/dev/vda", "", 3}};
-        QDir().mkpath(entorno.carpeta() + "disco");
-        platform::SetVolumes(volumenes);
+        volumenes = PrepararDiscoDelSelector(entorno.carpeta());
         platform::SetDialUp(marcado);
         platform::FijarAbridorEscritorio([this](const QString& ruta) {
             abiertos << ruta;

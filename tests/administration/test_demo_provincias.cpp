@@ -63,11 +63,7 @@ protected:
     void SetUp() override {
         PrepararDemoAndalucia();
         Arrancar();
-        platform::SetUserSettingsFolder(entorno.carpeta() + "ajustes");
-        volumenes = std::make_shared<VolumenesPrueba>();
-        volumenes->volumenes = {{entorno.carpeta() + "disco", "/dev/vda", "", 3}};
-        QDir().mkpath(entorno.carpeta() + "disco");
-        platform::SetVolumes(volumenes);
+        volumenes = PrepararDiscoDelSelector(entorno.carpeta());
         Pantallas::Registrar(Pantalla::SelProvincia, [] { return new frmSelProvincia; });
         Pantallas::Registrar(Pantalla::EscAutonomicas, [] { return new frmEscAutonomicas; });
         Pantallas::Registrar(Pantalla::Administracion, [] { return new frmAdministracion; });
