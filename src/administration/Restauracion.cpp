@@ -167,15 +167,16 @@ void VaciarRecepcion() {
 
 bool GuardarDatosEnBackup(QString* error, int* numero) {
     const EstadoAplicacion& a = App();
+    // The folder first, whatever the data folder holds: the fresh set after the load goes there.
+    if (!QDir().mkpath(a.sRutaBackup)) {
+        const int n = ::mkdir(QFile::encodeName(a.sRutaBackup).constData(), 0755) == 0 ? ENOTDIR : errno;
+        return Fallar(error, numero, n, QStringLiteral("%1: %2").arg(TextoErrno(n), a.sRutaBackup));
+    }
     modFicherosDat::RellenarListaFicheros();
     // Only a whole set goes: a partial one beside an older backup would make a set of neither.
     for (const QString& stem : a.aFicherosDat)
         if (Variantes(a.sRutaDatos, stem + QStringLiteral(".DAT")).isEmpty()) return true;
     if (platform::ConjuntoIncompleto(a.sRutaDatos)) return true;
-    if (!QDir().mkpath(a.sRutaBackup)) {
-        const int n = ::mkdir(QFile::encodeName(a.sRutaBackup).constData(), 0755) == 0 ? ENOTDIR : errno;
-        return Fallar(error, numero, n, QStringLiteral("%1: %2").arg(TextoErrno(n), a.sRutaBackup));
-    }
     return CopiarConjunto(a.sRutaDatos, a.sRutaBackup, error, numero);
 }
 

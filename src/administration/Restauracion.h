@@ -43,11 +43,12 @@ bool PrepararRecepcion(QString* error, int* numero = nullptr);
 // Removes the reception folder's files (after a fetch that came to nothing).
 void VaciarRecepcion();
 
-// Copies the eleven result files of sRutaDatos (names in any case) into sRutaBackup, which is
-// created when missing, as one set (platform::ConjuntoNuevo), only when the data folder holds
-// a whole set: with a file missing (a cut send) or a set left half-replaced nothing goes and
-// the backup folder keeps its own. The data folder is left as it was. False after a failure,
-// with the system's text in *error and its errno in *numero; the backup folder is then as it was.
+// Creates sRutaBackup when missing, whatever the data folder holds, then copies the eleven
+// result files of sRutaDatos (names in any case) into it as one set (platform::ConjuntoNuevo),
+// only when the data folder holds a whole set: with a file missing (a cut send) or a set left
+// half-replaced nothing goes and the backup folder keeps its own. The data folder is left as it
+// was. False after a failure, with the system's text in *error and its errno in *numero; the
+// backup folder is then as it was.
 bool GuardarDatosEnBackup(QString* error, int* numero = nullptr);
 
 // Puts what the reception folder holds into the data folder: its eleven result files as one
