@@ -44,6 +44,7 @@ void CompactarYReabrir(clsBaseDatos& bd, std::optional<platform::DbError>* dano)
 }  // namespace
 
 void frmAdministracion::cmdActualizar_Click() {
+    const TrabajoEnPantalla trabajo(this);
     EstadoAplicacion& a = App();
     clsBaseDatos& bd = *a.oBaseDatos;
     bool bSinSumar = true;

@@ -81,6 +81,7 @@ QStringList Grabadoras(const QStringList& aGrabadoras) { return aGrabadoras.mid(
 }  // namespace
 
 void frmAdministracion::cmdBackupAlDiscoDuro_Click() {
+    const TrabajoEnPantalla trabajo(this);
     EstadoAplicacion& a = App();
     // A damaged database is not written out.
     if (a.oBaseDatos->BaseSanaParaSalida() && !NegadoSinSumar() && ConfirmarBackup()) {
@@ -131,6 +132,7 @@ void frmAdministracion::cmdBackupAlDiscoDuro_Click() {
 }
 
 void frmAdministracion::BackupEnCD() {
+    const TrabajoEnPantalla trabajo(this);
     if (!App().oBaseDatos->BaseSanaParaSalida() || NegadoSinSumar() || !ConfirmarBackup()) return;
     setEnabled(false);
     if (!modFunciones::ComprobarGrabadoraCD()) {

@@ -294,6 +294,7 @@ void frmAdministracion::cmdGenerarConsulta_Click() {
 }
 
 void frmAdministracion::cmdGenerarConsultaCERA_Click() {
+    const TrabajoEnPantalla trabajo(this);
     EstadoAplicacion& a = App();
     clsBaseDatos& bd = *a.oBaseDatos;
     BaseTrabajo base{BaseAbierta::Trabajo, bd.DameSeleccion()};

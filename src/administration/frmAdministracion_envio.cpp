@@ -37,6 +37,7 @@ void FijarReintentoPorModem(std::function<bool()> reintento) { Sustituto() = std
 }  // namespace modEnvio
 
 void frmAdministracion::cmdEnvio_Click() {
+    const TrabajoEnPantalla trabajo(this);
     EstadoAplicacion& a = App();
     // A damaged database is not written out, not even into the data folder.
     if (!a.oBaseDatos->BaseSanaParaSalida()) {

@@ -33,6 +33,7 @@ int NumeroMensajeConjunto(platform::EstadoConjunto estado) {
 }  // namespace
 
 void frmAdministracion::cmdRecuperar_Click() {
+    const TrabajoEnPantalla trabajo(this);
     EstadoAplicacion& a = App();
     if (modRestauracion::ConfirmarRecuperacion()) {
         frmSelectFolderCopy selector(this);
@@ -79,6 +80,7 @@ void frmAdministracion::cmdRecuperar_Click() {
 }
 
 void frmAdministracion::cmdRecuperarDesdeHost_Click() {
+    const TrabajoEnPantalla trabajo(this);
     EstadoAplicacion& a = App();
     // The fetch goes into a folder of its own: the data and backup folders stay as they are
     // until a whole set has come and passed its check.

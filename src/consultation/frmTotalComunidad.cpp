@@ -354,6 +354,8 @@ void frmTotalComunidad::VScroll1_Change() {
 // --- Buttons, value boxes -----------------------------------------------------------------------
 
 void frmTotalComunidad::cmdSelProv_Click() {
+    // The screen goes: never under a job of its own.
+    if (EnTrabajo()) return;
     Pantallas::Mostrar(Pantallas::Pantalla::SelProvincia);
     close();
 }

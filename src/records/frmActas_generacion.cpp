@@ -61,11 +61,11 @@ void BorrarRestosDeActas(const QString& carpeta) {
 }
 
 // The banner, the hourglass and the disabled panel while a record is made; all go back
-// however the making ends. The screen stays enabled: the making is marked as its job, yields
-// included.
+// however the making ends. The screen stays enabled: the button's handler holds the making's
+// mark (TrabajoEnPantalla), yields included.
 class AvisoGenerando {
 public:
-    AvisoGenerando(frmActas& f, const QString& texto) : f_(f), trabajo_(&f) {
+    AvisoGenerando(frmActas& f, const QString& texto) : f_(f) {
         f_.lblGenerando->setText(texto);
         f_.pctAviso->show();
         f_.pctAviso->raise();
@@ -84,7 +84,6 @@ public:
 
 private:
     frmActas& f_;
-    TrabajoEnPantalla trabajo_;
 };
 
 // The key of the figures a button reads and the layout its candidatures follow.
@@ -130,6 +129,7 @@ bool frmActas::PrepararCopia(bool bPrimeraVez) {
 }
 
 void frmActas::cmdActas_Click(int i) {
+    const TrabajoEnPantalla trabajo(this);
     const EstadoAplicacion& a = App();
     clsBaseDatos& bd = *a.oBaseDatos;
     RellenoActas relleno(bd, *this);

@@ -433,6 +433,8 @@ void frmEscAutonomicas::PanelesSegunCircunscripcion() {
 }
 
 void frmEscAutonomicas::cmdSelProv_Click() {
+    // The screen goes: never under a job of its own.
+    if (EnTrabajo()) return;
     Pantallas::Mostrar(Pantallas::Pantalla::SelProvincia);
     close();
 }

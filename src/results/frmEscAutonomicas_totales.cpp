@@ -28,11 +28,11 @@ using namespace modFunciones;
 namespace {
 
 // The progress window for the length of an update, with the screen disabled under it. The
-// first yield comes before the screen is disabled: the update is marked as the screen's job
-// from the start.
+// first yield comes before the screen is disabled: the handler holds the update's mark
+// (TrabajoEnPantalla) from its click on.
 class Actualizando {
 public:
-    explicit Actualizando(QWidget* pantalla) : pantalla_(pantalla), trabajo_(pantalla), ventana_(VentanaProgreso()) {
+    explicit Actualizando(QWidget* pantalla) : pantalla_(pantalla), ventana_(VentanaProgreso()) {
         ventana_.Ceder();
         pantalla_->setEnabled(false);
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -50,7 +50,6 @@ public:
 
 private:
     QWidget* pantalla_;
-    TrabajoEnPantalla trabajo_;
     IProgreso& ventana_;
 };
 
@@ -82,6 +81,7 @@ void frmEscAutonomicas::ConectarMarca(QCheckBox* marca, int j) {
 // --- Updates ---------------------------------------------------------------------------
 
 void frmEscAutonomicas::cmdActualizarMun_Click() {
+    const TrabajoEnPantalla trabajo(this);
     clsBaseDatos& bd = *App().oBaseDatos;
     if (!MostrarMensaje(Msg(53), Msg(89), QString(), QString(), kAceptarCancelar, kIconoPregunta, 0)) return;
     bool bResultado;
@@ -100,6 +100,7 @@ void frmEscAutonomicas::cmdActualizarMun_Click() {
 }
 
 void frmEscAutonomicas::cmdActualizarTot_Click() {
+    const TrabajoEnPantalla trabajo(this);
     EstadoAplicacion& a = App();
     clsBaseDatos& bd = *a.oBaseDatos;
     if (!MostrarMensaje(Msg(53), Msg(89), QString(), QString(), kAceptarCancelar, kIconoPregunta, 0)) return;
@@ -140,6 +141,7 @@ void frmEscAutonomicas::cmdActualizarTot_Click() {
 }
 
 void frmEscAutonomicas::cmdActualizarTotPro_Click() {
+    const TrabajoEnPantalla trabajo(this);
     EstadoAplicacion& a = App();
     clsBaseDatos& bd = *a.oBaseDatos;
     bool bSinSumar = true;

@@ -1,7 +1,9 @@
 // A close asked while a job of a main screen runs, on the Sevilla demo board with the program's
 // own progress windows and screens that go away when closed: the window manager's close and a
 // click on the exit picture, given from inside the job. The screen must neither ask nor close
-// until the job is over; the job ends as it would have without them.
+// until the job is over; the job ends as it would have without them. So also with a click given
+// together with the answer to the job's question, as a late computer hands both over: the click
+// reaches nothing of the screen, whatever it would have chosen, closed or started again.
 #include "JuntaPrueba.h"
 #include "SelectorPrueba.h"
 
@@ -10,9 +12,16 @@
 #include "platform/Escritorio.h"
 #include "platform/UserSettings.h"
 #include "platform/Volumes.h"
+#include "platform/Workbook.h"
 #include "records/frmActas.h"
 #include "results/frmEscAutonomicas.h"
+#include "shell/pantallas/AplicacionEscrutinio.h"
+#include "shell/pantallas/BarraPestanas.h"
+#include "shell/pantallas/Controles.h"
+#include "shell/pantallas/TeclasRepetidas.h"
 #include "shell/pantallas/frmProgreso.h"
+#include "shell/pantallas/frmSelProvincia.h"
+#include "shell/pantallas/frmSelecCircunscripcion.h"
 #include "shell/servicios/Mensajes.h"
 #include "shell/servicios/Textos.h"
 #include "support/CdPrueba.h"
@@ -21,13 +30,17 @@
 #include "support/DiscoLleno.h"
 #include "support/MarcadoPrueba.h"
 #include "support/ServidorFtp.h"
+#include "support/TeclaConInstante.h"
 #include "transmission/FPVTransmissionStatus.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -43,6 +56,14 @@ const QStringList kStems = {"JCONTR", "JERROR", "JNOMMU", "JPARTI", "JCANDI", "J
                             "JMESPA", "JMUNCO", "JMUNPA", "JTOTCO", "JTOTPA"};
 
 class CierreDuranteTrabajo;
+
+enum class Junta {
+    Sevilla,
+    // The regional demo, on Almería's results.
+    Andalucia,
+    // Sevilla's data root holding a synthetic province of two constituencies, on the first.
+    DosCircunscripciones,
+};
 
 // One job of a main screen, and what tells that it is under way.
 struct Trabajo {
@@ -60,6 +81,15 @@ struct Trabajo {
     std::function<void(CierreDuranteTrabajo&, PantallaPrincipal&)> comprobar;
     // A restore: the board afterwards equals a restore without the close.
     bool bRestauracion = false;
+    Junta junta = Junta::Sevilla;
+    // What the user gives from inside the job; none: the window manager's close and a click on
+    // the exit picture.
+    std::function<void(CierreDuranteTrabajo&, PantallaPrincipal&)> dar = {};
+    // Given with the answer to the job's question of this first line, inside the question's own
+    // call, where a late computer delivers it; 0: once enCurso tells.
+    int nPregunta = 0;
+    // The answer to a chooser that what was given opens, if one opens.
+    std::function<void(QWidget&)> elegir = {};
 };
 
 void PrintTo(const Trabajo& t, std::ostream* os) { *os << t.nombre; }
@@ -67,7 +97,8 @@ void PrintTo(const Trabajo& t, std::ostream* os) { *os << t.nombre; }
 class CierreDuranteTrabajo : public PruebaDemoSevilla, public ::testing::WithParamInterface<Trabajo> {
 public:
     void SetUp() override {
-        base = PrepararDemo();
+        const Trabajo& t = GetParam();
+        base = t.junta == Junta::Andalucia ? PrepararDemoAndalucia() : PrepararDemo();
         const QString origen = CarpetaAplicacionConstruida() + "Plantillas/";
         QDir().mkpath(entorno.carpeta() + "Plantillas");
         const QStringList plantillas = QDir(origen).entryList({"01-*-AUT.xlsx"}, QDir::Files);
@@ -76,6 +107,7 @@ public:
         // The folders of a board's data root, as the demo's has them.
         for (const char* carpeta : {"Backup", "Actas"}) QDir().mkpath(entorno.carpeta() + carpeta);
         Arrancar();
+        App().dialogoMensaje = dialogo;
         volumenes = PrepararDiscoDelSelector(entorno.carpeta());
         platform::SetDialUp(marcado);
         platform::FijarAbridorEscritorio([this](const QString& ruta) {
@@ -85,11 +117,30 @@ public:
         Pantallas::Registrar(Pantalla::EscAutonomicas, [] { return new frmEscAutonomicas; });
         Pantallas::Registrar(Pantalla::Administracion, [] { return new frmAdministracion; });
         Pantallas::Registrar(Pantalla::Actas, [] { return new frmActas; });
+        Pantallas::Registrar(Pantalla::SelProvincia, [] { return new frmSelProvincia; });
         modPrincipal::Main(false);
+        if (t.junta == Junta::Andalucia) {
+            auto* selector = Visible<frmSelProvincia>();
+            ASSERT_NE(selector, nullptr);
+            for (QLabel* l : selector->lblProvincia)
+                if (l && controles::Tag(l) == "4") QTest::mouseClick(l, Qt::LeftButton);
+        }
         ASSERT_NE(Visible<frmEscAutonomicas>(), nullptr);
+        if (t.junta == Junta::DosCircunscripciones) {
+            generador::ProvinciaSintetica sintetica;
+            sintetica.comunidad = 1;
+            sintetica.provincia = 41;
+            sintetica.mesas = 16;
+            const QString carpeta = entorno.carpeta() + "sintetica/";
+            QDir().mkpath(carpeta);
+            generador::GenerarProvincia(carpeta, sintetica);
+            App().sRutaFicheros = carpeta;
+            ASSERT_TRUE(modFicherosDat::CargarDatosDesdeFicheros(nullptr, false));
+            App().nDisEleSel = 1;
+        }
         // The set the restores bring: the board's own with other votes, written before the
         // program's windows are in.
-        if (GetParam().bRestauracion) {
+        if (t.bRestauracion) {
             conjunto = entorno.carpeta() + "disco/Copia/";
             QDir().mkpath(conjunto);
             App().sRutaFicheros = conjunto;
@@ -135,17 +186,23 @@ public:
     }
     QString Carpeta() const { return entorno.carpeta(); }
     bool Mostrado(int nMensaje) {
-        for (const MensajeMostrado& m : entorno.dialogo().mensajes)
+        for (const MensajeMostrado& m : dialogo->mensajes)
             if (m.linea1 == Msg(nMensaje)) return true;
         return false;
     }
     int Preguntas() {
         int n = 0;
-        for (const MensajeMostrado& m : entorno.dialogo().mensajes) n += m.titulo == Msg(233);
+        for (const MensajeMostrado& m : dialogo->mensajes) n += m.titulo == Msg(233);
         return n;
     }
+    QVariant Dato(const QString& sql, const platform::Parametros& p = {}) const { return Valor(base, sql, p); }
 
+    // Installed over the environment's own in SetUp, so that a row may act inside a question.
+    std::shared_ptr<DialogoConAccion> dialogo = std::make_shared<DialogoConAccion>();
     QString base, conjunto;
+    // What a row keeps between its preparation and its check.
+    int nAntes = 0;
+    bool bAvisoVisto = false;
     std::shared_ptr<VolumenesPrueba> volumenes;
     std::shared_ptr<MarcadoPrueba> marcado = std::make_shared<MarcadoPrueba>();
     std::unique_ptr<ServidorFtp> servidor;
@@ -162,6 +219,55 @@ void MarcarSinSumar(CierreDuranteTrabajo&) {
 }
 
 void ComprobarCargado(CierreDuranteTrabajo&, PantallaPrincipal& p) { EXPECT_TRUE(Administracion(p).bDatosCargados); }
+
+frmEscAutonomicas& Resultados(PantallaPrincipal& p) { return static_cast<frmEscAutonomicas&>(p); }
+frmActas& Actas(PantallaPrincipal& p) { return static_cast<frmActas&>(p); }
+
+void Clic(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+
+// A tab to another screen, then the exit picture.
+void PestanaYSalir(CierreDuranteTrabajo&, PantallaPrincipal& p) {
+    QPointer<PantallaPrincipal> pantalla = &p;
+    Clic(p.pctOpciones->Titulo(Pantalla::EscAutonomicas));
+    if (pantalla) Clic(pantalla->cmdSalir);
+}
+
+// The option of `codigo` chosen in the constituency chooser.
+std::function<void(QWidget&)> ElegirCircunscripcion(int codigo) {
+    return [codigo](QWidget& d) {
+        auto* s = qobject_cast<frmSelecCircunscripcion*>(&d);
+        ASSERT_NE(s, nullptr);
+        for (QRadioButton* o : s->optCircunscripcion())
+            if (controles::Tag(o).toInt() == codigo && !o->isHidden()) o->setChecked(true);
+        Clic(s->btnAceptar);
+    };
+}
+
+void ComprobarActaUnica(CierreDuranteTrabajo& t, PantallaPrincipal&) {
+    ASSERT_EQ(t.abiertos.size(), 1);
+    EXPECT_TRUE(t.abiertos[0].startsWith(t.Carpeta() + "Actas/"));
+    EXPECT_TRUE(QFile::exists(t.abiertos[0]));
+}
+
+void DatosDeActa(CierreDuranteTrabajo&, PantallaPrincipal& p) {
+    auto& f = Actas(p);
+    f.txtPresidente->setText(QString::fromUtf8("María José Fernández Ruiz"));
+    f.txtSecretario->setText(QString::fromUtf8("Antonio Jesús Morales Díaz"));
+}
+
+// Almería's constituency is summed again.
+void ComprobarAlmeriaSumada(CierreDuranteTrabajo& t, PantallaPrincipal&) {
+    EXPECT_TRUE(t.Mostrado(42));
+    EXPECT_NE(t.Dato("SELECT SWDHON FROM JTOTCO WHERE TIPELE = 5 AND CODPRO = 4 AND DISELE = 1").toString(), "S");
+}
+
+// The restore from the server on a data root without its backup folder, whose data folder
+// holds no set yet.
+void SinBackupNiConjunto(CierreDuranteTrabajo& t) {
+    QDir(t.Carpeta() + "Backup").removeRecursively();
+    for (const QString& f : QDir(t.Carpeta() + "Datos").entryList({"*.DAT"}, QDir::Files))
+        QFile::remove(t.Carpeta() + "Datos/" + f);
+}
 
 const Trabajo kTrabajos[] = {
     {
@@ -216,22 +322,178 @@ const Trabajo kTrabajos[] = {
         .pantalla = Pantalla::Actas,
         .preparar = {},
         .boton = [](PantallaPrincipal& p) { return static_cast<frmActas&>(p).cmdActas[0]; },
-        .antesDelClic =
-            [](CierreDuranteTrabajo&, PantallaPrincipal& p) {
-                auto& f = static_cast<frmActas&>(p);
-                f.txtPresidente->setText(QString::fromUtf8("María José Fernández Ruiz"));
-                f.txtSecretario->setText(QString::fromUtf8("Antonio Jesús Morales Díaz"));
-            },
+        .antesDelClic = DatosDeActa,
         // Only the record's panel is disabled under its notice.
-        .enCurso = [](CierreDuranteTrabajo&,
-                      PantallaPrincipal& p) { return static_cast<frmActas&>(p).pctAviso->isVisible(); },
+        .enCurso = [](CierreDuranteTrabajo&, PantallaPrincipal& p) { return Actas(p).pctAviso->isVisible(); },
+        .comprobar = ComprobarActaUnica,
+        .bRestauracion = false,
+    },
+    // --- A click given with the answer to the job's question, or under the record's notice ---
+    {
+        .nombre = "recalculo_con_pestana_y_salida_en_la_respuesta",
+        .pantalla = Pantalla::Administracion,
+        .preparar = MarcarSinSumar,
+        .boton = [](PantallaPrincipal& p) { return Administracion(p).cmdActualizar; },
+        .antesDelClic = {},
+        .enCurso = {},
+        .comprobar = [](CierreDuranteTrabajo& t, PantallaPrincipal&) { EXPECT_TRUE(t.Mostrado(42)); },
+        .bRestauracion = false,
+        .junta = Junta::Sevilla,
+        .dar = PestanaYSalir,
+        .nPregunta = 89,
+    },
+    {
+        .nombre = "restauracion_desde_carpeta_con_pestana_en_la_respuesta",
+        .pantalla = Pantalla::Administracion,
+        .preparar = {},
+        .boton = [](PantallaPrincipal& p) { return Administracion(p).cmdRecuperar; },
+        .antesDelClic = [](CierreDuranteTrabajo&, PantallaPrincipal&) { ElegirCarpeta("Copia"); },
+        .enCurso = {},
+        .comprobar = ComprobarCargado,
+        .bRestauracion = true,
+        .junta = Junta::Sevilla,
+        .dar = [](CierreDuranteTrabajo&,
+                  PantallaPrincipal& p) { Clic(p.pctOpciones->Titulo(Pantalla::EscAutonomicas)); },
+        .nPregunta = 5,
+    },
+    {
+        .nombre = "totales_de_la_circunscripcion_con_seleccion_de_provincia_en_la_respuesta",
+        .pantalla = Pantalla::EscAutonomicas,
+        .preparar = MarcarSinSumar,
+        .boton = [](PantallaPrincipal& p) { return Resultados(p).cmdActualizarTot; },
+        .antesDelClic = {},
+        .enCurso = {},
+        .comprobar = ComprobarAlmeriaSumada,
+        .bRestauracion = false,
+        .junta = Junta::Andalucia,
+        .dar = [](CierreDuranteTrabajo&, PantallaPrincipal& p) { Clic(Resultados(p).cmdSelProv); },
+        .nPregunta = 89,
+    },
+    {
+        // All constituencies at once: the only level that offers it, where the tabs are hidden.
+        .nombre = "totales_de_la_provincia_con_salida_en_la_respuesta",
+        .pantalla = Pantalla::EscAutonomicas,
+        .preparar =
+            [](CierreDuranteTrabajo&) {
+                // The province row too: its notice offers the update.
+                App().oBaseDatos->Motor()->Execute("UPDATE JTOTCO SET SWDHON = 'S'");
+                EstadoAplicacion& a = App();
+                a.nDisEleSel = 0;
+                a.nCodMunSel = a.nDisMunSel = 0;
+                a.sCodSecSel.clear();
+                a.sCodMesSel.clear();
+            },
+        .boton = [](PantallaPrincipal& p) { return Resultados(p).cmdActualizarTotPro; },
+        .antesDelClic = {},
+        .enCurso = {},
         .comprobar =
             [](CierreDuranteTrabajo& t, PantallaPrincipal&) {
-                ASSERT_EQ(t.abiertos.size(), 1);
-                EXPECT_TRUE(t.abiertos[0].startsWith(t.Carpeta() + "Actas/"));
-                EXPECT_TRUE(QFile::exists(t.abiertos[0]));
+                EXPECT_TRUE(t.Mostrado(42));
+                EXPECT_EQ(t.Dato("SELECT COUNT(*) FROM JTOTCO WHERE SWDHON = 'S'").toInt(), 0);
             },
         .bRestauracion = false,
+        .junta = Junta::DosCircunscripciones,
+        .dar = [](CierreDuranteTrabajo&, PantallaPrincipal& p) { Clic(p.cmdSalir); },
+        .nPregunta = 89,
+    },
+    {
+        // The province total chosen would have been summed in place of the constituency asked for.
+        .nombre = "totales_de_la_circunscripcion_con_su_selector_en_la_respuesta",
+        .pantalla = Pantalla::EscAutonomicas,
+        .preparar =
+            [](CierreDuranteTrabajo& t) {
+                MarcarSinSumar(t);
+                t.nAntes = t.Dato("SELECT COUNT(*) FROM JCOCIEN WHERE DISELE = 0").toInt();
+            },
+        .boton = [](PantallaPrincipal& p) { return Resultados(p).cmdActualizarTot; },
+        .antesDelClic = {},
+        .enCurso = {},
+        .comprobar =
+            [](CierreDuranteTrabajo& t, PantallaPrincipal&) {
+                EXPECT_TRUE(t.Mostrado(42));
+                // One constituency: the province row is its row.
+                const QString cifras =
+                    "SELECT CENELE || '|' || CERTIF || '|' || VOTTOT || '|' || ABSTEN || '|' || "
+                    "VOTBLA || '|' || VOTNUL || '|' || VOTCAN || '|' || VOTVAL FROM JTOTCO "
+                    "WHERE TIPELE = 5 AND CODPRO = 41 AND DISELE = ?";
+                EXPECT_EQ(t.Dato(cifras, {0}).toString(), t.Dato(cifras, {1}).toString());
+                EXPECT_NE(
+                    t.Dato("SELECT SWDHON FROM JTOTCO WHERE TIPELE = 5 AND CODPRO = 41 AND DISELE = 1").toString(),
+                    "S");
+                EXPECT_EQ(t.Dato("SELECT COUNT(*) FROM JCOCIEN WHERE DISELE = 0").toInt(), t.nAntes);
+            },
+        .bRestauracion = false,
+        .junta = Junta::Sevilla,
+        .dar = [](CierreDuranteTrabajo&, PantallaPrincipal& p) { Clic(Resultados(p).cmdCircunscripcion); },
+        .nPregunta = 89,
+        .elegir = ElegirCircunscripcion(0),
+    },
+    {
+        // The record is named after the constituency of its click.
+        .nombre = "acta_con_el_selector_de_circunscripcion_bajo_el_aviso",
+        .pantalla = Pantalla::Actas,
+        .preparar = {},
+        .boton = [](PantallaPrincipal& p) { return Actas(p).cmdActas[0]; },
+        .antesDelClic = DatosDeActa,
+        .enCurso = [](CierreDuranteTrabajo&, PantallaPrincipal& p) { return Actas(p).pctAviso->isVisible(); },
+        .comprobar =
+            [](CierreDuranteTrabajo& t, PantallaPrincipal& p) {
+                ComprobarActaUnica(t, p);
+                if (t.abiertos.size() != 1) return;
+                const QString nombre = QFileInfo(t.abiertos[0]).fileName();
+                EXPECT_TRUE(nombre.contains(QString::fromUtf8("(Circunscripción 1)"))) << nombre.toStdString();
+                auto libro = platform::Workbook::Open(t.abiertos[0]);
+                EXPECT_EQ(libro->Worksheets(QStringLiteral("Hoja1"))
+                              .Range(QStringLiteral("CIRCUNSCRIPCION"))
+                              .Value()
+                              .toString(),
+                          QString::fromUtf8("Circunscripción 1"));
+            },
+        .bRestauracion = false,
+        .junta = Junta::DosCircunscripciones,
+        .dar = [](CierreDuranteTrabajo&, PantallaPrincipal& p) { Clic(Actas(p).cmdCircunscripcion); },
+        .nPregunta = 0,
+        .elegir = ElegirCircunscripcion(2),
+    },
+    {
+        // The record's button again at the making's last yield, once its panel is enabled.
+        .nombre = "acta_pulsada_otra_vez_al_quitarse_el_aviso",
+        .pantalla = Pantalla::Actas,
+        .preparar = {},
+        .boton = [](PantallaPrincipal& p) { return Actas(p).cmdActas[0]; },
+        .antesDelClic = DatosDeActa,
+        .enCurso =
+            [](CierreDuranteTrabajo& t, PantallaPrincipal& p) {
+                t.bAvisoVisto = t.bAvisoVisto || Actas(p).pctAviso->isVisible();
+                return t.bAvisoVisto && Actas(p).pctAviso->isHidden();
+            },
+        .comprobar =
+            [](CierreDuranteTrabajo& t, PantallaPrincipal& p) {
+                ComprobarActaUnica(t, p);
+                EXPECT_FALSE(t.Mostrado(603));
+            },
+        .bRestauracion = false,
+        .junta = Junta::Sevilla,
+        .dar = [](CierreDuranteTrabajo&, PantallaPrincipal& p) { Clic(Actas(p).cmdActas[0]); },
+    },
+    {
+        .nombre = "restauracion_desde_el_servidor_sin_carpeta_de_copias",
+        .pantalla = Pantalla::Administracion,
+        .preparar = [](CierreDuranteTrabajo& t) { t.IniciarServidor(); },
+        .boton = [](PantallaPrincipal& p) { return Administracion(p).cmdRecuperarDesdeHost; },
+        .antesDelClic =
+            [](CierreDuranteTrabajo& t, PantallaPrincipal&) {
+                t.SubirConjunto();
+                SinBackupNiConjunto(t);
+            },
+        .enCurso = CargaAbierta,
+        .comprobar =
+            [](CierreDuranteTrabajo& t, PantallaPrincipal& p) {
+                ComprobarCargado(t, p);
+                EXPECT_TRUE(t.Mostrado(8));
+                EXPECT_FALSE(modFicherosDat::FaltanFicheros(t.Carpeta() + "Backup/"));
+            },
+        .bRestauracion = true,
     },
 };
 
@@ -263,22 +525,43 @@ TEST_P(CierreDuranteTrabajo, NiSePreguntaNiSeCierraHastaQueElTrabajoTermina) {
         // The board moved away from the set, which the restore then brings back.
         App().oBaseDatos->Motor()->Execute("UPDATE JMESPA SET VOTPAR = VOTPAR + 1");
         ASSERT_NE(Volcado(base), esperado);
-        entorno.dialogo().mensajes.clear();
+        dialogo->mensajes.clear();
     }
 
-    // The close and the exit picture from inside the job; a question would be answered Aceptar.
+    // What the row gives from inside the job (by default the close and the exit picture); a
+    // question would be answered Aceptar.
     bool entregado = false;
+    auto dar = [&] {
+        entregado = true;
+        if (t.dar) {
+            t.dar(*this, *p);
+            return;
+        }
+        CerrarDesdeElGestor(p);
+        if (p) QTest::mouseClick(p->cmdSalir, Qt::LeftButton);
+    };
     QTimer vigia;
     vigia.setInterval(0);
     QObject::connect(&vigia, &QTimer::timeout, [&] {
-        if (entregado || !p || !t.enCurso(*this, *p)) return;
-        entregado = true;
-        CerrarDesdeElGestor(p);
-        if (p) QTest::mouseClick(p->cmdSalir, Qt::LeftButton);
+        if (t.nPregunta != 0 || entregado || !p || !t.enCurso(*this, *p)) return;
+        dar();
+    });
+    dialogo->alMostrar = [&](const MensajeMostrado& m) {
+        if (t.nPregunta != 0 && !entregado && p && m.linea1 == Msg(t.nPregunta)) dar();
+    };
+    // A chooser that the click opens is answered from a timer of its own: the vigil's does
+    // not fire inside its own call.
+    QTimer elector;
+    elector.setInterval(0);
+    QObject::connect(&elector, &QTimer::timeout, [&] {
+        if (QWidget* d = QApplication::activeModalWidget(); t.elegir && qobject_cast<SelectorLista*>(d)) t.elegir(*d);
     });
     vigia.start();
+    elector.start();
     clic();
     vigia.stop();
+    elector.stop();
+    dialogo->alMostrar = {};
 
     ASSERT_TRUE(entregado);
     EXPECT_EQ(Preguntas(), 0);
@@ -293,8 +576,8 @@ TEST_P(CierreDuranteTrabajo, NiSePreguntaNiSeCierraHastaQueElTrabajoTermina) {
     }
 
     // Once the job is over, the close asks as before; Cancelar keeps the program.
-    entorno.dialogo().mensajes.clear();
-    entorno.dialogo().respuestas = {false};
+    dialogo->mensajes.clear();
+    dialogo->respuestas = {false};
     CerrarDesdeElGestor(p);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Preguntas(), 1);
@@ -304,5 +587,31 @@ TEST_P(CierreDuranteTrabajo, NiSePreguntaNiSeCierraHastaQueElTrabajoTermina) {
 
 INSTANTIATE_TEST_SUITE_P(Trabajos, CierreDuranteTrabajo, ::testing::ValuesIn(kTrabajos),
                          [](const ::testing::TestParamInfo<Trabajo>& i) { return std::string(i.param.nombre); });
+
+// A main screen that counts the keys it is given.
+class PantallaQueCuenta : public PantallaPrincipal {
+public:
+    PantallaQueCuenta() : PantallaPrincipal(Marco::Resultados()) {}
+    int nTeclas = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent*) override { ++nTeclas; }
+    void keyReleaseEvent(QKeyEvent*) override { ++nTeclas; }
+};
+
+// A key released over a screen whose job runs reaches nothing of it, and the press that repeats
+// it with its time is still known as a repeat: a held key answers no question the job asks next.
+TEST(TeclaDuranteUnTrabajo, NoLlegaALaPantallaYSuRepeticionSigueSiendolo) {
+    ASSERT_NE(dynamic_cast<AplicacionEscrutinio*>(QCoreApplication::instance()), nullptr);
+    PantallaQueCuenta pantalla;
+    pantalla.show();
+    const TrabajoEnPantalla trabajo(&pantalla);
+    const quint64 instante = 70000;
+    EnviarTecla(&pantalla, QEvent::KeyRelease, Qt::Key_Return, instante);
+    EXPECT_EQ(pantalla.nTeclas, 0);
+    QKeyEvent repeticion(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    repeticion.setTimestamp(instante);
+    EXPECT_TRUE(teclas::EsRepeticion(repeticion));
+}
 
 }  // namespace

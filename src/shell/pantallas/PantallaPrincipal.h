@@ -22,7 +22,7 @@
 // While a job of the screen runs (the screen disabled under it, or a TrabajoEnPantalla held), the
 // frame takes no request of the user: the window manager's close, the exit and minimise
 // pictures, the language switch and the tabs do nothing, so that no screen closes under its own
-// handler.
+// handler; and the program's application object drops the clicks and keys given to the screen.
 #pragma once
 
 #include "shell/pantallas/Cabecera.h"
@@ -156,8 +156,9 @@ private:
     friend class TrabajoEnPantalla;
 };
 
-// Marks a job that yields to the event loop while its screen stays enabled, for as long as it
-// lives. A widget that is not a main screen is left alone.
+// Marks a job of the screen for as long as it lives: held from the top of the handler that starts
+// the job, so that its questions and choosers are inside it too. A widget that is not a main
+// screen is left alone.
 class TrabajoEnPantalla {
 public:
     explicit TrabajoEnPantalla(QWidget* pantalla);

@@ -34,9 +34,7 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::KeyRelease) {
-            const auto* k = static_cast<const QKeyEvent*>(e);
-            nTeclaSoltada = k->key();
-            nInstanteSoltada = k->timestamp();
+            AnotarSoltada(*static_cast<const QKeyEvent*>(e));
         } else if (e->type() == QEvent::KeyPress && o->isWidgetType()) {
             const auto* k = static_cast<const QKeyEvent*>(e);
             if (TeclaQueResponde(k->key()) && EsRepeticion(*k) && SoloNuevas(static_cast<QWidget*>(o))) {
@@ -67,6 +65,13 @@ bool EsRepeticion(const QKeyEvent& e) {
     if (e.isAutoRepeat()) return true;
     const Vigia* v = ElVigia();
     return v && e.timestamp() != 0 && e.key() == v->nTeclaSoltada && e.timestamp() == v->nInstanteSoltada;
+}
+
+void AnotarSoltada(const QKeyEvent& e) {
+    if (Vigia* v = ElVigia()) {
+        v->nTeclaSoltada = e.key();
+        v->nInstanteSoltada = e.timestamp();
+    }
 }
 
 void SoloPulsacionesNuevas(QWidget* w) {

@@ -18,6 +18,10 @@ void Vigilar();
 // the last release (a time of 0, as events made by the program or by tests carry, makes no pair).
 bool EsRepeticion(const QKeyEvent& e);
 
+// A release that never reaches a widget (dropped before delivery) is still the release the next
+// repeat pairs with.
+void AnotarSoltada(const QKeyEvent& e);
+
 // `w` and every widget inside it take only keys pressed anew: a repeat of Enter, Esc or Space sent
 // to them does nothing. The platform's standard box (QMessageBox) takes its keys the same way.
 void SoloPulsacionesNuevas(QWidget* w);
