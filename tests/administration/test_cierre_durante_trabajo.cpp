@@ -120,10 +120,7 @@ public:
         Pantallas::Registrar(Pantalla::SelProvincia, [] { return new frmSelProvincia; });
         modPrincipal::Main(false);
         if (t.junta == Junta::Andalucia) {
-            auto* selector = Visible<frmSelProvincia>();
-            ASSERT_NE(selector, nullptr);
-            for (QLabel* l : selector->lblProvincia)
-                if (l && controles::Tag(l) == "4") QTest::mouseClick(l, Qt::LeftButton);
+            ASSERT_TRUE(ElegirProvincia(4));
         }
         ASSERT_NE(Visible<frmEscAutonomicas>(), nullptr);
         if (t.junta == Junta::DosCircunscripciones) {
@@ -310,7 +307,7 @@ const Trabajo kTrabajos[] = {
         .nombre = "totales_de_la_circunscripcion",
         .pantalla = Pantalla::EscAutonomicas,
         .preparar = MarcarSinSumar,
-        .boton = [](PantallaPrincipal& p) { return static_cast<frmEscAutonomicas&>(p).cmdActualizarTot; },
+        .boton = [](PantallaPrincipal& p) { return Resultados(p).cmdActualizarTot; },
         .antesDelClic = {},
         // From the first yield, which comes before the screen is disabled.
         .enCurso = [](CierreDuranteTrabajo& t, PantallaPrincipal&) { return t.Mostrado(89); },
@@ -321,7 +318,7 @@ const Trabajo kTrabajos[] = {
         .nombre = "acta_de_escrutinio",
         .pantalla = Pantalla::Actas,
         .preparar = {},
-        .boton = [](PantallaPrincipal& p) { return static_cast<frmActas&>(p).cmdActas[0]; },
+        .boton = [](PantallaPrincipal& p) { return Actas(p).cmdActas[0]; },
         .antesDelClic = DatosDeActa,
         // Only the record's panel is disabled under its notice.
         .enCurso = [](CierreDuranteTrabajo&, PantallaPrincipal& p) { return Actas(p).pctAviso->isVisible(); },

@@ -77,11 +77,7 @@ protected:
     // From the chooser the program starts with, the results screen of a province.
     frmEscAutonomicas* Entrar(int provincia) {
         modPrincipal::Main(false);
-        auto* selector = Visible<frmSelProvincia>();
-        if (!selector) return nullptr;
-        for (QLabel* l : selector->lblProvincia)
-            if (l && controles::Tag(l) == QString::number(provincia)) QTest::mouseClick(l, Qt::LeftButton);
-        return Visible<frmEscAutonomicas>();
+        return ElegirProvincia(provincia) ? Visible<frmEscAutonomicas>() : nullptr;
     }
     frmAdministracion* Administracion(frmEscAutonomicas* resultados) {
         QTest::mouseClick(resultados->pctOpciones->Titulo(Pantalla::Administracion), Qt::LeftButton);

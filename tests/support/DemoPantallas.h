@@ -3,7 +3,9 @@
 // after each test; the screenshots go to build/artefactos/.
 #pragma once
 
+#include "shell/pantallas/Controles.h"
 #include "shell/pantallas/Pantallas.h"
+#include "shell/pantallas/frmSelProvincia.h"
 #include "shell/pantallas/modPrincipal.h"
 #include "support/Soporte.h"
 
@@ -13,6 +15,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -47,6 +50,14 @@ protected:
         modPrincipal::FijarTamanoPantalla(std::nullopt);
         modPrincipal::FijarCarpetaAplicacion({});
         Pantallas::Limpiar();
+    }
+    // A province clicked in the chooser the regional board starts with; false without the chooser.
+    static bool ElegirProvincia(int provincia) {
+        auto* selector = Visible<frmSelProvincia>();
+        if (!selector) return false;
+        for (QLabel* l : selector->lblProvincia)
+            if (l && controles::Tag(l) == QString::number(provincia)) QTest::mouseClick(l, Qt::LeftButton);
+        return true;
     }
     // The visible window of type T, if any.
     template <class T>
