@@ -9,6 +9,7 @@
 
 #include "administration/FicherosResultado.h"
 #include "administration/frmAdministracion.h"
+#include "platform/Database.h"
 #include "platform/Escritorio.h"
 #include "platform/UserSettings.h"
 #include "platform/Volumes.h"
@@ -18,6 +19,7 @@
 #include "shell/pantallas/AplicacionEscrutinio.h"
 #include "shell/pantallas/BarraPestanas.h"
 #include "shell/pantallas/Controles.h"
+#include "shell/pantallas/SelectorLista.h"
 #include "shell/pantallas/TeclasRepetidas.h"
 #include "shell/pantallas/frmProgreso.h"
 #include "shell/pantallas/frmSelProvincia.h"
@@ -47,6 +49,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -59,6 +62,8 @@ class CierreDuranteTrabajo;
 
 enum class Junta {
     Sevilla,
+    // The Sevilla demo with its data marked provisional: its stations can be typed and saved.
+    SevillaProvisional,
     // The regional demo, on Almería's results.
     Andalucia,
     // Sevilla's data root holding a synthetic province of two constituencies, on the first.
@@ -90,6 +95,8 @@ struct Trabajo {
     int nPregunta = 0;
     // The answer to a chooser that what was given opens, if one opens.
     std::function<void(QWidget&)> elegir = {};
+    // Started with Enter on the button, which acts on the release, instead of a click.
+    bool bConIntro = false;
 };
 
 void PrintTo(const Trabajo& t, std::ostream* os) { *os << t.nombre; }
@@ -99,6 +106,8 @@ public:
     void SetUp() override {
         const Trabajo& t = GetParam();
         base = t.junta == Junta::Andalucia ? PrepararDemoAndalucia() : PrepararDemo();
+        if (t.junta == Junta::SevillaProvisional)
+            platform::Database::Open(base, false, false)->Execute("UPDATE JCONTR SET TIPDAT = 'P'");
         const QString origen = CarpetaAplicacionConstruida() + "Plantillas/";
         QDir().mkpath(entorno.carpeta() + "Plantillas");
         const QStringList plantillas = QDir(origen).entryList({"01-*-AUT.xlsx"}, QDir::Files);
@@ -237,6 +246,22 @@ std::function<void(QWidget&)> ElegirCircunscripcion(int codigo) {
         for (QRadioButton* o : s->optCircunscripcion())
             if (controles::Tag(o).toInt() == codigo && !o->isHidden()) o->setChecked(true);
         Clic(s->btnAceptar);
+    };
+}
+
+// A chooser open, in its own call.
+bool SelectorAbierto(CierreDuranteTrabajo&, PantallaPrincipal&) {
+    return qobject_cast<SelectorLista*>(QApplication::activeModalWidget()) != nullptr;
+}
+
+// Inside the chooser's own call, as a late computer hands both over: `codigo` chosen and its
+// Aceptar clicked, then a click on what `objetivo` names.
+std::function<void(CierreDuranteTrabajo&, PantallaPrincipal&)> ElegirYPulsar(
+    int codigo, std::function<QWidget*(PantallaPrincipal&)> objetivo) {
+    return [codigo, objetivo](CierreDuranteTrabajo&, PantallaPrincipal& p) {
+        QPointer<PantallaPrincipal> pantalla = &p;
+        ElegirCircunscripcion(codigo)(*QApplication::activeModalWidget());
+        if (pantalla) Clic(objetivo(*pantalla));
     };
 }
 
@@ -510,7 +535,12 @@ TEST_P(CierreDuranteTrabajo, NiSePreguntaNiSeCierraHastaQueElTrabajoTermina) {
         if (t.antesDelClic) t.antesDelClic(*this, *p);
         QPushButton* boton = t.boton(*p);
         ASSERT_TRUE(boton->isVisible() && boton->isEnabled());
-        QTest::mouseClick(boton, Qt::LeftButton);
+        if (t.bConIntro) {
+            boton->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(boton, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(boton, Qt::LeftButton);
+        }
     };
 
     QString esperado;
@@ -609,6 +639,42 @@ TEST(TeclaDuranteUnTrabajo, NoLlegaALaPantallaYSuRepeticionSigueSiendolo) {
     QKeyEvent repeticion(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     repeticion.setTimestamp(instante);
     EXPECT_TRUE(teclas::EsRepeticion(repeticion));
+}
+
+// One action at a time: inside the question of a handler of the screen, a click on another of its
+// buttons, a key and the window manager's close reach nothing of it; once the handler is over,
+// the click works.
+TEST(UnaAccionALaVez, NadaLlegaALaPantallaDentroDeLaPreguntaDeSuManejador) {
+    EntornoPrueba entorno;
+    auto dialogo = std::make_shared<DialogoConAccion>();
+    App().dialogoMensaje = dialogo;
+    PantallaQueCuenta pantalla;
+    auto* a = new QPushButton(QStringLiteral("A"), &pantalla);
+    auto* b = new QPushButton(QStringLiteral("B"), &pantalla);
+    b->move(0, 40);
+    int nClicsB = 0;
+    QObject::connect(b, &QPushButton::clicked, [&] { ++nClicsB; });
+    QObject::connect(a, &QPushButton::clicked, [] {
+        modFunciones::MostrarMensaje(QStringLiteral("Prueba"), QStringLiteral("¿Seguir?"), QString(), QString(),
+                                     modFunciones::kAceptarCancelar, modFunciones::kIconoPregunta, 0);
+    });
+    pantalla.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pantalla));
+    bool bDado = false;
+    dialogo->alMostrar = [&](const MensajeMostrado&) {
+        if (std::exchange(bDado, true)) return;
+        QTest::mouseClick(b, Qt::LeftButton);
+        QTest::keyClick(&pantalla, Qt::Key_5);
+        CerrarDesdeElGestor(&pantalla);
+    };
+    QTest::mouseClick(a, Qt::LeftButton);
+    EXPECT_EQ(dialogo->mensajes.size(), 1u);
+    EXPECT_EQ(nClicsB, 0);
+    EXPECT_EQ(pantalla.nTeclas, 0);
+    EXPECT_TRUE(pantalla.isVisible());
+
+    QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_EQ(nClicsB, 1);
 }
 
 }  // namespace

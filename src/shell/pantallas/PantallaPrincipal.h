@@ -22,7 +22,8 @@
 // While a job of the screen runs (the screen disabled under it, or a TrabajoEnPantalla held), the
 // frame takes no request of the user: the window manager's close, the exit and minimise
 // pictures, the language switch and the tabs do nothing, so that no screen closes under its own
-// handler; and the program's application object drops the clicks and keys given to the screen.
+// handler; and the program's application object drops the clicks and keys given to the screen,
+// as it does from the click or key that starts any handler of the screen until that handler returns.
 #pragma once
 
 #include "shell/pantallas/Cabecera.h"
