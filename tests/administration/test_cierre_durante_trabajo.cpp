@@ -1,9 +1,10 @@
 // A close asked while a job of a main screen runs, on the Sevilla demo board with the program's
 // own progress windows and screens that go away when closed: the window manager's close and a
 // click on the exit picture, given from inside the job. The screen must neither ask nor close
-// until the job is over; the job ends as it would have without them. So also with a click given
-// together with the answer to the job's question, as a late computer hands both over: the click
-// reaches nothing of the screen, whatever it would have chosen, closed or started again.
+// until the job is over; the job ends as it would have without them. So also with a click or key
+// given together with the answer to a question or chooser of any handler the user started on the
+// screen (a job, a station's save, a chooser), as a late computer hands both over: it reaches
+// nothing of the screen, whatever it would have chosen, closed, saved or started again.
 #include "JuntaPrueba.h"
 #include "SelectorPrueba.h"
 
@@ -15,6 +16,7 @@
 #include "platform/Volumes.h"
 #include "platform/Workbook.h"
 #include "records/frmActas.h"
+#include "results/ImpresionMesa.h"
 #include "results/frmEscAutonomicas.h"
 #include "shell/pantallas/AplicacionEscrutinio.h"
 #include "shell/pantallas/BarraPestanas.h"
@@ -24,6 +26,7 @@
 #include "shell/pantallas/frmProgreso.h"
 #include "shell/pantallas/frmSelProvincia.h"
 #include "shell/pantallas/frmSelecCircunscripcion.h"
+#include "shell/servicios/Filtros.h"
 #include "shell/servicios/Mensajes.h"
 #include "shell/servicios/Textos.h"
 #include "support/CdPrueba.h"
@@ -40,6 +43,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -196,6 +200,11 @@ public:
             if (m.linea1 == Msg(nMensaje)) return true;
         return false;
     }
+    int Veces(int nMensaje) {
+        int n = 0;
+        for (const MensajeMostrado& m : dialogo->mensajes) n += m.linea1 == Msg(nMensaje);
+        return n;
+    }
     int Preguntas() {
         int n = 0;
         for (const MensajeMostrado& m : dialogo->mensajes) n += m.titulo == Msg(233);
@@ -209,6 +218,9 @@ public:
     // What a row keeps between its preparation and its check.
     int nAntes = 0;
     bool bAvisoVisto = false;
+    // The station typed, as "municipality district-section-letter", and the sheets printed.
+    QString sMesa;
+    QStringList impresas;
     std::shared_ptr<VolumenesPrueba> volumenes;
     std::shared_ptr<MarcadoPrueba> marcado = std::make_shared<MarcadoPrueba>();
     std::unique_ptr<ServidorFtp> servidor;
@@ -289,6 +301,96 @@ void SinBackupNiConjunto(CierreDuranteTrabajo& t) {
     QDir(t.Carpeta() + "Backup").removeRecursively();
     for (const QString& f : QDir(t.Carpeta() + "Datos").entryList({"*.DAT"}, QDir::Files))
         QFile::remove(t.Carpeta() + "Datos/" + f);
+}
+
+// --- The results screen's save, its update and its chooser -----------------------------------
+
+QString ClaveMesa(int nCodMun, int nDisMun, const QString& sCodSec, const QString& sCodMes) {
+    return QStringLiteral("%1 %2-%3-%4").arg(nCodMun).arg(nDisMun).arg(sCodSec.trimmed(), sCodMes.trimmed());
+}
+
+// The stations whose sheet the screen prints.
+class MesasImpresas : public ImpresionMesa {
+public:
+    explicit MesasImpresas(QStringList& impresas) : impresas_(impresas) {}
+    void ImprimirMesa(int, int, int nCodMun, int nDisMun, const QString& sCodSec, const QString& sCodMes,
+                      bool) override {
+        impresas_ << ClaveMesa(nCodMun, nDisMun, sCodSec, sCodMes);
+    }
+
+private:
+    QStringList& impresas_;
+};
+
+int Fila(const QListWidget* l, const QString& texto) {
+    for (int i = 0; i < l->count(); ++i)
+        if (l->item(i)->text() == texto) return i;
+    return -1;
+}
+
+// Station 1-002 -A of Alcalá de Guadaíra shown, its second candidature's votes typed over and
+// its sheet printed on each save: the save asks before storing.
+void TeclearMesa(CierreDuranteTrabajo& t, PantallaPrincipal& p) {
+    auto& f = Resultados(p);
+    f.lstMunicipios->setCurrentRow(Fila(f.lstMunicipios, QString::fromUtf8("Alcalá de Guadaíra")));
+    f.lstMesas->setCurrentRow(Fila(f.lstMesas, QStringLiteral("1-002 -A")));
+    ASSERT_NE(f.lstMesas->currentItem(), nullptr);
+    const QString mesa = f.lstMesas->currentItem()->text();
+    t.sMesa =
+        ClaveMesa(f.lstMunicipios->currentItem()->data(Qt::UserRole).toInt(), modFunciones::DameDistritoMesa(mesa),
+                  modFunciones::DameSeccionMesa(mesa), modFunciones::DameLetraMesa(mesa));
+    App().bImpresionAutomatica = true;
+    f.FijarImpresionMesa(std::make_unique<MesasImpresas>(t.impresas));
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.TVotos[2]->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(f.TVotos[2], QStringLiteral("9"));
+    ASSERT_TRUE(f.HayCifrasSinGrabar());
+}
+
+// Stored once, as typed, and its own sheet printed.
+void ComprobarMesaGrabada(CierreDuranteTrabajo& t, PantallaPrincipal& p) {
+    auto& f = Resultados(p);
+    EXPECT_FALSE(t.Mostrado(213));
+    EXPECT_EQ(t.Veces(217), 1);
+    EXPECT_FALSE(f.HayCifrasSinGrabar());
+    EXPECT_EQ(f.TVotos[2]->text(), QStringLiteral("9"));
+    EXPECT_EQ(t.impresas, QStringList{t.sMesa});
+}
+
+// The province row of the Sevilla demo, its only constituency's, neither zeroed nor given quotients.
+void ComprobarProvinciaIntacta(CierreDuranteTrabajo& t) {
+    const QString cifras =
+        "SELECT CENELE || '|' || CERTIF || '|' || VOTTOT || '|' || ABSTEN || '|' || "
+        "VOTBLA || '|' || VOTNUL || '|' || VOTCAN || '|' || VOTVAL FROM JTOTCO "
+        "WHERE TIPELE = 5 AND CODPRO = 41 AND DISELE = ?";
+    EXPECT_EQ(t.Dato(cifras, {0}).toString(), t.Dato(cifras, {1}).toString());
+    EXPECT_EQ(t.Dato("SELECT COUNT(*) FROM JCOCIEN WHERE DISELE = 0").toInt(), t.nAntes);
+}
+
+// A station of the second constituency given 100 votes more than its municipality's total
+// holds, with that municipality and every total to be summed again.
+void VotosNuevosEnLaSegunda(CierreDuranteTrabajo&) {
+    platform::Database& bd = *App().oBaseDatos->Motor();
+    const QString mesa = "(SELECT MIN(rowid) FROM JMESCO WHERE DISELE = 2)";
+    const QString deLaMesa =
+        "(TIPELE, CODPRO, CODMUN, DISMUN, CODSEC, CODMES) = (SELECT TIPELE, CODPRO, CODMUN, DISMUN, CODSEC, CODMES "
+        "FROM JMESCO WHERE rowid = " +
+        mesa + ")";
+    bd.Execute("UPDATE JMESCO SET VOTTOT = VOTTOT + 100, VOTELE = VOTELE + 100 WHERE rowid = " + mesa);
+    bd.Execute("UPDATE JMESPA SET VOTPAR = VOTPAR + 100 WHERE rowid = (SELECT MIN(rowid) FROM JMESPA WHERE " +
+               deLaMesa + ")");
+    bd.Execute(
+        "UPDATE JMUNCO SET SWDHON = 'S' WHERE DISELE = 2 AND CODMUN = (SELECT CODMUN FROM JMESCO WHERE rowid = " +
+        mesa + ")");
+    bd.Execute("UPDATE JTOTCO SET SWDHON = 'S'");
+}
+
+// The second constituency's total is either still to be summed or the sum of its stations.
+void ComprobarSegundaSinSumarOCuadrada(CierreDuranteTrabajo& t, PantallaPrincipal&) {
+    if (t.Dato("SELECT SWDHON FROM JTOTCO WHERE DISELE = 2").toString() == "S") return;
+    EXPECT_EQ(t.Dato("SELECT VOTTOT FROM JTOTCO WHERE DISELE = 2").toInt(),
+              t.Dato("SELECT SUM(VOTTOT) FROM JMESCO WHERE DISELE = 2").toInt());
 }
 
 const Trabajo kTrabajos[] = {
@@ -433,16 +535,10 @@ const Trabajo kTrabajos[] = {
         .comprobar =
             [](CierreDuranteTrabajo& t, PantallaPrincipal&) {
                 EXPECT_TRUE(t.Mostrado(42));
-                // One constituency: the province row is its row.
-                const QString cifras =
-                    "SELECT CENELE || '|' || CERTIF || '|' || VOTTOT || '|' || ABSTEN || '|' || "
-                    "VOTBLA || '|' || VOTNUL || '|' || VOTCAN || '|' || VOTVAL FROM JTOTCO "
-                    "WHERE TIPELE = 5 AND CODPRO = 41 AND DISELE = ?";
-                EXPECT_EQ(t.Dato(cifras, {0}).toString(), t.Dato(cifras, {1}).toString());
+                ComprobarProvinciaIntacta(t);
                 EXPECT_NE(
                     t.Dato("SELECT SWDHON FROM JTOTCO WHERE TIPELE = 5 AND CODPRO = 41 AND DISELE = 1").toString(),
                     "S");
-                EXPECT_EQ(t.Dato("SELECT COUNT(*) FROM JCOCIEN WHERE DISELE = 0").toInt(), t.nAntes);
             },
         .bRestauracion = false,
         .junta = Junta::Sevilla,
@@ -516,6 +612,116 @@ const Trabajo kTrabajos[] = {
                 EXPECT_FALSE(modFicherosDat::FaltanFicheros(t.Carpeta() + "Backup/"));
             },
         .bRestauracion = true,
+    },
+    // --- A click or key given with the answer to a question or chooser of a handler ---
+    {
+        .nombre = "grabar_con_salida_y_deshacer_en_la_respuesta",
+        .pantalla = Pantalla::EscAutonomicas,
+        .preparar = {},
+        .boton = [](PantallaPrincipal& p) { return Resultados(p).cmdModificar; },
+        .antesDelClic = TeclearMesa,
+        .enCurso = {},
+        .comprobar = ComprobarMesaGrabada,
+        .bRestauracion = false,
+        .junta = Junta::SevillaProvisional,
+        .dar =
+            [](CierreDuranteTrabajo&, PantallaPrincipal& p) {
+                QPointer<PantallaPrincipal> pantalla = &p;
+                Clic(p.cmdSalir);
+                if (pantalla) Clic(Resultados(*pantalla).cmdDeshacer);
+            },
+        .nPregunta = 216,
+    },
+    {
+        // Alt+F4 reaches the screen's own shortcut where no window manager takes it.
+        .nombre = "grabar_con_intro_y_alt_f4_y_cierre_en_la_respuesta",
+        .pantalla = Pantalla::EscAutonomicas,
+        .preparar = {},
+        .boton = [](PantallaPrincipal& p) { return Resultados(p).cmdModificar; },
+        .antesDelClic = TeclearMesa,
+        .enCurso = {},
+        .comprobar = ComprobarMesaGrabada,
+        .bRestauracion = false,
+        .junta = Junta::SevillaProvisional,
+        .dar =
+            [](CierreDuranteTrabajo&, PantallaPrincipal& p) {
+                QPointer<PantallaPrincipal> pantalla = &p;
+                QTest::keyClick(&p, Qt::Key_F4, Qt::AltModifier);
+                if (pantalla) CerrarDesdeElGestor(pantalla);
+            },
+        .nPregunta = 216,
+        .elegir = {},
+        .bConIntro = true,
+    },
+    {
+        // The sheet printed after the save is the saved station's.
+        .nombre = "grabar_con_la_mesa_siguiente_en_el_aviso_de_grabada",
+        .pantalla = Pantalla::EscAutonomicas,
+        .preparar = {},
+        .boton = [](PantallaPrincipal& p) { return Resultados(p).cmdModificar; },
+        .antesDelClic = TeclearMesa,
+        .enCurso = {},
+        .comprobar = ComprobarMesaGrabada,
+        .bRestauracion = false,
+        .junta = Junta::SevillaProvisional,
+        .dar =
+            [](CierreDuranteTrabajo&, PantallaPrincipal& p) {
+                QListWidget* mesas = Resultados(p).lstMesas;
+                const int siguiente = mesas->currentRow() + 1;
+                ASSERT_LT(siguiente, mesas->count());
+                QTest::mouseClick(mesas->viewport(), Qt::LeftButton, {},
+                                  mesas->visualItemRect(mesas->item(siguiente)).center());
+            },
+        .nPregunta = 217,
+    },
+    {
+        .nombre = "grabar_con_una_pestana_en_el_aviso_de_grabada",
+        .pantalla = Pantalla::EscAutonomicas,
+        .preparar = {},
+        .boton = [](PantallaPrincipal& p) { return Resultados(p).cmdModificar; },
+        .antesDelClic = TeclearMesa,
+        .enCurso = {},
+        .comprobar =
+            [](CierreDuranteTrabajo& t, PantallaPrincipal& p) {
+                ComprobarMesaGrabada(t, p);
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    EXPECT_FALSE(w->isVisible() && qobject_cast<PantallaPrincipal*>(w) && w != &p);
+            },
+        .bRestauracion = false,
+        .junta = Junta::SevillaProvisional,
+        .dar = [](CierreDuranteTrabajo&,
+                  PantallaPrincipal& p) { Clic(p.pctOpciones->Titulo(Pantalla::Administracion)); },
+        .nPregunta = 217,
+    },
+    {
+        // The update would sum the other constituency from municipality totals not summed again.
+        .nombre = "actualizar_con_el_selector_de_circunscripcion",
+        .pantalla = Pantalla::EscAutonomicas,
+        .preparar = VotosNuevosEnLaSegunda,
+        .boton = [](PantallaPrincipal& p) { return Resultados(p).cmdCircunscripcion; },
+        .antesDelClic = {},
+        .enCurso = SelectorAbierto,
+        .comprobar = ComprobarSegundaSinSumarOCuadrada,
+        .bRestauracion = false,
+        .junta = Junta::DosCircunscripciones,
+        .dar = ElegirYPulsar(2, [](PantallaPrincipal& p) { return Resultados(p).cmdActualizarTot; }),
+    },
+    {
+        // The province total would be summed from the municipalities of none.
+        .nombre = "actualizar_con_el_total_elegido_en_el_selector",
+        .pantalla = Pantalla::EscAutonomicas,
+        .preparar =
+            [](CierreDuranteTrabajo& t) {
+                MarcarSinSumar(t);
+                t.nAntes = t.Dato("SELECT COUNT(*) FROM JCOCIEN WHERE DISELE = 0").toInt();
+            },
+        .boton = [](PantallaPrincipal& p) { return Resultados(p).cmdCircunscripcion; },
+        .antesDelClic = {},
+        .enCurso = SelectorAbierto,
+        .comprobar = [](CierreDuranteTrabajo& t, PantallaPrincipal&) { ComprobarProvinciaIntacta(t); },
+        .bRestauracion = false,
+        .junta = Junta::Sevilla,
+        .dar = ElegirYPulsar(0, [](PantallaPrincipal& p) { return Resultados(p).cmdActualizarTot; }),
     },
 };
 
