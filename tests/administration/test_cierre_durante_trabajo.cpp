@@ -10,6 +10,8 @@
 
 #include "administration/FicherosResultado.h"
 #include "administration/frmAdministracion.h"
+#include "export/frmInfAutonomicas.h"
+#include "export/modExcel.h"
 #include "platform/Database.h"
 #include "platform/Escritorio.h"
 #include "platform/UserSettings.h"
@@ -33,6 +35,8 @@
 #include "support/CierreDelGestor.h"
 #include "support/DemoPantallas.h"
 #include "support/DiscoLleno.h"
+#include "support/ImpresoraPrueba.h"
+#include "support/LectorXlsx.h"
 #include "support/MarcadoPrueba.h"
 #include "support/ServidorFtp.h"
 #include "support/TeclaConInstante.h"
@@ -52,6 +56,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -131,6 +136,7 @@ public:
         Pantallas::Registrar(Pantalla::Administracion, [] { return new frmAdministracion; });
         Pantallas::Registrar(Pantalla::Actas, [] { return new frmActas; });
         Pantallas::Registrar(Pantalla::SelProvincia, [] { return new frmSelProvincia; });
+        Pantallas::Registrar(Pantalla::Informes, [] { return new frmInfAutonomicas; });
         modPrincipal::Main(false);
         if (t.junta == Junta::Andalucia) {
             ASSERT_TRUE(ElegirProvincia(4));
@@ -171,6 +177,8 @@ public:
         platform::FijarAbridorEscritorio({});
         platform::SetVolumes(nullptr);
         platform::SetUserSettingsFolder({});
+        platform::SetSystemPrinter(nullptr);
+        modExcel::FijarSelectorDestino({});
     }
 
     // The central server on loopback, named by the settings file, without a dial-up entry.
@@ -391,6 +399,116 @@ void ComprobarSegundaSinSumarOCuadrada(CierreDuranteTrabajo& t, PantallaPrincipa
     if (t.Dato("SELECT SWDHON FROM JTOTCO WHERE DISELE = 2").toString() == "S") return;
     EXPECT_EQ(t.Dato("SELECT VOTTOT FROM JTOTCO WHERE DISELE = 2").toInt(),
               t.Dato("SELECT SUM(VOTTOT) FROM JMESCO WHERE DISELE = 2").toInt());
+}
+
+frmInfAutonomicas& Informes(PantallaPrincipal& p) { return static_cast<frmInfAutonomicas&>(p); }
+
+// A radio button clicked on its circle.
+void ClicEnOpcion(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2)); }
+
+// The reports screen's listings and workbooks: whatever was started inside the chooser's call,
+// printed into the scratch folder or exported to a folder of its own.
+void ImprimirEnPdf(CierreDuranteTrabajo& t) {
+    platform::SetSystemPrinter(std::make_unique<ImpresoraPdfPrueba>(t.Carpeta() + "pdf/"));
+}
+void ExportarASuCarpeta(CierreDuranteTrabajo& t) {
+    QDir().mkpath(t.Carpeta() + "Exportado");
+    modExcel::FijarSelectorDestino([carpeta = t.Carpeta() + "Exportado/"] {
+        App().sRutaExportacion = carpeta;
+        App().nTipoUnidadExportacion = platform::kUnidadFija;
+    });
+}
+
+struct MunicipioDeJunta {
+    int codigo, circunscripcion;
+    QString nombre;
+};
+std::vector<MunicipioDeJunta> MunicipiosDeLaJunta(CierreDuranteTrabajo& t) {
+    std::vector<MunicipioDeJunta> r;
+    const QString filas = t.Dato(
+                               "SELECT GROUP_CONCAT(M.CODMUN || '|' || M.DISELE || '|' || TRIM(N.NOMMUN), '#') "
+                               "FROM JMUNCO M JOIN JNOMMU N ON N.CODPRO = M.CODPRO AND N.CODMUN = M.CODMUN "
+                               "WHERE M.TIPELE = 5")
+                              .toString();
+    for (const QString& f : filas.split('#', Qt::SkipEmptyParts)) {
+        const QStringList c = f.split('|');
+        r.push_back({c[0].toInt(), c[1].toInt(), c[2]});
+    }
+    return r;
+}
+int CircunscripcionDe(CierreDuranteTrabajo& t, int nCodMun) {
+    return t.Dato("SELECT DISELE FROM JMUNCO WHERE TIPELE = 5 AND CODMUN = ?", {nCodMun}).toInt();
+}
+// The constituency whose name a text ends with; 0: none.
+int CircunscripcionNombrada(CierreDuranteTrabajo& t, const QString& texto) {
+    for (int d = 1; d <= 2; ++d)
+        if (texto.endsWith(t.Dato("SELECT TRIM(NOMTOT) FROM JTOTCO WHERE TIPELE = 5 AND DISELE = ?", {d}).toString()))
+            return d;
+    return 0;
+}
+
+// The chooser's answer is the screen's: its list holds the municipalities of the second
+// constituency, and only those.
+void ComprobarListaDeLaSegunda(CierreDuranteTrabajo& t, PantallaPrincipal& p) {
+    EXPECT_EQ(App().nDisEleSel, 2);
+    const QListWidget& lista = *Informes(p).lstMunicipios;
+    int nSegunda = 0;
+    for (const MunicipioDeJunta& m : MunicipiosDeLaJunta(t)) nSegunda += m.circunscripcion == 2;
+    EXPECT_EQ(lista.count(), nSegunda);
+    for (int i = 0; i < lista.count(); ++i)
+        EXPECT_EQ(CircunscripcionDe(t, lista.item(i)->data(Qt::UserRole).toInt()), 2)
+            << lista.item(i)->text().toStdString();
+}
+
+// A report printed lists municipalities, all of the constituency its heading names.
+void ComprobarInformesDeUnaCircunscripcion(CierreDuranteTrabajo& t, PantallaPrincipal& p) {
+    ComprobarListaDeLaSegunda(t, p);
+    const std::vector<MunicipioDeJunta> municipios = MunicipiosDeLaJunta(t);
+    for (const QString& fichero : pdf::Ficheros(t.Carpeta() + "pdf/")) {
+        SCOPED_TRACE(fichero.toStdString());
+        const std::vector<PalabraPdf> palabras = pdf::Palabras(fichero);
+        const PalabraPdf* rotulo = pdf::Buscar(palabras, Msg(144) + ':');
+        ASSERT_NE(rotulo, nullptr);
+        const QString cabecera = pdf::Linea(palabras, rotulo->pagina, rotulo->y1);
+        const int d = CircunscripcionNombrada(t, cabecera);
+        EXPECT_NE(d, 0) << cabecera.toStdString();
+        QStringList lineas;
+        for (const PalabraPdf& w : palabras) lineas << pdf::Linea(palabras, w.pagina, w.y1) + ' ';
+        int nListados = 0;
+        for (const MunicipioDeJunta& m : municipios) {
+            const QString inicio = QStringLiteral("%1 %2 ").arg(m.codigo, 3, 10, QLatin1Char('0')).arg(m.nombre);
+            if (std::none_of(lineas.begin(), lineas.end(), [&](const QString& l) { return l.startsWith(inicio); }))
+                continue;
+            ++nListados;
+            EXPECT_EQ(m.circunscripcion, d) << cabecera.toStdString() << " / " << m.nombre.toStdString();
+        }
+        EXPECT_GT(nListados, 0);
+    }
+}
+
+// A workbook exported, and reported as done, holds municipalities, all of the constituency it is
+// named after.
+void ComprobarLibrosDeUnaCircunscripcion(CierreDuranteTrabajo& t, PantallaPrincipal& p) {
+    ComprobarListaDeLaSegunda(t, p);
+    QStringList libros;
+    for (const QString& carpeta : {t.Carpeta() + "Exportado/", App().sRutaDatos})
+        for (const QString& f : QDir(carpeta).entryList({"DatosEscrutinio*.xlsx"}, QDir::Files)) libros << carpeta + f;
+    if (t.Mostrado(516)) {
+        EXPECT_FALSE(libros.isEmpty());
+    }
+    for (const QString& libro : libros) {
+        SCOPED_TRACE(libro.toStdString());
+        const int d = CircunscripcionNombrada(t, QFileInfo(libro).completeBaseName());
+        EXPECT_NE(d, 0);
+        const LibroXlsx x(libro);
+        // The municipalities' sheet: its header, a row for each, the totals.
+        const int nUltima = x.UltimaFila(2);
+        EXPECT_GT(nUltima, 2);
+        for (int fila = 2; fila < nUltima; ++fila) {
+            const int codigo = static_cast<int>(x.Numero(2, "B" + QString::number(fila)));
+            EXPECT_EQ(CircunscripcionDe(t, codigo), d) << codigo;
+        }
+    }
 }
 
 const Trabajo kTrabajos[] = {
@@ -722,6 +840,45 @@ const Trabajo kTrabajos[] = {
         .bRestauracion = false,
         .junta = Junta::Sevilla,
         .dar = ElegirYPulsar(0, [](PantallaPrincipal& p) { return Resultados(p).cmdActualizarTot; }),
+    },
+    {
+        // Printed inside the chooser's call, the report would be headed by the constituency just
+        // chosen and list the municipalities of the one before.
+        .nombre = "relacion_de_mesas_con_imprimir_en_la_respuesta_del_selector_de_circunscripcion",
+        .pantalla = Pantalla::Informes,
+        .preparar = ImprimirEnPdf,
+        .boton = [](PantallaPrincipal& p) { return Informes(p).cmdCircunscripcion; },
+        .antesDelClic =
+            [](CierreDuranteTrabajo&, PantallaPrincipal& p) {
+                ClicEnOpcion(Informes(p).optTipo[0]);
+                Clic(Informes(p).cmdSelTodos);
+            },
+        .enCurso = SelectorAbierto,
+        .comprobar = ComprobarInformesDeUnaCircunscripcion,
+        .bRestauracion = false,
+        .junta = Junta::DosCircunscripciones,
+        .dar = ElegirYPulsar(2, [](PantallaPrincipal& p) { return Informes(p).cmdImprimir; }),
+        .nPregunta = 0,
+    },
+    {
+        // Exported inside the chooser's call, the workbook would be named after the constituency
+        // just chosen and hold none of the ticked municipalities, told as done.
+        .nombre = "informe_de_mesas_exportado_en_la_respuesta_del_selector_de_circunscripcion",
+        .pantalla = Pantalla::Informes,
+        .preparar = ExportarASuCarpeta,
+        .boton = [](PantallaPrincipal& p) { return Informes(p).cmdCircunscripcion; },
+        .antesDelClic =
+            [](CierreDuranteTrabajo&, PantallaPrincipal& p) {
+                ClicEnOpcion(Informes(p).optTipo[4]);
+                Clic(Informes(p).cmdSelTodos);
+                ASSERT_TRUE(Informes(p).cmdExportar->isEnabled());
+            },
+        .enCurso = SelectorAbierto,
+        .comprobar = ComprobarLibrosDeUnaCircunscripcion,
+        .bRestauracion = false,
+        .junta = Junta::DosCircunscripciones,
+        .dar = ElegirYPulsar(2, [](PantallaPrincipal& p) { return Informes(p).cmdExportar; }),
+        .nPregunta = 0,
     },
 };
 
