@@ -511,6 +511,54 @@ void ComprobarLibrosDeUnaCircunscripcion(CierreDuranteTrabajo& t, PantallaPrinci
     }
 }
 
+// The president (1) or the secretary (3) each of the two constituencies keeps.
+QString MiembroDe(int nDisEle, int nTipMiembro) {
+    return QStringLiteral("%1 de la junta-%2")
+        .arg(nTipMiembro == 1 ? "Presidente" : "Secretario", nDisEle == 1 ? "UNO" : "DOS");
+}
+
+// Each constituency's own president and secretary, stored as the screen stores them.
+void JuntaPorCircunscripcion(CierreDuranteTrabajo&) {
+    const EstadoAplicacion& a = App();
+    for (int d : {1, 2})
+        ASSERT_TRUE(a.oBaseDatos->GrabarMiembrosDelActa(a.nTipEleSel, d, 0, 0, {1, 3}, {1, 1},
+                                                        {MiembroDe(d, 1), MiembroDe(d, 3)}));
+}
+
+// The screen shows the first constituency's board when its chooser is clicked.
+void EnLaPrimera(CierreDuranteTrabajo&, PantallaPrincipal& p) {
+    EXPECT_EQ(Actas(p).txtPresidente->text(), MiembroDe(1, 1));
+    EXPECT_EQ(Actas(p).txtSecretario->text(), MiembroDe(1, 3));
+}
+
+// The screen moved to the second constituency, whose stored members are still its own.
+void ComprobarEnLaSegunda(CierreDuranteTrabajo&, PantallaPrincipal& p) {
+    EstadoAplicacion& a = App();
+    EXPECT_EQ(a.nDisEleSel, 2);
+    for (int nTipMiembro : {1, 3})
+        EXPECT_EQ(a.oBaseDatos->DameMiembroDelActa(a.nTipEleSel, 0, 2, 0, nTipMiembro, 1), MiembroDe(2, nTipMiembro));
+    EXPECT_EQ(Actas(p).txtPresidente->text(), MiembroDe(2, 1));
+    EXPECT_EQ(Actas(p).txtSecretario->text(), MiembroDe(2, 3));
+}
+
+// Any record made carries the board of the constituency it is made for.
+void ComprobarJuntaDeCadaActa(CierreDuranteTrabajo& t, PantallaPrincipal& p) {
+    ComprobarEnLaSegunda(t, p);
+    EstadoAplicacion& a = App();
+    for (const QString& ruta : t.abiertos) {
+        SCOPED_TRACE(ruta.toStdString());
+        auto libro = platform::Workbook::Open(ruta);
+        platform::Worksheet& hoja = libro->Worksheets(QStringLiteral("Hoja1"));
+        const QString circunscripcion = hoja.Range(QStringLiteral("CIRCUNSCRIPCION")).Value().toString();
+        const int d = circunscripcion == a.oBaseDatos->DameNombreCircunscripcion(a.nTipEleSel, 1).trimmed() ? 1 : 2;
+        EXPECT_EQ(circunscripcion, a.oBaseDatos->DameNombreCircunscripcion(a.nTipEleSel, d).trimmed());
+        EXPECT_TRUE(hoja.Shapes(QStringLiteral("PRESIDENTE")).Text().endsWith(MiembroDe(d, 1)))
+            << hoja.Shapes(QStringLiteral("PRESIDENTE")).Text().toStdString();
+        EXPECT_TRUE(hoja.Shapes(QStringLiteral("SECRETARIO")).Text().endsWith(MiembroDe(d, 3)))
+            << hoja.Shapes(QStringLiteral("SECRETARIO")).Text().toStdString();
+    }
+}
+
 const Trabajo kTrabajos[] = {
     {
         .nombre = "restauracion_desde_carpeta",
@@ -878,6 +926,35 @@ const Trabajo kTrabajos[] = {
         .bRestauracion = false,
         .junta = Junta::DosCircunscripciones,
         .dar = ElegirYPulsar(2, [](PantallaPrincipal& p) { return Informes(p).cmdExportar; }),
+        .nPregunta = 0,
+    },
+    {
+        // The frame's store before leaving would have written the first constituency's boxes
+        // under the second.
+        .nombre = "actas_con_pestana_en_la_respuesta_del_selector_de_circunscripcion",
+        .pantalla = Pantalla::Actas,
+        .preparar = JuntaPorCircunscripcion,
+        .boton = [](PantallaPrincipal& p) { return Actas(p).cmdCircunscripcion; },
+        .antesDelClic = EnLaPrimera,
+        .enCurso = SelectorAbierto,
+        .comprobar = ComprobarEnLaSegunda,
+        .bRestauracion = false,
+        .junta = Junta::DosCircunscripciones,
+        .dar = ElegirYPulsar(2, [](PantallaPrincipal& p) { return p.pctOpciones->Titulo(Pantalla::Administracion); }),
+        .nPregunta = 0,
+    },
+    {
+        // The record would have been named for the second constituency with the first's board.
+        .nombre = "actas_con_escrutinio_general_en_la_respuesta_del_selector_de_circunscripcion",
+        .pantalla = Pantalla::Actas,
+        .preparar = JuntaPorCircunscripcion,
+        .boton = [](PantallaPrincipal& p) { return Actas(p).cmdCircunscripcion; },
+        .antesDelClic = EnLaPrimera,
+        .enCurso = SelectorAbierto,
+        .comprobar = ComprobarJuntaDeCadaActa,
+        .bRestauracion = false,
+        .junta = Junta::DosCircunscripciones,
+        .dar = ElegirYPulsar(2, [](PantallaPrincipal& p) { return Actas(p).cmdActas[0]; }),
         .nPregunta = 0,
     },
 };
