@@ -203,16 +203,12 @@ public:
             ASSERT_TRUE(Comprimir(conjunto + s + ".DAT", carpeta + s.toLower() + ".dat.gz", s + ".DAT"));
     }
     QString Carpeta() const { return entorno.carpeta(); }
-    bool Mostrado(int nMensaje) {
-        for (const MensajeMostrado& m : dialogo->mensajes)
-            if (m.linea1 == Msg(nMensaje)) return true;
-        return false;
-    }
     int Veces(int nMensaje) {
         int n = 0;
         for (const MensajeMostrado& m : dialogo->mensajes) n += m.linea1 == Msg(nMensaje);
         return n;
     }
+    bool Mostrado(int nMensaje) { return Veces(nMensaje) > 0; }
     int Preguntas() {
         int n = 0;
         for (const MensajeMostrado& m : dialogo->mensajes) n += m.titulo == Msg(233);
@@ -401,6 +397,8 @@ void ComprobarSegundaSinSumarOCuadrada(CierreDuranteTrabajo& t, PantallaPrincipa
               t.Dato("SELECT SUM(VOTTOT) FROM JMESCO WHERE DISELE = 2").toInt());
 }
 
+// --- The reports screen's print and export -------------------------------------------------
+
 frmInfAutonomicas& Informes(PantallaPrincipal& p) { return static_cast<frmInfAutonomicas&>(p); }
 
 // A radio button clicked on its circle.
@@ -510,6 +508,8 @@ void ComprobarLibrosDeUnaCircunscripcion(CierreDuranteTrabajo& t, PantallaPrinci
         }
     }
 }
+
+// --- The records screen's members ---------------------------------------------------------
 
 // The president (1) or the secretary (3) each of the two constituencies keeps.
 QString MiembroDe(int nDisEle, int nTipMiembro) {
