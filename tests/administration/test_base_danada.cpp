@@ -170,11 +170,6 @@ protected:
         EXPECT_EQ(m.linea3, "Contacte con Mesa de Ayuda, indicando este mensaje.");
         EXPECT_EQ(m.icono, modFunciones::kIconoError);
     }
-    static int Fila(const QListWidget* l, const QString& texto) {
-        for (int i = 0; i < l->count(); ++i)
-            if (l->item(i)->text() == texto) return i;
-        return -1;
-    }
     // The administration screen, reached from the results screen's tab.
     frmAdministracion* Administracion() {
         auto* resultados = Visible<frmEscAutonomicas>();

@@ -326,12 +326,6 @@ private:
     QStringList& impresas_;
 };
 
-int Fila(const QListWidget* l, const QString& texto) {
-    for (int i = 0; i < l->count(); ++i)
-        if (l->item(i)->text() == texto) return i;
-    return -1;
-}
-
 // Station 1-002 -A of Alcalá de Guadaíra shown, its second candidature's votes typed over and
 // its sheet printed on each save: the save asks before storing.
 void TeclearMesa(CierreDuranteTrabajo& t, PantallaPrincipal& p) {
@@ -352,7 +346,7 @@ void TeclearMesa(CierreDuranteTrabajo& t, PantallaPrincipal& p) {
     ASSERT_TRUE(f.HayCifrasSinGrabar());
 }
 
-// Stored once, as typed, and its own sheet printed.
+// Stored once, as typed, its own sheet printed and the screen the only one shown.
 void ComprobarMesaGrabada(CierreDuranteTrabajo& t, PantallaPrincipal& p) {
     auto& f = Resultados(p);
     EXPECT_FALSE(t.Mostrado(213));
@@ -360,6 +354,29 @@ void ComprobarMesaGrabada(CierreDuranteTrabajo& t, PantallaPrincipal& p) {
     EXPECT_FALSE(f.HayCifrasSinGrabar());
     EXPECT_EQ(f.TVotos[2]->text(), QStringLiteral("9"));
     EXPECT_EQ(t.impresas, QStringList{t.sMesa});
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible() && qobject_cast<PantallaPrincipal*>(w) && w != &p);
+}
+
+// The station's save started on the provisional demo (with Enter on Grabar, or a click), with
+// `dar` given together with the answer to message `nPregunta`.
+Trabajo FilaDeGrabacion(const char* nombre, int nPregunta,
+                        std::function<void(CierreDuranteTrabajo&, PantallaPrincipal&)> dar, bool bConIntro = false) {
+    return {
+        .nombre = nombre,
+        .pantalla = Pantalla::EscAutonomicas,
+        .preparar = {},
+        .boton = [](PantallaPrincipal& p) { return Resultados(p).cmdModificar; },
+        .antesDelClic = TeclearMesa,
+        .enCurso = {},
+        .comprobar = ComprobarMesaGrabada,
+        .bRestauracion = false,
+        .junta = Junta::SevillaProvisional,
+        .dar = std::move(dar),
+        .nPregunta = nPregunta,
+        .elegir = {},
+        .bConIntro = bConIntro,
+    };
 }
 
 // The province row of the Sevilla demo, its only constituency's, neither zeroed nor given quotients.
@@ -780,85 +797,33 @@ const Trabajo kTrabajos[] = {
         .bRestauracion = true,
     },
     // --- A click or key given with the answer to a question or chooser of a handler ---
-    {
-        .nombre = "grabar_con_salida_y_deshacer_en_la_respuesta",
-        .pantalla = Pantalla::EscAutonomicas,
-        .preparar = {},
-        .boton = [](PantallaPrincipal& p) { return Resultados(p).cmdModificar; },
-        .antesDelClic = TeclearMesa,
-        .enCurso = {},
-        .comprobar = ComprobarMesaGrabada,
-        .bRestauracion = false,
-        .junta = Junta::SevillaProvisional,
-        .dar =
-            [](CierreDuranteTrabajo&, PantallaPrincipal& p) {
-                QPointer<PantallaPrincipal> pantalla = &p;
-                Clic(p.cmdSalir);
-                if (pantalla) Clic(Resultados(*pantalla).cmdDeshacer);
-            },
-        .nPregunta = 216,
-    },
-    {
-        // Alt+F4 reaches the screen's own shortcut where no window manager takes it.
-        .nombre = "grabar_con_intro_y_alt_f4_y_cierre_en_la_respuesta",
-        .pantalla = Pantalla::EscAutonomicas,
-        .preparar = {},
-        .boton = [](PantallaPrincipal& p) { return Resultados(p).cmdModificar; },
-        .antesDelClic = TeclearMesa,
-        .enCurso = {},
-        .comprobar = ComprobarMesaGrabada,
-        .bRestauracion = false,
-        .junta = Junta::SevillaProvisional,
-        .dar =
-            [](CierreDuranteTrabajo&, PantallaPrincipal& p) {
-                QPointer<PantallaPrincipal> pantalla = &p;
-                QTest::keyClick(&p, Qt::Key_F4, Qt::AltModifier);
-                if (pantalla) CerrarDesdeElGestor(pantalla);
-            },
-        .nPregunta = 216,
-        .elegir = {},
-        .bConIntro = true,
-    },
-    {
-        // The sheet printed after the save is the saved station's.
-        .nombre = "grabar_con_la_mesa_siguiente_en_el_aviso_de_grabada",
-        .pantalla = Pantalla::EscAutonomicas,
-        .preparar = {},
-        .boton = [](PantallaPrincipal& p) { return Resultados(p).cmdModificar; },
-        .antesDelClic = TeclearMesa,
-        .enCurso = {},
-        .comprobar = ComprobarMesaGrabada,
-        .bRestauracion = false,
-        .junta = Junta::SevillaProvisional,
-        .dar =
-            [](CierreDuranteTrabajo&, PantallaPrincipal& p) {
-                QListWidget* mesas = Resultados(p).lstMesas;
-                const int siguiente = mesas->currentRow() + 1;
-                ASSERT_LT(siguiente, mesas->count());
-                QTest::mouseClick(mesas->viewport(), Qt::LeftButton, {},
-                                  mesas->visualItemRect(mesas->item(siguiente)).center());
-            },
-        .nPregunta = 217,
-    },
-    {
-        .nombre = "grabar_con_una_pestana_en_el_aviso_de_grabada",
-        .pantalla = Pantalla::EscAutonomicas,
-        .preparar = {},
-        .boton = [](PantallaPrincipal& p) { return Resultados(p).cmdModificar; },
-        .antesDelClic = TeclearMesa,
-        .enCurso = {},
-        .comprobar =
-            [](CierreDuranteTrabajo& t, PantallaPrincipal& p) {
-                ComprobarMesaGrabada(t, p);
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    EXPECT_FALSE(w->isVisible() && qobject_cast<PantallaPrincipal*>(w) && w != &p);
-            },
-        .bRestauracion = false,
-        .junta = Junta::SevillaProvisional,
-        .dar = [](CierreDuranteTrabajo&,
-                  PantallaPrincipal& p) { Clic(p.pctOpciones->Titulo(Pantalla::Administracion)); },
-        .nPregunta = 217,
-    },
+    FilaDeGrabacion("grabar_con_salida_y_deshacer_en_la_respuesta", 216,
+                    [](CierreDuranteTrabajo&, PantallaPrincipal& p) {
+                        QPointer<PantallaPrincipal> pantalla = &p;
+                        Clic(p.cmdSalir);
+                        if (pantalla) Clic(Resultados(*pantalla).cmdDeshacer);
+                    }),
+    // Alt+F4 reaches the screen's own shortcut where no window manager takes it.
+    FilaDeGrabacion(
+        "grabar_con_intro_y_alt_f4_y_cierre_en_la_respuesta", 216,
+        [](CierreDuranteTrabajo&, PantallaPrincipal& p) {
+            QPointer<PantallaPrincipal> pantalla = &p;
+            QTest::keyClick(&p, Qt::Key_F4, Qt::AltModifier);
+            if (pantalla) CerrarDesdeElGestor(pantalla);
+        },
+        true),
+    // The sheet printed after the save is the saved station's.
+    FilaDeGrabacion("grabar_con_la_mesa_siguiente_en_el_aviso_de_grabada", 217,
+                    [](CierreDuranteTrabajo&, PantallaPrincipal& p) {
+                        QListWidget* mesas = Resultados(p).lstMesas;
+                        const int siguiente = mesas->currentRow() + 1;
+                        ASSERT_LT(siguiente, mesas->count());
+                        QTest::mouseClick(mesas->viewport(), Qt::LeftButton, {},
+                                          mesas->visualItemRect(mesas->item(siguiente)).center());
+                    }),
+    FilaDeGrabacion(
+        "grabar_con_una_pestana_en_el_aviso_de_grabada", 217,
+        [](CierreDuranteTrabajo&, PantallaPrincipal& p) { Clic(p.pctOpciones->Titulo(Pantalla::Administracion)); }),
     {
         // The update would sum the other constituency from municipality totals not summed again.
         .nombre = "actualizar_con_el_selector_de_circunscripcion",

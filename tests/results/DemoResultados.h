@@ -17,11 +17,6 @@ protected:
         Arrancar();
         Pantallas::Registrar(Pantallas::Pantalla::EscAutonomicas, [] { return new frmEscAutonomicas; });
     }
-    static int Fila(const QListWidget* l, const QString& texto) {
-        for (int i = 0; i < l->count(); ++i)
-            if (l->item(i)->text() == texto) return i;
-        return -1;
-    }
     // The demo board as provisional data, open at station 1-002 -A of Alcalá de Guadaíra.
     frmEscAutonomicas* AbrirMesaProvisional() {
         platform::Database::Open(entorno.CopiarDemoSevilla(), false, false)->Execute("UPDATE JCONTR SET TIPDAT = 'P'");

@@ -145,11 +145,6 @@ protected:
         f->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(f));
     }
-    static int Fila(const QListWidget* l, const QString& texto) {
-        for (int i = 0; i < l->count(); ++i)
-            if (l->item(i)->text() == texto) return i;
-        return -1;
-    }
     // Seats of Cs and ADELANTE ANDALUCÍA in a totals row.
     static QString Escanos(int disele) {
         return App()

@@ -15,10 +15,18 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QListWidget>
 #include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+// The row of a list whose text is `texto`; -1: none.
+inline int Fila(const QListWidget* l, const QString& texto) {
+    for (int i = 0; i < l->count(); ++i)
+        if (l->item(i)->text() == texto) return i;
+    return -1;
+}
 
 class PruebaDemoSevilla : public ::testing::Test {
 protected:
